@@ -1,0 +1,5 @@
+#include "base/Version.h"
+
+std::string_view ProgramVersion() {
+    return GRAVIK_VERSION;
+}
