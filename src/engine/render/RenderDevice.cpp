@@ -1,0 +1,44 @@
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+namespace {
+
+// Plain values without destructors: cached assets release their resources while the program exits.
+RenderDevice* installed = nullptr;
+int installedSerial = 0;
+
+} // namespace
+
+RenderDevice& RenderDevice::Current() {
+    if (!installed) installed = new RenderDevice;
+    return *installed;
+}
+
+void RenderDevice::Install(std::unique_ptr<RenderDevice> device) {
+    delete std::exchange(installed, device.release());
+    ++installedSerial;
+}
+
+DeviceResource::DeviceResource(DeviceId id, Destroyer destroyer)
+    : _id(id), _destroyer(destroyer), _deviceSerial(installedSerial) {}
+
+DeviceResource::DeviceResource(DeviceResource&& other) noexcept {
+    *this = std::move(other);
+}
+
+DeviceResource& DeviceResource::operator=(DeviceResource&& other) noexcept {
+    std::swap(_id, other._id);
+    std::swap(_destroyer, other._destroyer);
+    std::swap(_deviceSerial, other._deviceSerial);
+    return *this;
+}
+
+DeviceResource::~DeviceResource() {
+    if (Id() != 0) (RenderDevice::Current().*_destroyer)(_id);
+}
+
+DeviceResource::operator bool() const {
+    return _deviceSerial == installedSerial;
+}
+
+} // namespace Engine

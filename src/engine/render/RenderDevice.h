@@ -1,0 +1,122 @@
+#pragma once
+#include "engine/render/Picture.h"
+#include "engine/render/RenderTypes.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Names a texture, geometry or program of a device; 0 is none.
+using DeviceId = std::uint32_t;
+
+/// The one vertex layout that devices take.
+struct DeviceVertex {
+    std::array<float, 3> position{};
+    std::array<float, 3> normal{0, 1, 0};
+    std::array<std::uint8_t, 4> color{255, 255, 255, 255};
+    std::array<float, 2> uv{};
+    std::array<float, 2> uv2{};
+    std::array<float, 4> extra{}; ///< Bone weights for skinned meshes, otherwise the shader's own.
+    std::array<std::uint8_t, 4> bones{};
+};
+
+enum class UniformType { Float, Vector2, Vector3, Vector4, Matrix, Int, Texture, CubeTexture, ShadowTexture };
+
+struct DeviceUniform {
+    std::string name;
+    UniformType type = UniformType::Float;
+    int count = 1;
+    int slot = 0; ///< The location of a value, the unit of a texture.
+};
+
+struct DeviceProgram {
+    DeviceId id = 0;
+    std::vector<DeviceUniform> uniforms;
+    std::string error; ///< The compiler's words when `id` is 0.
+};
+
+/// Where draws land. With no texture at all it is the screen.
+struct DeviceTarget {
+    std::array<DeviceId, 2> colors{};
+    DeviceId depth = 0;
+    int cubeFace = 0;
+
+    bool operator==(const DeviceTarget&) const = default;
+};
+
+/// What the renderer needs of a graphics driver. This base class is the null device of headless programs: it accepts
+/// everything and draws nothing. Main thread only.
+class RenderDevice {
+public:
+    virtual ~RenderDevice() = default;
+
+    static RenderDevice& Current();
+    /// Replaces the device; null restores the null device. Assets upload themselves again when next drawn.
+    static void Install(std::unique_ptr<RenderDevice> device);
+
+    virtual bool Draws() const { return false; }
+    virtual std::string Name() const { return "Null Device"; }
+    /// Whether the processor does the drawing, so that every pixel is dear.
+    virtual bool IsSoftware() const { return false; }
+    virtual bool CanRenderTo(TextureFormat) const { return true; }
+
+    /// Sizes the screen. With more than one sample a pixel, `EndFrame` resolves them.
+    virtual void BeginFrame(int /*width*/, int /*height*/, int /*samples*/) {}
+    virtual void EndFrame() {}
+    /// Returns when everything asked so far has been drawn.
+    virtual void Finish() {}
+
+    virtual DeviceId CreateTexture(const TextureDescription&) { return 0; }
+    /// `rows` points at the area's first pixel in an image that is `rowLength` pixels wide.
+    virtual void WriteTexture(DeviceId, PixelRect /*area*/, const void* /*rows*/, int /*rowLength*/) {}
+    virtual void BuildMipmaps(DeviceId) {}
+    virtual void DestroyTexture(DeviceId) {}
+
+    virtual DeviceId CreateGeometry() { return 0; }
+    virtual void WriteGeometry(DeviceId, std::span<const DeviceVertex>, std::span<const std::uint32_t> /*indices*/) {}
+    virtual void DestroyGeometry(DeviceId) {}
+
+    virtual DeviceProgram CreateProgram(const std::string& /*vertex*/, const std::string& /*fragment*/) { return {}; }
+    virtual void DestroyProgram(DeviceId) {}
+
+    virtual void SetTarget(const DeviceTarget&, PixelRect /*viewport*/) {}
+    virtual void SetScissor(std::optional<PixelRect>) {}
+    virtual void Clear(std::optional<std::array<float, 4>> /*color*/, bool /*depth*/) {}
+    virtual void UseProgram(DeviceId, const DrawState&) {}
+    /// Sets a value of the program in use; an array may be given in part.
+    virtual void SetUniform(const DeviceUniform&, std::span<const float>) {}
+    virtual void SetTexture(const DeviceUniform&, DeviceId) {}
+    virtual void DrawTriangles(DeviceId /*geometry*/, int /*firstIndex*/, int /*indexCount*/) {}
+
+    /// Reads from the current target, or from the finished frame when that is the screen.
+    virtual Picture ReadPixels(PixelRect area) { return {area.width, area.height}; }
+    /// The same for a target of a float format: four numbers a pixel.
+    virtual std::vector<float> ReadFloats(PixelRect area) { return std::vector<float>(4 * area.width * area.height); }
+};
+
+/// Owns one thing of a device. It reads as empty once that device has been replaced.
+class DeviceResource {
+public:
+    using Destroyer = void (RenderDevice::*)(DeviceId);
+
+    DeviceResource() = default;
+    DeviceResource(DeviceId id, Destroyer destroyer);
+    DeviceResource(DeviceResource&& other) noexcept;
+    DeviceResource& operator=(DeviceResource&& other) noexcept;
+    ~DeviceResource();
+
+    DeviceId Id() const { return *this ? _id : 0; }
+    explicit operator bool() const;
+
+private:
+    DeviceId _id = 0;
+    Destroyer _destroyer = nullptr;
+    int _deviceSerial = -1;
+};
+
+} // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+
+namespace Engine {
+
+enum class TextureFormat { Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth };
+/// `Comparison` is for depth textures that are read through a shadow sampler.
+enum class TextureFilter { Linear, Nearest, Comparison };
+enum class TextureWrap { Clamp, Repeat };
+
+enum class BlendMode { Opaque, Alpha, Premultiplied, Additive, Multiply, Sum, Maximum };
+enum class DepthTest { LessOrEqual, Greater, Always };
+/// Front faces are those whose corners run clockwise on the screen.
+enum class CullMode { Back, Front, None };
+
+/// Draws are ordered by queue. Up to `LastOpaque` near things come first, after it far things do.
+namespace RenderQueue {
+inline constexpr int Background = 1000;
+inline constexpr int Opaque = 2000;
+inline constexpr int LastOpaque = 2500;
+inline constexpr int Transparent = 3000;
+inline constexpr int Overlay = 4000;
+} // namespace RenderQueue
+
+/// A rectangle of pixels, counted from the bottom left.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelRect&) const = default;
+};
+
+struct TextureDescription {
+    int width = 1;
+    int height = 1;
+    TextureFormat format = TextureFormat::Rgba8;
+    TextureFilter filter = TextureFilter::Linear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = false;
+    bool cube = false;
+
+    bool operator==(const TextureDescription&) const = default;
+};
+
+/// How a shader pass meets what is already in the target.
+struct DrawState {
+    BlendMode blend = BlendMode::Opaque;
+    DepthTest depthTest = DepthTest::LessOrEqual;
+    CullMode cull = CullMode::Back;
+    bool writesDepth = true;
+    bool writesColor = true;
+    /// Negative pulls the surface towards the eye (decals), positive pushes it away (shadow casters).
+    float depthBias = 0;
+
+    bool operator==(const DrawState&) const = default;
+};
+
+constexpr int BytesPerPixel(TextureFormat format) {
+    switch (format) {
+    case TextureFormat::R8: return 1;
+    case TextureFormat::Rg8: return 2;
+    case TextureFormat::Rgba16F: return 8;
+    case TextureFormat::Rgba32F: return 16;
+    default: return 4;
+    }
+}
+
+} // namespace Engine

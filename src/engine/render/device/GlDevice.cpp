@@ -1,0 +1,177 @@
+#include "engine/render/device/GlDevice.h"
+
+#include <GLES3/gl3.h>
+
+namespace Engine {
+namespace {
+
+void SetEnabled(GLenum feature, bool enabled) {
+    enabled ? glEnable(feature) : glDisable(feature);
+}
+
+/// Every mode leaves premultiplied colour and true coverage behind, so that a render texture can be laid over another.
+void ApplyBlend(BlendMode mode) {
+    SetEnabled(GL_BLEND, mode != BlendMode::Opaque);
+    glBlendEquation(mode == BlendMode::Maximum ? GL_MAX : GL_FUNC_ADD);
+    switch (mode) {
+    case BlendMode::Alpha:
+        return glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    case BlendMode::Premultiplied: return glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    case BlendMode::Additive: return glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    case BlendMode::Multiply: return glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+    default: return glBlendFunc(GL_ONE, GL_ONE);
+    }
+}
+
+GLenum DepthFunction(DepthTest test) {
+    return test == DepthTest::Greater ? GL_GREATER : test == DepthTest::Always ? GL_ALWAYS : GL_LEQUAL;
+}
+
+std::string_view DriverText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+} // namespace
+
+GlDevice::GlDevice(Output output) : _output(output) {
+    glGenFramebuffers(1, &_textureFramebuffer);
+    glFrontFace(GL_CW);
+    glDisable(GL_DITHER);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+std::string GlDevice::Name() const {
+    return std::string(DriverText(GL_RENDERER));
+}
+
+bool GlDevice::IsSoftware() const {
+    const std::string name = Name();
+    return name.starts_with("llvmpipe") || name.starts_with("softpipe");
+}
+
+bool GlDevice::CanRenderTo(TextureFormat format) const {
+    const auto has = [](std::string_view name) { return DriverText(GL_EXTENSIONS).find(name) != std::string::npos; };
+    if (format == TextureFormat::Rgba32F) return has("GL_EXT_color_buffer_float") && has("GL_OES_texture_float_linear");
+    return format != TextureFormat::Rgba16F || has("GL_EXT_color_buffer_float");
+}
+
+void GlDevice::Surface::Allocate(int width, int height, int samples) {
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(2, buffers.data());
+    const auto attach = [&](GLuint buffer, GLenum format, GLenum attachment) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+    };
+    attach(buffers[0], GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    attach(buffers[1], GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+}
+
+void GlDevice::Surface::Release() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, buffers.data());
+    *this = {};
+}
+
+void GlDevice::BeginFrame(int width, int height, int samples) {
+    if (width == _width && height == _height && samples == _samples) return;
+    _width = width;
+    _height = height;
+    _samples = samples;
+    _finished.Release();
+    _multisampled.Release();
+    if (samples > 1) _multisampled.Allocate(width, height, samples);
+    // Samples can only be resolved into a buffer of their own format, which the window's need not be.
+    if (samples > 1 || _output == Output::Memory) _finished.Allocate(width, height, 1);
+}
+
+void GlDevice::EndFrame() {
+    const auto copy = [this](GLuint from, GLuint to) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    };
+    SetScissor(std::nullopt);
+    if (_samples > 1) copy(_multisampled.framebuffer, _finished.framebuffer);
+    if (_samples > 1 && _output == Output::Window) copy(_finished.framebuffer, 0);
+    glFlush();
+}
+
+void GlDevice::Finish() {
+    glFinish();
+}
+
+DeviceId GlDevice::ScreenFramebuffer() const {
+    return _samples > 1 ? _multisampled.framebuffer : _finished.framebuffer;
+}
+
+void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
+    _targetIsScreen = target == DeviceTarget{};
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetIsScreen ? ScreenFramebuffer() : _textureFramebuffer);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    SetScissor(std::nullopt);
+    if (_targetIsScreen) return;
+
+    std::array<GLenum, 2> outputs{};
+    for (unsigned index = 0; index < outputs.size(); ++index) {
+        const DeviceId color = target.colors[index];
+        const bool isCube = color != 0 && _textures.at(color).cube;
+        const GLenum image = isCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + target.cubeFace : GL_TEXTURE_2D;
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + index, image, color, 0);
+        outputs[index] = color != 0 ? GL_COLOR_ATTACHMENT0 + index : GL_NONE;
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.depth, 0);
+    glDrawBuffers(outputs[1] == GL_NONE ? 1 : 2, outputs.data());
+}
+
+void GlDevice::SetScissor(std::optional<PixelRect> area) {
+    SetEnabled(GL_SCISSOR_TEST, area.has_value());
+    if (area) glScissor(area->x, area->y, std::max(area->width, 0), std::max(area->height, 0));
+}
+
+void GlDevice::Clear(std::optional<std::array<float, 4>> color, bool depth) {
+    Apply(DrawState{}); // the write masks hold for clearing too
+    if (color) glClearColor((*color)[0], (*color)[1], (*color)[2], (*color)[3]);
+    glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+void GlDevice::Apply(const DrawState& state) {
+    if (_state == state) return;
+    _state = state;
+    ApplyBlend(state.blend);
+    SetEnabled(GL_DEPTH_TEST, state.depthTest != DepthTest::Always || state.writesDepth);
+    glDepthFunc(DepthFunction(state.depthTest));
+    glDepthMask(state.writesDepth);
+    glColorMask(state.writesColor, state.writesColor, state.writesColor, state.writesColor);
+    SetEnabled(GL_CULL_FACE, state.cull != CullMode::None);
+    glCullFace(state.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+    SetEnabled(GL_POLYGON_OFFSET_FILL, state.depthBias != 0);
+    glPolygonOffset(state.depthBias, 2 * state.depthBias);
+}
+
+void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
+    if (std::exchange(_program, program) != program) glUseProgram(program);
+    Apply(state);
+}
+
+void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) {
+    glBindVertexArray(geometry);
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+}
+
+Picture GlDevice::ReadPixels(PixelRect area) {
+    Picture picture(area.width, area.height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetIsScreen ? _finished.framebuffer : _textureFramebuffer);
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    return picture;
+}
+
+std::vector<float> GlDevice::ReadFloats(PixelRect area) {
+    std::vector<float> values = RenderDevice::ReadFloats(area);
+    glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, values.data());
+    return values;
+}
+
+} // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/render/RenderDevice.h"
+
+#include <unordered_map>
+
+namespace Engine {
+
+/// The OpenGL ES 3.0 device. Its context stays current while it lives, and frees whatever is left when it is deleted.
+class GlDevice final : public RenderDevice {
+public:
+    enum class Output { Window, Memory };
+
+    explicit GlDevice(Output output);
+
+    bool Draws() const override { return true; }
+    std::string Name() const override;
+    bool IsSoftware() const override;
+    bool CanRenderTo(TextureFormat format) const override;
+
+    void BeginFrame(int width, int height, int samples) override;
+    void EndFrame() override;
+    void Finish() override;
+
+    DeviceId CreateTexture(const TextureDescription& description) override;
+    void WriteTexture(DeviceId texture, PixelRect area, const void* rows, int rowLength) override;
+    void BuildMipmaps(DeviceId texture) override;
+    void DestroyTexture(DeviceId texture) override;
+
+    DeviceId CreateGeometry() override;
+    void WriteGeometry(DeviceId geometry, std::span<const DeviceVertex> vertices,
+                       std::span<const std::uint32_t> indices) override;
+    void DestroyGeometry(DeviceId geometry) override;
+
+    DeviceProgram CreateProgram(const std::string& vertex, const std::string& fragment) override;
+    void DestroyProgram(DeviceId program) override;
+
+    void SetTarget(const DeviceTarget& target, PixelRect viewport) override;
+    void SetScissor(std::optional<PixelRect> area) override;
+    void Clear(std::optional<std::array<float, 4>> color, bool depth) override;
+    void UseProgram(DeviceId program, const DrawState& state) override;
+    void SetUniform(const DeviceUniform& uniform, std::span<const float> values) override;
+    void SetTexture(const DeviceUniform& uniform, DeviceId texture) override;
+    void DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) override;
+
+    Picture ReadPixels(PixelRect area) override;
+    std::vector<float> ReadFloats(PixelRect area) override;
+
+private:
+    /// A framebuffer that stands in for the window's. All zero is the window's own.
+    struct Surface {
+        DeviceId framebuffer = 0;
+        std::array<DeviceId, 2> buffers{};
+
+        void Allocate(int width, int height, int samples);
+        void Release();
+    };
+    struct GeometryBuffers {
+        DeviceId vertices = 0;
+        DeviceId indices = 0;
+    };
+
+    DeviceId ScreenFramebuffer() const;
+    unsigned BindForEditing(DeviceId texture);
+    void Apply(const DrawState& state);
+
+    Output _output;
+    int _width = 0;
+    int _height = 0;
+    int _samples = 1;
+    Surface _finished;
+    Surface _multisampled;
+    DeviceId _textureFramebuffer = 0;
+    bool _targetIsScreen = true;
+    DeviceId _program = 0;
+    std::optional<DrawState> _state;
+    std::unordered_map<DeviceId, TextureDescription> _textures;
+    std::unordered_map<DeviceId, GeometryBuffers> _geometries;
+};
+
+} // namespace Engine

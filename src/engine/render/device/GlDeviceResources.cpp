@@ -1,0 +1,221 @@
+#include "engine/render/device/GlDevice.h"
+
+#include <GLES3/gl3.h>
+#include <bit>
+
+namespace Engine {
+namespace {
+
+/// Textures are edited on a unit that no program samples, so that an upload disturbs no draw.
+constexpr GLenum EditingUnit = GL_TEXTURE15;
+
+struct GlFormat {
+    GLenum storage;
+    GLenum channels;
+    GLenum type;
+};
+
+GlFormat ToGl(TextureFormat format) {
+    switch (format) {
+    case TextureFormat::R8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+    case TextureFormat::Rg8: return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
+    case TextureFormat::Rgba16F: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+    case TextureFormat::Rgba32F: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
+    case TextureFormat::Depth: return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+    default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    }
+}
+
+void SetSampling(GLenum kind, const TextureDescription& description) {
+    const GLint filter = description.filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = description.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(kind, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(kind, GL_TEXTURE_MIN_FILTER, description.mipmaps ? GL_LINEAR_MIPMAP_NEAREST : filter);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(kind, GL_TEXTURE_WRAP_T, wrap);
+    if (description.filter == TextureFilter::Comparison)
+        glTexParameteri(kind, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+}
+
+struct Attribute {
+    const char* name;
+    GLint size;
+    GLenum type;
+    bool normalized;
+    std::size_t offset;
+};
+
+/// In the order of their locations.
+constexpr Attribute Attributes[] = {
+    {"aPosition", 3, GL_FLOAT, false, offsetof(DeviceVertex, position)},
+    {"aNormal", 3, GL_FLOAT, false, offsetof(DeviceVertex, normal)},
+    {"aColor", 4, GL_UNSIGNED_BYTE, true, offsetof(DeviceVertex, color)},
+    {"aUv", 2, GL_FLOAT, false, offsetof(DeviceVertex, uv)},
+    {"aUv2", 2, GL_FLOAT, false, offsetof(DeviceVertex, uv2)},
+    {"aExtra", 4, GL_FLOAT, false, offsetof(DeviceVertex, extra)},
+    {"aBones", 4, GL_UNSIGNED_BYTE, false, offsetof(DeviceVertex, bones)},
+};
+
+void AttachStage(GLuint program, GLenum stage, const std::string& source, std::string& messages) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(shader, log.size(), nullptr, log.data());
+    messages += log.data();
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+UniformType ToUniformType(GLenum type) {
+    switch (type) {
+    case GL_FLOAT_VEC2: return UniformType::Vector2;
+    case GL_FLOAT_VEC3: return UniformType::Vector3;
+    case GL_FLOAT_VEC4: return UniformType::Vector4;
+    case GL_FLOAT_MAT4: return UniformType::Matrix;
+    case GL_INT: return UniformType::Int;
+    case GL_SAMPLER_2D: return UniformType::Texture;
+    case GL_SAMPLER_CUBE: return UniformType::CubeTexture;
+    case GL_SAMPLER_2D_SHADOW: return UniformType::ShadowTexture;
+    default: return UniformType::Float;
+    }
+}
+
+/// Lists the uniforms of the program in use, and gives each sampler a unit of its own.
+std::vector<DeviceUniform> BindUniforms(GLuint program) {
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    std::vector<DeviceUniform> uniforms(count);
+    int nextUnit = 0;
+    for (GLuint index = 0; DeviceUniform & uniform : uniforms) {
+        std::array<char, 128> name{};
+        GLenum type = 0;
+        glGetActiveUniform(program, index++, name.size(), nullptr, &uniform.count, &type, name.data());
+        uniform.name.assign(name.data(), std::strcspn(name.data(), "["));
+        uniform.type = ToUniformType(type);
+        uniform.slot = glGetUniformLocation(program, name.data());
+        if (uniform.type < UniformType::Texture) continue;
+        glUniform1i(uniform.slot, nextUnit);
+        uniform.slot = nextUnit++;
+    }
+    return uniforms;
+}
+
+} // namespace
+
+GLenum GlDevice::BindForEditing(DeviceId texture) {
+    const GLenum kind = _textures.at(texture).cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glActiveTexture(EditingUnit);
+    glBindTexture(kind, texture);
+    return kind;
+}
+
+DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    _textures[texture] = description;
+    const GLenum kind = BindForEditing(texture);
+    const unsigned longestSide = std::max(description.width, description.height);
+    const int levels = description.mipmaps ? std::bit_width(longestSide) : 1;
+    glTexStorage2D(kind, levels, ToGl(description.format).storage, description.width, description.height);
+    SetSampling(kind, description);
+    return texture;
+}
+
+void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, int rowLength) {
+    const GlFormat format = ToGl(_textures.at(texture).format);
+    const bool isCube = BindForEditing(texture) == GL_TEXTURE_CUBE_MAP;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    for (int face = 0; face < (isCube ? 6 : 1); ++face) {
+        const GLenum image = isCube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D;
+        glTexSubImage2D(image, 0, area.x, area.y, area.width, area.height, format.channels, format.type, rows);
+    }
+}
+
+void GlDevice::BuildMipmaps(DeviceId texture) {
+    glGenerateMipmap(BindForEditing(texture));
+}
+
+void GlDevice::DestroyTexture(DeviceId texture) {
+    glDeleteTextures(1, &texture);
+    _textures.erase(texture);
+}
+
+DeviceId GlDevice::CreateGeometry() {
+    GLuint geometry = 0;
+    glGenVertexArrays(1, &geometry);
+    glBindVertexArray(geometry);
+    GeometryBuffers& buffers = _geometries[geometry];
+    glGenBuffers(1, &buffers.vertices);
+    glGenBuffers(1, &buffers.indices);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    for (GLuint location = 0; const Attribute& attribute : Attributes) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location++, attribute.size, attribute.type, attribute.normalized, sizeof(DeviceVertex),
+                              reinterpret_cast<void*>(attribute.offset));
+    }
+    return geometry;
+}
+
+void GlDevice::WriteGeometry(DeviceId geometry, std::span<const DeviceVertex> vertices,
+                             std::span<const std::uint32_t> indices) {
+    glBindVertexArray(geometry);
+    glBindBuffer(GL_ARRAY_BUFFER, _geometries.at(geometry).vertices);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size_bytes(), vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size_bytes(), indices.data(), GL_STATIC_DRAW);
+}
+
+void GlDevice::DestroyGeometry(DeviceId geometry) {
+    const GeometryBuffers buffers = _geometries.extract(geometry).mapped();
+    glDeleteVertexArrays(1, &geometry);
+    glDeleteBuffers(1, &buffers.vertices);
+    glDeleteBuffers(1, &buffers.indices);
+}
+
+DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::string& fragment) {
+    const GLuint program = glCreateProgram();
+    std::string messages;
+    AttachStage(program, GL_VERTEX_SHADER, vertex, messages);
+    AttachStage(program, GL_FRAGMENT_SHADER, fragment, messages);
+    for (GLuint location = 0; const Attribute& attribute : Attributes)
+        glBindAttribLocation(program, location++, attribute.name);
+    glLinkProgram(program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        std::array<char, 2048> log{};
+        glGetProgramInfoLog(program, log.size(), nullptr, log.data());
+        glDeleteProgram(program);
+        return {.error = messages + log.data()};
+    }
+    glUseProgram(_program = program);
+    return {.id = program, .uniforms = BindUniforms(program)};
+}
+
+void GlDevice::DestroyProgram(DeviceId program) {
+    if (_program == program) glUseProgram(_program = 0);
+    glDeleteProgram(program);
+}
+
+void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> values) {
+    const auto count = [&](int floatsEach) { return std::min<int>(uniform.count, values.size() / floatsEach); };
+    switch (uniform.type) {
+    case UniformType::Float: return glUniform1fv(uniform.slot, count(1), values.data());
+    case UniformType::Vector2: return glUniform2fv(uniform.slot, count(2), values.data());
+    case UniformType::Vector3: return glUniform3fv(uniform.slot, count(3), values.data());
+    case UniformType::Vector4: return glUniform4fv(uniform.slot, count(4), values.data());
+    case UniformType::Matrix: return glUniformMatrix4fv(uniform.slot, count(16), GL_FALSE, values.data());
+    case UniformType::Int: return glUniform1i(uniform.slot, static_cast<GLint>(values.front()));
+    default: return;
+    }
+}
+
+void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
+    glActiveTexture(GL_TEXTURE0 + uniform.slot);
+    glBindTexture(uniform.type == UniformType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+}
+
+} // namespace Engine
