@@ -1,0 +1,43 @@
+#include "engine/net/NetworkWriter.h"
+
+#include "engine/net/PackedNumber.h"
+
+#include <bit>
+
+namespace Engine {
+
+static_assert(std::endian::native == std::endian::little, "numbers are copied to the wire as they lie in memory");
+
+void NetworkWriter::WritePacked(uint32_t value) {
+    using namespace PackedNumber;
+    if (value <= OneByteMax) {
+        WriteByte(value);
+    } else if (value <= TwoBytesMax) {
+        WriteByte((value - OneByteMax) / 256 + TwoBytesFirstMark);
+        WriteByte((value - OneByteMax) % 256);
+    } else if (value <= ThreeBytesMax) {
+        WriteByte(ThreeBytesMark);
+        WriteByte((value - TwoBytesMax - 1) / 256);
+        WriteByte((value - TwoBytesMax - 1) % 256);
+    } else if (value <= FourBytesMax) {
+        WriteByte(FourBytesMark);
+        WriteUInt16(value & 0xFFFF);
+        WriteByte(value >> 16);
+    } else {
+        WriteByte(FiveBytesMark);
+        WriteUInt32(value);
+    }
+}
+
+void NetworkWriter::WriteText(std::string_view text) {
+    if (text.size() > MaxTextBytes)
+        throw std::length_error(fmt::format("A text of {} bytes is too long for a message", text.size()));
+    WriteUInt16(text.size());
+    _bytes.insert(_bytes.end(), text.begin(), text.end());
+}
+
+void NetworkWriter::WriteBytes(std::span<const uint8_t> bytes) {
+    _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+}
+
+} // namespace Engine

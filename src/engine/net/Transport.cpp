@@ -1,0 +1,156 @@
+#include "engine/net/Transport.h"
+
+#include <enet/enet.h>
+
+#include <deque>
+#include <map>
+
+namespace Engine {
+namespace {
+
+/// Long enough to sit out a peer that is busy loading a map.
+constexpr uint32_t SilenceLimitMilliseconds = 10'000;
+constexpr uint32_t PingIntervalMilliseconds = 250;
+constexpr size_t MaxWaitingBytes = 4 * 1024 * 1024;
+
+std::optional<ENetAddress> Resolve(const std::string& host, int port) {
+    [[maybe_unused]] static const int initialised = enet_initialize();
+    ENetAddress address{.port = static_cast<uint16_t>(port)};
+    if (port < 0 || port > UINT16_MAX || enet_address_set_host(&address, host.c_str()) != 0) return std::nullopt;
+    return address;
+}
+
+class UdpTransport final : public Transport {
+public:
+    /// Takes over the host, which is null when none could be made.
+    explicit UdpTransport(ENetHost* host) : _host(host) {
+        if (!_host) return;
+        _host->maximumPacketSize = MaxPacketBytes;
+        _host->maximumWaitingData = MaxWaitingBytes;
+    }
+
+    ~UdpTransport() override {
+        if (!_host) return;
+        enet_host_flush(_host);
+        for (ENetPeer& peer : std::span(_host->peers, _host->peerCount)) enet_peer_disconnect_now(&peer, 0);
+        enet_host_destroy(_host);
+    }
+
+    void ConnectTo(const std::optional<ENetAddress>& address) {
+        ENetPeer* peer = _host && address ? enet_host_connect(_host, &*address, ChannelCount, 0) : nullptr;
+        if (peer)
+            Adopt(peer);
+        else
+            _closed.push_back(++_lastId);
+    }
+
+    std::optional<TransportEvent> Poll() override {
+        if (!_closed.empty()) {
+            TransportEvent event{TransportEvent::Kind::Closed, _closed.front()};
+            _closed.pop_front();
+            return event;
+        }
+        ENetEvent event;
+        while (_host && enet_host_service(_host, &event, 0) > 0)
+            if (auto translated = Translate(event)) return translated;
+        return std::nullopt;
+    }
+
+    void Send(PeerId id, Channel channel, std::span<const uint8_t> bytes) override {
+        ENetPeer* peer = Find(id);
+        if (!peer) return;
+        const auto flags =
+            channel == Channel::Unreliable ? ENET_PACKET_FLAG_UNRELIABLE_FRAGMENT : ENET_PACKET_FLAG_RELIABLE;
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+        if (enet_peer_send(peer, static_cast<uint8_t>(channel), packet) != 0) enet_packet_destroy(packet);
+    }
+
+    void Flush() override {
+        if (_host) enet_host_flush(_host);
+    }
+
+    void Close(PeerId id) override {
+        ENetPeer* peer = Find(id);
+        if (!peer) return;
+        Forget(peer);
+        enet_peer_disconnect_later(peer, 0);
+        _closed.push_back(id);
+    }
+
+    int RoundTripMilliseconds(PeerId id) const override {
+        const ENetPeer* peer = Find(id);
+        return peer ? static_cast<int>(peer->roundTripTime) : 0;
+    }
+
+    std::string AddressOf(PeerId id) const override {
+        char text[64] = "";
+        if (const ENetPeer* peer = Find(id)) enet_address_get_host_ip(&peer->address, text, sizeof text);
+        return text;
+    }
+
+    int LocalPort() const override { return _host ? _host->address.port : 0; }
+
+private:
+    static PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<intptr_t>(peer->data)); }
+
+    ENetPeer* Find(PeerId id) const {
+        const auto found = _peers.find(id);
+        return found == _peers.end() ? nullptr : found->second;
+    }
+
+    void Adopt(ENetPeer* peer) {
+        _peers[++_lastId] = peer;
+        peer->data = reinterpret_cast<void*>(static_cast<intptr_t>(_lastId));
+        enet_peer_timeout(peer, 0, SilenceLimitMilliseconds, SilenceLimitMilliseconds);
+        enet_peer_ping_interval(peer, PingIntervalMilliseconds);
+    }
+
+    void Forget(ENetPeer* peer) {
+        _peers.erase(IdOf(peer));
+        peer->data = nullptr;
+    }
+
+    std::optional<TransportEvent> Translate(const ENetEvent& event) {
+        if (event.type == ENET_EVENT_TYPE_CONNECT) {
+            if (IdOf(event.peer) == 0) Adopt(event.peer);
+            // Left alone, the library answers jitter by dropping unreliable packets itself.
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            return TransportEvent{TransportEvent::Kind::Opened, IdOf(event.peer)};
+        }
+
+        TransportEvent translated{TransportEvent::Kind::Closed, IdOf(event.peer)};
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            translated.kind = TransportEvent::Kind::Received;
+            translated.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+        } else {
+            Forget(event.peer);
+        }
+        // A peer closed from this side has been reported already.
+        if (translated.peer == 0) return std::nullopt;
+        return translated;
+    }
+
+    ENetHost* _host;
+    std::map<PeerId, ENetPeer*> _peers;
+    std::deque<PeerId> _closed;
+    PeerId _lastId = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Transport> Transport::Listen(const std::string& address, int port, int maxPeers) {
+    const auto resolved = Resolve(address, port);
+    ENetHost* host = resolved ? enet_host_create(&*resolved, maxPeers, ChannelCount, 0, 0) : nullptr;
+    return host ? std::make_unique<UdpTransport>(host) : nullptr;
+}
+
+std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port) {
+    const auto resolved = Resolve(address, port);
+    auto transport = std::make_unique<UdpTransport>(enet_host_create(nullptr, 1, ChannelCount, 0, 0));
+    transport->ConnectTo(resolved);
+    return transport;
+}
+
+} // namespace Engine

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/net/Channel.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// Names one connection of a transport. Never used twice.
+using PeerId = int;
+
+struct TransportEvent {
+    enum class Kind { Opened, Received, Closed };
+
+    Kind kind = Kind::Closed;
+    PeerId peer = 0;
+    std::vector<uint8_t> bytes;
+};
+
+/// Carries packets between processes. Destroying it closes its connections and frees its port at once.
+class Transport {
+public:
+    static constexpr size_t MaxPacketBytes = 256 * 1024;
+
+    /// Null when the address cannot be bound. Port 0 picks a free one.
+    static std::unique_ptr<Transport> Listen(const std::string& address, int port, int maxPeers);
+    /// Reports `Opened` or `Closed` later, whatever goes wrong.
+    static std::unique_ptr<Transport> Connect(const std::string& address, int port);
+
+    virtual ~Transport() = default;
+
+    /// The next thing that happened. Never blocks.
+    virtual std::optional<TransportEvent> Poll() = 0;
+    virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) = 0;
+    virtual void Flush() = 0;
+    /// What was sent before is still delivered. `Closed` is reported by the next poll.
+    virtual void Close(PeerId peer) = 0;
+
+    virtual int RoundTripMilliseconds(PeerId peer) const = 0;
+    virtual std::string AddressOf(PeerId peer) const = 0;
+    virtual int LocalPort() const = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+/// A bad network on loopback: UDP sent to `Port()` reaches the target port late, out of order or not at all, and so
+/// do the answers. Any number of clients may share one link.
+class LossyLink {
+public:
+    /// Applied in each direction.
+    struct Conditions {
+        std::chrono::milliseconds delay{0};
+        /// Each datagram's delay varies by up to this much either way.
+        std::chrono::milliseconds jitter{0};
+        /// The fraction of datagrams dropped.
+        float loss = 0;
+    };
+
+    LossyLink(int targetPort, Conditions conditions);
+    ~LossyLink();
+
+    int Port() const;
+    /// A loss of 1 cuts the link.
+    void SetConditions(Conditions conditions);
+    int DroppedCount() const;
+
+private:
+    class Relay;
+    std::unique_ptr<Relay> _relay;
+    std::jthread _thread;
+};
