@@ -1,0 +1,132 @@
+#pragma once
+#include "base/Event.h"
+#include "engine/routines/Routine.h"
+#include "engine/scene/SceneObject.h"
+
+/// Goes first in a component's class; its `.cpp` has the `DESCRIBE` (base/Fields.h).
+#define ENGINE_COMPONENT(Type) DESCRIBED(Type)
+
+namespace Engine {
+
+/// A behaviour of a scene object. Its constructor must have no effects: templates and the content compiler make
+/// components too, and fields are set only afterwards.
+class Component : public Object {
+    ENGINE_COMPONENT(Component)
+
+public:
+    ~Component() override;
+
+    /// The object that carries it.
+    SceneObject& GetObject() const { return *_object; }
+    const std::string& Name() const override { return _object->Name(); }
+
+    /// A disabled component gets no `OnStarted` and no frame or physics hooks; its routines go on.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
+
+    template <class T> Ref<T> GetComponent() const { return _object->GetComponent<T>(); }
+    template <class T> std::vector<Ref<T>> GetComponents() const { return _object->GetComponents<T>(); }
+    template <class T> Ref<T> GetComponentInChildren(Inactive inactive = Inactive::Skip) const {
+        return _object->GetComponentInChildren<T>(inactive);
+    }
+    template <class T> std::vector<Ref<T>> GetComponentsInChildren(Inactive inactive = Inactive::Skip) const {
+        return _object->GetComponentsInChildren<T>(inactive);
+    }
+    template <class T> Ref<T> GetComponentInParents() const { return _object->GetComponentInParents<T>(); }
+
+    // ---- Routines. They end for good when the object is deactivated or destroyed. ----
+
+    /// Runs the routine to its first wait inside the call. On an inactive object it is refused, with a warning.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // ---- Delayed calls, in scaled seconds. They go on while the object is inactive, and end with the component. ----
+
+    template <class T> void CallAfter(float seconds, void (T::*method)()) { CallRepeating(seconds, 0, method); }
+    template <class T> void CallRepeating(float firstAfter, float interval, void (T::*method)()) {
+        Schedule(firstAfter, interval, static_cast<Method>(method));
+    }
+    template <class T> void CancelCall(void (T::*method)()) { Unschedule(static_cast<Method>(method)); }
+    template <class T> bool IsCallPending(void (T::*method)()) const {
+        return IsScheduled(static_cast<Method>(method));
+    }
+    void CancelCalls() { Unschedule(nullptr); }
+
+    /// Has `OnStarted` run again before the next frame.
+    void Restart();
+
+    // ---- Hooks, called by the engine. An exception that escapes one is logged as a fault. ----
+
+    /// Once, when the object is first active, enabled or not. Its fields are set, as are those of all made with it.
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    /// Once, while enabled, before its first frame or physics step; in the order enabled.
+    virtual void OnStarted() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnFrame() {}
+    /// After every `OnFrame`, routine and animation.
+    virtual void OnLateFrame() {}
+    virtual void OnDisabled() {}
+    /// Only if `OnCreated` ran. Everything that is being destroyed with it can still be used.
+    virtual void OnDestroyed() {}
+    virtual void OnPaused(bool /*paused*/) {}
+    /// Before anything is disabled.
+    virtual void OnQuitting() {}
+
+    // These reach every created component, enabled or not.
+
+    /// The world pose has changed. It comes once, and again only after the pose has been read. Just make a note:
+    /// the rest of the tree may not know yet.
+    virtual void OnPoseChanged() {}
+    /// This object, or one above it, has another parent.
+    virtual void OnParentChanged() {}
+    /// A child came, went, changed its place, or was activated or deactivated.
+    virtual void OnChildrenChanged() {}
+    virtual void OnLayerChanged() {}
+    /// An animation or a tool wrote one of its fields directly.
+    virtual void OnFieldsChanged() {}
+
+    enum Trait : uint32_t { HasPhysicsStep = 1, HasFrame = 2, HasLateFrame = 4, HasPoseChanged = 8 };
+
+    /// The recurring hooks that `T` overrides; the engine does not call the others.
+    template <class T> static constexpr uint32_t Traits() {
+        using Default = void (Component::*)();
+        return (requires {
+                   { &T::OnPhysicsStep } -> std::same_as<Default>;
+               } ? 0u : HasPhysicsStep) | (requires {
+                   { &T::OnFrame } -> std::same_as<Default>;
+               } ? 0u : HasFrame) | (requires {
+                   { &T::OnLateFrame } -> std::same_as<Default>;
+               } ? 0u : HasLateFrame) | (requires {
+                   { &T::OnPoseChanged } -> std::same_as<Default>;
+               } ? 0u : HasPoseChanged);
+    }
+
+private:
+    friend class Lifecycle;
+    friend class RoutineRunner;
+    friend class SceneObject;
+
+    using Method = void (Component::*)();
+    static constexpr int RecurringHooks = 3;
+
+    void DestroySelf() override;
+    void Schedule(float delay, float interval, Method method);
+    void Unschedule(Method method);
+    bool IsScheduled(Method method) const;
+
+    SceneObject* _object = nullptr;
+    uint32_t _traits = 0;
+    bool _enabled = true;
+    bool _created = false;
+    /// Between `OnEnabled` and `OnDisabled`.
+    bool _running = false;
+    bool _started = false;
+    bool _dying = false;
+    /// Its place in the list of each recurring hook, or -1.
+    int _hookPlaces[RecurringHooks] = {-1, -1, -1};
+    std::vector<RunningRoutine*> _routines;
+};
+
+} // namespace Engine
