@@ -1,0 +1,11 @@
+#pragma once
+
+/// What runs once as the client starts, with no object to call it. The order within each list is observable.
+namespace StartUp {
+
+/// The engine is ready; no scene is loaded.
+void BeforeFirstScene();
+/// The first scene's creation hooks have run; its first frame has not.
+void AfterFirstScene();
+
+} // namespace StartUp
