@@ -23,6 +23,7 @@ struct DeviceVertex {
     std::array<float, 2> uv2{};
     std::array<float, 4> extra{}; ///< Bone weights for skinned meshes, otherwise the shader's own.
     std::array<std::uint8_t, 4> bones{};
+    std::array<std::uint8_t, 4> finish{0, 255}; ///< Glow and tint.
 };
 
 enum class UniformType { Float, Vector2, Vector3, Vector4, Matrix, Int, Texture, CubeTexture, ShadowTexture };

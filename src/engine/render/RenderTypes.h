@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Enum.h"
+
 #include <cstdint>
 
 namespace Engine {
@@ -7,15 +9,23 @@ enum class TextureFormat { Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth };
 /// `Comparison` is for depth textures that are read through a shadow sampler.
 enum class TextureFilter { Linear, Nearest, Comparison };
 enum class TextureWrap { Clamp, Repeat };
+ENUM_NAMES(TextureFormat, Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth)
+ENUM_NAMES(TextureFilter, Linear, Nearest, Comparison)
+ENUM_NAMES(TextureWrap, Clamp, Repeat)
 
 enum class BlendMode { Opaque, Alpha, Premultiplied, Additive, Multiply, Sum, Maximum };
 enum class DepthTest { LessOrEqual, Greater, Always };
 /// Front faces are those whose corners run clockwise on the screen.
 enum class CullMode { Back, Front, None };
+ENUM_NAMES(BlendMode, Opaque, Alpha, Premultiplied, Additive, Multiply, Sum, Maximum)
+ENUM_NAMES(DepthTest, LessOrEqual, Greater, Always)
+ENUM_NAMES(CullMode, Back, Front, None)
 
 /// Draws are ordered by queue. Up to `LastOpaque` near things come first, after it far things do.
 namespace RenderQueue {
 inline constexpr int Background = 1000;
+/// Opaque things on static objects are moved here, ahead of what walks among them.
+inline constexpr int Scenery = 1900;
 inline constexpr int Opaque = 2000;
 inline constexpr int LastOpaque = 2500;
 inline constexpr int Transparent = 3000;

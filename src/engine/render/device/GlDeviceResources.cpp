@@ -54,6 +54,7 @@ constexpr Attribute Attributes[] = {
     {"aUv2", 2, GL_FLOAT, false, offsetof(DeviceVertex, uv2)},
     {"aExtra", 4, GL_FLOAT, false, offsetof(DeviceVertex, extra)},
     {"aBones", 4, GL_UNSIGNED_BYTE, false, offsetof(DeviceVertex, bones)},
+    {"aFinish", 2, GL_UNSIGNED_BYTE, true, offsetof(DeviceVertex, finish)},
 };
 
 void AttachStage(GLuint program, GLenum stage, const std::string& source, std::string& messages) {

@@ -1,0 +1,3 @@
+// Solid, and untouched by light or fog.
+#pragma pass
+#include "Include/Unlit"
