@@ -6,8 +6,8 @@ uniform mat4 uBones[64];
 mat4 ToWorld() {
     mat4 first = uBones[int(aBones.x)];
 #ifdef BLENDED_BONES
-    return first * aExtra.x + uBones[int(aBones.y)] * aExtra.y + uBones[int(aBones.z)] * aExtra.z +
-           uBones[int(aBones.w)] * aExtra.w;
+    return first * aWeights.x + uBones[int(aBones.y)] * aWeights.y + uBones[int(aBones.z)] * aWeights.z +
+           uBones[int(aBones.w)] * aWeights.w;
 #else
     return first;
 #endif

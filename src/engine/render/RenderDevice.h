@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/render/Picture.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Vertex.h"
 
 #include <array>
 #include <memory>
@@ -13,18 +14,6 @@ namespace Engine {
 
 /// Names a texture, geometry or program of a device; 0 is none.
 using DeviceId = std::uint32_t;
-
-/// The one vertex layout that devices take.
-struct DeviceVertex {
-    std::array<float, 3> position{};
-    std::array<float, 3> normal{0, 1, 0};
-    std::array<std::uint8_t, 4> color{255, 255, 255, 255};
-    std::array<float, 2> uv{};
-    std::array<float, 2> uv2{};
-    std::array<float, 4> extra{}; ///< Bone weights for skinned meshes, otherwise the shader's own.
-    std::array<std::uint8_t, 4> bones{};
-    std::array<std::uint8_t, 4> finish{0, 255}; ///< Glow and tint.
-};
 
 enum class UniformType { Float, Vector2, Vector3, Vector4, Matrix, Int, Texture, CubeTexture, ShadowTexture };
 
@@ -79,7 +68,7 @@ public:
     virtual void DestroyTexture(DeviceId) {}
 
     virtual DeviceId CreateGeometry() { return 0; }
-    virtual void WriteGeometry(DeviceId, std::span<const DeviceVertex>, std::span<const std::uint32_t> /*indices*/) {}
+    virtual void WriteGeometry(DeviceId, std::span<const Vertex>, std::span<const std::uint32_t> /*indices*/) {}
     virtual void DestroyGeometry(DeviceId) {}
 
     virtual DeviceProgram CreateProgram(const std::string& /*vertex*/, const std::string& /*fragment*/) { return {}; }

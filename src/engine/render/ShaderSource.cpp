@@ -22,7 +22,7 @@ in vec3 aNormal;
 in vec4 aColor;
 in vec2 aUv;
 in vec2 aUv2;
-in vec4 aExtra;
+in vec4 aWeights;
 in vec4 aBones;
 in vec2 aFinish;
 )";
@@ -53,13 +53,20 @@ DrawState ParsePass(std::span<const std::string> settings) {
     for (const std::string& setting : settings) {
         const std::string key = setting.substr(0, setting.find('='));
         const std::string value = setting.substr(std::min(key.size() + 1, setting.size()));
-        if (key == "blend") state.blend = ParseEnum<BlendMode>(value);
-        else if (key == "depthTest") state.depthTest = ParseEnum<DepthTest>(value);
-        else if (key == "cull") state.cull = ParseEnum<CullMode>(value);
-        else if (key == "writesDepth") state.writesDepth = value == "true";
-        else if (key == "writesColor") state.writesColor = value == "true";
-        else if (key == "depthBias") state.depthBias = ToNumber(value);
-        else throw Error(ErrorKind::Format, "A pass has no setting '" + key + "'");
+        if (key == "blend")
+            state.blend = ParseEnum<BlendMode>(value);
+        else if (key == "depthTest")
+            state.depthTest = ParseEnum<DepthTest>(value);
+        else if (key == "cull")
+            state.cull = ParseEnum<CullMode>(value);
+        else if (key == "writesDepth")
+            state.writesDepth = value == "true";
+        else if (key == "writesColor")
+            state.writesColor = value == "true";
+        else if (key == "depthBias")
+            state.depthBias = ToNumber(value);
+        else
+            throw Error(ErrorKind::Format, "A pass has no setting '" + key + "'");
     }
     return state;
 }
@@ -112,8 +119,10 @@ std::string ShaderSource::ExpandIncludes(std::string_view text, const FileReader
 ShaderSource ShaderSource::Parse(std::string_view text) {
     ShaderSource source;
     for (const std::string& line : Split(text, "\r\n")) {
-        if (line.starts_with("#pragma")) ReadPragma(line, source);
-        else source.body += line + '\n';
+        if (line.starts_with("#pragma"))
+            ReadPragma(line, source);
+        else
+            source.body += line + '\n';
         if (line.starts_with("#if") || line.starts_with("#elif")) ReadKeywords(line, source.keywords);
     }
     if (source.passes.empty()) throw Error(ErrorKind::Format, "A shader needs at least one '#pragma pass'");

@@ -27,7 +27,7 @@ public:
     void DestroyTexture(DeviceId texture) override;
 
     DeviceId CreateGeometry() override;
-    void WriteGeometry(DeviceId geometry, std::span<const DeviceVertex> vertices,
+    void WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices,
                        std::span<const std::uint32_t> indices) override;
     void DestroyGeometry(DeviceId geometry) override;
 

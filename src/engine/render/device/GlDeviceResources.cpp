@@ -47,14 +47,14 @@ struct Attribute {
 
 /// In the order of their locations.
 constexpr Attribute Attributes[] = {
-    {"aPosition", 3, GL_FLOAT, false, offsetof(DeviceVertex, position)},
-    {"aNormal", 3, GL_FLOAT, false, offsetof(DeviceVertex, normal)},
-    {"aColor", 4, GL_UNSIGNED_BYTE, true, offsetof(DeviceVertex, color)},
-    {"aUv", 2, GL_FLOAT, false, offsetof(DeviceVertex, uv)},
-    {"aUv2", 2, GL_FLOAT, false, offsetof(DeviceVertex, uv2)},
-    {"aExtra", 4, GL_FLOAT, false, offsetof(DeviceVertex, extra)},
-    {"aBones", 4, GL_UNSIGNED_BYTE, false, offsetof(DeviceVertex, bones)},
-    {"aFinish", 2, GL_UNSIGNED_BYTE, true, offsetof(DeviceVertex, finish)},
+    {"aPosition", 3, GL_FLOAT, false, offsetof(Vertex, position)},
+    {"aNormal", 3, GL_FLOAT, false, offsetof(Vertex, normal)},
+    {"aColor", 4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, color)},
+    {"aUv", 2, GL_FLOAT, false, offsetof(Vertex, uv)},
+    {"aUv2", 2, GL_FLOAT, false, offsetof(Vertex, uv2)},
+    {"aWeights", 4, GL_FLOAT, false, offsetof(Vertex, weights)},
+    {"aBones", 4, GL_UNSIGNED_BYTE, false, offsetof(Vertex, bones)},
+    {"aFinish", 2, GL_UNSIGNED_BYTE, true, offsetof(Vertex, glow)},
 };
 
 void AttachStage(GLuint program, GLenum stage, const std::string& source, std::string& messages) {
@@ -154,13 +154,13 @@ DeviceId GlDevice::CreateGeometry() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
     for (GLuint location = 0; const Attribute& attribute : Attributes) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location++, attribute.size, attribute.type, attribute.normalized, sizeof(DeviceVertex),
+        glVertexAttribPointer(location++, attribute.size, attribute.type, attribute.normalized, sizeof(Vertex),
                               reinterpret_cast<void*>(attribute.offset));
     }
     return geometry;
 }
 
-void GlDevice::WriteGeometry(DeviceId geometry, std::span<const DeviceVertex> vertices,
+void GlDevice::WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices,
                              std::span<const std::uint32_t> indices) {
     glBindVertexArray(geometry);
     glBindBuffer(GL_ARRAY_BUFFER, _geometries.at(geometry).vertices);

@@ -1,0 +1,120 @@
+#pragma once
+#include "base/Enum.h"
+#include "engine/render/View.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class RenderTexture;
+class Shader;
+
+/// What a camera paints before it draws. `Depth` keeps the picture of the cameras before it.
+enum class ClearMode { Sky, Color, Depth, Nothing };
+ENUM_NAMES(ClearMode, Sky, Color, Depth, Nothing)
+
+/// A component beside a camera that reworks its picture. The enabled ones run in the order of the components.
+class IImageEffect {
+public:
+    /// It must fill `destination`, usually with `Drawing::Blit`.
+    virtual void OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) = 0;
+
+protected:
+    ~IImageEffect() = default;
+};
+
+/// Looks along its object's +z. Screen points are pixels from the bottom left, with z the depth in metres.
+class Camera final : public Component {
+    ENGINE_COMPONENT(Camera)
+
+public:
+    Camera();
+    ~Camera() override;
+
+    /// The enabled camera whose object is tagged "MainCamera", the latest enabled if several are; may be empty.
+    static Ref<Camera> Main();
+    /// The enabled ones, in the order in which they draw.
+    static std::vector<Ref<Camera>> All();
+
+    /// Vertical, in degrees.
+    float FieldOfView() const { return _fieldOfView; }
+    void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+    float NearPlane() const { return _nearPlane; }
+    void SetNearPlane(float distance) { _nearPlane = distance; }
+    float FarPlane() const { return _farPlane; }
+    void SetFarPlane(float distance) { _farPlane = distance; }
+    bool Orthographic() const { return _orthographic; }
+    void SetOrthographic(bool orthographic) { _orthographic = orthographic; }
+    /// Half the height of the view.
+    float OrthographicSize() const { return _orthographicSize; }
+    void SetOrthographicSize(float size) { _orthographicSize = size; }
+    LayerMask CullingMask() const { return _cullingMask; }
+    void SetCullingMask(LayerMask mask) { _cullingMask = mask; }
+    ClearMode Clear() const { return _clear; }
+    void SetClear(ClearMode clear) { _clear = clear; }
+    Color Background() const { return _background; }
+    void SetBackground(Color color) { _background = color; }
+    /// Higher orders draw later, over lower ones.
+    float Order() const { return _order; }
+    void SetOrder(float order) { _order = order; }
+    /// The part of the target that it fills, from 0 to 1.
+    Rect Viewport() const { return _viewport; }
+    void SetViewport(Rect viewport) { _viewport = viewport; }
+    /// Empty for the screen.
+    Ref<RenderTexture> Target() const { return _target; }
+    void SetTarget(Ref<RenderTexture> target) { _target = target; }
+    /// Has it draw the depth of opaque things first, into the global texture "_CameraDepthTexture".
+    void SetMakesDepthTexture(bool makes) { _makesDepthTexture = makes; }
+
+    PixelRect Pixels() const;
+    float Aspect() const;
+    Matrix4 WorldToCamera() const;
+    Matrix4 Projection() const;
+    /// Holds until `ResetProjection`.
+    void SetProjection(const Matrix4& projection) { _projection = projection; }
+    void ResetProjection() { _projection.reset(); }
+    View GetView() const;
+    /// Whether a box lies in its frustum, whatever the layers.
+    bool Sees(const Bounds& bounds) const { return GetView().frustum.Touches(bounds); }
+
+    /// z is negative behind the camera.
+    Vector3 WorldToScreen(Vector3 point) const;
+    Vector3 ScreenToWorld(Vector3 point) const;
+    /// Viewport points run from 0 to 1.
+    Vector3 WorldToViewport(Vector3 point) const;
+    Vector3 ViewportToWorld(Vector3 point) const;
+    /// From the near plane.
+    Ray ScreenToRay(Vector2 point) const;
+
+    /// Draws now, enabled or not. A `replacement` shader draws everything in place of the materials' own.
+    void Render(Ref<Shader> replacement = nullptr);
+    /// Draws the six faces of a cube texture from where it stands.
+    void RenderToCube(RenderTexture& cube);
+    std::vector<Ref<IImageEffect>> ImageEffects() const;
+    /// For the frame: draws with `target` standing in for its own.
+    void RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement = nullptr);
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void DrawDepthTexture(const View& view);
+    void ApplyImageEffects(Ref<RenderTexture> target);
+
+    float _fieldOfView = 60;
+    float _nearPlane = 0.1f;
+    float _farPlane = 500;
+    bool _orthographic = false;
+    float _orthographicSize = 5;
+    LayerMask _cullingMask = LayerMask::All;
+    ClearMode _clear = ClearMode::Sky;
+    Color _background = Color::Black;
+    float _order = 0;
+    Rect _viewport{0, 0, 1, 1};
+    Ref<RenderTexture> _target;
+    bool _makesDepthTexture = false;
+
+    std::optional<Matrix4> _projection;
+    std::unique_ptr<RenderTexture> _depthTexture;
+};
+
+} // namespace Engine

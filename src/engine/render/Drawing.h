@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/render/Texture.h"
+#include "engine/render/View.h"
+
+/// Drawing at once, for effects and bakers. An empty target is the screen.
+namespace Engine::Drawing {
+
+inline constexpr int AllPasses = -1;
+
+/// Stretches `source` over `destination`, which is left as the target.
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination);
+/// The same through a material, whose "_MainTex" is `source`.
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination, const Material& material, int pass = AllPasses);
+/// The same into the present targets.
+void Fill(Ref<Texture> source, const Material& material, int pass = AllPasses);
+
+struct Target {
+    Ref<RenderTexture> texture;
+    /// What the shader writes to its second output.
+    Ref<RenderTexture> second;
+    /// All of it when unset.
+    std::optional<PixelRect> viewport;
+    int cubeFace = 0;
+};
+
+const Target& CurrentTarget();
+void SetTarget(const Target& target);
+void Clear(std::optional<Color> color, bool depth = true);
+/// Sets the matrices for the draws that follow.
+void SetView(const View& view);
+
+void Draw(const DrawItem& item, int pass = AllPasses);
+/// By queue, order and distance.
+void Sort(DrawList& list);
+
+/// The values of the view being drawn: its matrices and its light.
+ShaderValues& ViewValues();
+
+/// Puts the target and the view back when it ends, so that something else can be drawn in the middle of a frame.
+class Interlude {
+public:
+    Interlude();
+    Interlude(const Interlude&) = delete;
+    Interlude& operator=(const Interlude&) = delete;
+    ~Interlude();
+
+private:
+    Target _target;
+    ShaderValues _viewValues;
+};
+
+} // namespace Engine::Drawing

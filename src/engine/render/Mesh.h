@@ -1,0 +1,79 @@
+#pragma once
+#include "engine/assets/Blob.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Shapes.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+
+/// Triangles whose front corners run clockwise.
+struct MeshData {
+    static constexpr int MostBones = 64;
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    /// Where in `indices` each sub-mesh after the first begins. A renderer draws each with a material of its own.
+    std::vector<int> subMeshStarts;
+    /// For each bone, from the mesh's space to the bone's in the rest pose.
+    std::vector<Matrix4> bindPoses;
+
+    /// From -0.5 to 0.5 in x and y, facing -z, as a camera that looks along z sees it.
+    static MeshData Quad();
+    /// One unit across.
+    static MeshData Cube();
+    static MeshData Sphere(int slices = 24, int stacks = 16);
+
+    int SubMeshCount() const { return static_cast<int>(subMeshStarts.size()) + 1; }
+    std::span<const uint32_t> SubMesh(int index) const;
+    Bounds MeasureBounds() const;
+
+    /// Corners in clockwise order.
+    void AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d);
+    /// Adds another mesh, or one sub-mesh of it, to the last sub-mesh. `uv2Tiling` is a scale (xy) and an offset (zw).
+    void Append(const MeshData& other, const Matrix4& pose, std::optional<int> subMesh = std::nullopt,
+                Vector4 uv2Tiling = {1, 1, 0, 0});
+    /// Averages the faces that share each vertex.
+    void RecalculateNormals();
+    /// Keeps the memory.
+    void Clear();
+};
+
+class Mesh final : public DataAsset {
+    DESCRIBED(Mesh)
+
+public:
+    Mesh() = default;
+    explicit Mesh(MeshData data) : _data(std::move(data)) {}
+    /// The fields of a packed mesh, for a builder's `AddAsset(path, "Mesh", ...)`.
+    static Json Pack(const MeshData& data);
+
+    const MeshData& Data() const;
+    /// The bounds and the device's copy follow by themselves; do not keep the reference.
+    MeshData& Edit();
+    void SetData(MeshData data) { Edit() = std::move(data); }
+    Bounds GetBounds() const;
+    bool BlendsBones() const;
+
+    /// Uploads what has changed.
+    DeviceId OnDevice();
+
+private:
+    struct Measures {
+        Bounds bounds;
+        bool blendsBones;
+    };
+
+    void Unpack() const;
+    const Measures& Measure() const;
+
+    // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
+    mutable Blob _vertices, _indices, _subMeshStarts, _bindPoses;
+
+    mutable MeshData _data;
+    mutable std::optional<Measures> _measures;
+    DeviceResource _geometry;
+    bool _changed = true;
+};
+
+} // namespace Engine

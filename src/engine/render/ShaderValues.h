@@ -1,0 +1,84 @@
+#pragma once
+#include "base/Ref.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4.h"
+
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+/// The name of a shader's value or keyword. Text converts to it; keep one in a constant to save the look-up.
+class ShaderName {
+public:
+    ShaderName(std::string_view text);
+    ShaderName(const char* text) : ShaderName(std::string_view(text)) {}
+    ShaderName(const std::string& text) : ShaderName(std::string_view(text)) {}
+
+    const std::string& Text() const;
+    bool operator==(const ShaderName&) const = default;
+
+private:
+    int _id;
+};
+
+/// Named values and keywords for shaders. A draw takes each from the first that has it: the renderer's overrides, the
+/// material (which starts with the shader's defaults), `Shader::Globals()`. What nobody set is zero, the identity or
+/// white.
+class ShaderValues {
+public:
+    struct Value {
+        ShaderName name;
+        Vector4 vector;
+        /// Matrices and arrays.
+        std::vector<float> array;
+        Ref<Texture> texture;
+    };
+
+    bool Has(ShaderName name) const { return Find(name) != nullptr; }
+    bool IsEmpty() const { return _values.empty() && _keywords.empty(); }
+    void Clear();
+
+    float GetFloat(ShaderName name) const { return GetVector(name).x; }
+    Vector4 GetVector(ShaderName name) const;
+    Color GetColor(ShaderName name) const;
+    Matrix4 GetMatrix(ShaderName name) const;
+    Ref<Texture> GetTexture(ShaderName name) const;
+
+    void SetFloat(ShaderName name, float value) { SetVector(name, {value}); }
+    void SetInt(ShaderName name, int value) { SetFloat(name, static_cast<float>(value)); }
+    void SetVector(ShaderName name, Vector4 value);
+    void SetColor(ShaderName name, Color value) { SetVector(name, value.ToVector()); }
+    void SetMatrix(ShaderName name, const Matrix4& value) { SetMatrices(name, {&value, 1}); }
+    /// An array may be shorter than the shader's.
+    void SetFloats(ShaderName name, std::span<const float> values);
+    void SetVectors(ShaderName name, std::span<const Vector4> values);
+    void SetMatrices(ShaderName name, std::span<const Matrix4> values);
+    /// While "_X" has a texture, the keyword HAS_X is on.
+    void SetTexture(ShaderName name, Ref<Texture> texture);
+
+    /// The scale and offset of the texture "_X" are the vector "_XTiling".
+    Vector2 TextureScale(ShaderName texture = "_MainTex") const;
+    Vector2 TextureOffset(ShaderName texture = "_MainTex") const;
+    void SetTextureScale(Vector2 scale, ShaderName texture = "_MainTex");
+    void SetTextureOffset(Vector2 offset, ShaderName texture = "_MainTex");
+
+    /// A keyword is on for a draw when any of its sources has it on.
+    bool HasKeyword(ShaderName keyword) const;
+    void SetKeyword(ShaderName keyword, bool on);
+
+    const Value* Find(ShaderName name) const;
+    /// Takes over those of the other's values that are not set here.
+    void AddMissing(const ShaderValues& other);
+
+private:
+    Value& FindOrAdd(ShaderName name);
+    Vector4 Tiling(ShaderName texture) const;
+
+    std::vector<Value> _values;
+    std::vector<ShaderName> _keywords;
+};
+
+} // namespace Engine

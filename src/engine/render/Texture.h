@@ -1,0 +1,84 @@
+#pragma once
+#include "engine/assets/DataAsset.h"
+#include "engine/math/Color.h"
+#include "engine/render/RenderDevice.h"
+
+namespace Engine {
+
+/// An image that shaders can read. Texture coordinates run from (0, 0) at the bottom left.
+class Texture : public DataAsset {
+    DESCRIBED(Texture)
+
+public:
+    int Width() const { return _description.width; }
+    int Height() const { return _description.height; }
+    const TextureDescription& Description() const { return _description; }
+
+    /// Brings the device's copy up to date. It may draw, so call it before setting a draw up.
+    virtual DeviceId OnDevice() = 0;
+
+protected:
+    TextureDescription _description;
+};
+
+/// A texture whose RGBA pixels the program holds: downloaded pictures, glyph atlases.
+class PixelTexture final : public Texture {
+    DESCRIBED(PixelTexture)
+
+public:
+    PixelTexture() = default;
+    /// The size and format of `sampling` are not looked at. A cube shows the picture on every face.
+    explicit PixelTexture(Picture picture, const TextureDescription& sampling = {});
+
+    const Picture& GetPicture() const { return _picture; }
+    /// The size may change.
+    void SetPicture(Picture picture);
+    /// The caller changes pixels of `area` only, and only those are uploaded again.
+    Picture& Edit(PixelRect area);
+
+    DeviceId OnDevice() override;
+
+private:
+    Picture _picture{1, 1, {255, 255, 255, 255}};
+    std::optional<PixelRect> _changed;
+    DeviceResource _texture;
+};
+
+/// A texture that cameras and `Drawing` draw into. It starts clear.
+class RenderTexture final : public Texture {
+    DESCRIBED(RenderTexture)
+
+public:
+    enum class Depth { None, Buffer };
+
+    RenderTexture() = default;
+    explicit RenderTexture(const TextureDescription& description, Depth depth = Depth::None);
+    /// Owned by the engine until it is given to `Destroy`.
+    static Ref<RenderTexture> Create(const TextureDescription& description, Depth depth = Depth::None);
+
+    /// One from a pool, with whatever its last user left in it. Give it back with `Release`.
+    static Ref<RenderTexture> Borrow(const TextureDescription& description, Depth depth = Depth::None);
+    static void Release(Ref<RenderTexture> texture);
+    static bool Supports(TextureFormat format) { return RenderDevice::Current().CanRenderTo(format); }
+
+    Picture ReadPicture();
+    /// Bottom row first; unclamped for the float formats.
+    std::vector<Color> ReadColors();
+
+    DeviceId OnDevice() override;
+    /// For drawing into it; its mipmaps are rebuilt when it is next read.
+    DeviceTarget AsTarget(int cubeFace = 0);
+
+    void OnEnabled() override;
+
+private:
+    void Allocate();
+
+    /// For content, which makes RGBA targets with depth.
+    Vector2 _size;
+    Depth _depth = Depth::Buffer;
+    DeviceResource _texture, _depthBuffer;
+    bool _mipmapsStale = false;
+};
+
+} // namespace Engine

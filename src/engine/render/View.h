@@ -1,0 +1,65 @@
+#pragma once
+#include "engine/math/Matrix4.h"
+#include "engine/math/Shapes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ShaderValues.h"
+#include "engine/scene/Layers.h"
+
+namespace Engine {
+
+class Camera;
+class Material;
+class Mesh;
+
+/// The six planes around what a projection shows.
+class Frustum {
+public:
+    Frustum() = default;
+    explicit Frustum(const Matrix4& viewProjection);
+
+    /// May be true for a box just outside a corner; never false for one that shows.
+    bool Touches(const Bounds& bounds) const;
+
+private:
+    std::array<Vector4, 6> _planes{};
+};
+
+/// A point of view from which things are being drawn.
+struct View {
+    /// `worldToCamera` looks down -z.
+    View(const Matrix4& worldToCamera, const Matrix4& projection);
+    /// The `worldToCamera` of an eye that looks along its own +z.
+    static Matrix4 LookingFrom(Vector3 position, Quaternion rotation);
+
+    Matrix4 worldToCamera, viewProjection;
+    Frustum frustum;
+    Vector3 eye, right, up, forward;
+    /// The distances of the near and far planes.
+    Vector2 clipRange;
+    LayerMask layers = LayerMask::All;
+    /// Null for shadows, overlays and pictures of templates.
+    const Camera* camera = nullptr;
+};
+
+/// One sub-mesh with one material. What it points at must last until its list has been drawn.
+struct DrawItem {
+    Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4 pose;
+    /// Values that come before the material's.
+    const ShaderValues* overrides = nullptr;
+    /// Each bone's matrix from the mesh's space to the world's; they replace `pose`.
+    std::span<const Matrix4> bones;
+    std::optional<PixelRect> scissor;
+    bool ignoresDepth = false;
+
+    // Items are drawn by queue, then by order, then by distance; ties stay as they were added.
+    int queue = RenderQueue::Opaque;
+    int order = 0;
+    float distance = 0;
+};
+
+using DrawList = std::vector<DrawItem>;
+
+} // namespace Engine
