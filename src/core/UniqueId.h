@@ -1,4 +1,6 @@
 #pragma once
+#include "base/Described.h"
+
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -8,6 +10,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+namespace Engine {
+class NetworkReader;
+class NetworkWriter;
+} // namespace Engine
 
 /// The 128-bit identifier of every item, player, clan, order and match, laid out as in RFC 4122.
 /// Ids order like their texts. A default-constructed id is `Empty`.
@@ -51,6 +58,10 @@ public:
     /// Writes the big-endian form at `offset` and returns 16.
     std::size_t GetBytes(std::span<std::uint8_t> data, std::size_t offset) const;
 
+    /// The match-network form, whose first three fields are little-endian: `writer.Write(id)`, `reader.Read(id)`.
+    void Serialize(Engine::NetworkWriter& writer) const;
+    void Deserialize(Engine::NetworkReader& reader);
+
     // The fields of RFC 4122: time low, mid and high; clock sequence high and low; then the node.
     std::uint32_t A() const;
     std::uint16_t B() const;
@@ -88,6 +99,8 @@ private:
 
     Bytes _bytes{};
 };
+
+DECLARE_VALUE_CODEC(UniqueId);
 
 constexpr UniqueId UniqueId::Parse(std::string_view text) {
     while (!text.empty() && !IsHex(text.front())) text.remove_prefix(1);
