@@ -30,8 +30,10 @@ public:
     /// A request that repeats the last target is dropped.
     void GoToState(T state, StateParameter parameter = nullptr) {
         const bool idle = _stateQueue.empty() && !_currentStateTransition;
-        if (state != LastTarget()) _stateQueue.push_back({state, std::move(parameter)});
-        else if (idle) OnUpdateState.Raise(std::move(parameter));
+        if (state != LastTarget())
+            _stateQueue.push_back({state, std::move(parameter)});
+        else if (idle)
+            OnUpdateState.Raise(std::move(parameter));
         if (!_currentStateTransition && !_stateQueue.empty()) StartRoutine(ChangeStateRoutine());
     }
 

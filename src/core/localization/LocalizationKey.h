@@ -29,7 +29,8 @@ public:
     }
     std::string GetLocalizedList(std::span<const FormatArgument> parameters) const;
     /// A language that the key lacks falls back to its first entry.
-    std::string GetLocalizedWithLanguage(std::string_view language, std::span<const FormatArgument> parameters = {}) const;
+    std::string GetLocalizedWithLanguage(std::string_view language,
+                                         std::span<const FormatArgument> parameters = {}) const;
     std::string ToString() const { return GetLocalized(); }
 
     const LanguageValuePair& BaseTranslation() const { return Translations.at(0); }

@@ -30,13 +30,17 @@ private:
     static Routine Run(std::shared_ptr<RoutineTaskOf> task, RoutineOf<TResult> routine) {
         std::exception_ptr failure;
         try {
-            if constexpr (std::is_void_v<TResult>) co_await std::move(routine);
-            else task->SetResult(co_await std::move(routine));
+            if constexpr (std::is_void_v<TResult>)
+                co_await std::move(routine);
+            else
+                task->SetResult(co_await std::move(routine));
         } catch (...) {
             failure = std::current_exception();
         }
-        if (failure) task->Throw(failure);
-        else task->Finish(true);
+        if (failure)
+            task->Throw(failure);
+        else
+            task->Finish(true);
     }
 
     RoutineHandle _routine;

@@ -44,8 +44,10 @@ public:
         T* const self = dynamic_cast<T*>(this);
         if (!self) throw Error(ErrorKind::InvalidCast, "The task is of another type");
         AddContinuation([self, continuation = std::move(continuation)]() mutable {
-            if constexpr (std::is_invocable_v<Function&, T&>) continuation(*self);
-            else continuation();
+            if constexpr (std::is_invocable_v<Function&, T&>)
+                continuation(*self);
+            else
+                continuation();
         });
         return *self;
     }
@@ -53,8 +55,10 @@ public:
     template <class T = Task, class Function> T& OnFinished(const Tracked* receiver, Function continuation) {
         return OnFinished<T>([handle = receiver->GetHandle(), continuation = std::move(continuation)](T& task) mutable {
             if (!handle.Get()) return;
-            if constexpr (std::is_invocable_v<Function&, T&>) continuation(task);
-            else continuation();
+            if constexpr (std::is_invocable_v<Function&, T&>)
+                continuation(task);
+            else
+                continuation();
         });
     }
 
@@ -98,8 +102,10 @@ public:
     /// Not faulted, and holding a result other than null, zero or false.
     bool Valid() const {
         if (IsFaulted() || !_result) return false;
-        if constexpr (std::is_constructible_v<bool, TResult>) return static_cast<bool>(*_result);
-        else return true;
+        if constexpr (std::is_constructible_v<bool, TResult>)
+            return static_cast<bool>(*_result);
+        else
+            return true;
     }
 
     template <class T = TaskOf, class Function> T& OnFinished(Function continuation) {

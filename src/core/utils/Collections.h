@@ -56,7 +56,8 @@ template <class T> std::vector<T> Union(const std::vector<T>& first, const std::
 }
 
 /// A lazy view of `selector` over pairs taken in step, as long as the shorter list. The lists must outlive it.
-template <class First, class Second, class Selector> auto Zip(const First& first, const Second& second, Selector selector) {
+template <class First, class Second, class Selector> auto Zip(const First& first, const Second& second,
+                                                              Selector selector) {
     return std::views::iota(size_t{0}, std::min(first.size(), second.size())) |
            std::views::transform([&first, &second, selector](size_t i) { return selector(first[i], second[i]); });
 }

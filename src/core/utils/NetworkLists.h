@@ -8,7 +8,8 @@
 namespace ExtensionMethods {
 
 /// Calls `writeElement(element)` for each.
-template <class T, class Write> void WriteList(Engine::NetworkWriter& writer, const std::vector<T>& list, Write writeElement) {
+template <class T, class Write> void WriteList(Engine::NetworkWriter& writer, const std::vector<T>& list,
+                                               Write writeElement) {
     writer.WriteInt32(static_cast<int32_t>(list.size()));
     for (const T& element : list) writeElement(element);
 }
