@@ -1,0 +1,53 @@
+#include "engine/net/NetworkManager.h"
+
+#include "base/Fields.h"
+#include "base/Log.h"
+
+namespace Engine {
+
+/// Players must be able to come back to a full match while their dead connections have not timed out yet.
+constexpr int PeersPerPlayer = 2;
+
+DESCRIBE(NetworkManager, FIELDS(_address, _port, _maxConnections), ADDED_BY_CODE)
+
+bool NetworkManager::StartServer() {
+    if (Server().IsRunning()) return false;
+    auto transport = Transport::Listen(_address, _port, _maxConnections * PeersPerPlayer);
+    if (!transport) {
+        Log::Error("Cannot listen on {}:{}", _address, _port);
+        return false;
+    }
+    _port = transport->LocalPort();
+    ListenToRoles();
+    Server().Start(std::move(transport));
+    OnServerRoleStarted();
+    return true;
+}
+
+void NetworkManager::StopServer() {
+    if (!Server().IsRunning()) return;
+    Server().Stop();
+    OnServerRoleStopped();
+}
+
+void NetworkManager::StartClient() {
+    ListenToRoles();
+    Client().Start(Transport::Connect(_address, _port));
+    OnClientRoleStarted();
+}
+
+void NetworkManager::StopBothRoles() {
+    StopClient();
+    StopServer();
+}
+
+void NetworkManager::ListenToRoles() {
+    if (std::exchange(_listening, true)) return;
+    Server().Connected.Add(this, &NetworkManager::OnConnectionOpened);
+    Server().Disconnected.Add(this, &NetworkManager::OnConnectionClosed);
+    Server().PlayerRequested.Add(this, &NetworkManager::OnPlayerRequested);
+    Client().Connected.Add(this, &NetworkManager::OnConnectedToServer);
+    Client().Disconnected.Add(this, &NetworkManager::OnDisconnectedFromServer);
+}
+
+} // namespace Engine

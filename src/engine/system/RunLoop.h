@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/system/Display.h"
+
+#include <memory>
+
+/// Runs the frames of a program, for its `main`.
+namespace Engine::RunLoop {
+
+/// Until it is given one, a program is headless.
+void SetDisplay(std::unique_ptr<Display> display);
+Display& CurrentDisplay();
+
+/// Makes SIGINT and SIGTERM quit the application after the frame, and a broken pipe an ordinary error.
+void CatchSignals();
+
+/// Runs frames in real time until the application quits.
+void Run();
+/// Waits until the target frame rate allows the next frame, and runs it.
+void RunFrame();
+
+/// The length of a frame on the driven clock.
+inline constexpr double DrivenFrameSeconds = 1.0 / 30;
+/// Runs one frame on the driven clock, without drawing. It waits only while an `OutsideWait` is held.
+void RunDrivenFrame();
+
+void SetPaused(bool paused);
+
+/// Ends the world, closes the display and gives the exit code.
+int Finish();
+
+} // namespace Engine::RunLoop

@@ -1,0 +1,209 @@
+#include "engine/system/device/Window.h"
+
+#include "base/Error.h"
+#include "base/Log.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/render/device/GlContext.h"
+#include "engine/system/Application.h"
+#include "engine/system/RunLoop.h"
+
+#include <SDL.h>
+
+namespace Engine {
+namespace {
+
+constexpr int MinimumWidth = 640;
+constexpr int MinimumHeight = 360;
+constexpr int64_t MouseFinger = -1;
+
+Key KeyOf(SDL_Scancode code) {
+    const auto inRun = [code](Key firstKey, SDL_Scancode firstCode) {
+        return static_cast<Key>(static_cast<int>(firstKey) + code - firstCode);
+    };
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return inRun(Key::A, SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return inRun(Key::Digit1, SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return inRun(Key::F1, SDL_SCANCODE_F1);
+    switch (code) {
+    case SDL_SCANCODE_0: return Key::Digit0;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Return;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_TAB: return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_DELETE: return Key::Delete;
+    case SDL_SCANCODE_GRAVE: return Key::Backquote;
+    case SDL_SCANCODE_MINUS: return Key::Minus;
+    case SDL_SCANCODE_EQUALS: return Key::Equals;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_HOME: return Key::Home;
+    case SDL_SCANCODE_END: return Key::End;
+    case SDL_SCANCODE_PAGEUP: return Key::PageUp;
+    case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL: return Key::RightControl;
+    case SDL_SCANCODE_LALT: return Key::LeftAlt;
+    case SDL_SCANCODE_RALT: return Key::RightAlt;
+    default: return Key::Other;
+    }
+}
+
+std::optional<MouseButton> ButtonOf(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+/// The desktop counts points from the top; the game counts pixels from the bottom.
+Vector2 ScreenPoint(int x, int y, float pixelsPerPoint) {
+    return {x * pixelsPerPoint, Screen::Height() - 1 - y * pixelsPerPoint};
+}
+
+void PostFinger(const SDL_TouchFingerEvent& finger, TouchPhase phase) {
+    // A touch pad reports its fingers too, but they only move the mouse.
+    if (SDL_GetTouchDeviceType(finger.touchId) != SDL_TOUCH_DEVICE_DIRECT) return;
+    InputQueue::PostTouch(finger.fingerId, phase, {finger.x * Screen::Width(), (1 - finger.y) * Screen::Height()},
+                          finger.pressure);
+}
+
+[[noreturn]] void Fail(std::string_view what) {
+    const std::string message = fmt::format("{}: {}", what, SDL_GetError());
+    SDL_Quit();
+    throw Error(message);
+}
+
+} // namespace
+
+Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Left to choose, the library falls back to a driver that shows nothing. The environment still overrides this.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                               options.height, flags);
+    if (!_window) Fail("Cannot open a window");
+    SDL_SetWindowMinimumSize(_window, std::min(MinimumWidth, options.width), std::min(MinimumHeight, options.height));
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) Fail("Cannot start OpenGL ES 3.0");
+
+    ReadSize();
+    GlContext::StartInWindow();
+}
+
+Window::~Window() {
+    GlContext::Stop();
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    SDL_Quit();
+}
+
+void Window::PollEvents() {
+    ApplyCursor();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event);
+    ReadSize();
+}
+
+void Window::Present() {
+    if (const int interval = Application::VerticalSync() ? 1 : 0; interval != std::exchange(_swapInterval, interval))
+        SDL_GL_SetSwapInterval(interval);
+    Rendering::DrawFrame();
+    SDL_GL_SwapWindow(_window);
+}
+
+void Window::Minimize() {
+    SDL_MinimizeWindow(_window);
+}
+
+void Window::OpenLink(const std::string& link) {
+    if (SDL_OpenURL(link.c_str()) != 0) Log::Error("Cannot open the link: {}", SDL_GetError());
+}
+
+void Window::ReadSize() {
+    int width = 0, height = 0, widthInPoints = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    SDL_GetWindowSize(_window, &widthInPoints, nullptr);
+    Screen::SetSize(width, height);
+    if (width > 0 && widthInPoints > 0) _pixelsPerPoint = static_cast<float>(width) / widthInPoints;
+}
+
+void Window::Handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: return Application::Quit();
+    case SDL_WINDOWEVENT: return HandleWindowEvent(event);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return InputQueue::PostKey(KeyOf(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
+    case SDL_TEXTINPUT: return InputQueue::PostText(event.text.text);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return HandleMouseButton(event);
+    case SDL_MOUSEMOTION: return HandleMouseMotion(event);
+    case SDL_MOUSEWHEEL: return InputQueue::PostWheel({event.wheel.preciseX, event.wheel.preciseY});
+    case SDL_FINGERDOWN: return PostFinger(event.tfinger, TouchPhase::Began);
+    case SDL_FINGERMOTION: return PostFinger(event.tfinger, TouchPhase::Moved);
+    case SDL_FINGERUP: return PostFinger(event.tfinger, TouchPhase::Ended);
+    }
+}
+
+void Window::HandleWindowEvent(const SDL_Event& event) {
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST: return InputQueue::PostFocusLost();
+    case SDL_WINDOWEVENT_MINIMIZED: return RunLoop::SetPaused(true);
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return RunLoop::SetPaused(false);
+    }
+}
+
+void Window::HandleMouseButton(const SDL_Event& event) {
+    const auto button = ButtonOf(event.button.button);
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (_mouseIsFinger && button == MouseButton::Left)
+        InputQueue::PostTouch(MouseFinger, down ? TouchPhase::Began : TouchPhase::Ended,
+                              ScreenPoint(event.button.x, event.button.y, _pixelsPerPoint));
+    else if (button)
+        InputQueue::PostMouseButton(*button, down);
+}
+
+void Window::HandleMouseMotion(const SDL_Event& event) {
+    const Vector2 position = ScreenPoint(event.motion.x, event.motion.y, _pixelsPerPoint);
+    if (_mouseIsFinger)
+        InputQueue::PostTouch(MouseFinger, TouchPhase::Moved, position);
+    else
+        InputQueue::PostMouseMove(position,
+                                  {event.motion.xrel * _pixelsPerPoint, -event.motion.yrel * _pixelsPerPoint});
+}
+
+void Window::ApplyCursor() {
+    const bool focused = SDL_GetWindowFlags(_window) & SDL_WINDOW_INPUT_FOCUS;
+    const bool relative = focused && !Input::IsCursorVisible() && !_mouseIsFinger;
+    if (relative == static_cast<bool>(SDL_GetRelativeMouseMode())) return;
+    // The cursor comes back where it vanished.
+    const Vector2 position = Input::MousePosition();
+    if (!relative)
+        SDL_WarpMouseInWindow(_window, static_cast<int>(position.x / _pixelsPerPoint),
+                              static_cast<int>((Screen::Height() - 1 - position.y) / _pixelsPerPoint));
+    SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
+}
+
+} // namespace Engine
