@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/models/pack/Solid.h"
+
+namespace Engine::Modelling {
+
+/// The solids of a model as obstacles to light: tells how shut in a spot on its surface is.
+class Surroundings {
+public:
+    /// Obstacles count up to `reach` metres away. A `floor` is an endless one at that height.
+    Surroundings(float reach, std::optional<float> floor) : _reach(reach), _floor(floor) {}
+
+    /// Solids of one `group` never move against each other.
+    void Add(const Solid& solid, int group);
+
+    /// 0 under an open sky, 1 when walled in.
+    float Occlusion(Vec3 point, Vec3 normal) const;
+
+    /// Whether the polygon lies wholly inside one solid of the group, where it can never be seen.
+    bool Buries(const Polygon& polygon, int group) const;
+
+private:
+    struct Obstacle {
+        Vec3 lowest;
+        Vec3 highest;
+        int group;
+        std::vector<std::array<Vec3, 3>> triangles;
+        std::vector<Vec4> planes; ///< Empty unless the solid is convex.
+
+        bool IsWithin(Vec3 point, float distance) const;
+        bool Contains(Vec3 point) const;
+        float Distance(Vec3 origin, Vec3 direction) const;
+    };
+
+    float _reach;
+    std::optional<float> _floor;
+    std::vector<Obstacle> _obstacles;
+};
+
+} // namespace Engine::Modelling
