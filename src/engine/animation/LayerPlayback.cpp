@@ -1,0 +1,128 @@
+#include "engine/animation/LayerPlayback.h"
+
+#include "engine/animation/PoseMixer.h"
+
+namespace Engine {
+namespace {
+
+/// A fading state that counts for less than this is dropped, so that rapid transitions do not pile them up.
+constexpr float NegligibleShare = 0.01f;
+
+/// 1 at a blend point, falling to 0 where the position has gone all the way towards any other.
+float Influence(const AnimatorState& state, const AnimatorState::BlendPoint& point, Vector2 position) {
+    float influence = 1;
+    for (const AnimatorState::BlendPoint& other : state.blend) {
+        const Vector2 towards = other.at - point.at;
+        if (towards == Vector2::Zero) continue;
+        influence = std::min(influence, 1 - Vector2::Dot(position - point.at, towards) / towards.SquaredLength());
+    }
+    return std::max(influence, 0.0f);
+}
+
+/// Calls `visit(clip, weight)` for what a state plays; the weights add up to 1.
+template <class Visit> void ForEachClip(const AnimatorState& state, const AnimatorParameters& parameters, Visit visit) {
+    if (state.clip) return visit(*state.clip, 1.0f);
+    const Vector2 position{parameters.Get(state.blendX), parameters.Get(state.blendY)};
+    float total = 0;
+    for (const auto& point : state.blend) total += Influence(state, point, position);
+    for (const auto& point : state.blend) {
+        const float influence = Influence(state, point, position);
+        if (influence > 0) visit(*point.clip, influence / total);
+    }
+}
+
+float ProgressPerSecond(const AnimatorState& state, const AnimatorParameters& parameters) {
+    float rate = state.clip || !state.blend.empty() ? 0 : 1;
+    ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) { rate += weight / clip.Length(); });
+    return rate * state.speed * (state.speedParameter.empty() ? 1 : parameters.Get(state.speedParameter));
+}
+
+/// Only this one sends events, or a diagonal run would sound every step twice.
+const AnimationClip* StrongestClip(const AnimatorState& state, const AnimatorParameters& parameters) {
+    const AnimationClip* strongest = nullptr;
+    float greatest = 0;
+    ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) {
+        if (weight <= greatest) return;
+        greatest = weight;
+        strongest = &clip;
+    });
+    return strongest;
+}
+
+} // namespace
+
+LayerPlayback::LayerPlayback(const AnimatorLayer& layer, const SceneObject& root) : _layer(&layer), _weight(layer.weight) {
+    if (layer.states.empty()) throw Error(ErrorKind::Argument, "An animator layer needs a state");
+    _current = {&*layer.states.begin()};
+    for (const std::string& name : layer.mask) _mask.push_back(root.FindDescendant(name));
+}
+
+const LayerPlayback::NamedState* LayerPlayback::Find(AnimatorKey state) const {
+    for (const NamedState& each : _layer->states) {
+        if (state == each.first) return &each;
+    }
+    return nullptr;
+}
+
+bool LayerPlayback::Play(AnimatorKey state, float progress) {
+    const NamedState* found = Find(state);
+    if (!found) return false;
+    _current = {found, progress};
+    _justPlaced = true;
+    _fading.clear();
+    _faded = 1;
+    return true;
+}
+
+void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::vector<AnimationEvent>& events) {
+    if (std::exchange(_justPlaced, false)) seconds = 0;
+    const float before = _current.progress;
+    _current.progress += seconds * ProgressPerSecond(State(), parameters);
+    if (const AnimationClip* clip = StrongestClip(State(), parameters); clip && _weight > 0)
+        clip->CollectEvents(before, _current.progress, events);
+
+    for (Playing& playing : _fading) playing.progress += seconds * ProgressPerSecond(playing.state->second, parameters);
+    _faded = std::min(_faded + std::abs(seconds) * _fadeRate, 1.0f);
+    if (_faded >= 1) _fading.clear();
+
+    if (const AnimatorTransition* transition = DueTransition(parameters)) {
+        parameters.UseTriggers(transition->when);
+        Take(*transition);
+    }
+}
+
+const AnimatorTransition* LayerPlayback::DueTransition(const AnimatorParameters& parameters) const {
+    const auto isDue = [&](const AnimatorTransition& transition) {
+        return std::abs(_current.progress) >= transition.after && parameters.Holds(transition.when);
+    };
+    for (const AnimatorTransition& transition : _layer->fromAny) {
+        if (isDue(transition) && (transition.to != StateName() || parameters.NeedsTrigger(transition.when)))
+            return &transition;
+    }
+    const auto own = std::ranges::find_if(State().transitions, isDue);
+    return own == State().transitions.end() ? nullptr : &*own;
+}
+
+void LayerPlayback::Take(const AnimatorTransition& transition) {
+    for (Playing& playing : _fading) playing.share *= 1 - _faded;
+    _fading.push_back({_current.state, _current.progress, _faded});
+    std::erase_if(_fading, [&](const Playing& playing) { return playing.share < NegligibleShare || transition.fade <= 0; });
+
+    _current = {&Require(Find(transition.to))};
+    _faded = transition.fade > 0 ? 0 : 1;
+    _fadeRate = transition.fade > 0 ? 1 / transition.fade : 0;
+}
+
+void LayerPlayback::Mix(PoseMixer& mixer, SceneObject& root, const AnimatorParameters& parameters) const {
+    if (_weight <= 0) return;
+    const auto add = [&](const Playing& playing, float share) {
+        ForEachClip(playing.state->second, parameters, [&](const AnimationClip& clip, float weight) {
+            mixer.Add(root, clip, clip.TimeAt(playing.progress), weight * share);
+        });
+    };
+    for (const Playing& playing : _fading) add(playing, playing.share * (1 - _faded));
+    add(_current, _faded);
+    mixer.EndLayer(_weight, _mask);
+}
+
+} // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/animation/AnimatorGraph.h"
+#include "engine/animation/AnimatorParameters.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+class PoseMixer;
+
+/// Where one layer of an animator stands: its state, and those that are still fading out.
+class LayerPlayback {
+public:
+    LayerPlayback(const AnimatorLayer& layer, const SceneObject& root);
+
+    const std::string& StateName() const { return _current.state->first; }
+    const AnimatorState& State() const { return _current.state->second; }
+    float Progress() const { return _current.progress; }
+    float Weight() const { return _weight; }
+    void SetWeight(float weight) { _weight = Math::Clamp01(weight); }
+
+    /// Jumps to a state, whose next pose is exactly that at `progress`. False when the layer has no such state.
+    bool Play(AnimatorKey state, float progress);
+    void Advance(float seconds, AnimatorParameters& parameters, std::vector<AnimationEvent>& events);
+    void Mix(PoseMixer& mixer, SceneObject& root, const AnimatorParameters& parameters) const;
+
+private:
+    using NamedState = std::pair<std::string, AnimatorState>;
+    struct Playing {
+        const NamedState* state;
+        float progress = 0;
+        /// Of a state that fades out: its part of all that does.
+        float share = 1;
+    };
+
+    const NamedState* Find(AnimatorKey state) const;
+    const AnimatorTransition* DueTransition(const AnimatorParameters& parameters) const;
+    void Take(const AnimatorTransition& transition);
+
+    const AnimatorLayer* _layer;
+    std::vector<Ref<SceneObject>> _mask;
+    float _weight;
+    Playing _current;
+    bool _justPlaced = true;
+    std::vector<Playing> _fading;
+    /// The current state's weight, and its growth per second.
+    float _faded = 1;
+    float _fadeRate = 0;
+};
+
+} // namespace Engine
