@@ -55,7 +55,7 @@ Vector4 AnimationTrack::ValueAt(float time) const {
 }
 
 void AnimationClip::OnEnabled() {
-    std::ranges::stable_sort(_events, {}, &AnimationEvent::at);
+    std::ranges::sort(_events, {}, &AnimationEvent::at);
     if (_length <= 0) {
         for (const AnimationTrack& track : _tracks) _length = std::max(_length, track.keys.at(track.keys.size() - 1).time);
         if (!_events.empty()) _length = std::max(_length, _events.back().at);

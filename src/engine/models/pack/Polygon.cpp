@@ -7,16 +7,16 @@ constexpr float Flatness = 1e-9f;
 /// A grid line nearer than this share of a cell to a polygon's rim would only cut off a sliver.
 constexpr float SliverShare = 0.1f;
 
-float Turn(Vec3 a, Vec3 b, Vec3 c, Vec3 normal) {
-    return glm::dot(glm::cross(b - a, c - b), normal);
+float Turn(Vector3 a, Vector3 b, Vector3 c, Vector3 normal) {
+    return Vector3::Dot(Vector3::Cross(b - a, c - b), normal);
 }
 
-std::array<Vec3, 3> CornerAt(const Polygon& polygon, size_t index) {
+std::array<Vector3, 3> CornerAt(const Polygon& polygon, size_t index) {
     const size_t count = polygon.size();
     return {polygon[(index + count - 1) % count], polygon[index], polygon[(index + 1) % count]};
 }
 
-bool IsConvex(const Polygon& polygon, Vec3 normal) {
+bool IsConvex(const Polygon& polygon, Vector3 normal) {
     for (size_t i = 0; i < polygon.size(); ++i) {
         const auto [a, b, c] = CornerAt(polygon, i);
         if (Turn(a, b, c, normal) < -Flatness) return false;
@@ -24,10 +24,10 @@ bool IsConvex(const Polygon& polygon, Vec3 normal) {
     return true;
 }
 
-bool IsEar(const Polygon& polygon, size_t index, Vec3 normal) {
+bool IsEar(const Polygon& polygon, size_t index, Vector3 normal) {
     const auto [a, b, c] = CornerAt(polygon, index);
     if (Turn(a, b, c, normal) < -Flatness) return false;
-    return std::ranges::none_of(polygon, [&](Vec3 point) {
+    return std::ranges::none_of(polygon, [&](Vector3 point) {
         if (point == a || point == b || point == c) return false;
         return Turn(a, b, point, normal) >= 0 && Turn(b, c, point, normal) >= 0 && Turn(c, a, point, normal) >= 0;
     });
@@ -37,18 +37,18 @@ bool IsEar(const Polygon& polygon, size_t index, Vec3 normal) {
 Polygon Clip(const Polygon& polygon, int axis, float level, float side) {
     Polygon kept;
     for (size_t i = 0; i < polygon.size(); ++i) {
-        const Vec3 from = polygon[i];
-        const Vec3 to = polygon[(i + 1) % polygon.size()];
+        const Vector3 from = polygon[i];
+        const Vector3 to = polygon[(i + 1) % polygon.size()];
         const float fromHeight = (from[axis] - level) * side;
         const float toHeight = (to[axis] - level) * side;
         if (fromHeight >= 0) kept.push_back(from);
-        if (fromHeight * toHeight < 0) kept.push_back(glm::mix(from, to, fromHeight / (fromHeight - toHeight)));
+        if (fromHeight * toHeight < 0) kept.push_back(Vector3::Lerp(from, to, fromHeight / (fromHeight - toHeight)));
     }
     return kept;
 }
 
 void CutAlong(Polygon polygon, int axis, float cell, std::vector<Polygon>& strips) {
-    const auto [lowest, highest] = std::ranges::minmax(polygon, {}, [axis](Vec3 point) { return point[axis]; });
+    const auto [lowest, highest] = std::ranges::minmax(polygon, {}, [axis](Vector3 point) { return point[axis]; });
     for (float line = std::ceil(lowest[axis] / cell + SliverShare); line < highest[axis] / cell - SliverShare; ++line) {
         strips.push_back(Clip(polygon, axis, line * cell, -1));
         polygon = Clip(polygon, axis, line * cell, +1);
@@ -58,18 +58,23 @@ void CutAlong(Polygon polygon, int axis, float cell, std::vector<Polygon>& strip
 
 } // namespace
 
-Vec3 AreaVector(const Polygon& polygon) {
-    Vec3 sum{0};
-    for (size_t i = 2; i < polygon.size(); ++i) sum += glm::cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
-    return sum / 2.f;
+Vector3 AreaVector(const Polygon& polygon) {
+    Vector3 sum;
+    for (size_t i = 2; i < polygon.size(); ++i) sum += Vector3::Cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
+    return sum / 2.0f;
 }
 
-Vec3 Centre(const Polygon& polygon) {
-    return std::accumulate(polygon.begin(), polygon.end(), Vec3{0}) / static_cast<float>(polygon.size());
+Vector3 Normal(const Polygon& polygon) {
+    const Vector3 area = AreaVector(polygon);
+    return area / area.Length();
+}
+
+Vector3 Centre(const Polygon& polygon) {
+    return std::accumulate(polygon.begin(), polygon.end(), Vector3{}) / static_cast<float>(polygon.size());
 }
 
 std::vector<Polygon> ConvexPieces(const Polygon& polygon) {
-    const Vec3 normal = glm::normalize(AreaVector(polygon));
+    const Vector3 normal = Normal(polygon);
     if (IsConvex(polygon, normal)) return {polygon};
 
     std::vector<Polygon> triangles;

@@ -1,14 +1,17 @@
 #pragma once
-#include "engine/math/Math.h"
+#include "engine/math/Matrix4.h"
+
+#include <vector>
 
 namespace Engine::Modelling {
 
 /// The corners of a flat face, ordered so that the cross product of two successive edges points outwards.
-using Polygon = std::vector<Vec3>;
+using Polygon = std::vector<Vector3>;
 
 /// Points outwards; its length is the polygon's area.
-Vec3 AreaVector(const Polygon& polygon);
-Vec3 Centre(const Polygon& polygon);
+Vector3 AreaVector(const Polygon& polygon);
+Vector3 Normal(const Polygon& polygon);
+Vector3 Centre(const Polygon& polygon);
 
 /// The polygon itself when it is convex, else its triangles.
 std::vector<Polygon> ConvexPieces(const Polygon& polygon);

@@ -12,14 +12,14 @@ constexpr float LargestBevelShare = 0.4f;
 /// Adds a face, sharing points that coincide and leaving out a face that has collapsed.
 void AddFace(Solid& solid, const Polygon& polygon, bool isBevel = false) {
     std::vector<int> corners;
-    for (const Vec3 point : polygon) {
-        const auto same = [point](Vec3 other) { return glm::distance(point, other) < WeldDistance; };
+    for (const Vector3 point : polygon) {
+        const auto same = [point](Vector3 other) { return Vector3::Distance(point, other) < WeldDistance; };
         const auto index = static_cast<int>(std::ranges::find_if(solid.points, same) - solid.points.begin());
         if (index == std::ssize(solid.points)) solid.points.push_back(point);
         if (std::ranges::find(corners, index) == corners.end()) corners.push_back(index);
     }
     Solid::Face face{std::move(corners), isBevel};
-    if (glm::length(AreaVector(solid.Outline(face))) > WeldDistance * WeldDistance) solid.faces.push_back(face);
+    if (AreaVector(solid.Outline(face)).Length() > WeldDistance * WeldDistance) solid.faces.push_back(face);
 }
 
 void FaceOutwards(Solid& solid) {
@@ -32,7 +32,7 @@ class Beveller {
 public:
     Beveller(const Solid& solid, float width) : _solid(solid), _width(width) {
         for (const Solid::Face& face : solid.faces) {
-            const Vec3 normal = glm::normalize(AreaVector(solid.Outline(face)));
+            const Vector3 normal = Normal(solid.Outline(face));
             const size_t count = face.corners.size();
             for (size_t i = 0; i < count; ++i) {
                 const Edge edge{face.corners[i], face.corners[(i + 1) % count]};
@@ -59,37 +59,37 @@ private:
     struct Side {
         int before;
         int after;
-        Vec3 normal;
+        Vector3 normal;
     };
 
     static Edge Reversed(Edge edge) { return {edge.second, edge.first}; }
     Edge Previous(Edge edge) const { return {_sides.at(edge).before, edge.first}; }
     Edge Next(Edge edge) const { return {edge.second, _sides.at(edge).after}; }
-    Vec3 Span(Edge edge) const { return _solid.points[edge.second] - _solid.points[edge.first]; }
+    Vector3 Span(Edge edge) const { return _solid.points[edge.second] - _solid.points[edge.first]; }
 
     bool IsSharp(Edge edge) const {
         const auto other = _sides.find(Reversed(edge));
-        return other != _sides.end() && glm::dot(_sides.at(edge).normal, other->second.normal) < SharpCosine;
+        return other != _sides.end() && Vector3::Dot(_sides.at(edge).normal, other->second.normal) < SharpCosine;
     }
 
     void LimitWidth() {
         for (const auto& [edge, side] : _sides) {
             if (IsSharp(Previous(edge)) || IsSharp(Next(edge)))
-                _width = std::min(_width, glm::length(Span(edge)) * LargestBevelShare);
+                _width = std::min(_width, Span(edge).Length() * LargestBevelShare);
         }
     }
 
     /// Where the edge's first point moves to within the edge's face.
-    Vec3 Start(Edge edge) const {
-        const Vec3 normal = _sides.at(edge).normal;
-        const Vec3 incoming = glm::normalize(Span(Previous(edge)));
-        const Vec3 outgoing = glm::normalize(Span(edge));
+    Vector3 Start(Edge edge) const {
+        const Vector3 normal = _sides.at(edge).normal;
+        const Vector3 incoming = Span(Previous(edge)).Normalized();
+        const Vector3 outgoing = Span(edge).Normalized();
         const float incomingWidth = IsSharp(Previous(edge)) ? _width : 0;
         const float outgoingWidth = IsSharp(edge) ? _width : 0;
-        const float sine = glm::dot(glm::cross(incoming, outgoing), normal);
+        const float sine = Vector3::Dot(Vector3::Cross(incoming, outgoing), normal);
         constexpr float NearlyStraight = 0.3f;
-        const Vec3 shift = std::abs(sine) < NearlyStraight
-                               ? glm::cross(normal, incoming * incomingWidth + outgoing * outgoingWidth) / 2.f
+        const Vector3 shift = std::abs(sine) < NearlyStraight
+                               ? Vector3::Cross(normal, incoming * incomingWidth + outgoing * outgoingWidth) / 2.0f
                                : (outgoing * incomingWidth - incoming * outgoingWidth) / sine;
         return _solid.points[edge.first] + shift;
     }
@@ -151,7 +151,7 @@ float Solid::Volume() const {
     float volume = 0;
     for (const Face& face : faces) {
         const Polygon polygon = Outline(face);
-        volume += glm::dot(AreaVector(polygon), Centre(polygon) - points[0]) / 3;
+        volume += Vector3::Dot(AreaVector(polygon), Centre(polygon) - points[0]) / 3;
     }
     return volume;
 }
@@ -160,13 +160,13 @@ bool Solid::IsConvex() const {
     constexpr float Tolerance = 1e-3f;
     return std::ranges::all_of(faces, [this](const Face& face) {
         const Polygon polygon = Outline(face);
-        const Vec3 normal = glm::normalize(AreaVector(polygon));
-        return std::ranges::all_of(points, [&](Vec3 point) { return glm::dot(point - polygon[0], normal) < Tolerance; });
+        const Vector3 normal = Normal(polygon);
+        return std::ranges::all_of(points, [&](Vector3 point) { return Vector3::Dot(point - polygon[0], normal) < Tolerance; });
     });
 }
 
-void Solid::Transform(const Mat4& matrix) {
-    for (Vec3& point : points) point = Vec3(matrix * Vec4(point, 1));
+void Solid::Transform(const Matrix4& matrix) {
+    for (Vector3& point : points) point = matrix.TransformPoint(point);
     FaceOutwards(*this);
 }
 

@@ -10,7 +10,7 @@ struct Solid {
         bool isBevel = false;
     };
 
-    std::vector<Vec3> points;
+    std::vector<Vector3> points;
     std::vector<Face> faces;
 
     /// Skins a stack of rings that have equally many points; a ring may shrink to a line or a point. The ends are
@@ -22,7 +22,7 @@ struct Solid {
     bool IsConvex() const;
 
     /// Faces keep looking outwards under a mirroring matrix.
-    void Transform(const Mat4& matrix);
+    void Transform(const Matrix4& matrix);
 
     /// Replaces each sharp edge with a strip that eats `width` metres, or what a short edge allows, of both its faces.
     Solid Bevelled(float width) const;

@@ -4,18 +4,18 @@ namespace Engine::Modelling {
 namespace {
 
 constexpr int RayCount = 24;
-constexpr float Missed = std::numeric_limits<float>::infinity();
+constexpr float Missed = Math::Infinity;
 /// Rays start this share of the reach above the surface, so that they clear it.
 constexpr float LiftShare = 0.01f;
 /// A point must be this deep in a solid to count as hidden: a face flush with another may be the visible one.
 constexpr float BurialDepth = 2e-4f;
 
 /// Directions spread over the half space above a surface, denser where light counts for more.
-std::array<Vec3, RayCount> RaysAround(Vec3 normal) {
+std::array<Vector3, RayCount> RaysAround(Vector3 normal) {
     constexpr float GoldenAngle = 2.3999632f;
-    const Vec3 side = glm::normalize(glm::cross(normal, std::abs(normal.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
-    const Vec3 up = glm::cross(normal, side);
-    std::array<Vec3, RayCount> rays;
+    const Vector3 side = Vector3::Cross(normal, std::abs(normal.y) < 0.9f ? Vector3::Up : Vector3::Right).Normalized();
+    const Vector3 up = Vector3::Cross(normal, side);
+    std::array<Vector3, RayCount> rays;
     for (int i = 0; i < RayCount; ++i) {
         const float spread = (static_cast<float>(i) + 0.5f) / RayCount;
         const float angle = static_cast<float>(i) * GoldenAngle;
@@ -24,38 +24,39 @@ std::array<Vec3, RayCount> RaysAround(Vec3 normal) {
     return rays;
 }
 
-float TriangleDistance(const std::array<Vec3, 3>& triangle, Vec3 origin, Vec3 direction) {
-    const Vec3 first = triangle[1] - triangle[0];
-    const Vec3 second = triangle[2] - triangle[0];
-    const Vec3 across = glm::cross(direction, second);
-    const float determinant = glm::dot(first, across);
+float TriangleDistance(const std::array<Vector3, 3>& triangle, Vector3 origin, Vector3 direction) {
+    const Vector3 first = triangle[1] - triangle[0];
+    const Vector3 second = triangle[2] - triangle[0];
+    const Vector3 across = Vector3::Cross(direction, second);
+    const float determinant = Vector3::Dot(first, across);
     if (determinant == 0) return Missed;
-    const Vec3 offset = origin - triangle[0];
-    const float u = glm::dot(offset, across) / determinant;
+    const Vector3 offset = origin - triangle[0];
+    const float u = Vector3::Dot(offset, across) / determinant;
     if (u < 0 || u > 1) return Missed;
-    const Vec3 along = glm::cross(offset, first);
-    const float v = glm::dot(direction, along) / determinant;
-    const float distance = glm::dot(second, along) / determinant;
+    const Vector3 along = Vector3::Cross(offset, first);
+    const float v = Vector3::Dot(direction, along) / determinant;
+    const float distance = Vector3::Dot(second, along) / determinant;
     return v < 0 || u + v > 1 || distance <= 0 ? Missed : distance;
 }
 
 } // namespace
 
-bool Surroundings::Obstacle::IsWithin(Vec3 point, float distance) const {
-    return glm::distance(point, glm::clamp(point, lowest, highest)) <= distance;
+bool Surroundings::Obstacle::IsWithin(Vector3 point, float distance) const {
+    return Vector3::Distance(point, Vector3::Max(lowest, Vector3::Min(point, highest))) <= distance;
 }
 
-bool Surroundings::Obstacle::Contains(Vec3 point) const {
-    const auto isBelow = [point](Vec4 plane) { return glm::dot(plane, Vec4{point, 1}) < -BurialDepth; };
+bool Surroundings::Obstacle::Contains(Vector3 point) const {
+    const auto isBelow = [point](Vector4 plane) { return Vector4::Dot(plane, Vector4::From(point, 1)) < -BurialDepth; };
     return !planes.empty() && IsWithin(point, 0) && std::ranges::all_of(planes, isBelow);
 }
 
-float Surroundings::Obstacle::Distance(Vec3 origin, Vec3 direction) const {
-    const Vec3 toLowest = (lowest - origin) / direction;
-    const Vec3 toHighest = (highest - origin) / direction;
-    const Vec3 enter = glm::min(toLowest, toHighest);
-    const Vec3 leave = glm::max(toLowest, toHighest);
-    if (std::max({enter.x, enter.y, enter.z, 0.f}) > std::min({leave.x, leave.y, leave.z})) return Missed;
+float Surroundings::Obstacle::Distance(Vector3 origin, Vector3 direction) const {
+    const Vector3 inverse{1 / direction.x, 1 / direction.y, 1 / direction.z};
+    const Vector3 toLowest = (lowest - origin) * inverse;
+    const Vector3 toHighest = (highest - origin) * inverse;
+    const Vector3 enter = Vector3::Min(toLowest, toHighest);
+    const Vector3 leave = Vector3::Max(toLowest, toHighest);
+    if (std::max({enter.x, enter.y, enter.z, 0.0f}) > std::min({leave.x, leave.y, leave.z})) return Missed;
 
     float nearest = Missed;
     for (const auto& triangle : triangles) nearest = std::min(nearest, TriangleDistance(triangle, origin, direction));
@@ -63,16 +64,16 @@ float Surroundings::Obstacle::Distance(Vec3 origin, Vec3 direction) const {
 }
 
 void Surroundings::Add(const Solid& solid, int group) {
-    Obstacle obstacle{Vec3{Missed}, Vec3{-Missed}, group};
-    for (const Vec3 point : solid.points) {
-        obstacle.lowest = glm::min(obstacle.lowest, point);
-        obstacle.highest = glm::max(obstacle.highest, point);
+    Obstacle obstacle{Vector3::One * Missed, Vector3::One * -Missed, group};
+    for (const Vector3 point : solid.points) {
+        obstacle.lowest = Vector3::Min(obstacle.lowest, point);
+        obstacle.highest = Vector3::Max(obstacle.highest, point);
     }
     const bool convex = solid.IsConvex();
     for (const Solid::Face& face : solid.faces) {
         const Polygon polygon = solid.Outline(face);
-        const Vec3 normal = glm::normalize(AreaVector(polygon));
-        if (convex) obstacle.planes.emplace_back(normal, -glm::dot(normal, polygon[0]));
+        const Vector3 normal = Normal(polygon);
+        if (convex) obstacle.planes.push_back(Vector4::From(normal, -Vector3::Dot(normal, polygon[0])));
         for (const Polygon& piece : ConvexPieces(polygon)) {
             for (size_t i = 2; i < piece.size(); ++i) obstacle.triangles.push_back({piece[0], piece[i - 1], piece[i]});
         }
@@ -80,8 +81,8 @@ void Surroundings::Add(const Solid& solid, int group) {
     _obstacles.push_back(std::move(obstacle));
 }
 
-float Surroundings::Occlusion(Vec3 point, Vec3 normal) const {
-    const Vec3 origin = point + normal * _reach * LiftShare;
+float Surroundings::Occlusion(Vector3 point, Vector3 normal) const {
+    const Vector3 origin = point + normal * _reach * LiftShare;
     std::vector<const Obstacle*> nearby;
     for (const Obstacle& obstacle : _obstacles) {
         if (obstacle.IsWithin(origin, _reach)) nearby.push_back(&obstacle);
@@ -92,9 +93,9 @@ float Surroundings::Occlusion(Vec3 point, Vec3 normal) const {
         return InACorner;
 
     float sum = 0;
-    for (const Vec3 ray : RaysAround(normal)) {
+    for (const Vector3 ray : RaysAround(normal)) {
         float nearest = _reach;
-        if (_floor && ray.y < 0) nearest = std::clamp((*_floor - origin.y) / ray.y, 0.f, _reach);
+        if (_floor && ray.y < 0) nearest = std::clamp((*_floor - origin.y) / ray.y, 0.0f, _reach);
         for (const Obstacle* obstacle : nearby) nearest = std::min(nearest, obstacle->Distance(origin, ray));
         const float share = nearest / _reach;
         sum += 1 - share * share;
@@ -104,7 +105,7 @@ float Surroundings::Occlusion(Vec3 point, Vec3 normal) const {
 
 bool Surroundings::Buries(const Polygon& polygon, int group) const {
     return std::ranges::any_of(_obstacles, [&](const Obstacle& obstacle) {
-        return obstacle.group == group && std::ranges::all_of(polygon, [&](Vec3 p) { return obstacle.Contains(p); });
+        return obstacle.group == group && std::ranges::all_of(polygon, [&](Vector3 p) { return obstacle.Contains(p); });
     });
 }
 

@@ -13,22 +13,22 @@ public:
     void Add(const Solid& solid, int group);
 
     /// 0 under an open sky, 1 when walled in.
-    float Occlusion(Vec3 point, Vec3 normal) const;
+    float Occlusion(Vector3 point, Vector3 normal) const;
 
     /// Whether the polygon lies wholly inside one solid of the group, where it can never be seen.
     bool Buries(const Polygon& polygon, int group) const;
 
 private:
     struct Obstacle {
-        Vec3 lowest;
-        Vec3 highest;
+        Vector3 lowest;
+        Vector3 highest;
         int group;
-        std::vector<std::array<Vec3, 3>> triangles;
-        std::vector<Vec4> planes; ///< Empty unless the solid is convex.
+        std::vector<std::array<Vector3, 3>> triangles;
+        std::vector<Vector4> planes; ///< Empty unless the solid is convex.
 
-        bool IsWithin(Vec3 point, float distance) const;
-        bool Contains(Vec3 point) const;
-        float Distance(Vec3 origin, Vec3 direction) const;
+        bool IsWithin(Vector3 point, float distance) const;
+        bool Contains(Vector3 point) const;
+        float Distance(Vector3 origin, Vector3 direction) const;
     };
 
     float _reach;
