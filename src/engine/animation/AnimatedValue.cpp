@@ -6,23 +6,46 @@
 namespace Engine {
 namespace {
 
-Vector4 Widen(bool value) { return {value ? 1.0f : 0.0f}; }
-Vector4 Widen(int value) { return {static_cast<float>(value)}; }
-Vector4 Widen(float value) { return {value}; }
-Vector4 Widen(Vector2 value) { return {value.x, value.y}; }
-Vector4 Widen(Vector3 value) { return Vector4::From(value, 0); }
-Vector4 Widen(Vector4 value) { return value; }
-Vector4 Widen(Color value) { return value.ToVector(); }
-Vector4 Widen(Quaternion value) { return {value.x, value.y, value.z, value.w}; }
+Vector4 Widen(bool value) {
+    return {value ? 1.0f : 0.0f};
+}
+Vector4 Widen(int value) {
+    return {static_cast<float>(value)};
+}
+Vector4 Widen(float value) {
+    return {value};
+}
+Vector4 Widen(Vector2 value) {
+    return {value.x, value.y};
+}
+Vector4 Widen(Vector3 value) {
+    return Vector4::From(value, 0);
+}
+Vector4 Widen(Vector4 value) {
+    return value;
+}
+Vector4 Widen(Color value) {
+    return value.ToVector();
+}
+Vector4 Widen(Quaternion value) {
+    return {value.x, value.y, value.z, value.w};
+}
 
 template <class T> T Narrow(Vector4 value) {
-    if constexpr (std::is_same_v<T, bool>) return value.x >= 0.5f;
-    else if constexpr (std::is_same_v<T, int>) return Math::RoundToInt(value.x);
-    else if constexpr (std::is_same_v<T, float>) return value.x;
-    else if constexpr (std::is_same_v<T, Vector2>) return {value.x, value.y};
-    else if constexpr (std::is_same_v<T, Vector3>) return value.Xyz();
-    else if constexpr (std::is_same_v<T, Quaternion>) return Quaternion{value.x, value.y, value.z, value.w}.Normalized();
-    else return {value.x, value.y, value.z, value.w};
+    if constexpr (std::is_same_v<T, bool>)
+        return value.x >= 0.5f;
+    else if constexpr (std::is_same_v<T, int>)
+        return Math::RoundToInt(value.x);
+    else if constexpr (std::is_same_v<T, float>)
+        return value.x;
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return {value.x, value.y};
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return value.Xyz();
+    else if constexpr (std::is_same_v<T, Quaternion>)
+        return Quaternion{value.x, value.y, value.z, value.w}.Normalized();
+    else
+        return {value.x, value.y, value.z, value.w};
 }
 
 Ref<SceneObject> FindTarget(SceneObject& root, std::string_view path) {
@@ -47,21 +70,27 @@ struct AnimatedValue::Conversion {
         return {&typeid(T),
                 [](const AnimatedValue& value, void* component) {
                     T narrow{};
-                    if (value._property) value._property->Get(component, &narrow);
-                    else narrow = *static_cast<T*>(value._field->In(component));
+                    if (value._property)
+                        value._property->Get(component, &narrow);
+                    else
+                        narrow = *static_cast<T*>(value._field->In(component));
                     return Widen(narrow);
                 },
                 [](const AnimatedValue& value, void* component, Vector4 wide) {
                     const T narrow = Narrow<T>(wide);
-                    if (value._property) value._property->Set(component, &narrow);
-                    else *static_cast<T*>(value._field->In(component)) = narrow;
+                    if (value._property)
+                        value._property->Set(component, &narrow);
+                    else
+                        *static_cast<T*>(value._field->In(component)) = narrow;
                 },
                 [](Vector4 wide) { return Widen(Narrow<T>(wide)); }};
     }
 };
 
 const AnimatedValue::Conversion* AnimatedValue::ConversionOf(const TypeInfo& type) {
-    static const std::array All{Conversion::For<bool>(), Conversion::For<int>(), Conversion::For<float>(), Conversion::For<Vector2>(), Conversion::For<Vector3>(), Conversion::For<Vector4>(), Conversion::For<Color>(), Conversion::For<Quaternion>()};
+    static const std::array All{Conversion::For<bool>(),    Conversion::For<int>(),       Conversion::For<float>(),
+                                Conversion::For<Vector2>(), Conversion::For<Vector3>(),   Conversion::For<Vector4>(),
+                                Conversion::For<Color>(),   Conversion::For<Quaternion>()};
     const auto found = std::ranges::find_if(All, [&](const Conversion& each) { return *each.type == *type.id; });
     return found == All.end() ? nullptr : &*found;
 }
@@ -75,10 +104,14 @@ std::optional<AnimatedValue> AnimatedValue::Of(SceneObject& object, std::string_
     AnimatedValue value;
     value._object = object;
     const size_t dot = member.rfind('.');
-    if (member == "position" || member == "offset") value._kind = Kind::Position;
-    else if (member == "rotation") value._kind = Kind::Rotation;
-    else if (member == "scale") value._kind = Kind::Scale;
-    else if (member == "active") value._kind = Kind::Active;
+    if (member == "position" || member == "offset")
+        value._kind = Kind::Position;
+    else if (member == "rotation")
+        value._kind = Kind::Rotation;
+    else if (member == "scale")
+        value._kind = Kind::Scale;
+    else if (member == "active")
+        value._kind = Kind::Active;
     else if (dot == std::string_view::npos || !value.FindMember(member.substr(0, dot), member.substr(dot + 1)))
         return std::nullopt;
     return value;
@@ -93,8 +126,10 @@ bool AnimatedValue::FindMember(std::string_view typeName, std::string_view name)
     std::string capitalised(name);
     capitalised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     const PropertyInfo* property = _component->Type().FindProperty(capitalised);
-    if (property && property->set) _property = property;
-    else _field = _component->Type().FindField(name);
+    if (property && property->set)
+        _property = property;
+    else
+        _field = _component->Type().FindField(name);
     if (_property || _field) _conversion = ConversionOf(_property ? _property->type() : _field->type());
     return _conversion != nullptr;
 }

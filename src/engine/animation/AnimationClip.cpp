@@ -35,7 +35,8 @@ void WorkOutSlopes(std::vector<Key>& keys, bool loop) {
     for (size_t i = 1; i < last; ++i)
         keys[i].slope = JoinSlopes(SlopeBetween(keys[i - 1], keys[i]), SlopeBetween(keys[i], keys[i + 1]));
     if (loop)
-        keys[0].slope = keys[last].slope = JoinSlopes(SlopeBetween(keys[last - 1], keys[last]), SlopeBetween(keys[0], keys[1]));
+        keys[0].slope = keys[last].slope =
+            JoinSlopes(SlopeBetween(keys[last - 1], keys[last]), SlopeBetween(keys[0], keys[1]));
 }
 
 } // namespace
@@ -57,7 +58,8 @@ Vector4 AnimationTrack::ValueAt(float time) const {
 void AnimationClip::OnEnabled() {
     std::ranges::sort(_events, {}, &AnimationEvent::at);
     if (_length <= 0) {
-        for (const AnimationTrack& track : _tracks) _length = std::max(_length, track.keys.at(track.keys.size() - 1).time);
+        for (const AnimationTrack& track : _tracks)
+            _length = std::max(_length, track.keys.at(track.keys.size() - 1).time);
         if (!_events.empty()) _length = std::max(_length, _events.back().at);
         if (_length <= 0) _length = PoseLength;
     }

@@ -24,8 +24,10 @@ void UpdateAnimationPlayers() {
         const Ref<AnimationPlayer> player = players[i];
         if (!player) continue;
         try {
-            if (!player->GetObject().ActiveInHierarchy()) player->PutAway();
-            else if (player->Enabled()) player->Update(player->_unscaledTime ? Time::UnscaledDelta() : Time::Delta());
+            if (!player->GetObject().ActiveInHierarchy())
+                player->PutAway();
+            else if (player->Enabled())
+                player->Update(player->_unscaledTime ? Time::UnscaledDelta() : Time::Delta());
         } catch (...) {
             Log::Fault(player ? player->GetObject().Path() : "animation");
         }

@@ -14,7 +14,8 @@ AnimatorCondition::Term ReadTerm(const std::vector<std::string>& words, const Js
     if (words.size() == 2 && words[0] == "not") return {words[1], Test::NotSet};
     if (words.size() == 3 && (words[1] == ">" || words[1] == "<")) {
         const std::optional<Json> number = Json::TryParse(words[2]);
-        if (number && number->IsNumber()) return {words[0], words[1] == ">" ? Test::Above : Test::Below, number->AsFloat()};
+        if (number && number->IsNumber())
+            return {words[0], words[1] == ">" ? Test::Above : Test::Below, number->AsFloat()};
     }
     throw JsonError("a condition is 'Name', 'not Name', 'Name > 1' or 'Name < 1', joined by 'and'", where);
 }
@@ -32,8 +33,10 @@ AnimatorCondition ValueCodec<AnimatorCondition>::Read(const Json& json) {
     std::istringstream text(json.AsText());
     std::vector<std::string> words;
     for (std::string word; text >> word;) {
-        if (word == "and") condition.terms.push_back(ReadTerm(std::exchange(words, {}), json));
-        else words.push_back(word);
+        if (word == "and")
+            condition.terms.push_back(ReadTerm(std::exchange(words, {}), json));
+        else
+            words.push_back(word);
     }
     if (!words.empty() || !condition.terms.empty()) condition.terms.push_back(ReadTerm(words, json));
     return condition;

@@ -51,7 +51,8 @@ const AnimationClip* StrongestClip(const AnimatorState& state, const AnimatorPar
 
 } // namespace
 
-LayerPlayback::LayerPlayback(const AnimatorLayer& layer, const SceneObject& root) : _layer(&layer), _weight(layer.weight) {
+LayerPlayback::LayerPlayback(const AnimatorLayer& layer, const SceneObject& root)
+    : _layer(&layer), _weight(layer.weight) {
     if (layer.states.empty()) throw Error(ErrorKind::Argument, "An animator layer needs a state");
     _current = {&*layer.states.begin()};
     for (const std::string& name : layer.mask) _mask.push_back(root.FindDescendant(name));
@@ -106,7 +107,8 @@ const AnimatorTransition* LayerPlayback::DueTransition(const AnimatorParameters&
 void LayerPlayback::Take(const AnimatorTransition& transition) {
     for (Playing& playing : _fading) playing.share *= 1 - _faded;
     _fading.push_back({_current.state, _current.progress, _faded});
-    std::erase_if(_fading, [&](const Playing& playing) { return playing.share < NegligibleShare || transition.fade <= 0; });
+    std::erase_if(_fading,
+                  [&](const Playing& playing) { return playing.share < NegligibleShare || transition.fade <= 0; });
 
     _current = {&Require(Find(transition.to))};
     _faded = transition.fade > 0 ? 0 : 1;

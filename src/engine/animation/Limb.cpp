@@ -56,13 +56,17 @@ void Limb::Reach(Vector3 position, Quaternion rotation, float weight) const {
     const Quaternion endRotation = Quaternion::Lerp(_end->Rotation(), rotation, weight);
     const float upperLength = Vector3::Distance(start, _lower->Position());
     const float lowerLength = Vector3::Distance(_lower->Position(), _end->Position());
-    const float distance = Math::Clamp(span.Length(), std::abs(upperLength - lowerLength), (upperLength + lowerLength) * LongestReach);
+    const float distance =
+        Math::Clamp(span.Length(), std::abs(upperLength - lowerLength), (upperLength + lowerLength) * LongestReach);
     const Vector3 along = span.Normalized();
     if (along == Vector3::Zero || distance <= 0) return;
 
-    const Vector3 outwards = Vector3::ProjectOnPlane(_upper->Parent()->TransformDirection(_bendTowards), along).Normalized();
-    const float toJoint = (distance * distance + upperLength * upperLength - lowerLength * lowerLength) / (2 * distance);
-    const Vector3 joint = along * toJoint + outwards * std::sqrt(std::max(upperLength * upperLength - toJoint * toJoint, 0.0f));
+    const Vector3 outwards =
+        Vector3::ProjectOnPlane(_upper->Parent()->TransformDirection(_bendTowards), along).Normalized();
+    const float toJoint =
+        (distance * distance + upperLength * upperLength - lowerLength * lowerLength) / (2 * distance);
+    const Vector3 joint =
+        along * toJoint + outwards * std::sqrt(std::max(upperLength * upperLength - toJoint * toJoint, 0.0f));
     const Vector3 hinge = Vector3::Cross(outwards, along) * _jointSide;
 
     _upper->SetRotation(BoneAlong(joint.Normalized(), hinge));

@@ -11,7 +11,8 @@ Vector4 RotationNear(Vector3 degrees, Vector4 near) {
 }
 
 bool IsInMask(Ref<SceneObject> object, const std::vector<Ref<SceneObject>>& mask) {
-    return mask.empty() || std::ranges::any_of(mask, [&](Ref<SceneObject> root) { return root && object && object->IsInside(*root); });
+    return mask.empty() ||
+           std::ranges::any_of(mask, [&](Ref<SceneObject> root) { return root && object && object->IsInside(*root); });
 }
 
 } // namespace
@@ -42,7 +43,8 @@ void PoseMixer::Add(SceneObject& root, const AnimationClip& clip, float time, fl
         Channel& channel = _channels[binding.channel];
         Vector4 value = binding.track->ValueAt(time);
         if (binding.fromRest) value = value + channel.rest;
-        if (channel.isRotation) value = RotationNear(value.Xyz(), channel.layerWeight > 0 ? channel.layerSum : channel.value);
+        if (channel.isRotation)
+            value = RotationNear(value.Xyz(), channel.layerWeight > 0 ? channel.layerSum : channel.value);
         channel.layerSum = channel.layerSum + value * weight;
         channel.layerWeight += weight;
     }

@@ -13,7 +13,8 @@ Vector4 ReadKeyValue(PackContext& context, const Json& value) {
     if (value.IsBool()) return {value.AsBool() ? 1.0f : 0.0f};
     if (value.IsNumber()) return Vector4{1, 1, 1, 1} * value.AsFloat();
     const auto numbers = FromJson<std::vector<float>>(value);
-    if (numbers.size() < 2 || numbers.size() > 4) throw JsonError("a key is a number, a bool, a vector or a colour", value);
+    if (numbers.size() < 2 || numbers.size() > 4)
+        throw JsonError("a key is a number, a bool, a vector or a colour", value);
     Vector4 result{0, 0, 0, 1};
     for (int i = 0; i < std::ssize(numbers); ++i) result[i] = numbers[i];
     return result;
@@ -55,7 +56,8 @@ public:
     void CheckClip(const AnimationClip& clip) {
         for (const AnimationTrack& track : clip.Tracks()) {
             if (!AnimatedValue::Find(_object, track))
-                Report(fmt::format("clip '{}' finds no '{}' to animate on '{}'", clip.Name(), track.member, track.target));
+                Report(
+                    fmt::format("clip '{}' finds no '{}' to animate on '{}'", clip.Name(), track.member, track.target));
         }
         if (clip.HasOptionalEvents()) return;
         for (const AnimationEvent& event : clip.Events()) {
@@ -74,7 +76,8 @@ public:
             }
             CheckTransitions(layer, layer.fromAny);
             for (const AnimatorState& state : layer.states.Values()) {
-                for (const auto& parameter : {state.blendX, state.blendY, state.speedParameter}) CheckParameter(parameter);
+                for (const auto& parameter : {state.blendX, state.blendY, state.speedParameter})
+                    CheckParameter(parameter);
                 CheckTransitions(layer, state.transitions);
             }
         }
@@ -83,7 +86,8 @@ public:
 private:
     void CheckTransitions(const AnimatorLayer& layer, const std::vector<AnimatorTransition>& transitions) {
         for (const AnimatorTransition& transition : transitions) {
-            if (!layer.states.Contains(transition.to)) Report(fmt::format("unknown animator state '{}'", transition.to));
+            if (!layer.states.Contains(transition.to))
+                Report(fmt::format("unknown animator state '{}'", transition.to));
             for (const AnimatorCondition::Term& term : transition.when.terms) CheckParameter(term.parameter);
         }
     }
@@ -106,7 +110,8 @@ void CheckAnimations(LatePackContext& context, SceneObject& root, const Json& wh
         for (const Ref<AnimationClip> clip : player->Clips()) {
             if (clip) check.CheckClip(*clip);
         }
-        if (const auto animator = player.As<Animator>(); animator && animator->Graph()) check.CheckGraph(*animator->Graph());
+        if (const auto animator = player.As<Animator>(); animator && animator->Graph())
+            check.CheckGraph(*animator->Graph());
     }
 }
 

@@ -25,7 +25,8 @@ uint8_t ToByte(float share) {
 
 class MeshBuilder {
 public:
-    explicit MeshBuilder(const Model& model) : _model(model), _bones(model.Bones()), _surroundings(model.shade.reach, model.shade.floor) {}
+    explicit MeshBuilder(const Model& model)
+        : _model(model), _bones(model.Bones()), _surroundings(model.shade.reach, model.shade.floor) {}
 
     MeshData Build() {
         std::vector<Solid> bevelled;
@@ -35,7 +36,8 @@ public:
         }
         for (size_t i = 0; i < bevelled.size(); ++i) {
             if (!_model.Shows(_model.pieces[i].part)) continue;
-            for (const Solid::Face& face : bevelled[i].faces) AddFace(_model.pieces[i], bevelled[i].Outline(face), face.isBevel);
+            for (const Solid::Face& face : bevelled[i].faces)
+                AddFace(_model.pieces[i], bevelled[i].Outline(face), face.isBevel);
         }
         for (const Model::Point* bone : _bones) _mesh.bindPoses.push_back(_model.RestPose(*bone).Inverse());
         return std::move(_mesh);
@@ -55,10 +57,12 @@ private:
             return static_cast<uint32_t>(index);
         };
         for (const Polygon& convex : ConvexPieces(face)) {
-            for (const Polygon& cell : _model.shade.cell > 0 ? CutByGrid(convex, _model.shade.cell) : std::vector{convex}) {
+            for (const Polygon& cell :
+                 _model.shade.cell > 0 ? CutByGrid(convex, _model.shade.cell) : std::vector<Polygon>{convex}) {
                 if (_surroundings.Buries(cell, GroupOf(piece))) continue;
                 for (size_t i = 2; i < cell.size(); ++i)
-                    _mesh.indices.insert(_mesh.indices.end(), {indexOf(cell[0]), indexOf(cell[i - 1]), indexOf(cell[i])});
+                    _mesh.indices.insert(_mesh.indices.end(),
+                                         {indexOf(cell[0]), indexOf(cell[i - 1]), indexOf(cell[i])});
             }
         }
     }
@@ -69,13 +73,15 @@ private:
         if (isBevel) color = Color::Lerp(color, Color::White.WithAlpha(color.a), BevelHighlight);
         if (const float strength = _model.shade.strength * (1 - piece.paint.glow); strength > 0) {
             const Vector3 sample = Vector3::MoveTowards(position, Centre(face), _model.shade.reach * RimShare);
-            color = color * (Color::White - ShadeAbsorption * (strength * _surroundings.Occlusion(sample, vertex.normal)));
+            color =
+                color * (Color::White - ShadeAbsorption * (strength * _surroundings.Occlusion(sample, vertex.normal)));
         }
         vertex.color = color.Packed();
         vertex.glow = ToByte(piece.paint.glow);
         vertex.tint = ToByte(piece.paint.tint);
         if (!_bones.empty())
-            vertex.bones[0] = static_cast<uint8_t>(std::ranges::find(_bones, piece.bone, &Model::Point::name) - _bones.begin());
+            vertex.bones[0] =
+                static_cast<uint8_t>(std::ranges::find(_bones, piece.bone, &Model::Point::name) - _bones.begin());
         return vertex;
     }
 

@@ -67,7 +67,7 @@ private:
 
         Json merged = Json::Object();
         merged.SetOrigin(entry.Origin());
-        for (const Json& path : includes.IsArray() ? includes.Items() : std::vector{includes})
+        for (const Json& path : includes.IsArray() ? includes.Items() : std::vector<Json>{includes})
             Merge(merged, WithIncludes(_context.Source(FromJson<std::string>(path), path), depth + 1));
         Merge(merged, entry);
         return merged;
@@ -91,7 +91,9 @@ private:
             point.name = name;
             AddPoint(point, written);
             if (point.mirror)
-                AddPoint({OtherSide(name), OtherSide(point.parent), point.at * Vector3{-1, 1, 1}, point.turn * Vector3{1, -1, -1}}, written);
+                AddPoint({OtherSide(name), OtherSide(point.parent), point.at * Vector3{-1, 1, 1},
+                          point.turn * Vector3{1, -1, -1}},
+                         written);
         }
     }
 
@@ -128,7 +130,8 @@ private:
         const Matrix4 own = Matrix4::Compose(shape.at, Quaternion::Euler(shape.turn), shape.scale);
         for (int copy = 0; copy < shape.repeat.count; ++copy) {
             const auto times = static_cast<float>(copy);
-            surround.matrix = group * Matrix4::Compose(shape.repeat.step * times, Quaternion::Euler(shape.repeat.turn * times)) * own;
+            surround.matrix =
+                group * Matrix4::Compose(shape.repeat.step * times, Quaternion::Euler(shape.repeat.turn * times)) * own;
             if (body) AddPiece(*body, where, surround);
             for (const Json& inner : shape.shapes) ReadEntry(inner, surround);
         }
@@ -151,13 +154,15 @@ private:
 
     Paint ReadPaint(const Json& written, const Json& palette, int depth) {
         if (depth > DeepestNesting) throw JsonError("this colour names itself", written);
-        if (written.IsText() && palette.Contains(written.AsText())) return ReadPaint(palette[written.AsText()], palette, depth + 1);
+        if (written.IsText() && palette.Contains(written.AsText()))
+            return ReadPaint(palette[written.AsText()], palette, depth + 1);
         if (!written.IsObject()) return {FromJson<Color>(_context.ResolveColor(written))};
 
         Json finish = written;
         const Paint base = finish.Contains("color") ? ReadPaint(finish.Take("color"), palette, depth + 1) : Paint{};
         const auto own = _context.Read<Paint>(finish);
-        return {base.color, finish.Contains("glow") ? own.glow : base.glow, finish.Contains("tint") ? own.tint : base.tint};
+        return {base.color, finish.Contains("glow") ? own.glow : base.glow,
+                finish.Contains("tint") ? own.tint : base.tint};
     }
 
     void CheckWhole(const Json& where) const {

@@ -19,7 +19,10 @@ Json PointObjects(const Model& model, const std::string& parent) {
     Json objects = Json::Array();
     for (const Model::Point& point : model.points) {
         if (point.parent != parent) continue;
-        objects.Add(Json::Object({{"name", point.name}, {"position", ToJson(point.at)}, {"rotation", ToJson(point.turn)}, {"children", PointObjects(model, point.name)}}));
+        objects.Add(Json::Object({{"name", point.name},
+                                  {"position", ToJson(point.at)},
+                                  {"rotation", ToJson(point.turn)},
+                                  {"children", PointObjects(model, point.name)}}));
     }
     return objects;
 }

@@ -60,7 +60,8 @@ void CutAlong(Polygon polygon, int axis, float cell, std::vector<Polygon>& strip
 
 Vector3 AreaVector(const Polygon& polygon) {
     Vector3 sum;
-    for (size_t i = 2; i < polygon.size(); ++i) sum += Vector3::Cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
+    for (size_t i = 2; i < polygon.size(); ++i)
+        sum += Vector3::Cross(polygon[i - 1] - polygon[0], polygon[i] - polygon[0]);
     return sum / 2.0f;
 }
 

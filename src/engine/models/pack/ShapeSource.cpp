@@ -36,7 +36,9 @@ std::vector<Section> LatheSections(const std::vector<Vector2>& profile) {
 
 Solid Tube(Vector3 size, const Outline& circle) {
     const auto [outer, inner, height] = size;
-    return Loft(circle, LatheSections({{inner, -height / 2}, {outer, -height / 2}, {outer, height / 2}, {inner, height / 2}}), true);
+    return Loft(circle,
+                LatheSections({{inner, -height / 2}, {outer, -height / 2}, {outer, height / 2}, {inner, height / 2}}),
+                true);
 }
 
 std::vector<Section> LoftSections(const ShapeSource& shape, const Json& where) {
@@ -67,12 +69,15 @@ std::vector<Solid> UprightBodies(const ShapeSource& shape, const Json& where) {
     if (shape.sphere) bodies.push_back(Loft(circle, BallSections(*shape.sphere, sides, false)));
     if (shape.dome) bodies.push_back(Loft(circle, BallSections(*shape.dome, sides, true)));
     if (shape.tube) bodies.push_back(Tube(*shape.tube, circle));
-    if (shape.cylinder) bodies.push_back(Loft(circle, Ends(shape, Vector2::One * 2 * shape.cylinder->x, shape.cylinder->y)));
-    if (shape.cone) bodies.push_back(Loft(circle, LatheSections({{shape.cone->x, -shape.cone->y / 2}, {0, shape.cone->y / 2}})));
+    if (shape.cylinder)
+        bodies.push_back(Loft(circle, Ends(shape, Vector2::One * 2 * shape.cylinder->x, shape.cylinder->y)));
+    if (shape.cone)
+        bodies.push_back(Loft(circle, LatheSections({{shape.cone->x, -shape.cone->y / 2}, {0, shape.cone->y / 2}})));
     if (!shape.extrude.empty()) bodies.push_back(Loft(shape.extrude, Ends(shape, Vector2::One, shape.depth)));
     if (!shape.lathe.empty()) bodies.push_back(Loft(circle, LatheSections(shape.lathe), shape.closed));
     if (!shape.loft.empty())
-        bodies.push_back(Loft(shape.sides ? circle : Square(shape.round.value_or(LoftRounding)), LoftSections(shape, where), shape.closed));
+        bodies.push_back(Loft(shape.sides ? circle : Square(shape.round.value_or(LoftRounding)),
+                              LoftSections(shape, where), shape.closed));
     if (!shape.rod.empty()) bodies.push_back(Rod(shape.rod, RodRadii(shape, where), shape.sides.value_or(RodSides)));
     return bodies;
 }

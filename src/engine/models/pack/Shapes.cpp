@@ -58,14 +58,16 @@ Solid Rod(const std::vector<Vector3>& path, const std::vector<float>& radii, int
     constexpr float NearlyUpright = 0.9f;
     // Carrying one side vector along the path keeps the rings from twisting.
     const Vector3 firstHeading = HeadingAt(path, 0);
-    Vector3 side = Vector3::Cross(firstHeading, std::abs(firstHeading.y) < NearlyUpright ? Vector3::Up : Vector3::Forward);
+    Vector3 side =
+        Vector3::Cross(firstHeading, std::abs(firstHeading.y) < NearlyUpright ? Vector3::Up : Vector3::Forward);
     std::vector<Polygon> rings;
     for (size_t i = 0; i < path.size(); ++i) {
         const Vector3 heading = HeadingAt(path, i);
         side = (side - heading * Vector3::Dot(side, heading)).Normalized();
         const Vector3 up = Vector3::Cross(side, heading);
         Polygon& ring = rings.emplace_back();
-        for (const Vector2 point : Circle(sides)) ring.push_back(path[i] + (side * point.x + up * point.y) * 2.0f * radii[i]);
+        for (const Vector2 point : Circle(sides))
+            ring.push_back(path[i] + (side * point.x + up * point.y) * 2.0f * radii[i]);
     }
     return Solid::FromRings(rings);
 }

@@ -89,8 +89,8 @@ private:
         const float sine = Vector3::Dot(Vector3::Cross(incoming, outgoing), normal);
         constexpr float NearlyStraight = 0.3f;
         const Vector3 shift = std::abs(sine) < NearlyStraight
-                               ? Vector3::Cross(normal, incoming * incomingWidth + outgoing * outgoingWidth) / 2.0f
-                               : (outgoing * incomingWidth - incoming * outgoingWidth) / sine;
+                                  ? Vector3::Cross(normal, incoming * incomingWidth + outgoing * outgoingWidth) / 2.0f
+                                  : (outgoing * incomingWidth - incoming * outgoingWidth) / sine;
         return _solid.points[edge.first] + shift;
     }
 
@@ -161,7 +161,8 @@ bool Solid::IsConvex() const {
     return std::ranges::all_of(faces, [this](const Face& face) {
         const Polygon polygon = Outline(face);
         const Vector3 normal = Normal(polygon);
-        return std::ranges::all_of(points, [&](Vector3 point) { return Vector3::Dot(point - polygon[0], normal) < Tolerance; });
+        return std::ranges::all_of(points,
+                                   [&](Vector3 point) { return Vector3::Dot(point - polygon[0], normal) < Tolerance; });
     });
 }
 
