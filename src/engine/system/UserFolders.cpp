@@ -29,6 +29,10 @@ void Use(const std::filesystem::path& folder) {
     root = std::filesystem::absolute(folder);
 }
 
+bool InUse() {
+    return !root.empty();
+}
+
 std::filesystem::path Data() {
     if (root.empty()) throw Error(ErrorKind::InvalidOperation, "This program has no data folder");
     return Made(root);

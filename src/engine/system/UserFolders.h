@@ -8,6 +8,8 @@ namespace Engine::UserFolders {
 std::filesystem::path Default();
 /// A program calls this once, before anything asks for a folder.
 void Use(const std::filesystem::path& folder);
+/// False in programs that keep no files.
+bool InUse();
 
 /// What must be kept. The folder exists.
 std::filesystem::path Data();

@@ -1,0 +1,41 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+/// A TLS client connection that carries the frames of Wire.h and keeps up the heartbeat, on a thread of its own.
+/// `Post` is safe from any thread. Every other method, and every callback, belongs to the link's thread.
+class TlsLink {
+public:
+    enum class CloseReason { Unreachable, Refused, Lost, BrokenFrame };
+
+    struct Listener {
+        virtual ~Listener() = default;
+        virtual void OnOpened() = 0;
+        virtual void OnFrame(const std::string& payload) = 0;
+        /// Not called for `Close`.
+        virtual void OnClosed(CloseReason reason, const std::string& detail) = 0;
+        /// Several times a second while the link is open.
+        virtual void OnTick() = 0;
+    };
+
+    explicit TlsLink(Listener& listener);
+    /// Joins the thread; no callback follows.
+    ~TlsLink();
+
+    void Post(std::function<void()> work);
+
+    /// The server's certificate must be signed by the authority in `caFile` and name `host`.
+    void Open(const std::string& host, int port, const std::string& caFile, std::chrono::seconds timeout);
+    void Send(std::string frame);
+    void Close();
+
+private:
+    struct Worker;
+    std::unique_ptr<Worker> _worker;
+};
+
+} // namespace Platform
