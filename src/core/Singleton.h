@@ -18,7 +18,7 @@ void KeepOnlyManager(Engine::Component& manager, Ref<Engine::Component> register
 } // namespace Singletons
 
 /// Lives in a scene and goes with it.
-template <class T> class Singleton : public Engine::Component {
+template <class T, class Base = Engine::Component> class Singleton : public Base {
 public:
     /// Searches the loaded scenes while none is registered. Empty when there is none.
     static Ref<T> Instance() {
@@ -36,6 +36,7 @@ public:
     }
 
     void OnDestroyed() override {
+        Base::OnDestroyed();
         if (_instance == this) Clear();
     }
 
@@ -62,20 +63,20 @@ public:
 
 /// Made on first use from the template whose `resource` is the type's full name ("App", "Vexlo.Region"), unless the
 /// program is quitting. Without such a template there is no instance.
-template <class T> class AutoLoadSingleton : public Singleton<T> {
+template <class T, class Base = Engine::Component> class AutoLoadSingleton : public Singleton<T, Base> {
 public:
     static Ref<T> Instance() {
         Create();
-        return Singleton<T>::Instance();
+        return Singleton<T, Base>::Instance();
     }
     static void Create() {
-        if (!Singleton<T>::Instance() && Singletons::MayCreate())
-            Singleton<T>::SetInstance(Singletons::CreateFromResource(RecordType<T>()));
+        if (!Singleton<T, Base>::Instance() && Singletons::MayCreate())
+            Singleton<T, Base>::SetInstance(Singletons::CreateFromResource(RecordType<T>()));
     }
     /// Makes a copy whether or not an instance exists.
     static Routine CreateAsync() {
         if (const auto created = co_await Singletons::CreateFromResourceAsync(&RecordType<T>()))
-            Singleton<T>::SetInstance(created);
+            Singleton<T, Base>::SetInstance(created);
     }
 };
 
@@ -87,7 +88,7 @@ public:
 
 template <class T> class Manager : public ManagerOf<Singleton<T>> {};
 template <class T> class AutoCreateManager : public ManagerOf<AutoCreateSingleton<T>> {};
-template <class T> class AutoLoadManager : public ManagerOf<AutoLoadSingleton<T>> {};
+template <class T, class Base = Engine::Component> class AutoLoadManager : public ManagerOf<AutoLoadSingleton<T, Base>> {};
 
 } // namespace Framework
 
