@@ -88,7 +88,8 @@ public:
 
 template <class T> class Manager : public ManagerOf<Singleton<T>> {};
 template <class T> class AutoCreateManager : public ManagerOf<AutoCreateSingleton<T>> {};
-template <class T, class Base = Engine::Component> class AutoLoadManager : public ManagerOf<AutoLoadSingleton<T, Base>> {};
+template <class T, class Base = Engine::Component> class AutoLoadManager
+    : public ManagerOf<AutoLoadSingleton<T, Base>> {};
 
 } // namespace Framework
 

@@ -19,8 +19,10 @@ public:
     static void SetExtraLoading(bool loading) { Self()._extraLoading = loading; }
 
     static void Quit(bool fadeOut) {
-        if (fadeOut) Self().StartRoutine(Self().FadeAndQuit());
-        else Engine::Application::Quit();
+        if (fadeOut)
+            Self().StartRoutine(Self().FadeAndQuit());
+        else
+            Engine::Application::Quit();
     }
 
 private:
