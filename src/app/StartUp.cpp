@@ -1,9 +1,12 @@
 #include "app/StartUp.h"
 
+#include "core/MainThreadDispatcher.h"
+
 namespace StartUp {
 
 void BeforeFirstScene() {
     // Core services
+    Vexlo::Modules::MainThreadDispatcher::Initialize();
 
     // Platform services
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/AnimatorHashes.h"
 #include "core/AppState.h"
 #include "core/TutorialSteps.h"
 #include "engine/math/Color.h"

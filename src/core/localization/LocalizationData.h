@@ -1,15 +1,15 @@
 #pragma once
-#include "engine/assets/DataAsset.h"
+#include "core/services/ModuleData.h"
 
 #include <vector>
 
 namespace Vexlo::Modules::LocalizationModule {
 
-class LocalizationData final : public Engine::DataAsset {
+class LocalizationData final : public ModuleData {
     DESCRIBED(LocalizationData)
 
 public:
-    static const LocalizationData& Get();
+    static const LocalizationData& Get() { return Held<LocalizationData>(); }
 
     std::string DefaultBaseLanguage;
     /// The ids offered to the player, in order.

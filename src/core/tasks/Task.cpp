@@ -1,0 +1,90 @@
+#include "core/tasks/Task.h"
+
+#include "base/Log.h"
+
+namespace Framework {
+
+Task::~Task() {
+    if (!_disposed && _mustBeObserved && !_exceptionObserved)
+        Log::Error("{}", Explain(std::make_exception_ptr(UnobservedError())));
+}
+
+bool Task::IsCancelled() const {
+    return IsFaulted() && KindOf(_exception) == ErrorKind::Cancelled;
+}
+
+std::exception_ptr Task::Exception() const {
+    if (_exception) _exceptionObserved = true;
+    return _exception;
+}
+
+std::string Task::ErrorMessage() const {
+    return IsFaulted() ? MessageOf(Exception()) : std::string();
+}
+
+void Task::Rethrow() const {
+    if (_thrown) std::rethrow_exception(_exception);
+}
+
+void Task::Cancel() {
+    if (!_finished) Finish(false);
+}
+
+void Task::Dispose() {
+    const auto keepAlive = weak_from_this().lock();
+    Cancel();
+    if (std::exchange(_disposed, true)) return;
+    OnDisposed();
+    if (_mustBeObserved && !_exceptionObserved) throw UnobservedError();
+}
+
+void Task::Finish(bool ranToCompletion) {
+    if (std::exchange(_finished, true)) return;
+    if (!ranToCompletion && !_exception)
+        _exception = std::make_exception_ptr(Error(ErrorKind::Cancelled, "The operation was canceled."));
+
+    const auto keepAlive = weak_from_this().lock(); // a continuation may drop the last holder
+    for (const Continuation& continuation : std::exchange(_onFinished, {})) continuation();
+}
+
+void Task::Throw(std::exception_ptr exception) {
+    if (_finished) return;
+    if (!exception) throw Error(ErrorKind::Argument, "Value cannot be null: source");
+    _exception = std::move(exception);
+    _thrown = true;
+    _mustBeObserved = ShouldObserveException(_exception);
+    Finish(false);
+}
+
+bool Task::ShouldObserveException(const std::exception_ptr& exception) const {
+    return KindOf(exception) != ErrorKind::Cancelled;
+}
+
+std::exception_ptr Task::UnobservedException() const {
+    return _exceptionObserved ? nullptr : _exception;
+}
+
+void Task::AddContinuation(Continuation continuation) {
+    if (_finished)
+        continuation();
+    else
+        _onFinished.push_back(std::move(continuation));
+}
+
+Error Task::UnobservedError() const {
+    return Error("Unobserved exception", _exception);
+}
+
+std::shared_ptr<ActionTask> ActionTask::Completed() {
+    auto task = std::make_shared<ActionTask>();
+    task->Complete();
+    return task;
+}
+
+std::shared_ptr<ActionTask> ActionTask::Cancelled() {
+    auto task = std::make_shared<ActionTask>();
+    task->Cancel();
+    return task;
+}
+
+} // namespace Framework
