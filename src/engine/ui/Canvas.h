@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/ui/UiElement.h"
+
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class FlatDrawing;
+
+enum class CanvasMode {
+    /// Over everything that the cameras drew. World positions are pixels of the screen.
+    Overlay,
+    /// Fills the view of its camera at `distance`, so that models can stand before it. Without a camera: as Overlay.
+    Camera,
+    /// A rectangle in the world, with the size and pose that its object gives it.
+    World,
+};
+ENUM_NAMES(CanvasMode, Overlay, Camera, World)
+
+/// The root of a piece of interface. What is below it is drawn parents first, in child order.
+/// A canvas inside another only moves its part to another `order`; disabling a canvas hides its part.
+class Canvas final : public UiElement {
+    ENGINE_COMPONENT(Canvas)
+
+public:
+    Canvas();
+    ~Canvas() override;
+
+    /// The outermost canvas at or above an object, enabled or not.
+    static Canvas* RootOf(const SceneObject& object);
+    /// The enabled canvases from back to front.
+    static std::vector<Ref<Canvas>> InOrder();
+
+    Canvas& Root() const { return *RootOf(GetObject()); }
+    bool IsRoot() const { return &Root() == this; }
+    CanvasMode Mode() const;
+    void SetMode(CanvasMode mode);
+    /// Null for an overlay. A world canvas without a camera of its own is seen through the main one.
+    Camera* GetCamera() const;
+    void SetCamera(Ref<Camera> camera);
+    int Order() const { return _order; }
+    void SetOrder(int order) { _order = order; }
+    /// Pixels to a layout unit. The screen is `referenceSize` high, or higher where it would be narrower than that.
+    float ScaleFactor() const;
+
+    Vector2 WorldToScreen(Vector3 point) const;
+    /// Where a point of the screen lies on the xy plane of an object of this canvas.
+    std::optional<Vector3> ScreenToPlaneOf(const SceneObject& object, Vector2 screenPoint) const;
+    /// Sizes the root rectangle to the screen and puts it before its camera.
+    void FitToScreen();
+    /// Fills the batches of every canvas. It runs only when a frame is drawn.
+    static void PaintAll();
+    /// In the latest frame that was drawn.
+    int DrawCalls() const;
+
+private:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    Vector2 ViewSize() const;
+    void Paint();
+
+    CanvasMode _mode = CanvasMode::Overlay;
+    Ref<Camera> _camera;
+    int _order = 0;
+    float _distance = 10;
+    Vector2 _referenceSize{1920, 1080};
+
+    std::unique_ptr<FlatDrawing> _drawing;
+};
+
+} // namespace Engine

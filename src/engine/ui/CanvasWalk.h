@@ -1,0 +1,37 @@
+#pragma once
+#include "engine/ui/UiElement.h"
+
+#include <functional>
+
+namespace Engine {
+
+class Canvas;
+
+/// Calls `action` for each enabled component of that kind on the object. The action runs no game code.
+template <class T, class Action> void ForEachEnabled(const SceneObject& object, Action action) {
+    for (Component* component : object.ComponentList()) {
+        T* typed = dynamic_cast<T*>(component);
+        if (typed && component->Enabled()) action(*typed);
+    }
+}
+
+/// Runs something that may call into the game, so that a fault in it does not keep the rest from running.
+void Guarded(const SceneObject& object, const std::function<void()>& action);
+
+/// Where an element lies in its root canvas, and what it inherits there.
+struct ElementPlace {
+    Matrix4 toCanvas;
+    Rect box;
+    /// The upright rectangle around `box`, in the canvas's space.
+    Rect bounds;
+    Inherited inherited;
+};
+
+/// Visits a canvas's enabled elements from back to front, leaving out the canvases nested in it.
+/// The visitor must not change the tree.
+void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit);
+
+/// What the elements on and above an object pass on to it.
+Inherited InheritedAt(const SceneObject& object);
+
+} // namespace Engine

@@ -1,0 +1,93 @@
+#pragma once
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiMesh.h"
+
+namespace Engine {
+
+class Material;
+class Texture;
+
+/// Something drawn in a rectangle. Graphics that follow each other with one texture and material share a draw call;
+/// boxes, sprites, icons and text all use the same texture.
+class Graphic : public UiElement {
+    ENGINE_COMPONENT(Graphic)
+
+public:
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { Change(_color, color); }
+    float Alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
+    /// Empty for the default. `materials/ui-grey` drains the colour.
+    Ref<Material> GetMaterial() const { return _material; }
+    void SetMaterial(Ref<Material> material) { _material = material; }
+    /// Whether it stops the pointer. Controls do so by themselves.
+    bool Hit() const { return _hit; }
+    void SetHit(bool hit) { _hit = hit; }
+    bool StopsPointer() const override { return _hit; }
+
+    /// Has the mesh built again before it is next drawn.
+    void Invalidate() { _built.reset(); }
+    /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
+    const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
+    /// Whether drawing may stretch it by a part of a pixel to sharpen its edges.
+    virtual bool SnapsEdges() const { return true; }
+    /// Null for the texture that all built-in shapes share.
+    virtual Texture* OwnTexture() const { return nullptr; }
+
+    void OnFieldsChanged() override { Invalidate(); }
+
+protected:
+    /// Gradients and mesh modifiers apply to the body, not to the shadow behind it or the border before it.
+    struct Layers {
+        UiMesh behind;
+        UiMesh body;
+        UiMesh before;
+    };
+    virtual void Build(Layers& layers, const Rect& box, float pixelsPerUnit) = 0;
+    /// Last changes to the whole mesh.
+    virtual void Finish(UiMesh&, const Rect& /*box*/) {}
+
+    /// Sets a field that the mesh depends on; true when it changed.
+    template <class T> bool Change(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        Invalidate();
+        return true;
+    }
+
+private:
+    struct BuiltFor {
+        Rect box;
+        float pixelsPerUnit;
+        uint32_t atlasGeneration;
+        const Texture* texture;
+        bool operator==(const BuiltFor&) const = default;
+    };
+    void Shade(UiMesh& body) const;
+
+    Color _color = Color::White;
+    /// Two colours that multiply `color`: from top to bottom, or from left to right.
+    std::vector<Color> _gradient;
+    Axis _gradientAxis = Axis::Vertical;
+    Ref<Material> _material;
+    bool _hit = false;
+
+    UiMesh _mesh;
+    std::optional<BuiltFor> _built;
+    float _lastScale = 1;
+};
+
+/// Rewrites the mesh of the graphics on its object each time they build it. Enabling or disabling it rebuilds them.
+class MeshModifier : public UiElement {
+    ENGINE_COMPONENT(MeshModifier)
+
+public:
+    virtual void ModifyMesh(std::span<UiVertex> vertices) = 0;
+    void InvalidateGraphics();
+
+    void OnFieldsChanged() override { InvalidateGraphics(); }
+    void OnEnabled() override { InvalidateGraphics(); }
+    void OnDisabled() override { InvalidateGraphics(); }
+};
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/ui/UiElement.h"
+
+namespace Engine {
+
+/// Fades its object and everything below it, and can shut the pointer out of them.
+class AlphaGroup final : public UiElement {
+    ENGINE_COMPONENT(AlphaGroup)
+
+public:
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float alpha) { _alpha = alpha; }
+    /// When off, the controls below are disabled.
+    bool Interactable() const { return _interactable; }
+    void SetInteractable(bool interactable) { _interactable = interactable; }
+    /// When off, the pointer passes through everything below.
+    bool TakesPointer() const { return _takesPointer; }
+    void SetTakesPointer(bool takesPointer) { _takesPointer = takesPointer; }
+
+    void PassOn(Inherited& inherited, const Rect& bounds) const override;
+
+private:
+    float _alpha = 1;
+    bool _interactable = true;
+    bool _takesPointer = true;
+};
+
+/// Cuts its object and everything below it to its rectangle, for drawing and for the pointer. It costs no draw call.
+class Mask final : public UiElement {
+    ENGINE_COMPONENT(Mask)
+
+public:
+    void PassOn(Inherited& inherited, const Rect& bounds) const override;
+
+private:
+    Insets _insets;
+};
+
+/// An invisible rectangle that stops the pointer.
+class Blocker final : public UiElement {
+    ENGINE_COMPONENT(Blocker)
+
+public:
+    bool Hit() const { return _hit; }
+    void SetHit(bool hit) { _hit = hit; }
+    bool StopsPointer() const override { return _hit; }
+
+private:
+    bool _hit = true;
+};
+
+} // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+#include "base/Ref.h"
+#include "engine/ui/paint/Bitmap.h"
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+namespace Engine {
+
+class Font;
+class PixelTexture;
+class Texture;
+
+/// The one texture from which boxes, sprites and text are drawn. Each is painted into it at the size in pixels at which
+/// it is shown. When it is full it starts again, and meshes of an earlier generation have to be built anew.
+class Atlas {
+public:
+    static constexpr int Size = 2048;
+
+    enum class Kind { Glyph, Corner, Icon, Drawing };
+    struct Key {
+        Kind kind;
+        uint32_t id;
+        int a, b, c;
+        bool operator==(const Key&) const = default;
+    };
+    struct Patch {
+        /// In pixels from the picture's origin.
+        Vector2 min, max;
+        Vector2 uvMin, uvMax;
+    };
+
+    static Atlas& Shared();
+
+    Atlas();
+    ~Atlas();
+
+    Ref<Texture> GetTexture() const;
+    uint32_t Generation() const { return _generation; }
+    /// A place that is plain white.
+    static Vector2 WhiteUv() { return Vector2::One / Size; }
+
+    /// `paint` is called when the key is new.
+    Patch Find(const Key& key, const std::function<Bitmap()>& paint);
+    /// Lengths in pixels: the font size, how far right of a whole pixel the pen is, and how much to widen the glyph.
+    Patch Glyph(const Font& font, uint32_t glyph, float size, float penFraction, float widening);
+
+private:
+    struct KeyHash {
+        size_t operator()(const Key& key) const;
+    };
+    /// A strip that pictures of about one height fill from the left.
+    struct Shelf {
+        int bottom, height, used;
+    };
+
+    void StartAgain();
+    Shelf* ShelfFor(int width, int height);
+    Patch Add(const Bitmap& bitmap);
+
+    std::unique_ptr<PixelTexture> _texture;
+    std::unordered_map<Key, Patch, KeyHash> _patches;
+    std::vector<Shelf> _shelves;
+    uint32_t _generation = 0;
+};
+
+} // namespace Engine
