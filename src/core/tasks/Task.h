@@ -43,7 +43,7 @@ public:
     template <class T = Task, class Function> T& OnFinished(Function continuation) {
         T* const self = dynamic_cast<T*>(this);
         if (!self) throw Error(ErrorKind::InvalidCast, "The task is of another type");
-        AddContinuation([self, continuation = std::move(continuation)]() mutable {
+        AddContinuation([=, continuation = std::move(continuation)]() mutable {
             if constexpr (std::is_invocable_v<Function&, T&>)
                 continuation(*self);
             else

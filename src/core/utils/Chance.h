@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Random.h"
 
-#include <algorithm>
+#include <map>
 #include <ranges>
 #include <vector>
 
@@ -54,9 +54,8 @@ template <class Sequence> auto RandomElement(Sequence&& sequence) {
 /// The elements, ordered by a key drawn for each.
 template <class Sequence> auto RandomizeUsing(const Sequence& sequence, Engine::RandomGenerator& generator) {
     using Element = std::ranges::range_value_t<Sequence>;
-    std::vector<std::pair<uint32_t, Element>> keyed;
-    for (const Element& element : sequence) keyed.emplace_back(generator.Next() >> 1, element);
-    std::ranges::stable_sort(keyed, {}, &std::pair<uint32_t, Element>::first);
+    std::multimap<uint32_t, Element> keyed;
+    for (const Element& element : sequence) keyed.emplace(generator.Next() >> 1, element);
 
     std::vector<Element> shuffled;
     for (auto& entry : keyed) shuffled.push_back(std::move(entry.second));
