@@ -11,7 +11,6 @@ class NavigationMesh final : public DataAsset {
 
 public:
     NavigationMesh();
-    explicit NavigationMesh(Blob data);
     ~NavigationMesh() override;
 
     bool FindPath(Vector3 from, Vector3 to, NavigationPath& path);

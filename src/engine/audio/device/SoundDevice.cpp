@@ -1,0 +1,111 @@
+#include "engine/audio/device/SoundDevice.h"
+
+#include "base/Log.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundOutput.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+namespace Engine {
+namespace {
+
+constexpr int ChannelCount = 64;
+
+class SoundDevice final : public SoundOutput {
+public:
+    SoundDevice(ALCdevice* device, ALCcontext* context) : _device(device), _context(context) {
+        alcMakeContextCurrent(context);
+        alDistanceModel(AL_NONE);
+        alGenSources(ChannelCount, _sources.data());
+        for (int channel = 0; channel < ChannelCount; ++channel) {
+            alSourcei(_sources[channel], AL_SOURCE_RELATIVE, AL_TRUE);
+            _freeChannels.push_back(channel);
+        }
+    }
+
+    ~SoundDevice() override {
+        alDeleteSources(ChannelCount, _sources.data());
+        for (const Buffer& buffer : _buffers) alDeleteBuffers(1, &buffer.id);
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(_context);
+        alcCloseDevice(_device);
+    }
+
+    int Start(const AudioClip& clip, const VoiceMix& mix, float pitch, bool loop) override {
+        if (_freeChannels.empty()) return NoChannel;
+        const int channel = _freeChannels.back();
+        _freeChannels.pop_back();
+
+        const ALuint source = _sources[channel];
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferOf(clip)));
+        alSourcei(source, AL_LOOPING, loop);
+        alSourcef(source, AL_PITCH, pitch);
+        Update(channel, mix);
+        alSourcePlay(source);
+        return channel;
+    }
+
+    void Update(int channel, const VoiceMix& mix) override {
+        alSourcef(_sources.at(channel), AL_GAIN, mix.gain);
+        // The library's listener looks down -z.
+        alSource3f(_sources.at(channel), AL_POSITION, mix.direction.x, mix.direction.y, -mix.direction.z);
+    }
+
+    void Stop(int channel) override {
+        alSourceStop(_sources.at(channel));
+        alSourcei(_sources.at(channel), AL_BUFFER, 0);
+        _freeChannels.push_back(channel);
+    }
+
+private:
+    struct Buffer {
+        Ref<const AudioClip> clip;
+        ALuint id = 0;
+    };
+
+    ALuint BufferOf(const AudioClip& clip) {
+        for (const Buffer& buffer : _buffers)
+            if (buffer.clip == &clip) return buffer.id;
+
+        DeleteBuffersOfUnloadedClips();
+        Buffer& buffer = _buffers.emplace_back(clip);
+        alGenBuffers(1, &buffer.id);
+        const std::string_view samples = clip.Samples();
+        alBufferData(buffer.id, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size()),
+                     AudioClip::SampleRate);
+        return buffer.id;
+    }
+
+    /// The library refuses to delete a buffer that still plays; that one is tried again next time.
+    void DeleteBuffersOfUnloadedClips() {
+        std::erase_if(_buffers, [](const Buffer& buffer) {
+            if (buffer.clip) return false;
+            alDeleteBuffers(1, &buffer.id);
+            return !alIsBuffer(buffer.id);
+        });
+    }
+
+    ALCdevice* _device;
+    ALCcontext* _context;
+    std::array<ALuint, ChannelCount> _sources{};
+    std::vector<int> _freeChannels;
+    std::vector<Buffer> _buffers;
+};
+
+} // namespace
+
+std::unique_ptr<SoundOutput> OpenSoundDevice() {
+    // The limiter keeps a fight's many voices from clipping when they add up.
+    constexpr ALCint Attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    if (ALCdevice* device = alcOpenDevice(nullptr)) {
+        if (ALCcontext* context = alcCreateContext(device, Attributes))
+            return std::make_unique<SoundDevice>(device, context);
+        alcCloseDevice(device);
+    }
+    Log::Info("No sound device: playing without sound.");
+    return std::make_unique<SoundOutput>();
+}
+
+} // namespace Engine

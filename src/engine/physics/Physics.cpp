@@ -1,0 +1,117 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/bullet/PhysicsWorld.h"
+#include "engine/physics/bullet/TreeWalk.h"
+
+namespace Engine::Physics {
+namespace {
+
+using namespace Bullet;
+
+struct Filter {
+    LayerMask layers;
+    Triggers triggers;
+
+    bool Accepts(const Proxy& proxy) const {
+        const Collider& collider = proxy.GetCollider();
+        return layers.Contains(collider.Layer()) && (triggers == Triggers::Hit || !collider.IsTrigger());
+    }
+};
+
+std::optional<Beam> BeamOf(Vector3 origin, Vector3 direction, float length) {
+    direction = direction.Normalized();
+    if (direction == Vector3::Zero || !direction.IsFinite() || !origin.IsFinite() || !(length > 0)) return std::nullopt;
+    return Beam{ToBullet(origin), ToBullet(direction), std::min(length, BT_LARGE_FLOAT)};
+}
+
+RayHit HitOn(const Proxy& proxy, const Beam& beam, const SurfaceHit& hit) {
+    Collider& collider = proxy.GetCollider();
+    return {collider, collider.Owner(), FromBullet(beam.origin + beam.direction * hit.distance), FromBullet(hit.normal),
+            hit.distance};
+}
+
+template <class Visit> void ForOverlapping(Vector3 center, float radius, Filter filter, const Visit& visit) {
+    if (!center.IsFinite() || !(radius >= 0)) return;
+    const Segment point{ToBullet(center), ToBullet(center)};
+    ForLeavesIn(PhysicsWorld::Get().Tree(), BoxAround(point, radius), [&](void* leaf) {
+        Proxy& proxy = *static_cast<Proxy*>(leaf);
+        if (filter.Accepts(proxy) && proxy.GetSolid().Touches(point, radius)) visit(proxy.GetCollider());
+    });
+}
+
+/// The tree's own order depends on its history, which differs between a server and its clients.
+void SortByAge(std::span<Ref<Collider>> colliders) {
+    std::ranges::sort(colliders, {}, [](Ref<Collider> collider) { return collider->GetProxy().Serial(); });
+}
+
+} // namespace
+
+std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, LayerMask layers, Triggers triggers) {
+    std::optional<Beam> beam = BeamOf(origin, direction, length);
+    if (!beam) return std::nullopt;
+
+    const Proxy* nearest = nullptr;
+    SurfaceHit nearestHit{0, {0, 0, 0}};
+    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+        Proxy& proxy = *static_cast<Proxy*>(leaf);
+        if (!Filter{layers, triggers}.Accepts(proxy)) return;
+        if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
+            nearest = &proxy;
+            nearestHit = *hit;
+            beam->length = hit->distance;
+        }
+    });
+    if (!nearest) return std::nullopt;
+    return HitOn(*nearest, *beam, nearestHit);
+}
+
+std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float length, LayerMask layers,
+                                   Triggers triggers) {
+    std::vector<RayHit> hits;
+    const std::optional<Beam> beam = BeamOf(origin, direction, length);
+    if (!beam) return hits;
+
+    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+        Proxy& proxy = *static_cast<Proxy*>(leaf);
+        if (!Filter{layers, triggers}.Accepts(proxy)) return;
+        if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))
+            hits.push_back(HitOn(proxy, *beam, *hit));
+    });
+    std::ranges::sort(hits, {}, &RayHit::distance);
+    return hits;
+}
+
+std::vector<Ref<Collider>> Overlapping(Vector3 center, float radius, LayerMask layers, Triggers triggers) {
+    std::vector<Ref<Collider>> found;
+    ForOverlapping(center, radius, {layers, triggers}, [&](Collider& collider) { found.push_back(collider); });
+    SortByAge(found);
+    return found;
+}
+
+std::span<Ref<Collider>> Overlapping(std::span<Ref<Collider>> buffer, Vector3 center, float radius, LayerMask layers,
+                                     Triggers triggers) {
+    size_t count = 0;
+    ForOverlapping(center, radius, {layers, triggers}, [&](Collider& collider) {
+        if (count < buffer.size()) buffer[count++] = collider;
+    });
+    SortByAge(buffer.first(count));
+    return buffer.first(count);
+}
+
+std::optional<Separation> Penetration(const Collider& body, const Collider& obstacle) {
+    const Solid& solid = body.GetProxy().GetSolid();
+    if (!solid.IsRound()) throw Error(ErrorKind::NotSupported, "Only a sphere or a capsule can be pushed out");
+    const std::optional<Push> push = solid.WayOutOf(obstacle.GetProxy().GetSolid());
+    if (!push) return std::nullopt;
+    return Separation{FromBullet(push->direction), push->distance};
+}
+
+Vector3 Gravity() {
+    return PhysicsWorld::Get().GetRules().gravity;
+}
+
+bool LayersCollide(int layer, int otherLayer) {
+    return PhysicsWorld::Get().GetRules().collisions.at(layer).Contains(otherLayer);
+}
+
+} // namespace Engine::Physics

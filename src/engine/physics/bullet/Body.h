@@ -1,0 +1,59 @@
+#pragma once
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/Proxy.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace Engine::Bullet {
+
+/// The solver's side of an enabled rigid body. Its frame is the object's, moved to the centre of mass.
+class Body {
+public:
+    Body(RigidBody& owner, btDiscreteDynamicsWorld& world);
+    ~Body();
+
+    RigidBody& Owner() const { return _owner; }
+    bool IsMoving() const { return !_owner.IsKinematic() && !_owner.IsAsleep(); }
+    /// True once after it has become, or ceased to be, kinematic: its colliders must be placed again.
+    bool TakeKinematicSwitch();
+    /// Not while it is kinematic, or asleep with nothing that could be hit.
+    bool IsSimulated() const { return _rigid.isInWorld(); }
+    btRigidBody& Rigid() { return _rigid; }
+
+    void AddPart(Proxy& proxy);
+    void RemovePart(Proxy& proxy);
+
+    void BeforeStep();
+    /// Takes back the part of the step that went through a wall, so that the next one finds the contact.
+    void StopAtWalls();
+    void AfterStep();
+
+private:
+    struct Part {
+        Proxy* proxy;
+        /// None for a trigger.
+        std::unique_ptr<btCollisionShape> shape;
+        uint32_t shapeVersion = 0;
+        /// In the object's frame.
+        btTransform pose = btTransform::getIdentity();
+    };
+
+    btTransform ObjectPose() const;
+    bool HasChanged(const Part& part) const;
+    void Disassemble();
+    void Assemble();
+    void CopyMotionIn();
+    const Part* LeadingPart() const;
+
+    RigidBody& _owner;
+    btDiscreteDynamicsWorld& _world;
+    bool _wasKinematic = true;
+    std::vector<Part> _parts;
+    btCompoundShape _compound{false};
+    btRigidBody _rigid{1, nullptr, &_compound};
+    btVector3 _centreOfMass{0, 0, 0};
+    /// For a mass of 1.
+    btVector3 _inertia{1, 1, 1};
+};
+
+} // namespace Engine::Bullet

@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/physics/bullet/Body.h"
+
+namespace Engine {
+class Joint;
+}
+
+namespace Engine::Bullet {
+
+/// The solver's side of an enabled joint.
+class Link {
+public:
+    Link(Joint& owner, btDiscreteDynamicsWorld& world) : _owner(owner), _world(world) {}
+    ~Link() { Release(); }
+
+    Joint& Owner() const { return _owner; }
+    Ref<RigidBody> OwnBody();
+
+    /// Either body may be missing.
+    void BeforeStep(Body* body, Body* connected);
+    /// Before the body is destroyed.
+    void LetGoOf(const Body* body);
+
+private:
+    void Release();
+    btRigidBody& RigidOrStandIn(Body& body);
+    void CopyLimits();
+
+    Joint& _owner;
+    btDiscreteDynamicsWorld& _world;
+    Ref<RigidBody> _ownBody;
+    std::array<const Body*, 2> _bodies{};
+    /// Takes the place of a body that the solver does not move.
+    btRigidBody _standIn{0, nullptr, nullptr};
+    std::unique_ptr<btGeneric6DofSpring2Constraint> _constraint;
+};
+
+} // namespace Engine::Bullet

@@ -1,0 +1,155 @@
+#include "engine/physics/bullet/PhysicsWorld.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/TreeWalk.h"
+#include "engine/scene/FrameLoop.h"
+
+namespace Engine::Bullet {
+namespace {
+
+/// A leaf is this much larger than its collider, so that small moves leave the tree as it is.
+constexpr btScalar LeafSlack = 0.25f;
+/// So many new colliders, as when an arena has loaded, are worth building the tree afresh.
+constexpr int RebalanceAfter = 128;
+
+PhysicsWorld::Rules ReadRules() {
+    PhysicsWorld::Rules rules{};
+    const Ref<PhysicsSettings> settings = Resources::Load<PhysicsSettings>("PhysicsSettings");
+    if (!settings) {
+        rules.gravity = PhysicsSettings().gravity;
+        rules.collisions.fill(LayerMask::All);
+        return rules;
+    }
+    rules.gravity = settings->gravity;
+    for (const auto& [layer, others] : settings->collisions) {
+        rules.collisions.at(layer).bits |= others.bits;
+        for (int other = 0; other < std::ssize(rules.collisions); ++other)
+            if (others.Contains(other)) rules.collisions[other].bits |= LayerMask::Of({layer}).bits;
+    }
+    return rules;
+}
+
+void StepPhysics() {
+    PhysicsWorld::Get().Step();
+}
+
+} // namespace
+
+ENGINE_SYSTEM(Physics, StepPhysics)
+ENGINE_ON_RESET([] { PhysicsWorld::Get().Reset(); })
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: colliders may outlive any other static.
+    static PhysicsWorld& world = *new PhysicsWorld;
+    return world;
+}
+
+void PhysicsWorld::Add(Proxy& proxy) {
+    proxy._serial = ++_lastSerial;
+    NoteChange(proxy, Change::Body);
+    ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
+}
+
+void PhysicsWorld::Remove(Proxy& proxy) {
+    proxy._serial = 0;
+    if (proxy._leaf) _tree.remove(std::exchange(proxy._leaf, nullptr));
+    if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree, &proxy);
+    if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
+    ListAsTrigger(proxy, false);
+    _solver.Remove(proxy);
+}
+
+void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
+    proxy.Note(change);
+    if (proxy._serial == 0) return;
+    if (change == Change::Shape) ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
+    if (!std::exchange(proxy._awaitsTree, true)) _awaitingTree.push_back(&proxy);
+    Resubmit(proxy);
+}
+
+void PhysicsWorld::Resubmit(Proxy& proxy) {
+    if (proxy._serial != 0 && !std::exchange(proxy._awaitsSolver, true)) _awaitingSolver.push_back(&proxy);
+}
+
+void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
+    if (!listed)
+        std::erase(_triggers, &proxy);
+    else if (std::ranges::find(_triggers, &proxy) == _triggers.end())
+        _triggers.push_back(&proxy);
+}
+
+const btDbvt& PhysicsWorld::Tree() {
+    for (Proxy* proxy : _awaitingTree) {
+        proxy->_awaitsTree = false;
+        btDbvtVolume box = proxy->GetSolid().Box();
+        if (!FromBullet(box.Lengths()).IsFinite()) continue;
+        if (proxy->_leaf) {
+            _tree.update(proxy->_leaf, box, LeafSlack);
+        } else {
+            proxy->_leaf = _tree.insert(box, proxy);
+            ++_addedSinceBalanced;
+        }
+    }
+    _awaitingTree.clear();
+    return _tree;
+}
+
+const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
+    if (!_rules) _rules = ReadRules();
+    return *_rules;
+}
+
+bool PhysicsWorld::Collide(const Proxy& proxy, const Proxy& other) {
+    return GetRules().collisions[proxy.GetCollider().Layer()].Contains(other.GetCollider().Layer());
+}
+
+void PhysicsWorld::Step() {
+    if (_addedSinceBalanced >= RebalanceAfter) {
+        constexpr int BottomUpBelow = 8;
+        _tree.optimizeTopDown(BottomUpBelow);
+        _addedSinceBalanced = 0;
+    }
+
+    const bool simulating = _solver.HasWork();
+    if (simulating) {
+        _solver.UpdateBodies();
+        for (Proxy* proxy : _awaitingSolver) {
+            proxy->_awaitsSolver = false;
+            _solver.Place(*proxy);
+        }
+        _awaitingSolver.clear();
+        _solver.Step(_contacts);
+    }
+    FindTriggerTouches();
+
+    // Game code runs only now, when nothing is being walked.
+    _triggerTouches.Announce();
+    if (simulating) _contacts.Announce();
+}
+
+void PhysicsWorld::FindTriggerTouches() {
+    for (Proxy* trigger : _triggers)
+        if (GetRules().collisions[trigger->GetCollider().Layer()] != LayerMask{}) FindTouchesOf(*trigger);
+}
+
+void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
+    const Solid& volume = trigger.GetSolid();
+    const Ref<RigidBody> body = trigger.Body();
+    ForLeavesIn(Tree(), volume.Box(), [&](void* leaf) {
+        Proxy& other = *static_cast<Proxy*>(leaf);
+        // Equal bodies also covers two colliders that have none.
+        if (!Collide(trigger, other) || other.Body() == body) return;
+        const Solid& solid = other.GetSolid();
+        if (Intersect(volume.Box(), solid.Box()) && volume.Touches(solid)) _triggerTouches.Add(trigger, other);
+    });
+}
+
+void PhysicsWorld::Reset() {
+    _rules.reset();
+    _triggerTouches.Clear();
+    _contacts.Clear();
+}
+
+} // namespace Engine::Bullet

@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/physics/bullet/Proxy.h"
+#include "engine/physics/bullet/Solver.h"
+#include "engine/physics/bullet/Touches.h"
+#include "engine/scene/Layers.h"
+
+namespace Engine::Bullet {
+
+/// All enabled colliders. Queries and triggers use a tree of their own, brought up to date when it is next read; the
+/// solver hears of changes only in a step in which some body is awake.
+class PhysicsWorld {
+public:
+    struct Rules {
+        Vector3 gravity;
+        std::array<LayerMask, 32> collisions;
+    };
+
+    static PhysicsWorld& Get();
+
+    void Add(Proxy& proxy);
+    void Remove(Proxy& proxy);
+    void NoteChange(Proxy& proxy, Change change);
+    /// Tells the solver about the collider again, in its next step.
+    void Resubmit(Proxy& proxy);
+
+    /// Its leaves are `Proxy` pointers.
+    const btDbvt& Tree();
+    const Rules& GetRules();
+    bool Collide(const Proxy& proxy, const Proxy& other);
+    Solver& GetSolver() { return _solver; }
+
+    void Step();
+    void Reset();
+
+private:
+    void FindTriggerTouches();
+    void FindTouchesOf(Proxy& trigger);
+    void ListAsTrigger(Proxy& proxy, bool listed);
+
+    btDbvt _tree;
+    int _addedSinceBalanced = 0;
+    uint32_t _lastSerial = 0;
+    std::vector<Proxy*> _awaitingTree;
+    std::vector<Proxy*> _awaitingSolver;
+    std::vector<Proxy*> _triggers;
+    std::optional<Rules> _rules;
+
+    Solver _solver;
+    Touches _triggerTouches{Touches::Kind::Trigger};
+    Touches _contacts{Touches::Kind::Contact};
+};
+
+} // namespace Engine::Bullet

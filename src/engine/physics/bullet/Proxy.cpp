@@ -1,0 +1,113 @@
+#include "engine/physics/bullet/Proxy.h"
+
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletCollisionCommon.h>
+
+namespace Engine::Bullet {
+namespace {
+
+using Kind = ColliderShape::Kind;
+
+/// A world scale read back through rotations is not exact.
+constexpr float ScaleTolerance = 1e-3f;
+constexpr btScalar HullMargin = 0.005f;
+constexpr float SmallestSize = 0.005f;
+
+/// Holds the triangles for as long as the shape that points at them.
+struct OwnTriangles {
+    btTriangleMesh triangles;
+
+    explicit OwnTriangles(const ColliderShape& shape) {
+        const auto corner = [&](size_t i) { return ToBullet(shape.corners[shape.indices[i]] * shape.stretch); };
+        for (size_t i = 0; i + 2 < shape.indices.size(); i += 3)
+            triangles.addTriangle(corner(i), corner(i + 1), corner(i + 2));
+    }
+};
+
+class ShellShape final : private OwnTriangles, public btBvhTriangleMeshShape {
+public:
+    explicit ShellShape(const ColliderShape& shape) : OwnTriangles(shape), btBvhTriangleMeshShape(&triangles, true) {}
+};
+
+std::unique_ptr<btCollisionShape> RoundShape(const ColliderShape& shape) {
+    const float radius = std::max(shape.radius, SmallestSize);
+    if (shape.reach.x > 0) return std::make_unique<btCapsuleShapeX>(radius, 2 * shape.reach.x);
+    if (shape.reach.y > 0) return std::make_unique<btCapsuleShape>(radius, 2 * shape.reach.y);
+    if (shape.reach.z > 0) return std::make_unique<btCapsuleShapeZ>(radius, 2 * shape.reach.z);
+    return std::make_unique<btSphereShape>(radius);
+}
+
+std::unique_ptr<btCollisionShape> HullShape(const ColliderShape& shape) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    hull->setMargin(HullMargin);
+    for (const Vector3 corner : shape.corners) hull->addPoint(ToBullet(corner * shape.stretch), false);
+    hull->recalcLocalAabb();
+    return hull;
+}
+
+std::unique_ptr<btCollisionShape> SolverShape(const ColliderShape& shape) {
+    if (shape.kind == Kind::Round) return RoundShape(shape);
+    if (shape.indices.empty()) return std::make_unique<btEmptyShape>();
+    if (shape.kind == Kind::Shell) return std::make_unique<ShellShape>(shape);
+    if (shape.kind == Kind::Hull) return HullShape(shape);
+    return std::make_unique<btBoxShape>(ToBullet(Vector3::Max(shape.stretch.Abs() / 2, Vector3::One * SmallestSize)));
+}
+
+} // namespace
+
+void Proxy::Note(Change change) {
+    _solidStale = true;
+    if (change == Change::Shape) ++_shapeVersion;
+    if (change == Change::Body) _bodyStale = true;
+}
+
+btTransform Proxy::Pose() const {
+    const SceneObject& object = _collider.GetObject();
+    return ToBullet(object.TransformPoint(_collider.Center()), object.Rotation());
+}
+
+const Solid& Proxy::GetSolid() {
+    // No hook tells a collider that is not enabled yet about its object's moves.
+    if (!_solidStale && _serial != 0) return _solid;
+    _solidStale = false;
+
+    const Vector3 scale = _collider.GetObject().WorldScale();
+    if (Vector3::Distance(scale, _scale) > ScaleTolerance * scale.Length()) {
+        _scale = scale;
+        ++_shapeVersion;
+    }
+    const ColliderShape shape = _collider.ShapeAt(scale);
+    btTransform pose = Pose();
+    if (shape.kind == Kind::Round) {
+        _solid.SetRound({pose(ToBullet(-shape.reach)), pose(ToBullet(shape.reach))}, shape.radius);
+    } else {
+        // A box of no thickness would have no sides, and so no end.
+        Vector3 stretch = shape.stretch;
+        for (int axis = 0; axis < 3; ++axis)
+            if (shape.kind == Kind::Box) stretch[axis] = std::max(std::abs(stretch[axis]), SmallestSize);
+        pose.setBasis(pose.getBasis().scaled(ToBullet(stretch)));
+        _solid.SetFaceted(shape.corners, shape.indices, pose, shape.kind != Kind::Shell);
+    }
+    return _solid;
+}
+
+Ref<RigidBody> Proxy::Body() {
+    const bool bodyDestroyed = !_body && _body.GetHandle() != Handle{};
+    if (_bodyStale || bodyDestroyed || _serial == 0) _body = _collider.GetComponentInParents<RigidBody>();
+    _bodyStale = false;
+    return _body;
+}
+
+uint32_t Proxy::ShapeVersion() {
+    GetSolid();
+    return _shapeVersion;
+}
+
+std::unique_ptr<btCollisionShape> Proxy::MakeShape() {
+    std::unique_ptr<btCollisionShape> shape = SolverShape(_collider.ShapeAt(_collider.GetObject().WorldScale()));
+    shape->setUserPointer(this);
+    return shape;
+}
+
+} // namespace Engine::Bullet

@@ -1,0 +1,48 @@
+#pragma once
+#include "engine/physics/Collider.h"
+#include "engine/physics/bullet/Solid.h"
+
+class btCollisionShape;
+
+namespace Engine::Bullet {
+
+enum class Change { Pose, Shape, Body };
+
+/// The physics world's side of a collider. What it derives from the collider is worked out when it is asked for.
+class Proxy {
+public:
+    explicit Proxy(Collider& collider) : _collider(collider) {}
+
+    Collider& GetCollider() const { return _collider; }
+    /// Given anew each time that the collider is enabled; 0 while it is not.
+    uint32_t Serial() const { return _serial; }
+
+    const Solid& GetSolid();
+    Ref<RigidBody> Body();
+    /// Of its centre, in the world.
+    btTransform Pose() const;
+    /// Rises when its size, layer or being a trigger changes.
+    uint32_t ShapeVersion();
+    /// A new shape for the solver, whose user pointer is this.
+    std::unique_ptr<btCollisionShape> MakeShape();
+
+private:
+    friend class PhysicsWorld;
+
+    void Note(Change change);
+
+    Collider& _collider;
+    Solid _solid;
+    bool _solidStale = true;
+    Vector3 _scale;
+    uint32_t _shapeVersion = 0;
+    Ref<RigidBody> _body;
+    bool _bodyStale = true;
+
+    uint32_t _serial = 0;
+    btDbvtNode* _leaf = nullptr;
+    bool _awaitsTree = false;
+    bool _awaitsSolver = false;
+};
+
+} // namespace Engine::Bullet

@@ -1,0 +1,195 @@
+#include "engine/physics/bullet/Solver.h"
+
+#include "engine/physics/Joint.h"
+#include "engine/physics/bullet/Body.h"
+#include "engine/physics/bullet/Link.h"
+#include "engine/physics/bullet/PhysicsWorld.h"
+#include "engine/scene/Time.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+namespace Engine::Bullet {
+namespace {
+
+/// Surfaces nearer than this count as touching.
+constexpr btScalar ContactGap = 0.005f;
+constexpr int PoolSize = 512;
+
+Proxy& ProxyOf(const btCollisionShape& shape) {
+    return *static_cast<Proxy*>(shape.getUserPointer());
+}
+
+/// Every moving body is a compound, so every pair of shapes passes through here.
+bool ShapesCollide(const btCollisionShape* shape, const btCollisionShape* other) {
+    return PhysicsWorld::Get().Collide(ProxyOf(*shape), ProxyOf(*other));
+}
+
+const Proxy* TouchedPart(const btCollisionObject& object, int child) {
+    const btCollisionShape& shape = *object.getCollisionShape();
+    if (!shape.isCompound()) return &ProxyOf(shape);
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    return child >= 0 && child < compound.getNumChildShapes() ? &ProxyOf(*compound.getChildShape(child)) : nullptr;
+}
+
+btScalar LargerBounce(const btCollisionObject* object, const btCollisionObject* other) {
+    return btMax(object->getRestitution(), other->getRestitution());
+}
+
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = info.m_defaultMaxCollisionAlgorithmPoolSize = PoolSize;
+    return info;
+}
+
+} // namespace
+
+struct Solver::Library {
+    btDefaultCollisionConfiguration configuration{SmallPools()};
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver constraints;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &constraints, &configuration};
+
+    Library() {
+        gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
+        gCalculateCombinedRestitutionCallback = LargerBounce;
+        world.setForceUpdateAllAabbs(false);
+        btContactSolverInfo& settings = world.getSolverInfo();
+        settings.m_numIterations = 16;
+        // Push every overlap apart by position alone, so that a ragdoll that starts in the floor is not flung.
+        settings.m_splitImpulsePenetrationThreshold = 0;
+        settings.m_restitutionVelocityThreshold = 1;
+    }
+};
+
+/// A solid collider that the solver does not move.
+struct Solver::Fixture {
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    uint32_t shapeVersion = 0;
+};
+
+Solver::Solver() : _library(std::make_unique<Library>()) {}
+Solver::~Solver() = default;
+
+Body* Solver::Find(Ref<RigidBody> body) const {
+    if (!body) return nullptr;
+    const auto found = std::ranges::find(_bodies, body.Get(), [](const auto& each) { return &each->Owner(); });
+    return found == _bodies.end() ? nullptr : found->get();
+}
+
+void Solver::Add(RigidBody& body) {
+    const auto firstBelow = std::ranges::find_if(
+        _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
+    _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world));
+}
+
+void Solver::Remove(RigidBody& owner) {
+    const Body* body = Find(owner);
+    for (const auto& link : _links) link->LetGoOf(body);
+    std::erase_if(_bodyOfPart, [&](const auto& entry) {
+        if (entry.second == body) PhysicsWorld::Get().Resubmit(*entry.first);
+        return entry.second == body;
+    });
+    std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
+}
+
+void Solver::Add(Joint& joint) {
+    _links.push_back(std::make_unique<Link>(joint, _library->world));
+}
+
+void Solver::Remove(Joint& joint) {
+    std::erase_if(_links, [&](const auto& link) { return &link->Owner() == &joint; });
+}
+
+void Solver::Remove(Proxy& proxy) {
+    RemoveFixture(proxy);
+    RemoveFromBody(proxy);
+}
+
+void Solver::RemoveFixture(Proxy& proxy) {
+    if (const auto removed = _fixtures.extract(&proxy))
+        _library->world.removeCollisionObject(&removed.mapped()->object);
+}
+
+void Solver::RemoveFromBody(Proxy& proxy) {
+    if (const auto removed = _bodyOfPart.extract(&proxy)) removed.mapped()->RemovePart(proxy);
+}
+
+bool Solver::HasWork() const {
+    return std::ranges::any_of(_bodies, [](const auto& body) { return body->IsMoving(); });
+}
+
+void Solver::UpdateBodies() {
+    for (const auto& body : _bodies)
+        if (body->TakeKinematicSwitch())
+            for (const Ref<Collider> collider : body->Owner().GetComponentsInChildren<Collider>())
+                PhysicsWorld::Get().Resubmit(collider->GetProxy());
+}
+
+void Solver::Place(Proxy& proxy) {
+    const Ref<RigidBody> owner = proxy.Body();
+    Body* body = owner && !owner->IsKinematic() ? Find(owner) : nullptr;
+    const auto current = _bodyOfPart.find(&proxy);
+    if (current != _bodyOfPart.end() && current->second == body) return;
+
+    RemoveFromBody(proxy);
+    if (body || proxy.GetCollider().IsTrigger())
+        RemoveFixture(proxy);
+    else
+        PlaceFixture(proxy);
+    if (body) {
+        body->AddPart(proxy);
+        _bodyOfPart[&proxy] = body;
+    }
+}
+
+void Solver::PlaceFixture(Proxy& proxy) {
+    const btTransform pose = proxy.Pose();
+    if (!FromBullet(pose.getOrigin()).IsFinite()) return;
+    if (const auto found = _fixtures.find(&proxy);
+        found != _fixtures.end() && found->second->shapeVersion == proxy.ShapeVersion()) {
+        found->second->object.setWorldTransform(pose);
+        return _library->world.updateSingleAabb(&found->second->object);
+    }
+
+    RemoveFixture(proxy);
+    auto fixture = std::make_unique<Fixture>();
+    fixture->shape = proxy.MakeShape();
+    fixture->shapeVersion = proxy.ShapeVersion();
+    btCollisionObject& object = fixture->object;
+    object.setCollisionShape(fixture->shape.get());
+    object.setWorldTransform(pose);
+    object.setFriction(proxy.GetCollider().Friction());
+    object.setRestitution(proxy.GetCollider().Bounce());
+    object.forceActivationState(ISLAND_SLEEPING);
+    _library->world.addCollisionObject(&object);
+    _fixtures[&proxy] = std::move(fixture);
+}
+
+void Solver::Step(Touches& contacts) {
+    for (const auto& body : _bodies) body->BeforeStep();
+    for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));
+    _library->world.stepSimulation(Time::PhysicsStepLength, 0);
+    CollectContacts(contacts);
+    for (const auto& body : _bodies) body->StopAtWalls();
+    for (const auto& body : _bodies) body->AfterStep();
+}
+
+void Solver::CollectContacts(Touches& contacts) const {
+    btCollisionDispatcher& dispatcher = _library->dispatcher;
+    for (int index = 0; index < dispatcher.getNumManifolds(); ++index) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(index);
+        for (int i = 0; i < manifold.getNumContacts(); ++i) {
+            const btManifoldPoint& point = manifold.getContactPoint(i);
+            if (point.getDistance() > ContactGap && point.getAppliedImpulse() == 0) continue;
+            const Proxy* first = TouchedPart(*manifold.getBody0(), point.m_index0);
+            const Proxy* second = TouchedPart(*manifold.getBody1(), point.m_index1);
+            if (first && second)
+                contacts.Add(*first, *second, FromBullet(point.getPositionWorldOnA()),
+                             FromBullet(point.getPositionWorldOnB()), FromBullet(point.m_normalWorldOnB));
+        }
+    }
+}
+
+} // namespace Engine::Bullet

@@ -1,0 +1,61 @@
+#pragma once
+#include "base/Ref.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class btDiscreteDynamicsWorld;
+
+namespace Engine {
+class Joint;
+class RigidBody;
+} // namespace Engine
+
+namespace Engine::Bullet {
+
+class Body;
+class Link;
+class Proxy;
+class Touches;
+
+/// Moves the bodies that are not kinematic. The components hold the state; each step copies it in and out.
+class Solver {
+public:
+    Solver();
+    ~Solver();
+
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+    void Add(Joint& joint);
+    void Remove(Joint& joint);
+    void Remove(Proxy& proxy);
+
+    /// Whether any body would move.
+    bool HasWork() const;
+    // A step is these three, in order.
+    void UpdateBodies();
+    /// Takes note of a collider that is new or has changed.
+    void Place(Proxy& proxy);
+    void Step(Touches& contacts);
+
+private:
+    struct Library;
+    struct Fixture;
+
+    Body* Find(Ref<RigidBody> body) const;
+    void PlaceFixture(Proxy& proxy);
+    void RemoveFixture(Proxy& proxy);
+    void RemoveFromBody(Proxy& proxy);
+    void CollectContacts(Touches& contacts) const;
+
+    std::unique_ptr<Library> _library;
+    /// Parents before their children, so that moving a bone does not displace one that has moved already.
+    std::vector<std::unique_ptr<Body>> _bodies;
+    std::vector<std::unique_ptr<Link>> _links;
+    /// Each collider is part of a body that the solver moves, or a fixture, or a trigger that it ignores.
+    std::unordered_map<Proxy*, Body*> _bodyOfPart;
+    std::unordered_map<Proxy*, std::unique_ptr<Fixture>> _fixtures;
+};
+
+} // namespace Engine::Bullet
