@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
 
@@ -33,6 +34,9 @@ void Draw(const DrawItem& item, int pass = AllPasses);
 /// By queue, order and distance.
 void Sort(DrawList& list);
 
+/// What has been drawn since the last call.
+Rendering::FrameCounts TakeCounts();
+
 /// The values of the view being drawn: its matrices and its light.
 ShaderValues& ViewValues();
 
@@ -47,6 +51,7 @@ public:
 private:
     Target _target;
     ShaderValues _viewValues;
+    bool _mirrored;
 };
 
 } // namespace Engine::Drawing

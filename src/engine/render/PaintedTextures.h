@@ -26,6 +26,7 @@ protected:
 
 private:
     std::unique_ptr<RenderTexture> _canvas;
+    /// Holds nothing; it turns empty with the device that was painted on.
     DeviceResource _painted;
 };
 
@@ -37,6 +38,15 @@ private:
     void Paint(RenderTexture& canvas) override;
 
     Ref<Material> _material;
+};
+
+/// A component that has to put its object into a pose before a `TemplatePicture` is taken of it, as no frame runs.
+class IPosesForPicture {
+public:
+    virtual void PoseForPicture() = 0;
+
+protected:
+    ~IPosesForPicture() = default;
 };
 
 /// A picture of a template under studio light, on a clear ground: portraits and item icons.

@@ -148,7 +148,12 @@ private:
         Color color;
         float size, roll, spin, lifetime;
         float age = 0;
+        bool isNew = true;
     };
+
+    // For events in content.
+    void Replay() { Play(); }
+    void Finish() { Stop(); }
 
     Ref<Material> DefaultMaterial() const override;
     std::vector<Ref<ParticleSystem>> Family(Children children);

@@ -36,6 +36,8 @@ struct View {
     Vector3 eye, right, up, forward;
     /// The distances of the near and far planes.
     Vector2 clipRange;
+    /// Whether the projection turns the picture over, and front faces with it.
+    bool mirrored;
     LayerMask layers = LayerMask::All;
     /// Null for shadows, overlays and pictures of templates.
     const Camera* camera = nullptr;

@@ -1,0 +1,127 @@
+#include "engine/render/Camera.h"
+
+#include "base/Log.h"
+#include "engine/render/BuiltIn.h"
+#include "engine/render/Drawing.h"
+#include "engine/render/Environment.h"
+#include "engine/render/FlatDrawing.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/StaticBatches.h"
+
+namespace Engine {
+namespace {
+
+DrawList VisibleItems(const View& view) {
+    DrawList list;
+    StaticBatches::Submit(view, StaticBatches::Pick::All, list);
+    for (Renderer* renderer : Renderer::All()) {
+        if (renderer->IsBatched() || !view.layers.Contains(renderer->GetObject().Layer())) continue;
+        if (renderer->IsInDetailRange(view.eye) && view.frustum.Touches(renderer->WorldBounds()))
+            renderer->Submit(view, list);
+    }
+    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
+    return list;
+}
+
+/// After everything opaque, so that only the pixels that stay sky are shaded.
+void AddSky(DrawList& list) {
+    const Ref<Environment> environment = Environment::Current();
+    if (!environment || !environment->sky) return;
+    list.push_back({.mesh = &BuiltIn::SkyDome(), .material = environment->sky.Get(), .queue = RenderQueue::LastOpaque});
+}
+
+void DrawScene(const Camera& camera, const View& view, const Drawing::Target& target, Ref<Shader> replacement) {
+    StaticBatches::Refresh();
+    Lighting::ApplyScene(view);
+    Drawing::SetTarget(target);
+    Drawing::SetView(view);
+    if (camera.Clear() != ClearMode::Nothing)
+        Drawing::Clear(camera.Clear() == ClearMode::Depth ? std::nullopt : std::optional(camera.Background()));
+
+    DrawList list = VisibleItems(view);
+    const Material substitute(replacement);
+    if (replacement) {
+        for (DrawItem& item : list) item.material = &substitute;
+    } else if (camera.Clear() == ClearMode::Sky && !camera.Orthographic()) {
+        AddSky(list);
+    }
+    Drawing::Sort(list);
+    for (const DrawItem& item : list) Drawing::Draw(item);
+}
+
+} // namespace
+
+std::vector<Ref<IImageEffect>> Camera::ImageEffects() const {
+    std::vector<Ref<IImageEffect>> effects = GetComponents<IImageEffect>();
+    std::erase_if(effects, [](Ref<IImageEffect> effect) { return !effect.As<Component>()->Enabled(); });
+    return effects;
+}
+
+void Camera::Render(Ref<Shader> replacement) {
+    if (!RenderDevice::Current().Draws()) return;
+    const Drawing::Interlude interlude;
+    RenderInto(_target, replacement);
+}
+
+void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement) {
+    const View view = GetView();
+    if (_makesDepthTexture) DrawDepthTexture(view);
+    const bool fillsTarget = _viewport == Rect{0, 0, 1, 1};
+    DrawScene(*this, view, {.texture = target, .viewport = fillsTarget ? std::nullopt : std::optional(Pixels())},
+              replacement);
+    if (target && !replacement) ApplyImageEffects(target);
+}
+
+void Camera::DrawDepthTexture(const View& view) {
+    const TextureDescription description{Pixels().width, Pixels().height, TextureFormat::Depth, TextureFilter::Nearest};
+    if (!_depthTexture || _depthTexture->Description() != description)
+        _depthTexture = std::make_unique<RenderTexture>(description);
+
+    StaticBatches::Refresh();
+    Drawing::SetTarget({_depthTexture.get()});
+    Drawing::SetView(view);
+    Drawing::Clear(std::nullopt);
+    for (DrawItem item : VisibleItems(view)) {
+        item.material = BuiltIn::FindMaterial("depth").Get();
+        if (item.queue <= RenderQueue::LastOpaque) Drawing::Draw(item, 1);
+    }
+    Shader::Globals().SetTexture("_CameraDepthTexture", _depthTexture.get());
+}
+
+void Camera::ApplyImageEffects(Ref<RenderTexture> target) {
+    const std::vector<Ref<IImageEffect>> effects = ImageEffects();
+    if (effects.empty()) return;
+
+    const Ref<RenderTexture> spare = RenderTexture::Borrow(target->Description());
+    Ref<RenderTexture> source = target, destination = spare;
+    for (const Ref<IImageEffect> effect : effects) {
+        try {
+            if (!effect) continue;
+            effect->OnImage(source, destination);
+            std::swap(source, destination);
+        } catch (...) {
+            Log::Fault("An image effect");
+        }
+    }
+    if (source != target) Drawing::Blit(source, target);
+    RenderTexture::Release(spare);
+}
+
+void Camera::RenderToCube(RenderTexture& cube) {
+    if (!RenderDevice::Current().Draws()) return;
+    constexpr Vector3 FaceAngles[] = {{0, 90}, {0, -90}, {-90, 0}, {90, 0}, {0, 0}, {0, 180}};
+    // The faces of a cube are stored top row first.
+    const Matrix4 projection = Matrix4::Compose({}, {}, {1, -1, 1}) * Matrix4::Perspective(90, 1, _nearPlane, _farPlane);
+
+    const Drawing::Interlude interlude;
+    for (int face = 0; const Vector3 angles : FaceAngles) {
+        View view(View::LookingFrom(GetObject().Position(), Quaternion::Euler(angles)), projection);
+        view.layers = _cullingMask;
+        view.camera = this;
+        DrawScene(*this, view, {.texture = cube, .cubeFace = face++}, nullptr);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,146 @@
+#include "engine/render/Drawing.h"
+
+#include "engine/render/BuiltIn.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/scene/Time.h"
+
+namespace Engine::Drawing {
+namespace {
+
+const ShaderName ModelName = "uModel", BonesName = "uBones";
+const ShaderName SkinnedKeyword = "SKINNED", BlendedBonesKeyword = "BLENDED_BONES";
+
+Target currentTarget;
+bool viewIsMirrored = false;
+Rendering::FrameCounts counts;
+
+DrawState StateFor(const DrawItem& item, DrawState state) {
+    if (item.ignoresDepth) {
+        state.depthTest = DepthTest::Always;
+        state.writesDepth = false;
+    }
+    if (state.cull != CullMode::None && (item.pose.Determinant() < 0) != viewIsMirrored)
+        state.cull = state.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
+    return state;
+}
+
+ShaderValues PlacementOf(const DrawItem& item) {
+    ShaderValues values;
+    values.SetMatrix(ModelName, item.pose);
+    if (item.bones.empty()) return values;
+    values.SetMatrices(BonesName, item.bones);
+    values.SetKeyword(SkinnedKeyword, true);
+    values.SetKeyword(BlendedBonesKeyword, item.mesh->BlendsBones());
+    return values;
+}
+
+/// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
+Mesh& CoveringTriangle() {
+    const auto corner = [](float u, float v) { return Vertex{.position = {2 * u - 1, 2 * v - 1, 0}, .uv = {u, v}}; };
+    static Mesh triangle({.vertices = {corner(0, 0), corner(0, 2), corner(2, 0)}, .indices = {0, 1, 2}});
+    return triangle;
+}
+
+} // namespace
+
+ShaderValues& ViewValues() {
+    static ShaderValues values;
+    return values;
+}
+
+Rendering::FrameCounts TakeCounts() {
+    return std::exchange(counts, {});
+}
+
+const Target& CurrentTarget() {
+    return currentTarget;
+}
+
+void SetTarget(const Target& target) {
+    DeviceTarget onDevice;
+    PixelRect whole{0, 0, Screen::Width(), Screen::Height()};
+    if (target.texture) {
+        onDevice = target.texture->AsTarget(target.cubeFace);
+        whole = {0, 0, target.texture->Width(), target.texture->Height()};
+    }
+    if (target.second) onDevice.colors[1] = target.second->AsTarget().colors[0];
+
+    const PixelRect viewport = target.viewport.value_or(whole);
+    RenderDevice::Current().SetTarget(onDevice, viewport);
+    ViewValues().SetVector("uTargetSize", {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    currentTarget = target;
+}
+
+void Clear(std::optional<Color> color, bool depth) {
+    RenderDevice& device = RenderDevice::Current();
+    device.SetScissor(currentTarget.viewport);
+    device.Clear(color ? std::optional(std::array{color->r, color->g, color->b, color->a}) : std::nullopt, depth);
+}
+
+void SetView(const View& view) {
+    ShaderValues& values = ViewValues();
+    values.SetMatrix("uView", view.worldToCamera);
+    values.SetMatrix("uViewProjection", view.viewProjection);
+    values.SetVector("uEye", Vector4::From(view.eye, 1));
+    values.SetVector("uClipRange", {view.clipRange.x, view.clipRange.y});
+    values.SetFloat("uTime", Time::Now());
+    viewIsMirrored = view.mirrored;
+}
+
+void Draw(const DrawItem& item, int pass) {
+    RenderDevice& device = RenderDevice::Current();
+    if (!device.Draws() || !item.material || !item.material->GetShader()) return;
+    const std::span<const uint32_t> indices = item.mesh->Data().SubMesh(item.subMesh);
+    if (indices.empty()) return;
+
+    Shader& shader = *item.material->GetShader();
+    const ShaderValues placement = PlacementOf(item);
+    const Shader::Sources sources{&placement, item.overrides, item.material, &ViewValues(), &Shader::Globals()};
+    const int lastPass = pass == AllPasses ? shader.PassCount() - 1 : pass;
+    for (int index = std::max(pass, 0); index <= lastPass; ++index) {
+        if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;
+        device.SetScissor(item.scissor);
+        device.DrawTriangles(item.mesh->OnDevice(), indices.data() - item.mesh->Data().indices.data(), indices.size());
+        ++counts.drawCalls;
+        counts.triangles += indices.size() / 3;
+    }
+}
+
+void Sort(DrawList& list) {
+    std::ranges::stable_sort(list, {}, [](const DrawItem& item) {
+        const float distance = std::isnan(item.distance) ? 0 : item.distance;
+        return std::tuple(item.queue, item.order, item.queue <= RenderQueue::LastOpaque ? distance : -distance);
+    });
+}
+
+void Fill(Ref<Texture> source, const Material& material, int pass) {
+    ShaderValues values;
+    if (source) {
+        const float width = source->Width(), height = source->Height();
+        values.SetTexture("_MainTex", source);
+        values.SetVector("uSourceTexel", {1 / width, 1 / height, width, height});
+    }
+    Draw({.mesh = &CoveringTriangle(), .material = &material, .overrides = &values, .ignoresDepth = true}, pass);
+}
+
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination, const Material& material, int pass) {
+    SetTarget({destination});
+    Fill(source, material, pass);
+}
+
+void Blit(Ref<Texture> source, Ref<RenderTexture> destination) {
+    Blit(source, destination, *BuiltIn::FindMaterial("copy"), 0);
+}
+
+Interlude::Interlude() : _target(currentTarget), _viewValues(ViewValues()), _mirrored(viewIsMirrored) {}
+
+Interlude::~Interlude() {
+    SetTarget(_target);
+    ViewValues() = std::move(_viewValues);
+    viewIsMirrored = _mirrored;
+}
+
+} // namespace Engine::Drawing

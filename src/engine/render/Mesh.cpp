@@ -1,0 +1,152 @@
+#include "engine/render/Mesh.h"
+
+#include "base/Fields.h"
+#include "base/JsonMapping.h"
+
+namespace Engine {
+
+DESCRIBE(Mesh, FIELDS(_vertices, _indices, _subMeshStarts, _bindPoses))
+
+MeshData MeshData::Quad() {
+    const auto corner = [](float u, float v) {
+        return Vertex{.position = {u - 0.5f, v - 0.5f, 0}, .normal = Vector3::Back, .uv = {u, v}, .uv2 = {u, v}};
+    };
+    MeshData quad;
+    quad.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
+    return quad;
+}
+
+MeshData MeshData::Cube() {
+    MeshData cube;
+    for (const Vector3 turn : {Vector3{0, 0}, {0, 90}, {0, 180}, {0, 270}, {90, 0}, {270, 0}}) {
+        const Quaternion rotation = Quaternion::Euler(turn);
+        cube.Append(Quad(), Matrix4::Compose(rotation * Vector3::Back / 2, rotation));
+    }
+    return cube;
+}
+
+MeshData MeshData::Sphere(int slices, int stacks) {
+    MeshData sphere;
+    for (int stack = 0; stack <= stacks; ++stack) {
+        for (int slice = 0; slice <= slices; ++slice) {
+            const Vector2 uv{static_cast<float>(slice) / slices, static_cast<float>(stack) / stacks};
+            const Vector3 normal = Quaternion::Euler(90 - 180 * uv.y, -360 * uv.x, 0) * Vector3::Forward;
+            sphere.vertices.push_back({.position = normal / 2, .normal = normal, .uv = uv, .uv2 = uv});
+            if (stack == stacks || slice == slices) continue;
+            const uint32_t here = sphere.vertices.size() - 1, above = here + slices + 1;
+            sphere.indices.insert(sphere.indices.end(), {here, above, above + 1, here, above + 1, here + 1});
+        }
+    }
+    return sphere;
+}
+
+std::span<const uint32_t> MeshData::SubMesh(int index) const {
+    const size_t start = index == 0 ? 0 : subMeshStarts.at(index - 1);
+    const size_t end = index + 1 == SubMeshCount() ? indices.size() : subMeshStarts.at(index);
+    if (start > end || end > indices.size()) throw Error(ErrorKind::OutOfRange, "A sub-mesh lies outside its mesh");
+    return std::span(indices).subspan(start, end - start);
+}
+
+Bounds MeshData::MeasureBounds() const {
+    if (vertices.empty()) return {};
+    Vector3 min = vertices.front().position, max = min;
+    for (const Vertex& vertex : vertices) {
+        min = Vector3::Min(min, vertex.position);
+        max = Vector3::Max(max, vertex.position);
+    }
+    return Bounds::FromMinMax(min, max);
+}
+
+void MeshData::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
+    const uint32_t first = vertices.size();
+    vertices.insert(vertices.end(), {a, b, c, d});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void MeshData::Append(const MeshData& other, const Matrix4& pose, std::optional<int> subMesh, Vector4 uv2Tiling) {
+    const uint32_t first = vertices.size();
+    const Matrix4 normalPose = pose.Inverse().Transposed();
+    for (Vertex vertex : other.vertices) {
+        vertex.position = pose.TransformPoint(vertex.position);
+        vertex.normal = normalPose.TransformVector(vertex.normal).Normalized();
+        vertex.uv2 = {vertex.uv2.x * uv2Tiling.x + uv2Tiling.z, vertex.uv2.y * uv2Tiling.y + uv2Tiling.w};
+        vertices.push_back(vertex);
+    }
+    const size_t firstIndex = indices.size();
+    for (const uint32_t index : subMesh ? other.SubMesh(*subMesh) : other.indices) indices.push_back(first + index);
+    // A mirror image would be inside out.
+    if (pose.Determinant() < 0) std::reverse(indices.begin() + firstIndex, indices.end());
+}
+
+void MeshData::RecalculateNormals() {
+    for (Vertex& vertex : vertices) vertex.normal = Vector3::Zero;
+    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+        Vertex &a = vertices.at(indices[first]), &b = vertices.at(indices[first + 1]);
+        Vertex& c = vertices.at(indices[first + 2]);
+        const Vector3 normal = Vector3::Cross((b.position - a.position).Normalized(), (c.position - a.position).Normalized());
+        for (Vertex* corner : {&a, &b, &c}) corner->normal += normal;
+    }
+    for (Vertex& vertex : vertices) vertex.normal = vertex.normal.Normalized();
+}
+
+void MeshData::Clear() {
+    vertices.clear();
+    indices.clear();
+    subMeshStarts.clear();
+    bindPoses.clear();
+}
+
+Json Mesh::Pack(const MeshData& data) {
+    return Json::Object({{"vertices", ToJson(Blob::Of(data.vertices))},
+                         {"indices", ToJson(Blob::Of(data.indices))},
+                         {"subMeshStarts", ToJson(Blob::Of(data.subMeshStarts))},
+                         {"bindPoses", ToJson(Blob::Of(data.bindPoses))}});
+}
+
+void Mesh::Unpack() const {
+    _data = {.vertices = std::exchange(_vertices, {}).As<Vertex>(),
+             .indices = std::exchange(_indices, {}).As<uint32_t>(),
+             .subMeshStarts = std::exchange(_subMeshStarts, {}).As<int>(),
+             .bindPoses = std::exchange(_bindPoses, {}).As<Matrix4>()};
+}
+
+const MeshData& Mesh::Data() const {
+    if (!_vertices.bytes.empty()) Unpack();
+    return _data;
+}
+
+MeshData& Mesh::Edit() {
+    Data();
+    _changed = true;
+    _measures.reset();
+    return _data;
+}
+
+const Mesh::Measures& Mesh::Measure() const {
+    const auto isBlended = [](const Vertex& vertex) { return vertex.weights.x < 1; };
+    if (!_measures) _measures = {Data().MeasureBounds(), std::ranges::any_of(Data().vertices, isBlended)};
+    return *_measures;
+}
+
+Bounds Mesh::GetBounds() const {
+    return Measure().bounds;
+}
+
+bool Mesh::BlendsBones() const {
+    return Measure().blendsBones;
+}
+
+DeviceId Mesh::OnDevice() {
+    if (_geometry && !_changed) return _geometry.Id();
+    const MeshData& data = Data();
+    if (!data.indices.empty() && std::ranges::max(data.indices) >= data.vertices.size())
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+
+    RenderDevice& device = RenderDevice::Current();
+    if (!_geometry) _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
+    device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
+    _changed = false;
+    return _geometry.Id();
+}
+
+} // namespace Engine

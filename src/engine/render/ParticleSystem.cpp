@@ -1,0 +1,207 @@
+#include "engine/render/ParticleSystem.h"
+
+#include "base/Fields.h"
+#include "base/Log.h"
+#include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
+
+namespace Engine {
+
+DESCRIBE(EmissionShape, FIELDS(kind, position, rotation, radius, angle, size))
+DESCRIBE(ParticleBurst, FIELDS(time, count))
+DESCRIBE(ParticleCollisionRule, FIELDS(layers, bounce, dies))
+DESCRIBE(ParticleSystem,
+         FIELDS(playsWhenEnabled, loops, duration, delay, rate, bursts, limit, shape, worldSpace, lifetime, speed, size,
+                roll, spin, startRotation, startColor, otherColor, gravity, drag, sizeOverLife, colorOverLife,
+                collision, look, streakSeconds),
+         OPTIONAL(mesh), METHODS(Emit, Replay, Finish))
+
+namespace {
+
+constexpr float ShortestCycle = 0.01f;
+/// A particle that has bounced is set this far off the surface, so that it does not start inside it.
+constexpr float BounceClearance = 0.01f;
+
+auto& enabledSystems = *new std::vector<Ref<ParticleSystem>>; // outlives whatever is destroyed at exit
+RandomGenerator chance;
+
+ENGINE_ON_RESET([] { chance.Seed(0); })
+
+float Pick(Vector2 range) {
+    return chance.Range(range.x, range.y);
+}
+
+/// A start and a direction, before the shape's own position and rotation.
+Ray Launch(const EmissionShape& shape) {
+    switch (shape.kind) {
+    case EmissionShape::Kind::Cone: {
+        const Vector2 spot = chance.InsideUnitCircle();
+        const float tilt = shape.angle * Math::DegreesToRadians * spot.Length();
+        return {Vector3::From(spot * shape.radius), Vector3::From(spot.Normalized() * std::sin(tilt), std::cos(tilt))};
+    }
+    case EmissionShape::Kind::Sphere:
+    case EmissionShape::Kind::Hemisphere: {
+        Vector3 spot = chance.InsideUnitSphere();
+        if (shape.kind == EmissionShape::Kind::Hemisphere) spot.z = std::abs(spot.z);
+        return {spot * shape.radius, spot};
+    }
+    case EmissionShape::Kind::Ring: {
+        const Vector3 outwards = Quaternion::Euler(0, 0, Pick({0, 360})) * Vector3::Right;
+        return {outwards * shape.radius, outwards};
+    }
+    case EmissionShape::Kind::Box: break;
+    }
+    constexpr Vector2 Side{-0.5f, 0.5f};
+    return {Vector3{Pick(Side), Pick(Side), Pick(Side)} * shape.size, Vector3::Forward};
+}
+
+void SimulateParticles() {
+    // A copy, because collision listeners may enable and disable systems.
+    for (const Ref<ParticleSystem> system : std::vector(enabledSystems)) {
+        try {
+            if (system && system->IsPlaying() && system->IsActiveAndEnabled()) system->Simulate(Time::Delta());
+        } catch (...) {
+            Log::Fault("Particles");
+        }
+    }
+}
+
+ENGINE_SYSTEM(Effects, SimulateParticles)
+
+} // namespace
+
+void ParticleSystem::OnEnabled() {
+    Renderer::OnEnabled();
+    enabledSystems.push_back(this);
+    if (playsWhenEnabled) Play(Children::Skip);
+}
+
+void ParticleSystem::OnDisabled() {
+    Renderer::OnDisabled();
+    std::erase_if(enabledSystems, [this](Ref<ParticleSystem> system) { return !system || system == this; });
+    _emitting = false;
+    _particles.clear();
+}
+
+std::vector<Ref<ParticleSystem>> ParticleSystem::Family(Children children) {
+    if (children == Children::Skip) return {this};
+    return GetComponentsInChildren<ParticleSystem>();
+}
+
+void ParticleSystem::Play(Children children) {
+    for (const Ref<ParticleSystem> system : Family(children)) {
+        system->_emitting = system->IsActiveAndEnabled();
+        system->_time = -system->delay;
+        system->_owed = 0;
+    }
+}
+
+void ParticleSystem::Stop(Children children) {
+    for (const Ref<ParticleSystem> system : Family(children)) system->_emitting = false;
+}
+
+void ParticleSystem::Clear(Children children) {
+    for (const Ref<ParticleSystem> system : Family(children)) system->_particles.clear();
+}
+
+ParticleSystem::Particle ParticleSystem::NewParticle() const {
+    const Ray launch = Launch(shape);
+    const Quaternion aim = Quaternion::Euler(shape.rotation);
+    Particle particle{.position = shape.position + aim * launch.origin,
+                      .velocity = aim * launch.direction * Pick(speed),
+                      .rotation = Quaternion::Euler(startRotation * Math::RadiansToDegrees),
+                      .color = Color::Lerp(startColor, otherColor.value_or(startColor), chance.Value()),
+                      .size = Pick(size),
+                      .roll = Pick(roll),
+                      .spin = Pick(spin),
+                      .lifetime = std::max(Pick(lifetime), ShortestCycle)};
+    if (!worldSpace) return particle;
+
+    const SceneObject& object = GetObject();
+    particle.position = object.TransformPoint(particle.position);
+    particle.velocity = object.LocalToWorld().TransformVector(particle.velocity);
+    particle.rotation = object.Rotation() * particle.rotation;
+    particle.size *= std::abs(object.WorldScale().x);
+    return particle;
+}
+
+void ParticleSystem::Emit(int count) {
+    count = std::min(count, limit);
+    if (count <= 0 || !IsActiveAndEnabled()) return;
+    // The oldest make room: a new bullet mark matters more than a faded one.
+    _particles.erase(_particles.begin(), _particles.begin() + std::max(ParticleCount() + count - limit, 0));
+    for (int index = 0; index < count; ++index) _particles.push_back(NewParticle());
+}
+
+void ParticleSystem::AdvanceEmission(float seconds) {
+    const float cycle = std::max(duration, ShortestCycle);
+    while (_emitting && seconds > 0) {
+        const bool endsCycle = _time + seconds >= cycle;
+        const float from = _time, to = endsCycle ? cycle : from + seconds;
+        for (const ParticleBurst& burst : bursts)
+            if (burst.time >= from && burst.time < to) Emit(burst.count);
+        _owed += rate * std::max(to - std::max(from, 0.0f), 0.0f);
+        const int due = static_cast<int>(_owed);
+        _owed -= due;
+        Emit(due);
+
+        seconds = endsCycle ? seconds - (to - from) : 0;
+        _time = endsCycle ? 0 : to;
+        _emitting = loops || !endsCycle;
+    }
+}
+
+void ParticleSystem::Move(Particle& particle, float seconds) {
+    if (gravity != 0) {
+        const Vector3 pull = Physics::Gravity() * gravity;
+        particle.velocity += (worldSpace ? pull : GetObject().InverseTransformDirection(pull)) * seconds;
+    }
+    particle.velocity *= std::exp(-drag * seconds);
+    particle.roll += particle.spin * seconds;
+    particle.age += seconds;
+
+    const Vector3 step = particle.velocity * seconds;
+    std::optional<RayHit> hit;
+    if (collision && worldSpace)
+        hit = Physics::CastRay(particle.position, step, step.Length(), collision->layers, Triggers::Ignore);
+    if (!hit) {
+        particle.position += step;
+        return;
+    }
+    _collisions.push_back({hit->object, hit->point, hit->normal, particle.velocity});
+    particle.position = hit->point + hit->normal * BounceClearance;
+    particle.velocity = Vector3::Reflect(particle.velocity, hit->normal) * collision->bounce;
+    particle.spin *= collision->bounce;
+    if (collision->dies) particle.age = particle.lifetime;
+}
+
+void ParticleSystem::Simulate(float seconds) {
+    _collisions.clear();
+    for (Particle& particle : _particles) {
+        // One that was emitted in this frame is shown once where it starts, however long the frame.
+        if (!std::exchange(particle.isNew, false)) Move(particle, seconds);
+    }
+    std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    AdvanceEmission(seconds);
+    for (Particle& particle : _particles) particle.isNew = false;
+    ReportCollisions();
+}
+
+void ParticleSystem::ReportCollisions() {
+    std::vector<Ref<SceneObject>> others;
+    for (const ParticleCollision& hit : _collisions)
+        if (std::ranges::count(others, hit.other) == 0) others.push_back(hit.other);
+    for (const Ref<SceneObject> other : others)
+        for (const auto listener : GetComponents<IParticleCollisionListener>())
+            if (listener && other) listener->OnParticleCollision(other);
+}
+
+std::vector<ParticleCollision> ParticleSystem::CollisionsWith(Ref<SceneObject> other) const {
+    std::vector<ParticleCollision> hits;
+    std::ranges::copy_if(_collisions, std::back_inserter(hits), [&](const auto& hit) { return hit.other == other; });
+    return hits;
+}
+
+} // namespace Engine

@@ -1,0 +1,147 @@
+#include "engine/render/Renderer.h"
+
+#include "base/Fields.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/StaticBatches.h"
+
+namespace Engine {
+
+DESCRIBE(Renderer, FIELDS(_materials, _castsShadows, _order))
+
+namespace {
+
+std::vector<Renderer*>& EnabledRenderers() {
+    static auto& renderers = *new std::vector<Renderer*>; // outlives whatever is destroyed at exit
+    return renderers;
+}
+
+} // namespace
+
+const std::vector<Renderer*>& Renderer::All() {
+    return EnabledRenderers();
+}
+
+void Renderer::OnEnabled() {
+    _place = static_cast<int>(All().size());
+    EnabledRenderers().push_back(this);
+    if (GetObject().IsStatic()) StaticBatches::Invalidate();
+}
+
+void Renderer::OnDisabled() {
+    std::vector<Renderer*>& renderers = EnabledRenderers();
+    renderers.back()->_place = _place;
+    renderers[_place] = renderers.back();
+    renderers.pop_back();
+    if (GetObject().IsStatic()) StaticBatches::Invalidate();
+    LeaveBatch();
+}
+
+void Renderer::LeaveBatch() {
+    if (!std::exchange(_batched, false)) return;
+    _changedSinceBatched = true;
+    StaticBatches::Invalidate();
+}
+
+int Renderer::MaterialCount() const {
+    return std::max(static_cast<int>(_materials.size()), 1);
+}
+
+Ref<Material> Renderer::SharedMaterial(int slot) const {
+    return slot == 0 && _materials.empty() ? DefaultMaterial() : _materials.at(slot);
+}
+
+Ref<Material> Renderer::OwnMaterial(int slot) {
+    _ownMaterials.resize(MaterialCount());
+    std::unique_ptr<Material>& own = _ownMaterials.at(slot);
+    if (!own && SharedMaterial(slot)) own = SharedMaterial(slot)->Clone();
+    LeaveBatch();
+    return own.get();
+}
+
+std::vector<Ref<Material>> Renderer::SharedMaterials() const {
+    return _materials.empty() ? std::vector{DefaultMaterial()} : _materials;
+}
+
+std::vector<Ref<Material>> Renderer::OwnMaterials() {
+    std::vector<Ref<Material>> materials;
+    for (int slot = 0; slot < MaterialCount(); ++slot) materials.push_back(OwnMaterial(slot));
+    return materials;
+}
+
+void Renderer::SetMaterial(Ref<Material> material, int slot) {
+    std::vector<Ref<Material>> materials = SharedMaterials();
+    if (slot >= std::ssize(materials)) materials.resize(slot + 1);
+    materials.at(slot) = material;
+    // The other slots keep their own copies.
+    for (int other = 0; other < std::ssize(_ownMaterials); ++other)
+        if (other != slot && _ownMaterials[other]) materials[other] = _ownMaterials[other].get();
+    SetMaterials(std::move(materials));
+}
+
+void Renderer::SetMaterials(std::vector<Ref<Material>> materials) {
+    // An own copy that is handed back stays one, in whichever slot it comes.
+    std::vector<std::unique_ptr<Material>> kept(materials.size());
+    for (size_t slot = 0; slot < materials.size(); ++slot) {
+        for (size_t old = 0; old < _ownMaterials.size(); ++old) {
+            if (!_ownMaterials[old] || materials[slot] != _ownMaterials[old].get()) continue;
+            kept[slot] = std::move(_ownMaterials[old]);
+            materials[slot] = SharedMaterial(old);
+        }
+    }
+    _materials = std::move(materials);
+    _ownMaterials = std::move(kept);
+    LeaveBatch();
+}
+
+ShaderValues& Renderer::Overrides() {
+    LeaveBatch();
+    return _overrides;
+}
+
+void Renderer::SetCastsShadows(bool casts) {
+    _castsShadows = casts;
+    LeaveBatch();
+}
+
+bool Renderer::IsVisible() const {
+    return IsActiveAndEnabled() && std::ranges::any_of(Camera::All(), [this](Ref<Camera> camera) {
+               return camera->CullingMask().Contains(GetObject().Layer()) && camera->Sees(WorldBounds());
+           });
+}
+
+void Renderer::SetDetailRange(Ref<SceneObject> origin, float near, float far) {
+    _detailOrigin = origin;
+    _detailRange = {near, far};
+    LeaveBatch();
+}
+
+bool Renderer::IsInDetailRange(Vector3 eye) const {
+    if (!_detailOrigin) return true;
+    const float reach = 1 + static_cast<float>(Rendering::QualityLevel()) / Rendering::HighestQualityLevel;
+    const float distance = Vector3::Distance(eye, _detailOrigin->Position()) / reach;
+    return distance >= _detailRange.x && distance < _detailRange.y;
+}
+
+const Material* Renderer::DrawnMaterial(int slot) const {
+    const bool hasOwn = slot < std::ssize(_ownMaterials) && _ownMaterials[slot];
+    return hasOwn ? _ownMaterials[slot].get() : SharedMaterial(slot).Get();
+}
+
+void Renderer::SubmitWithMaterials(DrawItem item, const View& view, DrawList& list) const {
+    const int subMeshes = item.mesh->Data().SubMeshCount();
+    item.overrides = &_overrides;
+    item.order = _order;
+    item.distance = Vector3::Distance(view.eye, WorldBounds().center);
+    for (int slot = 0; slot < std::max(subMeshes, MaterialCount()); ++slot) {
+        item.material = DrawnMaterial(std::min(slot, MaterialCount() - 1));
+        if (!item.material) continue;
+        item.subMesh = std::min(slot, subMeshes - 1);
+        item.queue = item.material->Queue();
+        if (item.queue == RenderQueue::Opaque && GetObject().IsStatic()) item.queue = RenderQueue::Scenery;
+        list.push_back(item);
+    }
+}
+
+} // namespace Engine

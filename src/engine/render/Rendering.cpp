@@ -1,0 +1,87 @@
+#include "engine/render/Rendering.h"
+
+#include "base/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Drawing.h"
+#include "engine/render/FlatDrawing.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
+
+namespace Engine::Rendering {
+namespace {
+
+constexpr int SmoothEdgesLevel = 3;
+constexpr int SmoothEdgeSamples = 4;
+/// Interface elements that are turned in depth stay inside this.
+constexpr float OverlayDepth = 10000;
+
+int qualityLevel = 0;
+FrameCounts lastFrame;
+
+ENGINE_ON_RESET([] { qualityLevel = 0; })
+
+void DrawCameras() {
+    const std::vector<Ref<Camera>> cameras = Camera::All();
+    // Image effects cannot read the screen, so with any of them the cameras share a texture that is copied there.
+    const auto hasEffects = [](Ref<Camera> camera) { return !camera->Target() && !camera->ImageEffects().empty(); };
+    Ref<RenderTexture> screen;
+    if (std::ranges::any_of(cameras, hasEffects))
+        screen = RenderTexture::Borrow({Screen::Width(), Screen::Height()}, RenderTexture::Depth::Buffer);
+
+    Drawing::SetTarget({screen});
+    Drawing::Clear(Color::Black);
+    for (const Ref<Camera> camera : cameras) {
+        try {
+            if (camera) camera->RenderInto(camera->Target() ? camera->Target() : screen);
+        } catch (...) {
+            Log::Fault("Drawing a camera");
+        }
+    }
+    if (screen) Drawing::Blit(screen, nullptr);
+    RenderTexture::Release(screen);
+}
+
+void DrawOverlays() {
+    const View view({}, Matrix4::Orthographic(0, Screen::Width(), 0, Screen::Height(), -OverlayDepth, OverlayDepth));
+    DrawList list;
+    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
+    Drawing::Sort(list);
+    Drawing::SetTarget({});
+    Drawing::SetView(view);
+    for (const DrawItem& item : list) Drawing::Draw(item);
+}
+
+} // namespace
+
+void DrawFrame() {
+    RenderDevice& device = RenderDevice::Current();
+    if (!device.Draws()) return;
+    device.BeginFrame(Screen::Width(), Screen::Height(), qualityLevel >= SmoothEdgesLevel ? SmoothEdgeSamples : 1);
+    Lighting::BeginFrame();
+    DrawCameras();
+    DrawOverlays();
+    device.EndFrame();
+    lastFrame = Drawing::TakeCounts();
+}
+
+Picture Screenshot() {
+    DrawFrame();
+    Picture picture = RenderDevice::Current().ReadPixels({0, 0, Screen::Width(), Screen::Height()});
+    for (Picture::Pixel& pixel : picture.pixels) pixel[3] = 255;
+    return picture;
+}
+
+FrameCounts LastFrame() {
+    return lastFrame;
+}
+
+int QualityLevel() {
+    return qualityLevel;
+}
+
+void SetQualityLevel(int level) {
+    qualityLevel = std::clamp(level, 0, HighestQualityLevel);
+}
+
+} // namespace Engine::Rendering

@@ -1,0 +1,137 @@
+#include "engine/render/ShaderValues.h"
+
+#include "engine/render/Texture.h"
+
+namespace Engine {
+namespace {
+
+struct NameTable {
+    /// A deque, because the keys of `ids` point into it.
+    std::deque<std::string> texts;
+    std::unordered_map<std::string_view, int> ids;
+};
+
+NameTable& Names() {
+    static NameTable names;
+    return names;
+}
+
+ShaderName TilingOf(ShaderName texture) {
+    return texture.Text() + "Tiling";
+}
+
+} // namespace
+
+ShaderName::ShaderName(std::string_view text) {
+    NameTable& names = Names();
+    if (const auto known = names.ids.find(text); known != names.ids.end()) {
+        _id = known->second;
+        return;
+    }
+    _id = static_cast<int>(names.texts.size());
+    names.ids.emplace(names.texts.emplace_back(text), _id);
+}
+
+const std::string& ShaderName::Text() const {
+    return Names().texts[_id];
+}
+
+const ShaderValues::Value* ShaderValues::Find(ShaderName name) const {
+    const auto found = std::ranges::find(_values, name, &Value::name);
+    return found == _values.end() ? nullptr : &*found;
+}
+
+ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
+    const auto found = std::ranges::find(_values, name, &Value::name);
+    return found == _values.end() ? _values.emplace_back(name) : *found;
+}
+
+void ShaderValues::AddMissing(const ShaderValues& other) {
+    for (const Value& value : other._values)
+        if (!Has(value.name)) _values.push_back(value);
+}
+
+void ShaderValues::Clear() {
+    _values.clear();
+    _keywords.clear();
+}
+
+Vector4 ShaderValues::GetVector(ShaderName name) const {
+    const Value* value = Find(name);
+    return value ? value->vector : Vector4{};
+}
+
+Color ShaderValues::GetColor(ShaderName name) const {
+    const Vector4 vector = GetVector(name);
+    return {vector.x, vector.y, vector.z, vector.w};
+}
+
+Matrix4 ShaderValues::GetMatrix(ShaderName name) const {
+    Matrix4 matrix;
+    const Value* value = Find(name);
+    if (value && value->array.size() >= 16) std::memcpy(matrix.columns, value->array.data(), sizeof matrix);
+    return matrix;
+}
+
+Ref<Texture> ShaderValues::GetTexture(ShaderName name) const {
+    const Value* value = Find(name);
+    return value ? value->texture : nullptr;
+}
+
+void ShaderValues::SetVector(ShaderName name, Vector4 vector) {
+    Value& value = FindOrAdd(name);
+    value.vector = vector;
+    value.array.clear();
+}
+
+void ShaderValues::SetFloats(ShaderName name, std::span<const float> values) {
+    FindOrAdd(name).array.assign(values.begin(), values.end());
+}
+
+void ShaderValues::SetVectors(ShaderName name, std::span<const Vector4> values) {
+    SetFloats(name, {reinterpret_cast<const float*>(values.data()), values.size() * 4});
+}
+
+void ShaderValues::SetMatrices(ShaderName name, std::span<const Matrix4> values) {
+    SetFloats(name, {reinterpret_cast<const float*>(values.data()), values.size() * 16});
+}
+
+void ShaderValues::SetTexture(ShaderName name, Ref<Texture> texture) {
+    FindOrAdd(name).texture = texture;
+    SetKeyword("HAS" + name.Text(), static_cast<bool>(texture));
+}
+
+Vector4 ShaderValues::Tiling(ShaderName texture) const {
+    const Value* value = Find(TilingOf(texture));
+    return value ? value->vector : Vector4{1, 1, 0, 0};
+}
+
+Vector2 ShaderValues::TextureScale(ShaderName texture) const {
+    return Tiling(texture).Xyz().Xy();
+}
+
+Vector2 ShaderValues::TextureOffset(ShaderName texture) const {
+    const Vector4 tiling = Tiling(texture);
+    return {tiling.z, tiling.w};
+}
+
+void ShaderValues::SetTextureScale(Vector2 scale, ShaderName texture) {
+    const Vector2 offset = TextureOffset(texture);
+    SetVector(TilingOf(texture), {scale.x, scale.y, offset.x, offset.y});
+}
+
+void ShaderValues::SetTextureOffset(Vector2 offset, ShaderName texture) {
+    const Vector2 scale = TextureScale(texture);
+    SetVector(TilingOf(texture), {scale.x, scale.y, offset.x, offset.y});
+}
+
+bool ShaderValues::HasKeyword(ShaderName keyword) const {
+    return std::ranges::find(_keywords, keyword) != _keywords.end();
+}
+
+void ShaderValues::SetKeyword(ShaderName keyword, bool on) {
+    std::erase(_keywords, keyword);
+    if (on) _keywords.push_back(keyword);
+}
+
+} // namespace Engine

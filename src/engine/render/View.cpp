@@ -1,0 +1,38 @@
+#include "engine/render/View.h"
+
+namespace Engine {
+namespace {
+
+Vector2 ClipRangeOf(const Matrix4& projection) {
+    const float scale = projection(2, 2), offset = projection(2, 3);
+    const bool isOrthographic = projection(3, 3) != 0;
+    if (isOrthographic) return {(offset + 1) / scale, (offset - 1) / scale};
+    return {offset / (scale - 1), offset / (scale + 1)};
+}
+
+} // namespace
+
+Frustum::Frustum(const Matrix4& viewProjection) {
+    for (int axis = 0; axis < 3; ++axis) {
+        _planes[2 * axis] = viewProjection.Row(3) + viewProjection.Row(axis);
+        _planes[2 * axis + 1] = viewProjection.Row(3) - viewProjection.Row(axis);
+    }
+}
+
+bool Frustum::Touches(const Bounds& bounds) const {
+    return std::ranges::all_of(_planes, [&](Vector4 plane) {
+        return Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= -Vector3::Dot(plane.Xyz().Abs(), bounds.extents);
+    });
+}
+
+View::View(const Matrix4& worldToCamera, const Matrix4& projection)
+    : worldToCamera(worldToCamera), viewProjection(projection * worldToCamera), frustum(viewProjection),
+      eye(worldToCamera.Inverse().Translation()), right(worldToCamera.Row(0).Xyz()), up(worldToCamera.Row(1).Xyz()),
+      forward(-worldToCamera.Row(2).Xyz()), clipRange(ClipRangeOf(projection)),
+      mirrored(projection(0, 0) * projection(1, 1) < 0) {}
+
+Matrix4 View::LookingFrom(Vector3 position, Quaternion rotation) {
+    return Matrix4::Compose(position, rotation, {1, 1, -1}).Inverse();
+}
+
+} // namespace Engine
