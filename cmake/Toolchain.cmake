@@ -13,6 +13,7 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 add_compile_options(
     -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-missing-designated-field-initializers
     -Wno-invalid-offsetof # field tables take offsets in classes with virtual functions
+    -Wno-deprecated-declarations # std::stable_sort of libstdc++ 12 trips it
     -ffp-contract=off     # client and server must compute the same floats
     -gline-tables-only -gdwarf-4 -fdebug-compilation-dir=.
     # One precompiled header serves every work tree through ccache, so it must not depend on where it was made.

@@ -2,6 +2,7 @@
 
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
+#include "engine/animation/AnimationPlayer.h"
 #include "engine/render/BuiltIn.h"
 #include "engine/render/Drawing.h"
 #include "engine/render/Lighting.h"
@@ -84,7 +85,7 @@ void TemplatePicture::Paint(RenderTexture& canvas) {
         Shader::Globals() = globals;
         DestroyNow(copy);
     }};
-    for (const Ref<IPosesForPicture> poser : copy->GetComponentsInChildren<IPosesForPicture>()) poser->PoseForPicture();
+    for (const Ref<AnimationPlayer> player : copy->GetComponentsInChildren<AnimationPlayer>()) player->Update(0);
 
     std::vector<Ref<MeshRenderer>> renderers = copy->GetComponentsInChildren<MeshRenderer>();
     std::erase_if(renderers, [](Ref<MeshRenderer> renderer) { return !renderer->Enabled() || !renderer->GetMesh(); });

@@ -40,15 +40,6 @@ private:
     Ref<Material> _material;
 };
 
-/// A component that has to put its object into a pose before a `TemplatePicture` is taken of it, as no frame runs.
-class IPosesForPicture {
-public:
-    virtual void PoseForPicture() = 0;
-
-protected:
-    ~IPosesForPicture() = default;
-};
-
 /// A picture of a template under studio light, on a clear ground: portraits and item icons.
 ///     {asset: TemplatePicture, subject: heroes/brick/model, size: 256, yaw: 20, focus: [0, 1.6, 0], height: 0.7}
 /// A copy of the subject lives for the moment of drawing, so name a bare model, not a template with behaviour.
