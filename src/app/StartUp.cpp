@@ -1,6 +1,10 @@
 #include "app/StartUp.h"
 
 #include "core/MainThreadDispatcher.h"
+#include "presentation/quality/HeightFog.h"
+#include "presentation/quality/QualityDataConfig.h"
+#include "presentation/quality/QualitySystems.h"
+#include "presentation/quality/VolumetricProbe.h"
 
 namespace StartUp {
 
@@ -11,6 +15,11 @@ void BeforeFirstScene() {
     // Platform services
 
     // Sound and picture
+    Ombrial::GFX::QualitySystemTemplate::InitializeOnGameLoadMethod();
+    Ombrial::GFX::EngineQualityController::InitializeOnGameLoadMethod();
+    Ombrial::GFX::UberQuality::InitializeOnGameLoadMethod();
+    Ombrial::GFX::HeightFog::InitializeOnGameLoadMethod();
+    Ombrial::GFX::VolumetricProbe::InitializeOnGameLoadMethod();
 }
 
 void AfterFirstScene() {
@@ -19,6 +28,7 @@ void AfterFirstScene() {
     // Platform services
 
     // Sound and picture
+    Ombrial::GFX::QualityDataConfig::StartRestartQualitySystem();
 }
 
 } // namespace StartUp

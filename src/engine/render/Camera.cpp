@@ -37,7 +37,8 @@ Ref<Camera> Camera::Main() {
 std::vector<Ref<Camera>> Camera::All() {
     std::vector<Ref<Camera>> cameras(enabledCameras.begin(), enabledCameras.end());
     // Those with a texture come first, so that the screen shows this frame's picture.
-    std::ranges::stable_sort(cameras, {}, [](Ref<Camera> camera) { return std::pair(!camera->_target, camera->_order); });
+    std::ranges::stable_sort(cameras, {},
+                             [](Ref<Camera> camera) { return std::pair(!camera->_target, camera->_order); });
     return cameras;
 }
 

@@ -113,7 +113,8 @@ void Camera::RenderToCube(RenderTexture& cube) {
     if (!RenderDevice::Current().Draws()) return;
     constexpr Vector3 FaceAngles[] = {{0, 90}, {0, -90}, {-90, 0}, {90, 0}, {0, 0}, {0, 180}};
     // The faces of a cube are stored top row first.
-    const Matrix4 projection = Matrix4::Compose({}, {}, {1, -1, 1}) * Matrix4::Perspective(90, 1, _nearPlane, _farPlane);
+    const Matrix4 projection =
+        Matrix4::Compose({}, {}, {1, -1, 1}) * Matrix4::Perspective(90, 1, _nearPlane, _farPlane);
 
     const Drawing::Interlude interlude;
     for (int face = 0; const Vector3 angles : FaceAngles) {

@@ -20,7 +20,8 @@ namespace {
 
 constexpr float FlexibleSpacePixels = 24;
 constexpr float DefaultFieldWidth = 80;
-constexpr ImGuiWindowFlags BareWindow = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove;
+constexpr ImGuiWindowFlags BareWindow =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove;
 
 constexpr std::pair<ImGuiKey, Key> EditingKeys[] = {
     {ImGuiKey_LeftArrow, Key::Left}, {ImGuiKey_RightArrow, Key::Right},    {ImGuiKey_Home, Key::Home},
@@ -104,7 +105,8 @@ void Session::RunFrame(const std::vector<Ref<GuiComponent>>& components) {
     returnTaken = false;
     ImGui::NewFrame();
     ImGui::SetNextWindowPos({0, 0});
-    ImGui::Begin("screen", nullptr, BareWindow | ImGuiWindowFlags_AlwaysAutoResize | (_wasBlank ? ImGuiWindowFlags_NoBackground : 0));
+    ImGui::Begin("screen", nullptr,
+                 BareWindow | ImGuiWindowFlags_AlwaysAutoResize | (_wasBlank ? ImGuiWindowFlags_NoBackground : 0));
     const float top = ImGui::GetCursorPosY();
     isInFrame = true;
     for (const Ref<GuiComponent> component : components)
@@ -154,7 +156,8 @@ void Session::Close() {
     ImGui::EndGroup();
     if (group.style != Gui::Style::Box) return;
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2}, ImGui::GetColorU32(ImGuiCol_Border));
+    ImGui::GetWindowDrawList()->AddRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2},
+                                        ImGui::GetColorU32(ImGuiCol_Border));
 }
 
 void Session::CopyDrawing(const ImDrawData& data) {
@@ -172,7 +175,9 @@ void Session::CopyDrawing(const ImDrawData& data) {
             for (const ImDrawIdx index : std::span(list->IdxBuffer.Data + command.IdxOffset, command.ElemCount)) {
                 const ImDrawVert& vertex = list->VtxBuffer[index];
                 mesh.indices.push_back(mesh.vertices.size());
-                mesh.vertices.push_back({.position = {vertex.pos.x, height - vertex.pos.y, 0}, .color = vertex.col, .uv = {vertex.uv.x, vertex.uv.y}});
+                mesh.vertices.push_back({.position = {vertex.pos.x, height - vertex.pos.y, 0},
+                                         .color = vertex.col,
+                                         .uv = {vertex.uv.x, vertex.uv.y}});
             }
         }
     }
@@ -261,7 +266,8 @@ void Label(std::string_view text, Limits limits) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ImVec4 clip{at.x, at.y, at.x + width, at.y + ImGui::GetFrameHeight()};
     ImGui::GetWindowDrawList()->AddText(nullptr, 0, {at.x, at.y + ImGui::GetStyle().FramePadding.y},
-                                        ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(), 0, &clip);
+                                        ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(), 0,
+                                        &clip);
     ImGui::Dummy({width, ImGui::GetFrameHeight()});
 }
 

@@ -108,7 +108,8 @@ void ApplyEnvironment(const Environment& environment) {
 }
 
 void ApplyLamps(std::vector<const Light*> lamps, Vector3 eye) {
-    std::ranges::sort(lamps, {}, [&](const Light* lamp) { return Vector3::Distance(lamp->GetObject().Position(), eye); });
+    std::ranges::sort(lamps, {},
+                      [&](const Light* lamp) { return Vector3::Distance(lamp->GetObject().Position(), eye); });
     lamps.resize(std::min(lamps.size(), MostLamps));
     std::array<Vector4, MostLamps> places{}, colors{};
     for (size_t index = 0; const Light* lamp : lamps) {
@@ -136,16 +137,23 @@ void ApplyScene(const View& view) {
     std::vector<const Light*> lamps;
     for (const Light* light : Light::All()) {
         if ((light->layers & view.layers).bits == 0) continue;
-        if (light->kind == LightKind::Sun) sun = light;
-        else if (view.frustum.Touches({light->GetObject().Position(), Vector3::One * light->range})) lamps.push_back(light);
+        if (light->kind == LightKind::Sun)
+            sun = light;
+        else if (view.frustum.Touches({light->GetObject().Position(), Vector3::One * light->range}))
+            lamps.push_back(light);
     }
-    if (sun) ApplySun(-sun->GetObject().Forward(), sun->color * sun->intensity, sun->castsShadows && ApplyShadows(*sun, view));
-    else ApplySun(DefaultSunDirection, DefaultSunColor, false);
+    if (sun)
+        ApplySun(-sun->GetObject().Forward(), sun->color * sun->intensity,
+                 sun->castsShadows && ApplyShadows(*sun, view));
+    else
+        ApplySun(DefaultSunDirection, DefaultSunColor, false);
     ApplyLamps(std::move(lamps), view.eye);
 
     const Ref<Environment> environment = Environment::Current();
-    if (environment) ApplyEnvironment(*environment);
-    else ApplyEnvironment(Environment{});
+    if (environment)
+        ApplyEnvironment(*environment);
+    else
+        ApplyEnvironment(Environment{});
 }
 
 void ApplyStudio(const View& view) {

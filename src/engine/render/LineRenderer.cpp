@@ -24,7 +24,8 @@ Bounds RibbonRenderer::WorldBounds() const {
 void RibbonRenderer::Submit(const View& view, DrawList& list) {
     const std::vector<Vector3> points = WorldPoints();
     float length = 0;
-    for (size_t index = 1; index < points.size(); ++index) length += Vector3::Distance(points[index - 1], points[index]);
+    for (size_t index = 1; index < points.size(); ++index)
+        length += Vector3::Distance(points[index - 1], points[index]);
     if (length <= 0) return;
 
     MeshData& data = _mesh.Edit();
@@ -36,12 +37,14 @@ void RibbonRenderer::Submit(const View& view, DrawList& list) {
         const Vector3 after = points[std::min<size_t>(index + 1, points.size() - 1)];
         covered += Vector3::Distance(before, point);
         const float along = covered / length;
-        const Vector3 side = Vector3::Cross(after - before, view.eye - point).Normalized() * _width * _widths.Evaluate(along) / 2;
+        const Vector3 side =
+            Vector3::Cross(after - before, view.eye - point).Normalized() * _width * _widths.Evaluate(along) / 2;
         const uint32_t color = _colors.Evaluate(along).Packed();
         data.vertices.push_back({.position = point - side, .color = color, .uv = {along, 0}});
         data.vertices.push_back({.position = point + side, .color = color, .uv = {along, 1}});
         const uint32_t here = 2 * index;
-        if (index > 0) data.indices.insert(data.indices.end(), {here - 2, here - 1, here + 1, here - 2, here + 1, here});
+        if (index > 0)
+            data.indices.insert(data.indices.end(), {here - 2, here - 1, here + 1, here - 2, here + 1, here});
     }
     SubmitWithMaterials({.mesh = &_mesh}, view, list);
 }

@@ -83,7 +83,8 @@ void MeshData::RecalculateNormals() {
     for (size_t first = 0; first + 2 < indices.size(); first += 3) {
         Vertex &a = vertices.at(indices[first]), &b = vertices.at(indices[first + 1]);
         Vertex& c = vertices.at(indices[first + 2]);
-        const Vector3 normal = Vector3::Cross((b.position - a.position).Normalized(), (c.position - a.position).Normalized());
+        const Vector3 normal =
+            Vector3::Cross((b.position - a.position).Normalized(), (c.position - a.position).Normalized());
         for (Vertex* corner : {&a, &b, &c}) corner->normal += normal;
     }
     for (Vertex& vertex : vertices) vertex.normal = vertex.normal.Normalized();

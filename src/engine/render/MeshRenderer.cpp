@@ -25,8 +25,10 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
     std::optional<Bounds> skeleton;
     for (const Ref<SceneObject> bone : _bones) {
         if (!bone) continue;
-        if (skeleton) skeleton->Encapsulate(bone->Position());
-        else skeleton = Bounds{bone->Position()};
+        if (skeleton)
+            skeleton->Encapsulate(bone->Position());
+        else
+            skeleton = Bounds{bone->Position()};
     }
     if (!skeleton) return atRest;
     // Flesh, armour and props reach beyond the joints.
@@ -45,7 +47,8 @@ void SkinnedMeshRenderer::PoseBones() const {
 void SkinnedMeshRenderer::Submit(const View& view, DrawList& list) {
     if (!GetMesh()) return;
     PoseBones();
-    SubmitWithMaterials({.mesh = GetMesh().Get(), .pose = GetObject().LocalToWorld(), .bones = _boneMatrices}, view, list);
+    SubmitWithMaterials({.mesh = GetMesh().Get(), .pose = GetObject().LocalToWorld(), .bones = _boneMatrices}, view,
+                        list);
 }
 
 MeshData SkinnedMeshRenderer::Bake() const {

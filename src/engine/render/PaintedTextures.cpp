@@ -79,7 +79,8 @@ void PatternTexture::Paint(RenderTexture& canvas) {
 }
 
 void TemplatePicture::Paint(RenderTexture& canvas) {
-    const Ref<SceneObject> copy = Instantiate(subject, {.position = Vector3::Zero, .rotation = Quaternion{}, .active = true});
+    const Ref<SceneObject> copy =
+        Instantiate(subject, {.position = Vector3::Zero, .rotation = Quaternion{}, .active = true});
     // The scene's own grading and mist do not belong in a picture that outlives it.
     const ScopeExit restore{[copy, globals = std::exchange(Shader::Globals(), {})] {
         Shader::Globals() = globals;

@@ -7,7 +7,8 @@ namespace {
 
 void AddRectangle(MeshData& data, Vector3 center, Vector3 halfAcross, Vector3 halfUp, Color color) {
     const auto corner = [&, packed = color.Packed()](float u, float v) {
-        return Vertex{.position = center + halfAcross * (2 * u - 1) + halfUp * (2 * v - 1), .color = packed, .uv = {u, v}};
+        return Vertex{
+            .position = center + halfAcross * (2 * u - 1) + halfUp * (2 * v - 1), .color = packed, .uv = {u, v}};
     };
     data.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
 }
@@ -62,7 +63,8 @@ void ParticleSystem::AddToMesh(const Particle& particle, const View& view, MeshD
     }
     case ParticleLook::Mesh:
         const Quaternion rotation = particle.rotation * Quaternion::Euler(particle.roll, particle.roll * 0.6f, 0);
-        if (mesh) AddCopy(data, mesh->Data(), Matrix4::Compose(particle.position, rotation, Vector3::One * 2 * half), color);
+        if (mesh)
+            AddCopy(data, mesh->Data(), Matrix4::Compose(particle.position, rotation, Vector3::One * 2 * half), color);
     }
 }
 

@@ -27,8 +27,8 @@ void SpriteRenderer::Submit(const View& view, DrawList& list) {
     }
     Overrides().SetColor("_Color", _color);
     if (_texture || Overrides().Has("_MainTex")) Overrides().SetTexture("_MainTex", _texture);
-    SubmitWithMaterials({.mesh = &BuiltIn::Quad(), .pose = pose * Matrix4::Compose({}, {}, Vector3::From(_size, 1))}, view,
-                        list);
+    SubmitWithMaterials({.mesh = &BuiltIn::Quad(), .pose = pose * Matrix4::Compose({}, {}, Vector3::From(_size, 1))},
+                        view, list);
 }
 
 } // namespace Engine

@@ -26,9 +26,14 @@ bool Frustum::Touches(const Bounds& bounds) const {
 }
 
 View::View(const Matrix4& worldToCamera, const Matrix4& projection)
-    : worldToCamera(worldToCamera), viewProjection(projection * worldToCamera), frustum(viewProjection),
-      eye(worldToCamera.Inverse().Translation()), right(worldToCamera.Row(0).Xyz()), up(worldToCamera.Row(1).Xyz()),
-      forward(-worldToCamera.Row(2).Xyz()), clipRange(ClipRangeOf(projection)),
+    : worldToCamera(worldToCamera),
+      viewProjection(projection * worldToCamera),
+      frustum(viewProjection),
+      eye(worldToCamera.Inverse().Translation()),
+      right(worldToCamera.Row(0).Xyz()),
+      up(worldToCamera.Row(1).Xyz()),
+      forward(-worldToCamera.Row(2).Xyz()),
+      clipRange(ClipRangeOf(projection)),
       mirrored(projection(0, 0) * projection(1, 1) < 0) {}
 
 Matrix4 View::LookingFrom(Vector3 position, Quaternion rotation) {

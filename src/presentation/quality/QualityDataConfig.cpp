@@ -134,15 +134,18 @@ void QualityDataConfig::PreloadDeiredTier(std::optional<int> tier) {
     state.desiredTier = tier;
 }
 
-bool QualityDataConfig::GetQualityParameterBool(std::string_view parameterName, std::string_view systemIdentifier, bool defaultValue) {
+bool QualityDataConfig::GetQualityParameterBool(std::string_view parameterName, std::string_view systemIdentifier,
+                                                bool defaultValue) {
     return Parameter(state.qualityParametersBool, "boolean", parameterName, systemIdentifier, defaultValue);
 }
 
-int QualityDataConfig::GetQualityParameterInt(std::string_view parameterName, std::string_view systemIdentifier, int defaultValue) {
+int QualityDataConfig::GetQualityParameterInt(std::string_view parameterName, std::string_view systemIdentifier,
+                                              int defaultValue) {
     return Parameter(state.qualityParametersInt, "integer", parameterName, systemIdentifier, defaultValue);
 }
 
-float QualityDataConfig::GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier, float defaultValue) {
+float QualityDataConfig::GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier,
+                                                  float defaultValue) {
     return Parameter(state.qualityParametersFloat, "float", parameterName, systemIdentifier, defaultValue);
 }
 

@@ -39,9 +39,12 @@ public:
     static void PreloadDeiredTier(std::optional<int> tier);
 
     /// `systemIdentifier` names the reader in the log when the current tier lacks the parameter.
-    static bool GetQualityParameterBool(std::string_view parameterName, std::string_view systemIdentifier, bool defaultValue);
-    static int GetQualityParameterInt(std::string_view parameterName, std::string_view systemIdentifier, int defaultValue);
-    static float GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier, float defaultValue);
+    static bool GetQualityParameterBool(std::string_view parameterName, std::string_view systemIdentifier,
+                                        bool defaultValue);
+    static int GetQualityParameterInt(std::string_view parameterName, std::string_view systemIdentifier,
+                                      int defaultValue);
+    static float GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier,
+                                          float defaultValue);
 
     static inline QualityEvent OnQualityUpdate;
 

@@ -33,9 +33,12 @@ void ReadParameters(const Json& entries, QualityListing& listing) {
         if (listing.qualityTierCount < 0) listing.qualityTierCount = count;
         if (count != listing.qualityTierCount || count == 0) continue;
 
-        if (type == "bool") listing.qualityParametersBoolAll[name] = PerTier(values, &Json::AsBool);
-        else if (type == "int") listing.qualityParametersIntAll[name] = PerTier(values, &Json::AsInt);
-        else if (type == "float") listing.qualityParametersFloatAll[name] = PerTier(values, &Json::AsFloat);
+        if (type == "bool")
+            listing.qualityParametersBoolAll[name] = PerTier(values, &Json::AsBool);
+        else if (type == "int")
+            listing.qualityParametersIntAll[name] = PerTier(values, &Json::AsInt);
+        else if (type == "float")
+            listing.qualityParametersFloatAll[name] = PerTier(values, &Json::AsFloat);
     }
 }
 
@@ -47,11 +50,18 @@ QualityListing::Table<int> ReadExceptions(const Json& entries) {
 
 QualityListing Read(const Json& json) {
     QualityListing listing;
-    listing.qualityVersionID = TextOf(Need(json, "Version", "Failed loading local quality settings. File does not specify version ID."));
-    listing.qualityGameID = TextOf(Need(json, "Game", "Failed loading local quality settings. File does not specify game ID."));
-    ReadParameters(Need(json, "QualityParameters", "Failed loading local quality settings. File does not contain quality parameter list."), listing);
-    listing.perDeviceQualityExceptions = ReadExceptions(Need(json, "DeviceExceptions", "Failed loading local quality settings. File does not specify device exception list."));
-    listing.perGpuQualityExceptions = ReadExceptions(Need(json, "GpuExceptions", "Failed loading local quality settings. File does not specify GPU exception list."));
+    listing.qualityVersionID =
+        TextOf(Need(json, "Version", "Failed loading local quality settings. File does not specify version ID."));
+    listing.qualityGameID =
+        TextOf(Need(json, "Game", "Failed loading local quality settings. File does not specify game ID."));
+    ReadParameters(Need(json, "QualityParameters",
+                        "Failed loading local quality settings. File does not contain quality parameter list."),
+                   listing);
+    listing.perDeviceQualityExceptions =
+        ReadExceptions(Need(json, "DeviceExceptions",
+                            "Failed loading local quality settings. File does not specify device exception list."));
+    listing.perGpuQualityExceptions = ReadExceptions(Need(
+        json, "GpuExceptions", "Failed loading local quality settings. File does not specify GPU exception list."));
     return listing;
 }
 

@@ -36,7 +36,8 @@ bool QualitySystemTemplate::boolQualityParameter() {
 }
 
 int QualitySystemTemplate::intQualityParameter() {
-    const int size = QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.IntQualityParameter", TemplateIdentifier, DefaultResolution);
+    const int size = QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.IntQualityParameter", TemplateIdentifier,
+                                                               DefaultResolution);
     Log::Info("SHADO PROBA RESOLUTION: {}", size);
     return SupportedResolution(size);
 }
@@ -55,7 +56,8 @@ void EngineQualityController::InitializeOnGameLoadMethod() {
 }
 
 int EngineQualityController::engineQualityLevel() {
-    const int level = QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.EngineQualityTier", "Vexlo.GFX.EngineQualityController", 0);
+    const int level = QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.EngineQualityTier",
+                                                                "Vexlo.GFX.EngineQualityController", 0);
     return std::clamp(level, 0, Engine::Rendering::HighestQualityLevel);
 }
 

@@ -8,13 +8,16 @@
 
 namespace Ombrial::GFX {
 
-DESCRIBE(VolumetricProbe, FIELDS(resolution, cullingMask, fallbackEnvironmentColor), OPTIONAL(volumetricMap, reflectionNoise))
+DESCRIBE(VolumetricProbe, FIELDS(resolution, cullingMask, fallbackEnvironmentColor),
+         OPTIONAL(volumetricMap, reflectionNoise))
 
 namespace {
 
 constexpr std::string_view Identifier = "Vexlo.GFX.VolumetricProbes";
-constexpr std::array ProbeKeywords{"VOLUMETRIC_PROBES_SAMPLE_MODE_CONSTANT", "VOLUMETRIC_PROBES_SAMPLE_MODE_L0", "VOLUMETRIC_PROBES_SAMPLE_MODE_L1"};
-constexpr std::array IrradianceKeywords{"CUBE_MAP_SAMPLE_MODE_CONSTANT", "CUBE_MAP_SAMPLE_MODE_FLAT", "CUBE_MAP_SAMPLE_MODE_LOD"};
+constexpr std::array ProbeKeywords{"VOLUMETRIC_PROBES_SAMPLE_MODE_CONSTANT", "VOLUMETRIC_PROBES_SAMPLE_MODE_L0",
+                                   "VOLUMETRIC_PROBES_SAMPLE_MODE_L1"};
+constexpr std::array IrradianceKeywords{"CUBE_MAP_SAMPLE_MODE_CONSTANT", "CUBE_MAP_SAMPLE_MODE_FLAT",
+                                        "CUBE_MAP_SAMPLE_MODE_LOD"};
 
 /// An unknown mode leaves the group as it was.
 void SelectKeyword(std::span<const char* const> group, int mode) {
@@ -30,11 +33,13 @@ void VolumetricProbe::InitializeOnGameLoadMethod() {
 }
 
 VolumetricProbe::ProbeSamplingMode VolumetricProbe::samplingMode() {
-    return ProbeSamplingMode{QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.VolumetricProbeSamplingMode", Identifier, 0)};
+    return ProbeSamplingMode{
+        QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.VolumetricProbeSamplingMode", Identifier, 0)};
 }
 
 VolumetricProbe::IrradianceTextureSamplingMode VolumetricProbe::irradianceTexturesamplingMode() {
-    return IrradianceTextureSamplingMode{QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.IrradianceTextureSamplingMode", Identifier, 0)};
+    return IrradianceTextureSamplingMode{
+        QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.IrradianceTextureSamplingMode", Identifier, 0)};
 }
 
 void VolumetricProbe::OnQualityUpdate() {

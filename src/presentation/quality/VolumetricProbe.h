@@ -3,7 +3,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 
-namespace Engine { class Texture; }
+namespace Engine {
+class Texture;
+}
 
 namespace Ombrial::GFX {
 

@@ -19,10 +19,14 @@ void BuildShader(PackContext& context, const std::string& path, const std::strin
 void BuildSimpleMesh(PackContext& context, const PackSource& source) {
     const Json& shape = source.document["shape"];
     MeshData data;
-    if (shape == "Quad") data = MeshData::Quad();
-    else if (shape == "Cube") data = MeshData::Cube();
-    else if (shape == "Sphere") data = MeshData::Sphere();
-    else throw JsonError("The shape must be Quad, Cube or Sphere", source.document);
+    if (shape == "Quad")
+        data = MeshData::Quad();
+    else if (shape == "Cube")
+        data = MeshData::Cube();
+    else if (shape == "Sphere")
+        data = MeshData::Sphere();
+    else
+        throw JsonError("The shape must be Quad, Cube or Sphere", source.document);
     context.AddAsset(source.path, "Mesh", Mesh::Pack(data));
 }
 
