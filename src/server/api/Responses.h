@@ -3,7 +3,7 @@
 
 #include <vector>
 
-class Reward;
+struct Reward;
 enum class GameMode;
 
 namespace Clan {

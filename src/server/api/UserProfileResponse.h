@@ -5,7 +5,7 @@ enum class Team;
 
 namespace User {
 class PrivateProfile;
-class PublicProfile;
+struct PublicProfile;
 } // namespace User
 
 namespace HandlerResponses {

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "progression/EloCalculator.h"
+
+/// What the ratings read and write of someone in a match. A player's match profile derives from it.
+struct RatedPlayer {
+    uint32_t trophyCount = 0;
+    float trueElo = 0;
+    bool isBot = false;
+    int trophyDelta = 0;
+    float trueEloDelta = 0;
+};
+
+/// Works out the rating changes at the end of a match that was not a tie. It is a component of the application object.
+class EloManager final : public Engine::Component {
+    ENGINE_COMPONENT(EloManager)
+
+public:
+    /// Best first, bots included.
+    using RatedTeam = std::vector<RatedPlayer*>;
+
+    /// Sets everyone's `trophyDelta`; nobody's when a team is empty.
+    void CalculateAndApplyRegularEloDelta(const RatedTeam& victoriusTeam, const RatedTeam& defeatedTeam) const;
+    /// Sets everyone's `trueEloDelta`, which depends on the ratings alone and not on who won.
+    void CalculateAndApplyTrueEloDelta(const RatedTeam& victoriusTeam, const RatedTeam& defeatedTeam) const;
+
+private:
+    void ApplyTrophies(const RatedTeam& team, const RatedTeam& enemies, EloCalculator::MatchResult result) const;
+
+    /// By position in the team. The last serves any position beyond them.
+    std::vector<float> _winningTeamMultipliers{1.2f, 1.1f, 1, 0.9f};
+    std::vector<float> _losingTeamMultipliers{0.6f, 0.75f, 0.9f, 1};
+    EloCalculator _regularEloCalculator{EloCalculator::Mode::RegularElo};
+    EloCalculator _trueEloCalculator{EloCalculator::Mode::TrueElo};
+};
