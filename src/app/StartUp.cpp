@@ -1,10 +1,16 @@
 #include "app/StartUp.h"
 
 #include "core/MainThreadDispatcher.h"
+#include "core/networking/ProxyObserver.h"
+#include "core/services/GDPRHelper.h"
+#include "core/services/Notifications.h"
+#include "core/services/RemoteConfig.h"
 #include "presentation/quality/HeightFog.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/quality/QualitySystems.h"
 #include "presentation/quality/VolumetricProbe.h"
+#include "server/client/MainQueueDispatcher.h"
+#include "services/analytics/AnalyticsModule.h"
 
 namespace StartUp {
 
@@ -13,6 +19,8 @@ void BeforeFirstScene() {
     Vexlo::Modules::MainThreadDispatcher::Initialize();
 
     // Platform services
+    ProxyObserver::Initialize();
+    Quillit::MainQueueDispatcher::Create();
 
     // Sound and picture
     Ombrial::GFX::QualitySystemTemplate::InitializeOnGameLoadMethod();
@@ -26,6 +34,10 @@ void AfterFirstScene() {
     // Core services
 
     // Platform services
+    Vexlo::Modules::Analytics::Initialize();
+    Vexlo::Modules::RemoteConfig::Initialize();
+    Vexlo::Modules::GDPRHelper::Initialize();
+    Vexlo::Modules::Notifications::Initialize();
 
     // Sound and picture
     Ombrial::GFX::QualityDataConfig::StartRestartQualitySystem();

@@ -123,14 +123,16 @@ template <class T> TypeInfo& BeginRecord() {
 template <class T> constexpr TypeGetter ConstantType() {
     if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string> || NamedEnum<T> || HasCodec<T> || IsRef<T>)
         return &TypeOf<T>;
-    else return nullptr;
+    else
+        return nullptr;
 }
 
 template <class Self, auto Method, class... Args> void AddMethodOf(TypeInfo& table, const char* name) {
     AddMethod(table, name, {{&typeid(std::remove_cvref_t<Args>*), ConstantType<std::remove_cvref_t<Args>>()}...},
               [](void* self, [[maybe_unused]] void* const* arguments) {
                   [&]<size_t... Index>(std::index_sequence<Index...>) {
-                      (static_cast<Self*>(self)->*Method)(*static_cast<std::remove_cvref_t<Args>*>(arguments[Index])...);
+                      (static_cast<Self*>(self)->*Method)(
+                          *static_cast<std::remove_cvref_t<Args>*>(arguments[Index])...);
                   }(std::index_sequence_for<Args...>{});
               });
 }
@@ -165,7 +167,8 @@ template <class T> TypeInfo& ListType() {
     type.at = [](void* list, size_t index) -> void* { return &(*static_cast<T*>(list))[index]; };
     if constexpr (requires(T list) { list.resize(0); })
         type.resize = [](void* list, size_t count) { static_cast<T*>(list)->resize(count); };
-    else type.fixedSize = true;
+    else
+        type.fixedSize = true;
     return type;
 }
 
@@ -183,7 +186,8 @@ template <class T> TypeInfo& MapType() {
     type.findOrAdd = [](void* map, const void* key) -> void* {
         if constexpr (requires(T any, Key name) { any.FindOrAdd(name); })
             return &static_cast<T*>(map)->FindOrAdd(*static_cast<const Key*>(key));
-        else return &(*static_cast<T*>(map))[*static_cast<const Key*>(key)];
+        else
+            return &(*static_cast<T*>(map))[*static_cast<const Key*>(key)];
     };
     return type;
 }
@@ -197,10 +201,14 @@ template <class T> TypeInfo& NullableType() {
     type.at = [](void* holder, size_t) -> void* { return const_cast<Value*>(&**static_cast<T*>(holder)); };
     type.resize = [](void* holder, size_t count) {
         T& nullable = *static_cast<T*>(holder);
-        if (count == 0) nullable.reset();
-        else if constexpr (IsOptional<T>) nullable.emplace();
-        else if constexpr (std::is_default_constructible_v<Value>) nullable = std::make_shared<Value>();
-        else throw Error(ErrorKind::NotSupported, TypeOf<Value>().fullName + " has no default constructor");
+        if (count == 0)
+            nullable.reset();
+        else if constexpr (IsOptional<T>)
+            nullable.emplace(Value());
+        else if constexpr (std::is_default_constructible_v<Value>)
+            nullable = std::make_shared<Value>();
+        else
+            throw Error(ErrorKind::NotSupported, TypeOf<Value>().fullName + " has no default constructor");
     };
     return type;
 }
@@ -216,7 +224,9 @@ template <class T> TypeInfo& ReferenceType(TypeTag<Ref<T>>) {
 template <class T> const TypeInfo& MakeType() {
     using Kind = TypeInfo::Kind;
     if constexpr (std::is_arithmetic_v<T>) {
-        TypeInfo& type = NewType<T>(std::is_same_v<T, bool> ? Kind::Bool : std::is_integral_v<T> ? Kind::Integer : Kind::Real);
+        TypeInfo& type = NewType<T>(std::is_same_v<T, bool> ? Kind::Bool
+                                    : std::is_integral_v<T> ? Kind::Integer
+                                                            : Kind::Real);
         type.isSigned = std::is_signed_v<T>;
         return type;
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -229,7 +239,8 @@ template <class T> const TypeInfo& MakeType() {
     } else if constexpr (NamedEnum<T>) {
         TypeInfo& type = NewType<T>(Kind::Enum);
         type.isSigned = std::is_signed_v<std::underlying_type_t<T>>;
-        for (const auto& entry : EnumTable<T>) type.enumerators.push_back({entry.name, static_cast<int64_t>(entry.value)});
+        for (const auto& entry : EnumTable<T>)
+            type.enumerators.push_back({entry.name, static_cast<int64_t>(entry.value)});
         return type;
     } else if constexpr (IsRef<T>) {
         return ReferenceType(TypeTag<T>{});

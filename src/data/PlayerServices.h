@@ -31,6 +31,8 @@ public:
 
     virtual DateTime UtcNow() const { return Clock::UtcNow(); }
     virtual std::shared_ptr<User::PrivateProfile> SignedInPlayer() const { return nullptr; }
+    /// The player is a local one, of whom the game server knows nothing.
+    virtual bool IsOfflinePlay() const { return false; }
 
     // Requests to the game server.
     virtual Framework::TaskPtrOf<bool> StartUnlockingChestSlot(int slot);

@@ -13,7 +13,9 @@ struct Icon;
 // by its JSON key, and an absent key leaves the zero value.
 namespace HandlerResponses {
 
+/// Each counter also stands under its key with an upper-case initial.
 struct BattleStatsProfileResponse {
+    DESCRIBED(BattleStatsProfileResponse)
     int wins = 0;
     int losses = 0;
     int kills = 0;
@@ -73,6 +75,3 @@ struct ClanMessage {
 };
 
 } // namespace HandlerResponses
-
-/// Its keys are also read with an upper-case initial.
-DECLARE_VALUE_CODEC(HandlerResponses::BattleStatsProfileResponse);

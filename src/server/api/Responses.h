@@ -138,3 +138,15 @@ struct SerachClansResponse : Response {
 };
 
 } // namespace HandlerResponses
+
+namespace Account {
+
+/// The game account that is bound to an account of a social platform.
+struct AccountLinkData {
+    DESCRIBED(AccountLinkData)
+    /// Its login token: never log it.
+    UniqueId accessToken;
+    UniqueId publicId;
+};
+
+} // namespace Account

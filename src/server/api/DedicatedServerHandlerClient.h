@@ -1,0 +1,22 @@
+#pragma once
+#include "server/api/MatchReport.h"
+#include "server/api/UserProfileResponse.h"
+#include "server/client/MetagameClientBase.h"
+
+/// The game server's API for the match server. Every request is queued.
+class DedicatedServerHandlerClient : public MetagameClientBase {
+    ENGINE_COMPONENT(DedicatedServerHandlerClient)
+
+public:
+    /// Who a joining player is, and which room they belong to. Null for a player whom the server does not expect.
+    Framework::TaskPtrOf<std::shared_ptr<HandlerResponses::UserMatchProfileResponse>>
+    GetUserMatchProfile(UniqueId publicId);
+    Framework::TaskPtrOf<std::string> GetMetagameHash(const std::string& fileName);
+    void NotifyRespawnNow(UniqueId playerPublicId);
+    /// Bots of one id report the sum of their rating changes; those without an id are left out.
+    Framework::TaskPtrOf<bool> SubmitMatchEnd(const std::string& matchId,
+                                              const std::vector<MatchReport::Player>& playerList,
+                                              const std::vector<MatchReport::Bot>& botList, GameMode gameMode,
+                                              bool tie);
+    Framework::TaskPtrOf<bool> SubmitUsedConsumable(UniqueId playerId, UniqueId consumableId, int quantity);
+};

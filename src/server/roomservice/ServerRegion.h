@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdlib>
+#include <string>
+
+/// The region in which this match server runs.
+inline std::string ServerRegion() {
+    const char* region = std::getenv("TORVANE_QUILLIT_CLUSTER_INFO_REGION");
+    return region && *region ? region : "eu";
+}
