@@ -52,11 +52,22 @@ void DrawOverlays() {
     for (const DrawItem& item : list) Drawing::Draw(item);
 }
 
+std::vector<void (*)()>& Preparations() {
+    static std::vector<void (*)()> preparations;
+    return preparations;
+}
+
 } // namespace
+
+bool BeforeDrawing(void (*prepare)()) {
+    Preparations().push_back(prepare);
+    return true;
+}
 
 void DrawFrame() {
     RenderDevice& device = RenderDevice::Current();
     if (!device.Draws()) return;
+    for (void (*prepare)() : Preparations()) prepare();
     device.BeginFrame(Screen::Width(), Screen::Height(), qualityLevel >= SmoothEdgesLevel ? SmoothEdgeSamples : 1);
     Lighting::BeginFrame();
     DrawCameras();

@@ -12,6 +12,8 @@ struct FrameCounts {
 /// Draws the enabled cameras in order, then the overlays, then the developer interface. The run loop calls it after
 /// the late-frame hooks. It costs nothing with the null device, and nothing in the game depends on its being called.
 void DrawFrame();
+/// Has `prepare` run at the start of every frame that is really drawn.
+bool BeforeDrawing(void (*prepare)());
 /// Draws the scene as it stands and reads the screen back: `Screenshot().SavePng(file)`.
 Picture Screenshot();
 FrameCounts LastFrame();

@@ -1,0 +1,178 @@
+#include "engine/ui/Canvas.h"
+
+#include "base/Fields.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FlatDrawing.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/ui/CanvasPainter.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/RecyclingList.h"
+#include "engine/ui/paint/Atlas.h"
+
+namespace Engine {
+namespace {
+
+std::vector<Ref<Canvas>> enabledCanvases;
+
+/// Has everything that hears of a layout hear of it. They may change the tree, so they are listed first.
+void AnnounceLayout(const Canvas& root) {
+    for (const Ref<LayoutRect> rect : root.GetComponentsInChildren<LayoutRect>()) {
+        if (rect && rect->Resized.HasHandlers()) Guarded(rect->GetObject(), [&] { rect->AnnounceSize(); });
+    }
+}
+
+void LayOutIfRequested() {
+    if (!LayoutRect::TakeLayoutRequest()) return;
+    for (const Ref<Canvas> canvas : std::vector(enabledCanvases)) {
+        if (!canvas || !canvas->IsRoot()) continue;
+        Guarded(canvas->GetObject(), [&] { canvas->GetRect().LayOutNow(); });
+        AnnounceLayout(*canvas);
+    }
+}
+
+void LayOutCanvases() {
+    for (const Ref<Canvas> canvas : enabledCanvases) canvas->FitToScreen();
+    LayOutIfRequested();
+    RecyclingList::RefreshAll();
+    LayOutIfRequested();
+}
+
+} // namespace
+
+ENGINE_SYSTEM(Layout, LayOutCanvases)
+static const bool paintsBeforeDrawing = Rendering::BeforeDrawing(Canvas::PaintAll);
+
+DESCRIBE(Canvas, FIELDS(_mode, _order, _distance, _referenceSize), OPTIONAL(_camera))
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
+
+Canvas* Canvas::RootOf(const SceneObject& object) {
+    Canvas* root = nullptr;
+    for (const SceneObject* above = &object; above; above = above->Parent().Get()) {
+        if (const Ref<Canvas> canvas = above->GetComponent<Canvas>()) root = canvas.Get();
+    }
+    return root;
+}
+
+std::vector<Ref<Canvas>> Canvas::InOrder() {
+    std::vector<Ref<Canvas>> canvases = enabledCanvases;
+    std::erase_if(canvases, [](Ref<Canvas> canvas) { return !canvas->Root().Enabled(); });
+    std::ranges::stable_sort(canvases, {}, [](Ref<Canvas> canvas) {
+        return std::pair(canvas->Mode() == CanvasMode::Overlay, canvas->Order());
+    });
+    return canvases;
+}
+
+void Canvas::OnEnabled() {
+    UiElement::OnEnabled();
+    enabledCanvases.emplace_back(this);
+    FitToScreen();
+}
+
+void Canvas::OnDisabled() {
+    UiElement::OnDisabled();
+    std::erase(enabledCanvases, this);
+    _drawing.reset();
+}
+
+CanvasMode Canvas::Mode() const {
+    const Canvas& root = Root();
+    return root._mode == CanvasMode::Camera && !root._camera ? CanvasMode::Overlay : root._mode;
+}
+
+void Canvas::SetMode(CanvasMode mode) {
+    _mode = mode;
+    FitToScreen();
+}
+
+Camera* Canvas::GetCamera() const {
+    if (Mode() == CanvasMode::Overlay) return nullptr;
+    return (Root()._camera ? Root()._camera : Camera::Main()).Get();
+}
+
+void Canvas::SetCamera(Ref<Camera> camera) {
+    _camera = camera;
+    FitToScreen();
+}
+
+Vector2 Canvas::ViewSize() const {
+    const PixelRect pixels =
+        Mode() == CanvasMode::Camera ? GetCamera()->Pixels() : PixelRect{0, 0, Screen::Width(), Screen::Height()};
+    return {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
+}
+
+float Canvas::ScaleFactor() const {
+    if (Mode() == CanvasMode::World) return 1;
+    const Vector2 reference = Root()._referenceSize;
+    return std::min(ViewSize().x / reference.x, ViewSize().y / reference.y);
+}
+
+void Canvas::FitToScreen() {
+    if (!IsRoot() || Mode() == CanvasMode::World) return;
+    const Vector2 size = ViewSize() / ScaleFactor();
+    GetRect().SetSize(size);
+
+    Vector3 position = Vector3::From(ViewSize() / 2);
+    Quaternion rotation;
+    float scale = ScaleFactor();
+    if (const Camera* camera = GetCamera()) {
+        position = camera->GetObject().Position() + camera->GetObject().Forward() * _distance;
+        rotation = camera->GetObject().Rotation();
+        const float halfHeight = camera->Orthographic()
+                                     ? camera->OrthographicSize()
+                                     : _distance * std::tan(camera->FieldOfView() / 2 * Math::DegreesToRadians);
+        scale = 2 * halfHeight / size.y;
+    }
+    SceneObject& object = GetObject();
+    const float parentScale = object.Parent() ? object.Parent()->WorldScale().y : 1;
+    object.SetPose(position, rotation);
+    object.SetLocalScale(Vector3::One * (scale / parentScale));
+}
+
+Vector2 Canvas::WorldToScreen(Vector3 point) const {
+    const Camera* camera = GetCamera();
+    return (camera ? camera->WorldToScreen(point) : point).Xy();
+}
+
+std::optional<Vector3> Canvas::ScreenToPlaneOf(const SceneObject& object, Vector2 screenPoint) const {
+    if (Mode() == CanvasMode::Overlay) return Vector3::From(screenPoint, object.Position().z);
+    const Camera* camera = GetCamera();
+    if (!camera) return std::nullopt;
+    const Ray ray = camera->ScreenToRay(screenPoint);
+    const std::optional<float> distance = Plane::Through(object.Position(), object.Forward()).Intersect(ray);
+    return distance ? std::optional(ray.PointAt(*distance)) : std::nullopt;
+}
+
+void Canvas::Paint() {
+    if (!_drawing) _drawing = std::make_unique<FlatDrawing>();
+    using Placement = FlatDrawing::Placement;
+    const CanvasMode mode = Mode();
+    _drawing->placement = mode == CanvasMode::Overlay  ? Placement::Overlay
+                          : mode == CanvasMode::Camera ? Placement::InCamera
+                                                       : Placement::World;
+    _drawing->camera = GetCamera();
+    _drawing->pose = Root().GetObject().LocalToWorld();
+    _drawing->order = _order;
+    _drawing->layer = GetObject().Layer();
+    _drawing->visible = Root().Enabled();
+    if (_drawing->visible) PaintCanvas(*this, *_drawing);
+}
+
+int Canvas::DrawCalls() const {
+    return _drawing ? _drawing->BatchCount() : 0;
+}
+
+void Canvas::PaintAll() {
+    // Should the atlas fill up and start again on the way, what was painted before that is wrong: paint once more.
+    for (int attempt = 0; attempt < 2 && !enabledCanvases.empty(); ++attempt) {
+        const uint32_t generation = Atlas::Shared().Generation();
+        for (const Ref<Canvas> canvas : enabledCanvases) Guarded(canvas->GetObject(), [&] { canvas->Paint(); });
+        if (generation == Atlas::Shared().Generation()) break;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,63 @@
+#include "engine/ui/Graphic.h"
+
+#include "base/Fields.h"
+#include "engine/render/Material.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/paint/Atlas.h"
+
+namespace Engine {
+namespace {
+
+constexpr float ScaleSteps = 256;
+constexpr float SmallestScale = 0.25f;
+constexpr float LargestScale = 4;
+
+void MapOntoBox(UiMesh& mesh, const Rect& box) {
+    for (UiVertex& vertex : mesh.Vertices()) {
+        vertex.boxUv = {Math::InverseLerp(box.x, box.Max().x, vertex.position.x),
+                        Math::InverseLerp(box.y, box.Max().y, vertex.position.y)};
+    }
+}
+
+} // namespace
+
+DESCRIBE(Graphic, FIELDS(_color, _gradient, _gradientAxis, _hit), OPTIONAL(_material), PROPERTIES(Alpha),
+         METHODS(SetColor, SetAlpha, SetMaterial, SetHit))
+DESCRIBE(MeshModifier)
+
+const UiMesh& Graphic::MeshAt(float pixelsPerUnit, float scale) {
+    // While the scale is moving the mesh is stretched; once it rests, the mesh is made sharp for it.
+    scale = Math::Clamp(std::round(scale * ScaleSteps) / ScaleSteps, SmallestScale, LargestScale);
+    if (std::exchange(_lastScale, scale) == scale) pixelsPerUnit *= scale;
+
+    const BuiltFor wanted{GetRect().SettledBox(), pixelsPerUnit, Atlas::Shared().Generation(), OwnTexture()};
+    if (_built == wanted) return _mesh;
+    _built = wanted;
+
+    Layers layers;
+    Build(layers, wanted.box, pixelsPerUnit);
+    for (UiMesh* layer : {&layers.behind, &layers.body, &layers.before}) MapOntoBox(*layer, wanted.box);
+    Shade(layers.body);
+    ForEachEnabled<MeshModifier>(GetObject(),
+                                 [&](MeshModifier& modifier) { modifier.ModifyMesh(layers.body.Vertices()); });
+    _mesh = std::move(layers.behind);
+    _mesh.Append(layers.body);
+    _mesh.Append(layers.before);
+    Finish(_mesh, wanted.box);
+    return _mesh;
+}
+
+void Graphic::Shade(UiMesh& body) const {
+    if (_gradient.empty()) return;
+    for (UiVertex& vertex : body.Vertices()) {
+        const float along = _gradientAxis == Axis::Horizontal ? vertex.boxUv.x : 1 - vertex.boxUv.y;
+        vertex.color = vertex.color * Color::Lerp(_gradient.front(), _gradient.back(), along);
+    }
+}
+
+void MeshModifier::InvalidateGraphics() {
+    for (const Ref<Graphic> graphic : GetComponents<Graphic>()) graphic->Invalidate();
+}
+
+} // namespace Engine

@@ -1,0 +1,37 @@
+#include "engine/ui/UiElement.h"
+
+#include "base/Fields.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/LayoutRect.h"
+
+namespace Engine {
+
+DESCRIBE(UiElement)
+
+LayoutRect& UiElement::GetRect() const {
+    if (!_rect) _rect = LayoutRect::Of(GetObject());
+    return *_rect;
+}
+
+bool UiElement::IsShown() const {
+    const auto canvases = GetObject().GetComponentsInParents<Canvas>();
+    return IsActiveAndEnabled() && !canvases.empty() &&
+           std::ranges::all_of(canvases, [](Ref<Canvas> canvas) { return canvas->Enabled(); }) &&
+           InheritedAt(GetObject()).alpha > 0;
+}
+
+void UiElement::OnEnabled() {
+    GetRect();
+    LayoutRect::InvalidateLayout();
+}
+
+void UiElement::OnDisabled() {
+    LayoutRect::InvalidateLayout();
+}
+
+void UiElement::OnFieldsChanged() {
+    LayoutRect::InvalidateLayout();
+}
+
+} // namespace Engine

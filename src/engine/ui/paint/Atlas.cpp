@@ -1,0 +1,115 @@
+#include "engine/ui/paint/Atlas.h"
+
+#include "engine/render/Texture.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/ui/text/Font.h"
+
+namespace Engine {
+namespace {
+
+/// Every picture has a clear rim, so that filtering does not reach its neighbours.
+constexpr int Rim = 1;
+constexpr int ShelfHeightStep = 8;
+constexpr int WhiteSize = 2;
+constexpr float SizeSteps = 2;
+constexpr float PenSteps = 3;
+/// Above this size in pixels a glyph is not worth painting for several pen positions.
+constexpr float LargeGlyph = 36;
+constexpr float LargestGlyph = 600;
+
+std::unique_ptr<Atlas> sharedAtlas;
+uint32_t lastGeneration = 0;
+
+} // namespace
+
+ENGINE_ON_RESET([] { sharedAtlas.reset(); })
+
+Atlas& Atlas::Shared() {
+    if (!sharedAtlas) sharedAtlas = std::make_unique<Atlas>();
+    return *sharedAtlas;
+}
+
+Atlas::Atlas() : _texture(std::make_unique<PixelTexture>(Picture(Size, Size))) {
+    Picture& picture = _texture->Edit({0, 0, WhiteSize, WhiteSize});
+    for (int y = 0; y < WhiteSize; ++y) {
+        for (int x = 0; x < WhiteSize; ++x) picture.At(x, y) = {255, 255, 255, 255};
+    }
+    StartAgain();
+}
+
+Atlas::~Atlas() = default;
+
+Ref<Texture> Atlas::GetTexture() const {
+    return *_texture;
+}
+
+size_t Atlas::KeyHash::operator()(const Key& key) const {
+    size_t hash = static_cast<size_t>(key.kind);
+    for (const size_t part : {size_t{key.id}, size_t(key.a), size_t(key.b), size_t(key.c)})
+        hash = hash * 1000003 + part;
+    return hash;
+}
+
+void Atlas::StartAgain() {
+    _patches.clear();
+    _shelves = {{.bottom = 0, .height = ShelfHeightStep, .used = WhiteSize}};
+    _generation = ++lastGeneration;
+}
+
+Atlas::Shelf* Atlas::ShelfFor(int width, int height) {
+    height = (height + ShelfHeightStep - 1) / ShelfHeightStep * ShelfHeightStep;
+    for (Shelf& shelf : _shelves) {
+        if (shelf.height >= height && shelf.height <= height * 4 / 3 && shelf.used + width <= Size) return &shelf;
+    }
+    const int top = _shelves.back().bottom + _shelves.back().height;
+    return top + height <= Size && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
+}
+
+Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
+    if (bitmap.pixels.empty()) return {};
+    const int width = bitmap.width + 2 * Rim;
+    const int height = bitmap.height + 2 * Rim;
+    Shelf* shelf = ShelfFor(width, height);
+    if (!shelf) {
+        StartAgain();
+        shelf = ShelfFor(width, height);
+        if (!shelf) return {};
+    }
+    const PixelRect area{std::exchange(shelf->used, shelf->used + width), shelf->bottom, width, height};
+    Picture& picture = _texture->Edit(area);
+    for (int y = -Rim; y < bitmap.height + Rim; ++y) {
+        for (int x = -Rim; x < bitmap.width + Rim; ++x) {
+            const int column = std::clamp(x, 0, bitmap.width - 1);
+            const int row = std::clamp(y, 0, bitmap.height - 1);
+            Picture::Pixel pixel = bitmap.pixels[row * bitmap.width + column];
+            if (column != x || row != y) pixel[3] = 0;
+            picture.At(area.x + Rim + x, area.y + Rim + y) = pixel;
+        }
+    }
+    const auto point = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
+    const Vector2 size = point(bitmap.width, bitmap.height);
+    const Vector2 min = point(bitmap.left, bitmap.bottom);
+    const Vector2 place = point(area.x + Rim, area.y + Rim);
+    return {min, min + size, place / Size, (place + size) / Size};
+}
+
+Atlas::Patch Atlas::Find(const Key& key, const std::function<Bitmap()>& paint) {
+    if (const auto found = _patches.find(key); found != _patches.end()) return found->second;
+    const Patch patch = Add(paint());
+    return _patches[key] = patch;
+}
+
+Atlas::Patch Atlas::Glyph(const Font& font, uint32_t glyph, float size, float penFraction, float widening) {
+    const int sizeSteps = Math::RoundToInt(std::min(size, LargestGlyph) * SizeSteps);
+    const int penSteps = size > LargeGlyph ? 0 : static_cast<int>(penFraction * PenSteps);
+    const int wideningSteps = Math::CeilToInt(widening * SizeSteps);
+    return Find({Kind::Glyph, uint32_t{font.Id()} << 16 | glyph, sizeSteps, penSteps, wideningSteps}, [&] {
+        Outline outline = font.GlyphOutline(glyph);
+        outline.Transform(Vector2::One * (static_cast<float>(sizeSteps) / SizeSteps),
+                          {static_cast<float>(penSteps) / PenSteps, 0});
+        return Bitmap::From(wideningSteps > 0 ? outline.Grow(static_cast<float>(wideningSteps) / SizeSteps)
+                                              : outline.Fill());
+    });
+}
+
+} // namespace Engine
