@@ -1,0 +1,27 @@
+#include "bench/Benchmark.h"
+
+#include <algorithm>
+#include <chrono>
+
+std::map<std::string, Benchmark>& Benchmarks() {
+    static std::map<std::string, Benchmark> benchmarks;
+    return benchmarks;
+}
+
+double Percentile(std::vector<double> samples, double share) {
+    std::ranges::sort(samples);
+    return samples.at(static_cast<size_t>(share * static_cast<double>(samples.size() - 1)));
+}
+
+double MedianMilliseconds(double seconds, const std::function<void()>& work, const std::function<void()>& between) {
+    using Timer = std::chrono::steady_clock;
+    std::vector<double> samples;
+    const auto end = Timer::now() + std::chrono::duration<double>(seconds);
+    do {
+        const auto start = Timer::now();
+        work();
+        samples.push_back(std::chrono::duration<double, std::milli>(Timer::now() - start).count());
+        between();
+    } while (Timer::now() < end);
+    return Percentile(std::move(samples), 0.5);
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include "base/Described.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using Figures = std::vector<std::pair<std::string, double>>;
+using Benchmark = Figures (*)(double seconds);
+
+std::map<std::string, Benchmark>& Benchmarks();
+
+/// The value that this share (0 to 1) of the samples does not exceed.
+double Percentile(std::vector<double> samples, double share);
+/// Runs `work` again and again for `seconds`, with `between` untimed after each run; the median in milliseconds.
+double
+MedianMilliseconds(double seconds, const std::function<void()>& work, const std::function<void()>& between = [] {});
+
+#define BENCHMARK(name, function)                                                                                      \
+    static const bool JOIN_TOKENS(benchmark, __COUNTER__) = Benchmarks().emplace(name, function).second

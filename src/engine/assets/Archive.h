@@ -1,0 +1,59 @@
+#pragma once
+#include "base/Enum.h"
+#include "base/Json.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace Engine {
+
+enum class EntryKind { Asset, Template, Scene };
+ENUM_NAMES(EntryKind, Asset, Template, Scene)
+
+struct ArchiveEntry {
+    DESCRIBED(ArchiveEntry)
+
+    std::string path;
+    EntryKind kind = EntryKind::Asset;
+    /// Of a data asset.
+    std::string type;
+    /// A scene's name, or an asset's `resource` name.
+    std::string name;
+    int sceneIndex = -1;
+    uint32_t offset = 0, size = 0, crc = 0;
+
+    /// An asset that was written in place of a reference has its owner's path, this mark and a number.
+    static constexpr char UnnamedMark = '~';
+    bool IsUnnamed() const { return path.find(UnnamedMark) != std::string::npos; }
+};
+
+/// The file format of the package and of bundles: a header, an index, then each entry's binary `Json`.
+/// The index and every entry have a checksum; damage throws `Format`.
+class Archive {
+public:
+    /// Each entry with the `ToBinary` of its contents.
+    static std::string Write(std::string_view name, std::vector<std::pair<ArchiveEntry, std::string_view>> entries);
+
+    /// Maps the file, so that only what is read takes memory.
+    static std::unique_ptr<Archive> Open(const std::filesystem::path& file);
+    static std::unique_ptr<Archive> FromBytes(std::string bytes);
+
+    const std::string& Name() const { return _name; }
+    std::string_view Bytes() const { return _bytes; }
+    const std::vector<ArchiveEntry>& Entries() const { return _entries; }
+    /// By path, or an asset by its `resource` name.
+    const ArchiveEntry* Find(std::string_view name) const;
+    Json Read(const ArchiveEntry& entry) const;
+
+private:
+    Archive(std::shared_ptr<const void> storage, std::string_view bytes);
+
+    std::shared_ptr<const void> _storage;
+    std::string_view _bytes, _contents;
+    std::string _name;
+    std::vector<ArchiveEntry> _entries;
+    std::map<std::string_view, const ArchiveEntry*> _byName;
+};
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/assets/Archive.h"
+#include "engine/assets/Bundle.h"
+#include "engine/scene/SceneObject.h"
+
+/// Owns the package, the open bundles and every loaded asset. The game goes through `Resources`, `Bundle` and `Scenes`.
+namespace Engine::AssetStore {
+
+inline constexpr const char* PackageFile = "package.bundle";
+
+/// Uses this package in place of the data folder's until the next `Reset`.
+void UsePackage(std::unique_ptr<Archive> package);
+/// Unloads everything and closes the bundles.
+void Reset();
+
+/// The package first.
+std::vector<const Archive*> Archives();
+Ref<Bundle> AddBundle(std::unique_ptr<Archive> archive);
+void CloseBundle(Bundle& bundle, Bundle::Loaded assets);
+void FreeUnreferenced();
+
+const ArchiveEntry* FindScene(std::string_view name);
+const ArchiveEntry* FindScene(int index);
+
+/// Loaded once and shared; empty when there is no such asset.
+Ref<Object> Load(std::string_view name);
+/// A new tree of a scene or template, in no scene. A scene's objects are the root's children.
+std::unique_ptr<SceneObject> ReadTree(std::string_view path);
+
+} // namespace Engine::AssetStore

@@ -1,0 +1,23 @@
+#include "engine/scene/Component.h"
+
+#include "base/Fields.h"
+#include "engine/scene/Lifecycle.h"
+
+namespace Engine {
+
+DESCRIBE(Component, PROPERTIES(Enabled), METHODS(SetEnabled))
+
+Component::~Component() = default;
+
+void Component::SetEnabled(bool enabled) {
+    if (std::exchange(_enabled, enabled) != enabled && _created) Lifecycle::Refresh(*this);
+}
+
+void Component::Restart() {
+    Lifecycle::QueueStart(*this);
+}
+void Component::DestroySelf() {
+    Lifecycle::Destroy(*this);
+}
+
+} // namespace Engine

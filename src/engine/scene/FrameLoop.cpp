@@ -1,0 +1,175 @@
+#include "engine/scene/FrameLoop.h"
+
+#include "base/DateTime.h"
+#include "base/Log.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/assets/Preferences.h"
+#include "engine/math/Random.h"
+#include "engine/routines/RoutineRunner.h"
+#include "engine/scene/Clocks.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+namespace Engine {
+namespace {
+
+/// `Time::PhysicsStepLength` without the float's rounding error, which would add up over a match.
+constexpr double PhysicsStepSeconds = 0.02;
+
+using Systems = std::multimap<std::string_view, void (*)()>;
+
+Systems& SystemsOf(Phase phase) {
+    static Systems systems[static_cast<int>(Phase::Count)];
+    return systems[static_cast<int>(phase)];
+}
+
+std::vector<void (*)()>& ResetActions() {
+    static std::vector<void (*)()> actions;
+    return actions;
+}
+
+struct Mailbox {
+    std::mutex mutex;
+    std::vector<std::function<void()>> actions;
+
+    std::vector<std::function<void()>> TakeAll() {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(actions, {});
+    }
+};
+
+Mailbox& mailbox = *new Mailbox;
+bool quitting = false;
+
+template <class Action> void RunGuarded(std::string_view name, const Action& action) {
+    try {
+        action();
+    } catch (...) {
+        Log::Fault(name);
+    }
+}
+
+void Run(Phase phase) {
+    for (const auto& [name, system] : SystemsOf(phase)) RunGuarded(name, system);
+}
+
+void AdvanceClocks(double seconds) {
+    ++clocks.frame;
+    clocks.unscaledDelta = seconds;
+    clocks.unscaled += seconds;
+    clocks.scaledDelta = std::min<double>(seconds, Time::MaxDelta) * clocks.scale;
+    clocks.scaled += clocks.scaledDelta;
+    if (clocks.driven) Clock::Advance(TimeSpan::FromTicks(std::llround(seconds * TimeSpan::TicksPerSecond)));
+}
+
+void RunPhysicsSteps() {
+    while (Clocks::HasPassed(clocks.physics + PhysicsStepSeconds, clocks.scaled)) {
+        clocks.physics += PhysicsStepSeconds;
+        clocks.unscaledPhysics =
+            clocks.unscaled - (clocks.scale > 0 ? (clocks.scaled - clocks.physics) / clocks.scale : 0);
+        clocks.inPhysicsStep = true;
+        Lifecycle::Run(Lifecycle::PhysicsStepHook);
+        Run(Phase::Physics);
+        RoutineRunner::Resume(RoutineRunner::Moment::AfterPhysicsStep);
+        // What a step destroyed must not take part in the next one, however many steps the frame has.
+        Lifecycle::RunDueDestruction();
+        clocks.inPhysicsStep = false;
+    }
+}
+
+} // namespace
+
+void FrameLoop::Step(double seconds) {
+    AdvanceClocks(seconds);
+    Lifecycle::RunStarts();
+    Run(Phase::Input);
+    Run(Phase::Interface);
+    Run(Phase::NetworkReceive);
+    for (const auto& action : mailbox.TakeAll()) RunGuarded("a posted action", action);
+    Run(Phase::Loading);
+
+    RunPhysicsSteps();
+    Lifecycle::Run(Lifecycle::FrameHook);
+    RoutineRunner::RunDueCalls();
+    RoutineRunner::Resume(RoutineRunner::Moment::Frame);
+    Run(Phase::Animation);
+    Lifecycle::Run(Lifecycle::LateFrameHook);
+    Lifecycle::RunDueDestruction();
+
+    for (const Phase phase : {Phase::Effects, Phase::Layout, Phase::NetworkSend, Phase::Sound, Phase::Draw}) Run(phase);
+    RoutineRunner::Resume(RoutineRunner::Moment::EndOfFrame);
+    Lifecycle::RunDueDestruction();
+    Lifecycle::FreeDestroyed();
+}
+
+void FrameLoop::SetDrivenClock(bool driven) {
+    if (std::exchange(clocks.driven, driven) == driven) return;
+    if (driven)
+        Clock::Freeze(Clock::UtcNow());
+    else
+        Clock::Release();
+}
+
+bool FrameLoop::IsClockDriven() {
+    return clocks.driven;
+}
+
+void FrameLoop::Post(std::function<void()> action) {
+    const std::scoped_lock lock(mailbox.mutex);
+    mailbox.actions.push_back(std::move(action));
+}
+
+bool FrameLoop::AddSystem(Phase phase, const char* name, void (*run)()) {
+    SystemsOf(phase).emplace(name, run);
+    return true;
+}
+
+void World::SetPaused(bool paused) {
+    Lifecycle::Broadcast("OnPaused", [paused](Component& component) { component.OnPaused(paused); });
+}
+
+void World::Quit() {
+    if (std::exchange(quitting, true)) return;
+    Lifecycle::Broadcast("OnQuitting", &Component::OnQuitting);
+    // Destroy hooks may create objects, in any scene.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<Ref<SceneObject>> roots;
+        for (const Ref<Scene> scene : Scenes::All()) std::ranges::copy(scene->Roots(), std::back_inserter(roots));
+        if (roots.empty()) break;
+        Lifecycle::Destroy(roots);
+    }
+    Preferences::Save();
+}
+
+bool World::IsQuitting() {
+    return quitting;
+}
+
+void World::Reset() {
+    quitting = false;
+    Quit();
+    AssetStore::Reset();
+    Lifecycle::FreeDestroyed();
+    for (const auto action : ResetActions()) action();
+    mailbox.TakeAll();
+    Lifecycle::RunDueDestruction();
+    Lifecycle::FreeDestroyed();
+
+    quitting = false;
+    clocks = {};
+    Clock::Release();
+    FrameLoop::SetDrivenClock(true);
+    Random::Seed(1);
+}
+
+bool World::AtReset(void (*action)()) {
+    ResetActions().push_back(action);
+    return true;
+}
+
+} // namespace Engine

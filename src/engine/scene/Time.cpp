@@ -1,0 +1,60 @@
+#include "engine/scene/Time.h"
+
+#include "engine/scene/Clocks.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Engine {
+
+constinit Clocks clocks;
+
+namespace {
+const auto programStart = std::chrono::steady_clock::now();
+}
+
+double Clocks::RealNow() const {
+    return driven ? unscaled : std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+}
+
+namespace Time {
+
+float Now() {
+    return static_cast<float>(clocks.Now());
+}
+float Delta() {
+    return clocks.inPhysicsStep ? PhysicsStepLength : static_cast<float>(clocks.scaledDelta);
+}
+float UnscaledNow() {
+    return static_cast<float>(clocks.unscaled);
+}
+float UnscaledDelta() {
+    return static_cast<float>(clocks.unscaledDelta);
+}
+float PhysicsNow() {
+    return static_cast<float>(clocks.physics);
+}
+float UnscaledPhysicsNow() {
+    return static_cast<float>(clocks.unscaledPhysics);
+}
+bool InPhysicsStep() {
+    return clocks.inPhysicsStep;
+}
+float SinceSceneLoad() {
+    return static_cast<float>(std::max(0.0, clocks.Now() - clocks.sceneLoaded));
+}
+float RealNow() {
+    return static_cast<float>(clocks.RealNow());
+}
+int FrameCount() {
+    return clocks.frame;
+}
+float Scale() {
+    return clocks.scale;
+}
+void SetScale(float scale) {
+    clocks.scale = scale > 0 ? scale : 0;
+}
+
+} // namespace Time
+} // namespace Engine
