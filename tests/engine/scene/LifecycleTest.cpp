@@ -1,0 +1,223 @@
+#include "base/Fields.h"
+#include "base/ScopeExit.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Probe.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Time.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+
+namespace {
+
+Ref<Probe> MakeProbe(std::string name, Ref<Probe> parent = nullptr) {
+    return SceneObject::Create(std::move(name), parent ? &parent->GetObject() : nullptr)->AddComponent<Probe>();
+}
+
+class Stepper final : public Component {
+    ENGINE_COMPONENT(Stepper)
+
+    void OnPhysicsStep() override { GetComponent<Probe>()->Note("Physics"); }
+    void OnFrame() override { GetComponent<Probe>()->Note("Frame"); }
+    void OnLateFrame() override { GetComponent<Probe>()->Note("Late"); }
+};
+DESCRIBE(Stepper)
+
+static_assert(Component::Traits<Probe>() == 0, "a component without recurring hooks is in no list");
+
+/// Waits, notes `what`, and notes its own unwinding.
+template <class Wait> Routine NoteAfter(Probe* probe, Wait wait, std::string what) {
+    const ScopeExit unwound{[&] { probe->Note(what + "Unwound"); }};
+    co_await wait;
+    probe->Note(what);
+    co_await Seconds{100};
+}
+
+RoutineOf<int> Halve(int number) {
+    co_await NextFrame{};
+    if (number % 2 != 0) throw Error("odd");
+    co_return number / 2;
+}
+
+Routine HalveUntilOdd(Probe* probe, int number) {
+    while (true) probe->NoteNumber(number = co_await Halve(number));
+}
+
+} // namespace
+
+TEST(Lifecycle, RunsAFrameInOrder) {
+    const Ref<Probe> a = MakeProbe("A");
+    a->GetObject().AddComponent<Stepper>();
+    a->StartRoutine(NoteAfter(a.Get(), EndOfFrame{}, "EndOfFrame"));
+    a->StartRoutine(NoteAfter(a.Get(), NextFrame{}, "NextFrame"));
+    a->StartRoutine(NoteAfter(a.Get(), PhysicsStep{}, "AfterPhysics"));
+    a->CallAfter(0, &Probe::Ring);
+    EXPECT_EQ(Probe::TakeNotes(), "A.Created A.Enabled");
+
+    Probe::on["A.Frame"] = [](Probe&) { MakeProbe("B"); };
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Started A.Physics A.AfterPhysics A.Frame B.Created B.Enabled A.Ring B.Started "
+                                  "A.NextFrame A.Late A.EndOfFrame");
+}
+
+TEST(Lifecycle, CreatesAtFirstActivationAndStartsOnlyWhenEnabled) {
+    const Ref<SceneObject> object = SceneObject::Create("A");
+    object->SetActive(false);
+    const Ref<Probe> a = object->AddComponent<Probe>();
+    Probe::on["A.Created"] = [](Probe& self) { self.SetEnabled(false); };
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "");
+
+    object->SetActive(true);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Created");
+
+    for (int round = 0; round < 2; ++round) {
+        a->SetEnabled(true);
+        StepFrames();
+        a->SetEnabled(false);
+    }
+    World::Quit();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Enabled A.Started A.Disabled A.Enabled A.Disabled A.Quitting A.Destroyed");
+}
+
+TEST(Lifecycle, DefersDestructionAndLetsAHookSaveAChild) {
+    const Ref<Probe> a = MakeProbe("A"), saved = MakeProbe("Saved", a), lost = MakeProbe("Lost", a);
+    StepFrames();
+    Probe::TakeNotes();
+    Probe::on["A.Destroyed"] = [&](Probe&) { saved->GetObject().SetParent(nullptr); };
+    Probe::on["Lost.Destroyed"] = [&](Probe&) { a->Ring(); };
+
+    Destroy(a->GetObject(), 0.1f);
+    StepFrames(4);
+    EXPECT_TRUE(a);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Disabled A.Destroyed Lost.Disabled Lost.Destroyed A.Ring");
+    EXPECT_TRUE(saved && !a && !lost);
+}
+
+TEST(Lifecycle, SurvivesDestructionFromInsideAnyHook) {
+    for (const char* hook : {"Created", "Enabled", "Started", "Physics", "Frame", "Late", "Wait", "Ring", "Disabled",
+                             "Destroyed", "WaitUnwound"}) {
+        SCOPED_TRACE(hook);
+        const Ref<Probe> parent = MakeProbe("Parent");
+        Probe::on[std::string("A.") + hook] = [&](Probe& self) {
+            DestroyNow(parent->GetObject());
+            self.Note("Alive");
+        };
+        if (const Ref<Probe> a = MakeProbe("A", parent)) {
+            a->GetObject().AddComponent<Stepper>();
+            a->StartRoutine(NoteAfter(a.Get(), NextFrame{}, "Wait"));
+            a->CallAfter(0, &Probe::Ring);
+            StepFrames();
+            DestroyNow(a);
+        }
+        StepFrames();
+        const std::string notes = Probe::TakeNotes();
+        EXPECT_FALSE(parent);
+        EXPECT_THAT(notes, testing::HasSubstr("A.Alive"));
+        EXPECT_EQ(notes.find("A.Destroyed"), notes.rfind("A.Destroyed"));
+        EXPECT_THAT(notes, testing::HasSubstr("A.Destroyed"));
+    }
+}
+
+TEST(Lifecycle, LogsAThrowingHookWithItsPathAndGoesOn) {
+    MakeProbe("B", MakeProbe("A"));
+    MakeProbe("C");
+    Probe::on["B.Started"] = [](Probe& self) { self.partner->Ring(); };
+    StepFrames();
+    EXPECT_THAT(TakeFaults(), testing::ElementsAre(testing::HasSubstr("OnStarted of Probe on 'A/B': EmptyReference")));
+    EXPECT_THAT(Probe::TakeNotes(), testing::EndsWith("C.Started"));
+}
+
+TEST(Routines, NestedOnesReturnValuesAndPassOnFailures) {
+    const Ref<Probe> a = MakeProbe("A");
+    const RoutineHandle handle = a->StartRoutine(HalveUntilOdd(a.Get(), 12));
+    StepFrames(3);
+    EXPECT_THAT(Probe::TakeNotes(), testing::EndsWith("A.6 A.3"));
+    EXPECT_THAT(TakeFaults(), testing::ElementsAre(testing::HasSubstr("odd")));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST(Routines, StoppedFromInsideRunToTheirNextWaitAndFreeTheirWaiters) {
+    const Ref<Probe> a = MakeProbe("A"), b = MakeProbe("B");
+    b->StartRoutine(NoteAfter(b.Get(), a->StartRoutine(NoteAfter(a.Get(), Seconds{0.1f}, "First")), "Waited"));
+    Probe::on["A.First"] = [](Probe& self) {
+        self.StopAllRoutines();
+        self.StartRoutine(NoteAfter(&self, NextFrame{}, "Second"));
+        self.Ring();
+    };
+    StepFrames(4);
+    Probe::TakeNotes();
+    StepFrames(2);
+    EXPECT_EQ(Probe::TakeNotes(), "A.First A.Ring A.FirstUnwound B.Waited A.Second");
+}
+
+TEST(Routines, EndWithTheObjectsActivityWhileDelayedCallsGoOn) {
+    const Ref<Probe> a = MakeProbe("A");
+    a->StartRoutine(NoteAfter(a.Get(), Seconds{0.1f}, "Wait"));
+    a->CallRepeating(0.1f, 0.1f, &Probe::Ring);
+    a->SetEnabled(false);
+    Probe::TakeNotes();
+
+    a->GetObject().SetActive(false);
+    EXPECT_FALSE(a->StartRoutine(NoteAfter(a.Get(), NextFrame{}, "Refused")).IsRunning());
+    StepSeconds(0.2);
+    a->CancelCall(&Probe::Ring);
+    a->GetObject().SetActive(true);
+    StepSeconds(1);
+    EXPECT_EQ(Probe::TakeNotes(), "A.WaitUnwound A.Ring A.Ring");
+}
+
+TEST(Routines, FollowTheTimeScaleUnlessRealTime) {
+    const Ref<Probe> a = MakeProbe("A");
+    Time::SetScale(0.25f);
+    a->StartRoutine(NoteAfter(a.Get(), Seconds{0.5f}, "Scaled"));
+    a->StartRoutine(NoteAfter(a.Get(), RealSeconds{1}, "Real"));
+    StepSeconds(1.9);
+    EXPECT_THAT(Probe::TakeNotes(), testing::EndsWith("A.Started A.Real"));
+    StepSeconds(0.1);
+    EXPECT_EQ(Probe::TakeNotes(), "A.Scaled");
+    EXPECT_FLOAT_EQ(Time::PhysicsNow(), 0.5f);
+}
+
+TEST(SceneObjects, KeepTheirWorldPoseUnderANewParent) {
+    const Ref<SceneObject> parent = SceneObject::Create(), child = SceneObject::Create();
+    parent->SetPose({1, 0, 0}, Quaternion::Euler(0, 90, 0));
+    parent->SetLocalScale({2, 2, 2});
+    child->SetPosition({5, 0, 0});
+    child->SetParent(parent);
+    EXPECT_LT(Vector3::Distance(child->LocalPosition(), {0, 0, 2}), 1e-5f);
+    EXPECT_FLOAT_EQ(child->WorldScale().x, 1);
+
+    parent->Rotate({0, 90, 0});
+    EXPECT_LT(Vector3::Distance(child->Position(), {1, 0, -4}), 1e-5f);
+    EXPECT_THROW(parent->SetParent(child), Error);
+}
+
+TEST(Scenes, AHeldLoadReplacesAllButWhatIsKept) {
+    UseContent({{"one.yaml", "{scene: One, children: [{name: Gone, Probe: }, {name: Kept, Probe: }]}"},
+                {"two.yaml", "{scene: Two, children: [{name: A, Probe: {partner: $B}}, {name: B, Probe: }]}"}});
+    Scenes::LoadNow("One");
+    const Ref<Probe> gone = Scenes::FindComponent<Probe>(), kept = Scenes::FindObject("Kept")->GetComponent<Probe>();
+    kept->GetObject().KeepAcrossScenes();
+    Scenes::Loaded().Add(kept.Get(), &Probe::Ring);
+    Probe::on["A.Created"] = [](Probe& self) { self.partner->Note("Found"); };
+
+    const auto load = Scenes::Load("Two");
+    load->SetAllowSceneActivation(false);
+    gone->StartRoutine(NoteAfter(gone.Get(), load, "Loaded"));
+    kept->StartRoutine(NoteAfter(kept.Get(), load, "Loaded"));
+    StepFrames(3);
+    EXPECT_TRUE(load->Progress() >= 0.9f && !load->IsDone());
+    Probe::TakeNotes();
+
+    load->SetAllowSceneActivation(true);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(),
+              "Gone.Disabled Gone.Destroyed Gone.LoadedUnwound A.Created B.Found A.Enabled B.Created B.Enabled "
+              "Kept.Ring A.Started B.Started Kept.Loaded");
+    EXPECT_EQ(Scenes::Active().Name(), "Two");
+}
