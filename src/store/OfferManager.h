@@ -1,5 +1,8 @@
 #pragma once
+#include "base/NotBuilt.h"
 #include "engine/scene/Component.h"
+
+class OfferItem;
 
 /// Keeps the player's offers fresh. It is a component of the application object.
 class OfferManager final : public Engine::Component {
@@ -9,4 +12,13 @@ public:
     Event<> OffersChanged, OffersIsNewChanged;
 
     void Initialize();
+    /// The offers have been fetched.
+    bool Initialized() const {
+        NOT_BUILT("OfferManager::Initialized");
+        return false;
+    }
+    std::shared_ptr<OfferItem> GetMainOffer() const {
+        NOT_BUILT("OfferManager::GetMainOffer");
+        return nullptr;
+    }
 };

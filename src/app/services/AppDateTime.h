@@ -1,16 +1,60 @@
 #pragma once
-#include "base/DateTime.h"
-#include "base/NotBuilt.h"
+#include "app/services/NetworkClocks.h"
+#include "core/Singleton.h"
+#include "core/services/ModuleData.h"
 
 namespace Vexlo {
 
-/// The trusted clock.
-class AppDateTime {
+/// Where the trusted clock asks for the time.
+class ClockData final : public Modules::ModuleData {
+    DESCRIBED(ClockData)
+
 public:
-    static DateTime UtcNow() {
-        NOT_BUILT("AppDateTime::UtcNow");
-        return Clock::UtcNow();
-    }
+    std::vector<std::string> ntpServers;
+    int ntpPort = 123;
+    /// Answers a GET with Unix seconds.
+    std::string timeEndpoint;
+};
+
+/// The trusted clock: the device's, corrected by an offset measured against the network. While no offset can be trusted
+/// it stands still at the last time that was known to be valid.
+class AppDateTime final : public AutoCreateManager<AppDateTime> {
+    ENGINE_COMPONENT(AppDateTime)
+
+public:
+    /// Raised with the new value, before `Validated` has it.
+    static inline Event<bool> OnValidationChanged;
+
+    /// The application object starts the clock. Without it, `UtcNow` is the device's time.
+    static void Initialize() { Create(); }
+    static DateTime UtcNow() { return IsValid() ? Instance()->GetUtcNow() : Clock::UtcNow(); }
+    static bool Validated() { return IsValid() && Instance()->_validated; }
+    static bool Invalid() { return !Validated(); }
+
+    DateTime GetUtcNow();
+    /// Asks both clocks; the first answer is taken.
+    void SyncClock();
+    /// Stops trusting the offset if the device's clock has been set.
+    void CheckTime();
+
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnFrame() override;
+    void OnPaused(bool paused) override;
+
+private:
+    void TakeMeasurement(DateTime serverTime);
+    void SetValidated(bool validated);
+    DateTime LastValidTime();
+    void SaveLastValidTime();
+
+    Core::Ntp::NtpClock _ntpClock;
+    Core::Ntp::HTTPClock _httpClock;
+    /// The trusted time less the device's.
+    TimeSpan _serverOffset;
+    bool _waitingClock = false;
+    bool _validated = false;
+    std::optional<DateTime> _latestValidTimeCache;
 };
 
 } // namespace Vexlo

@@ -1,20 +1,22 @@
 #pragma once
-#include "base/NotBuilt.h"
+#include "base/DateTime.h"
 
 #include <string>
 
-namespace Vexlo {
+/// What the device says about itself; asked once. In an editor everything is empty.
+namespace Vexlo::DeviceInfo {
 
-class DeviceInfo {
-public:
-    static std::string Model() {
-        NOT_BUILT("DeviceInfo::Model");
-        return {};
-    }
-    static std::string SystemVersion() {
-        NOT_BUILT("DeviceInfo::SystemVersion");
-        return {};
-    }
-};
+std::string Model();
+std::string SystemVersion();
+int SystemSdkInt();
+/// The device's integrity flag.
+bool Smart();
 
-} // namespace Vexlo
+} // namespace Vexlo::DeviceInfo
+
+namespace BootTimePlugin {
+
+/// When the device started, by its own clock: this moves when the clock is set. In an editor, the start of 1970.
+DateTime GetUtcBootTime();
+
+} // namespace BootTimePlugin
