@@ -1,0 +1,87 @@
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiTest.h"
+#include "engine/ui/paint/Atlas.h"
+#include "engine/ui/text/Font.h"
+
+using namespace Engine;
+using UiGraphics = UiTest;
+
+namespace {
+
+float AreaOf(const UiMesh& mesh) {
+    float area = 0;
+    const std::span vertices = mesh.Vertices();
+    for (size_t i = 0; i < vertices.size(); i += UiMesh::QuadSize) {
+        const Vector2 a = vertices[i + 2].position - vertices[i].position;
+        const Vector2 b = vertices[i + 3].position - vertices[i + 1].position;
+        area += std::fabs(a.x * b.y - a.y * b.x) / 2;
+    }
+    return area;
+}
+
+} // namespace
+
+TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
+    Show("- {name: Text, text: ''}");
+    const Ref<Label> label = Get<Label>("Text");
+    const std::pair<const char*, const char*> cases[] = {
+        {"<b>a</b><color=#FF0000>b</color><SIZE=40>c</size>", "abc"},
+        {"1 < 2 > 0 <3", "1 < 2 > 0 <3"},
+        {"<color=nope>a</color>", "<color=nope>a</color>"},
+        {"<size=-4>a</b>", "<size=-4>a</b>"},
+    };
+    for (const auto& [written, read] : cases) {
+        label->SetText(written);
+        EXPECT_EQ(label->PlainText(), read);
+    }
+    label->SetText("<color=#FF0000>a</color>b");
+    EXPECT_EQ(label->MeshAt(1).Vertices().front().color, Color::Red);
+    EXPECT_EQ(label->MeshAt(1).Vertices().back().color, Color::White);
+    label->SetMarkup(false);
+    EXPECT_EQ(label->PlainText(), label->Text());
+}
+
+TEST_F(UiGraphics, LongTextShrinksThenIsCutAndStaysInside) {
+    Show("- {name: Text, rect: [200, 50], Label: {size: 40, minSize: 22}}");
+    const Ref<Label> label = Get<Label>("Text");
+    for (const auto& [text, cut] :
+         {std::pair("Slightly long", false), {"Far too long to be shown at any size", true}}) {
+        label->SetText(text);
+        EXPECT_GT(label->PreferredWidth(), 200);
+        EXPECT_EQ(label->IsCutShort(), cut);
+        for (const UiVertex& vertex : label->MeshAt(1).Vertices()) EXPECT_LE(std::fabs(vertex.position.x), 102);
+    }
+}
+
+TEST(UiFonts, OtherScriptsComeFromFallbackFonts) {
+    const Font& heading = Font::Get("LeagueSpartan-Bold");
+    for (const char32_t character : {U'ç', U'×', U'Ж', U'ع', U'語'})
+        EXPECT_TRUE(heading.FontFor(character).Has(character));
+}
+
+TEST_F(UiGraphics, FillsShowTheirShareOfTheImage) {
+    Show("- {name: Box, rect: [100, 100], Image: {}}");
+    const Ref<Image> image = Get<Image>("Box");
+    for (const FillMode mode : {FillMode::FromLeft, FillMode::FromTop, FillMode::Clockwise, FillMode::Anticlockwise}) {
+        for (const float amount : {0.0f, 0.125f, 0.5f, 0.875f, 1.0f}) {
+            image->SetFill(mode);
+            image->SetFillAmount(amount);
+            EXPECT_NEAR(AreaOf(image->MeshAt(1)), amount * 10000, 1) << EnumName(mode) << " " << amount;
+        }
+    }
+    image->SetFill(FillMode::Clockwise);
+    image->SetFillAmount(0.25f);
+    for (const UiVertex& vertex : image->MeshAt(1).Vertices())
+        EXPECT_GE(std::min(vertex.position.x, vertex.position.y), -0.01f);
+}
+
+TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
+    Show("- {name: Text, text: A}");
+    const Vector2 before = Get<Label>("Text")->MeshAt(1).Vertices().front().uv;
+    const uint32_t generation = Atlas::Shared().Generation();
+    for (int size = 400; generation == Atlas::Shared().Generation(); ++size) {
+        Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, static_cast<float>(size), 0, 0);
+    }
+    EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
+}

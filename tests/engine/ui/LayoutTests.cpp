@@ -1,0 +1,111 @@
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Pointer.h"
+#include "engine/ui/UiTest.h"
+
+using namespace Engine;
+using UiLayout = UiTest;
+
+TEST_F(UiLayout, RectShorthandPlacesBoxes) {
+    Show(R"(
+- {name: Inset, rect: {inset: [10, 20, 30, 40]}}
+- {name: Centred, rect: [200, 100]}
+- {name: Corner, rect: {anchor: bottom-right, at: [-48, 32], size: [180, 64]}}
+- {name: Edge, rect: {anchor: fill-top, height: 96, inset: 8}}
+- {name: Bare, children: [{name: Through, rect: {anchor: top-left, size: 50}}]}
+)");
+    EXPECT_THAT(BoundsOf("Inset"), IsBox(10, 40, 1880, 1020));
+    EXPECT_THAT(BoundsOf("Centred"), IsBox(860, 490, 200, 100));
+    EXPECT_THAT(BoundsOf("Corner"), IsBox(1692, 32, 180, 64));
+    EXPECT_THAT(BoundsOf("Edge"), IsBox(8, 976, 1904, 96));
+    EXPECT_THAT(BoundsOf("Through"), IsBox(0, 1030, 50, 50));
+
+    Screen::SetSize(1170, 540);
+    StepFrames();
+    EXPECT_THAT(BoundsOf("Corner"), IsBox(1056, 16, 90, 32));
+}
+
+TEST_F(UiLayout, MovingOrReparentingTheObjectMovesTheRect) {
+    Show(R"(
+- {name: Home, rect: {anchor: bottom-left, size: 400}, children: [{name: Card, rect: {anchor: bottom-left, size: 100}}]}
+- {name: Away, rect: {anchor: top-right, size: 200}}
+)");
+    const Ref<LayoutRect> card = Get<LayoutRect>("Card");
+    Named("Card")->SetPosition({30, 40, 0});
+    EXPECT_EQ(card->AnchoredPosition(), Vector2(30, 40));
+
+    Named("Card")->SetParent(Named("Away"), Keep::WorldPose);
+    StepFrames();
+    EXPECT_THAT(BoundsOf("Card"), IsBox(30, 40, 100, 100));
+
+    card->SetAnchoredPosition({5, 5});
+    Named("Card")->SetParent(Named("Home"), Keep::LocalPose);
+    StepFrames();
+    EXPECT_THAT(BoundsOf("Card"), IsBox(5, 5, 100, 100));
+}
+
+TEST_F(UiLayout, RowsShareRoomAndCloseUpWhenAChildHides) {
+    Show(R"(
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10, padding: 20}
+  children:
+    - {name: A, rect: [100, 40]}
+    - {name: B, rect: {grow: 1}}
+    - {name: C, rect: {grow: 3}}
+    - {name: D, rect: {anchor: top-right, size: 10, floating: true}}
+)");
+    EXPECT_THAT(BoundsOf("A"), IsBox(20, 30, 100, 40));
+    EXPECT_THAT(BoundsOf("B"), IsBox(130, 20, 210, 60));
+    EXPECT_THAT(BoundsOf("C"), IsBox(350, 20, 630, 60));
+    EXPECT_THAT(BoundsOf("D"), IsBox(990, 90, 10, 10));
+
+    Named("B")->SetActive(false);
+    StepFrames();
+    EXPECT_THAT(BoundsOf("C"), IsBox(130, 20, 850, 60));
+}
+
+TEST_F(UiLayout, AFittedColumnFollowsWrappedTextAndGrids) {
+    Show(R"(
+- name: Column
+  rect: {anchor: top-left, width: 320, fit: Height}
+  column: 10
+  children:
+    - {name: Text, rect: {}, Label: {text: One, size: 50, wrap: true}}
+    - {name: Grid, grid: {cell: 100, spacing: 10}, children: [{rect: {}}, {rect: {}}, {rect: {}}, {name: Last, rect: {}}]}
+)");
+    EXPECT_THAT(BoundsOf("Column"), IsBox(0, 800, 320, 280));
+    EXPECT_THAT(BoundsOf("Last"), IsBox(0, 800, 100, 100));
+
+    Get<Label>("Text")->SetText("Remarkably lengthy paragraph");
+    EXPECT_EQ(Get<Label>("Text")->LineCount(), 3);
+    Get<LayoutRect>("Text")->LayOutNow();
+    EXPECT_THAT(BoundsOf("Last"), IsBox(0, 680, 100, 100));
+}
+
+TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {
+    Show("- {name: Box, rect: {anchor: top-right, size: 100}, Blocker: {}}");
+    const Ref<Camera> camera = Spawn<Camera>();
+    camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
+    root->GetComponent<Canvas>()->SetCamera(camera);
+    root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
+    StepFrames();
+    EXPECT_THAT(BoundsOf("Box"), IsBox(1820, 980, 100, 100));
+    EXPECT_EQ(Pointer::TopHitAt({1830, 990}), Named("Box"));
+    EXPECT_FALSE(Pointer::TopHitAt({1810, 990}));
+}
+
+TEST(UiContent, MistakesAreReported) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"rect: {anchor: middle}", "unknown anchor 'middle'"},
+        {"rect: {sise: 4}", "a rect has no 'sise'"},
+        {"icon: no_such_icon", "no icon 'no_such_icon'"},
+        {"Label: {font: Missing}", "'Missing' is not installed"},
+        {"Image: {sprite: {shapes: [{path: 'M0 0 A1 1'}]}}", "unknown command 'A'"},
+    };
+    for (const auto& [line, problem] : cases) {
+        EXPECT_THAT(ContentProblems({{"a.yaml", fmt::format("name: A\n{}\n", line)}}),
+                    testing::AllOf(testing::HasSubstr("a.yaml:2"), testing::HasSubstr(problem)));
+    }
+}
