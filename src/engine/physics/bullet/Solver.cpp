@@ -21,6 +21,7 @@ Proxy& ProxyOf(const btCollisionShape& shape) {
 
 /// Every moving body is a compound, so every pair of shapes passes through here.
 bool ShapesCollide(const btCollisionShape* shape, const btCollisionShape* other) {
+    if (shape->isCompound() || other->isCompound()) return true;
     return PhysicsWorld::Get().Collide(ProxyOf(*shape), ProxyOf(*other));
 }
 
