@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/system/UserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ TestScope::TestScope()
       }) {
     current = this;
     Engine::World::Reset();
+    Engine::UserFolders::Use(Folder() / "user");
 }
 
 TestScope::~TestScope() {

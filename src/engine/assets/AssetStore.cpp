@@ -4,6 +4,7 @@
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/TemplateRoot.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Links.h"
 #include "engine/scene/Scenes.h"
@@ -99,6 +100,9 @@ Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
         reader.Read(object->Type(), object->Address(), stored);
     else
         reader.FillTree(stored);
+    if (const Ref<SceneObject> root = asset.As<SceneObject>())
+        for (const Ref<ITemplateRoot> component : root->GetComponents<ITemplateRoot>())
+            component->OnTemplateLoaded(entry.path);
     state.assets.push_back({std::move(object), &archive});
     if (const Ref<DataAsset> data = asset.As<DataAsset>()) RunHook(*data, &DataAsset::OnEnabled);
     return asset;

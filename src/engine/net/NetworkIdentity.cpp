@@ -4,13 +4,16 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/net/NetworkedComponent.h"
+#include "engine/scene/FrameLoop.h"
 
 namespace Engine {
 
 DESCRIBE(NetworkIdentity, FIELDS(_template), PROPERTIES(Id, IsServer, IsClient, IsLocalPlayer))
 
+static uint32_t lastId = 0;
+ENGINE_ON_RESET([] { lastId = 0; })
+
 uint32_t NetworkIdentity::Id() const {
-    static uint32_t lastId = 0;
     if (_id == 0) _id = ++lastId;
     return _id;
 }

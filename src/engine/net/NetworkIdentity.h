@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/assets/TemplateRoot.h"
 #include "engine/scene/Component.h"
 
 namespace Engine {
@@ -11,7 +12,7 @@ class NetworkWriter;
 
 /// Goes on the root of a template that the server spawns on the clients, beside its networked components.
 /// Destroying the server's object destroys the copies, after any calls sent from its destroy hooks.
-class NetworkIdentity final : public Component {
+class NetworkIdentity final : public Component, public ITemplateRoot {
     ENGINE_COMPONENT(NetworkIdentity)
 
 public:
@@ -23,7 +24,7 @@ public:
     bool IsLocalPlayer() const { return _isLocalPlayer; }
     /// On the server, the connection whose player this is; else null.
     const std::shared_ptr<NetworkConnection>& OwnerConnection() const { return _ownerConnection; }
-    /// By this a client finds the template. The content compiler fills it in.
+    /// By this a client finds the template.
     const std::string& TemplatePath() const { return _template; }
 
 private:
@@ -31,6 +32,7 @@ private:
     friend class NetworkedComponent;
     friend class NetworkServer;
 
+    void OnTemplateLoaded(const std::string& path) override { _template = path; }
     void GatherComponents();
     /// Null when it has been destroyed. An index that it never had makes the packet malformed.
     NetworkedComponent* ComponentAt(uint8_t index) const;

@@ -8,6 +8,8 @@ struct Clocks {
     double unscaled = 0, unscaledDelta = 0;
     double physics = 0, unscaledPhysics = 0;
     double sceneLoaded = 0;
+    /// Added to real time: what passed between frames on a driven clock, and what keeps a change of clock seamless.
+    double realOffset = 0;
     float scale = 1;
     int frame = 0;
     bool inPhysicsStep = false;

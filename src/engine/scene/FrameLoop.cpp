@@ -108,7 +108,9 @@ void FrameLoop::Step(double seconds) {
 }
 
 void FrameLoop::SetDrivenClock(bool driven) {
+    const double before = clocks.RealNow();
     if (std::exchange(clocks.driven, driven) == driven) return;
+    if (clocks.frame > 0) clocks.realOffset += before - clocks.RealNow();
     if (driven)
         Clock::Freeze(Clock::UtcNow());
     else

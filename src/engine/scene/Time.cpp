@@ -14,7 +14,8 @@ const auto programStart = std::chrono::steady_clock::now();
 }
 
 double Clocks::RealNow() const {
-    return driven ? unscaled : std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count();
+    if (driven) return unscaled + realOffset;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - programStart).count() + realOffset;
 }
 
 namespace Time {

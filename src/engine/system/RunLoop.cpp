@@ -1,11 +1,15 @@
 #include "engine/system/RunLoop.h"
 
+#include "base/DateTime.h"
 #include "engine/input/InputQueue.h"
+#include "engine/scene/Clocks.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/Application.h"
 #include "engine/system/OutsideWait.h"
 
 #include <csignal>
+#include <execinfo.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -40,8 +44,19 @@ double WaitForFrame() {
     return passed.count();
 }
 
+void PrintStackAndDie(int signal) {
+    constexpr int MaxDepth = 24;
+    void* frames[MaxDepth];
+    backtrace_symbols_fd(frames, backtrace(frames, MaxDepth), STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 void Advance(double seconds) {
-    if (!paused) FrameLoop::Step(seconds);
+    if (!paused) return FrameLoop::Step(seconds);
+    if (!clocks.driven) return;
+    clocks.realOffset += seconds;
+    Clock::Advance(TimeSpan::FromSeconds(seconds));
 }
 
 } // namespace
@@ -76,6 +91,12 @@ Display& CurrentDisplay() {
 void CatchSignals() {
     for (const int number : {SIGINT, SIGTERM}) std::signal(number, [](int) { quitting = true; });
     std::signal(SIGPIPE, SIG_IGN);
+    // The sanitizers print a better stack themselves.
+    if (__has_feature(address_sanitizer)) return;
+    // The first use loads a library, which a crashed program may be unable to do.
+    void* frame = nullptr;
+    backtrace(&frame, 1);
+    for (const int number : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS, SIGTRAP}) std::signal(number, PrintStackAndDie);
 }
 
 void Run() {

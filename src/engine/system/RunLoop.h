@@ -11,6 +11,7 @@ void SetDisplay(std::unique_ptr<Display> display);
 Display& CurrentDisplay();
 
 /// Makes SIGINT and SIGTERM quit the application after the frame, and a broken pipe an ordinary error.
+/// A crash prints the stack.
 void CatchSignals();
 
 /// Runs frames in real time until the application quits.

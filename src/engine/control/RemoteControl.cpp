@@ -1,0 +1,170 @@
+#include "engine/control/RemoteControl.h"
+
+#include "base/JsonMapping.h"
+#include "engine/control/Members.h"
+#include "engine/control/Targets.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/system/Application.h"
+#include "engine/system/RunLoop.h"
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+/// A fault in a frame hook repeats for ever, and would fill the socket.
+constexpr int MaxFaultsReported = 5;
+
+/// Gives the seconds that it took on the clock in use.
+double RunOneFrame() {
+    if (FrameLoop::IsClockDriven()) {
+        RunLoop::RunDrivenFrame();
+        return RunLoop::DrivenFrameSeconds;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    RunLoop::RunFrame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// At least one frame, and as many as it takes for the game to see all the input.
+Json Step(const Json& request) {
+    constexpr double Rounding = 1e-4;
+    double passed = 0;
+    do passed += RunOneFrame();
+    while (!Application::IsQuitting() && (passed + Rounding < request.At("seconds").AsDouble() ||
+                                          (!InputQueue::IsEmpty() && !Application::IsPaused())));
+    return passed;
+}
+
+Vector2 PointOf(const Json& request, std::string_view name = "at") {
+    return FromJson<Vector2>(request.At(name));
+}
+
+/// Active matches, or else inactive ones: what is hidden can still be read.
+std::vector<Ref<SceneObject>> Matches(const Json& request) {
+    const std::string& target = request.At("target").AsText();
+    const auto active = Targets::Find(target);
+    return active.empty() ? Targets::Find(target, Inactive::Include) : active;
+}
+
+SceneObject& FirstMatch(const Json& request) {
+    const auto matches = Matches(request);
+    if (matches.empty()) throw Error(ErrorKind::KeyNotFound, "nothing matches");
+    return *matches.front();
+}
+
+Json Find(const Json& request) {
+    Json found = Json::Array();
+    for (const Ref<SceneObject> object : Targets::Find(request.At("target").AsText())) {
+        const auto point = Targets::ScreenPoint(*object);
+        found.Add(Json::Object({{"path", object->Path()},
+                                {"position", ToJson(object->Position())},
+                                {"angles", ToJson(object->EulerAngles())},
+                                {"screen", point ? ToJson(*point) : Json()},
+                                {"visible", Targets::IsVisible(*object)},
+                                {"obstacle", Targets::Obstacle(*object)}}));
+    }
+    return found;
+}
+
+Json Read(const Json& request) {
+    Json values = Json::Array();
+    for (const Ref<SceneObject> object : Matches(request))
+        values.Add(Members::Read(*object, request.At("member").AsText()));
+    return values;
+}
+
+Json Texts(const Json& request) {
+    if (request.At("target").AsText().empty()) return ToJson(Targets::VisibleTexts());
+    Json texts = Json::Array();
+    for (const Ref<SceneObject> scope : Targets::Find(request.At("target").AsText()))
+        for (std::string& text : Targets::VisibleTexts(scope)) texts.Add(std::move(text));
+    return texts;
+}
+
+void MoveMouse(const Json& request) {
+    InputQueue::PostMouseMove(PointOf(request), PointOf(request, "by"));
+}
+
+void PressMouse(const Json& request) {
+    InputQueue::PostMouseButton(static_cast<MouseButton>(request.At("button").AsInt()), request.At("down").AsBool());
+}
+
+void PostTouch(const Json& request) {
+    InputQueue::PostTouch(request.At("finger").AsInt(), static_cast<TouchPhase>(request.At("phase").AsInt()),
+                          PointOf(request));
+}
+
+void SetReachable(const Json& request) {
+    using Application::Reachability;
+    Application::SetNetworkReachability(request.At("on").AsBool() ? Reachability::LocalArea : Reachability::None);
+}
+
+const std::map<std::string, Json (*)(const Json&)> Queries = {
+    {"step", Step},
+    {"find", Find},
+    {"read", Read},
+    {"texts", Texts},
+};
+
+const std::map<std::string, void (*)(const Json&)> Actions = {
+    {"key", [](const Json& r) { InputQueue::PostKey(FromJson<Key>(r.At("key")), r.At("down").AsBool()); }},
+    {"text", [](const Json& r) { InputQueue::PostText(r.At("text").AsText()); }},
+    {"mouseMove", MoveMouse},
+    {"mouseButton", PressMouse},
+    {"wheel", [](const Json& r) { InputQueue::PostWheel(PointOf(r, "by")); }},
+    {"touch", PostTouch},
+    {"write", [](const Json& r) { Members::Write(FirstMatch(r), r.At("member").AsText(), r.At("value")); }},
+    {"call", [](const Json& r) { Members::Call(FirstMatch(r), r.At("member").AsText(), r.At("arguments")); }},
+    {"screenshot", [](const Json& r) { Rendering::Screenshot().SavePng(r.At("file").AsText()); }},
+    {"resize", [](const Json& r) { Screen::SetSize(r.At("width").AsInt(), r.At("height").AsInt()); }},
+    {"realTime", [](const Json& r) { FrameLoop::SetDrivenClock(!r.At("on").AsBool()); }},
+    {"pause", [](const Json& r) { RunLoop::SetPaused(r.At("on").AsBool()); }},
+    {"reachable", SetReachable},
+};
+
+Json Perform(const Json& request) {
+    const std::string& op = request.At("op").AsText();
+    if (Queries.contains(op)) return Queries.at(op)(request);
+    Actions.at(op)(request);
+    return nullptr;
+}
+
+} // namespace
+
+RemoteControl::RemoteControl(int descriptor)
+    : _socket(descriptor), _listener([this](Log::Level level, std::string_view text) {
+          if (level == Log::Level::Fault) ReportFault(text);
+      }) {}
+
+void RemoteControl::Run() {
+    while (!Application::IsQuitting() && !_socket.IsClosed()) {
+        // In real time the short wait lets a run of requests through between two frames.
+        const bool driven = FrameLoop::IsClockDriven();
+        const auto frameDue = std::chrono::steady_clock::now() + 50ms;
+        while (const auto line = _socket.Read(driven ? 50ms : 2ms)) {
+            Answer(*line);
+            if (Application::IsQuitting() || std::chrono::steady_clock::now() > frameDue) break;
+        }
+        if (!FrameLoop::IsClockDriven()) RunLoop::RunFrame();
+    }
+}
+
+void RemoteControl::Answer(const std::string& line) {
+    Json answer;
+    try {
+        answer.Set("result", Perform(Json::Parse(line)));
+    } catch (const std::exception& problem) {
+        answer.Set("error", problem.what());
+    }
+    _socket.Write(answer.ToString());
+}
+
+void RemoteControl::ReportFault(std::string_view text) {
+    if (++_faults <= MaxFaultsReported) _socket.Write(Json::Object({{"fault", text}}).ToString());
+}
+
+} // namespace Engine

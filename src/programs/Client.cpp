@@ -1,0 +1,151 @@
+#include "app/StartUp.h"
+#include "base/Log.h"
+#include "base/Version.h"
+#include "engine/assets/Preferences.h"
+#include "engine/control/RemoteControl.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "engine/system/Application.h"
+#include "engine/system/RunLoop.h"
+#include "engine/system/UserFolders.h"
+#include "engine/system/device/OffscreenDisplay.h"
+#include "engine/system/device/Window.h"
+#include "platform/backend/BackendFolder.h"
+
+#include <CLI/CLI.hpp>
+
+using namespace Engine;
+
+namespace {
+
+constexpr int BadOptionExitCode = 2;
+constexpr int MaxSide = 8192;
+
+struct Options {
+    std::string dataFolder;
+    std::string backendFolder;
+    std::string scene;
+    int width = 1280;
+    int height = 720;
+    bool touch = false;
+    bool fullscreen = false;
+    bool headless = false;
+    std::string screenshot;
+    double screenshotAfter = 1;
+
+    // For the journeys.
+    std::optional<int> controlDescriptor;
+    bool offscreen = false;
+    bool drivenClock = false;
+};
+
+void ReadSize(const std::string& text, Options& options) {
+    char rest = 0;
+    const bool twoNumbers = std::sscanf(text.c_str(), "%5dx%5d%c", &options.width, &options.height, &rest) == 2;
+    if (!twoNumbers || std::min(options.width, options.height) < 1 || std::max(options.width, options.height) > MaxSide)
+        throw CLI::ValidationError("--size", "expected WIDTHxHEIGHT, such as 1280x720");
+}
+
+void DeclareOptions(CLI::App& line, Options& options) {
+    line.set_version_flag("--version", std::string(ProgramVersion()));
+    line.add_option("--data-dir", options.dataFolder, "Where your files are kept (default: under $XDG_DATA_HOME)")
+        ->option_text("DIR");
+    line.add_option("--backend", options.backendFolder, "Join the running back end that has this public folder")
+        ->check(CLI::ExistingDirectory)
+        ->option_text("DIR");
+    line.add_option("--scene", options.scene, "Start in this scene")->option_text("NAME");
+    line.add_flag("--touch", options.touch, "Use the touch controls, with the mouse as a finger");
+    line.add_option_function<std::string>(
+            "--size", [&options](const std::string& text) { ReadSize(text, options); }, "The window's size")
+        ->option_text("WxH");
+    line.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    auto* headless = line.add_flag("--headless", options.headless, "Run without a window, drawing or sound");
+    auto* screenshot = line.add_option("--screenshot", options.screenshot, "Open no window; save a PNG and quit");
+    screenshot->option_text("FILE")->excludes(headless);
+    line.add_option("--after", options.screenshotAfter, "Game time before the screenshot (default: 1)")
+        ->option_text("SECONDS")
+        ->needs(screenshot);
+
+    const std::string hidden;
+    line.add_option("--control-fd", options.controlDescriptor)->group(hidden);
+    line.add_flag("--offscreen", options.offscreen)->group(hidden);
+    line.add_flag("--driven-clock", options.drivenClock)->group(hidden);
+}
+
+bool HasWindow(const Options& options) {
+    return !options.headless && !options.offscreen && options.screenshot.empty();
+}
+
+void OpenDevices(const Options& options) {
+    Screen::SetSize(options.width, options.height);
+    if (options.touch) InputQueue::FixDevice(InputDevice::Touch);
+    if (HasWindow(options))
+        RunLoop::SetDisplay(std::make_unique<Window>(
+            Window::Options{"Gravik Brawl", options.width, options.height, options.fullscreen, options.touch}));
+    else if (!options.headless)
+        RunLoop::SetDisplay(std::make_unique<OffscreenDisplay>());
+}
+
+void OpenUserFiles(const Options& options) {
+    UserFolders::Use(options.dataFolder.empty() ? UserFolders::Default() : std::filesystem::path(options.dataFolder));
+    Log::WriteToFile(UserFolders::Data() / "client.log");
+    Preferences::Open(UserFolders::Data() / "preferences");
+}
+
+void LoadFirstScene(const Options& options) {
+    StartUp::BeforeFirstScene();
+    const std::string name = options.scene.empty() ? Scenes::NameAt(0) : options.scene;
+    if (!Scenes::Exists(name)) throw Error(ErrorKind::Argument, fmt::format("There is no scene named '{}'", name));
+    Scenes::LoadNow(name);
+    StartUp::AfterFirstScene();
+}
+
+void TakeScreenshot(const Options& options) {
+    for (double time = 0; time < options.screenshotAfter && !Application::IsQuitting();
+         time += RunLoop::DrivenFrameSeconds)
+        RunLoop::RunDrivenFrame();
+    Rendering::Screenshot().SavePng(std::filesystem::absolute(options.screenshot));
+}
+
+void Play(const Options& options, std::optional<RemoteControl>& control) {
+    FrameLoop::SetDrivenClock(options.drivenClock || !options.screenshot.empty());
+    OpenUserFiles(options);
+    OpenDevices(options);
+    Platform::BackendFolder::Join(options.backendFolder);
+    LoadFirstScene(options);
+
+    if (control)
+        control->Run();
+    else if (!options.screenshot.empty())
+        TakeScreenshot(options);
+    else
+        RunLoop::Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App line("Gravik Brawl, a four-against-four hero shooter.", "gravik");
+    DeclareOptions(line, options);
+    try {
+        line.parse(argc, argv);
+    } catch (const CLI::ParseError& problem) {
+        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
+    }
+
+    RunLoop::CatchSignals();
+    // It outlives the world, so that it hears the faults of the shutdown too.
+    std::optional<RemoteControl> control;
+    if (options.controlDescriptor) control.emplace(*options.controlDescriptor);
+    try {
+        Play(options, control);
+    } catch (const std::exception& problem) {
+        Log::Error("{}", problem.what());
+        Application::Quit(KindOf(std::current_exception()) == ErrorKind::Argument ? BadOptionExitCode : 1);
+    }
+    return RunLoop::Finish();
+}

@@ -1,0 +1,44 @@
+#include "base/Files.h"
+#include "engine/system/Application.h"
+#include "engine/system/ChildProcess.h"
+#include "support/EngineTest.h"
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+TEST(ChildProcess, GetsItsArgumentsAndEnvironmentAsTheyAre) {
+    const auto output = TestFolder() / "output";
+    ChildProcess child({"sh", {"-c", "echo \"$1 $WORD\"; exit 3", "sh", "a b;$HOME"}, {{"WORD", "c"}}, output});
+    EXPECT_EQ(child.WaitForExit(60s), 3);
+    EXPECT_EQ(Files::Read(output), "a b;$HOME c\n");
+    EXPECT_ANY_THROW(ChildProcess({"no-such-program"}));
+}
+
+TEST(ChildProcess, EndsWhenItsParentIsKilled) {
+    // The pipe stays open for as long as the grandchild lives.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t parent = fork();
+    if (parent == 0) {
+        const ChildProcess child({.program = "sleep", .arguments = {"100"}, .descriptor = ends[1]});
+        raise(SIGKILL);
+    }
+    close(ends[1]);
+    int status = 0;
+    waitpid(parent, &status, 0);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    pollfd hangUp{ends[0], POLLIN};
+    EXPECT_EQ(poll(&hangUp, 1, 60'000), 1);
+    close(ends[0]);
+}
+
+TEST(Application, OpensWebLinksOnly) {
+    EXPECT_TRUE(Application::OpenLink("https://localhost/terms?player=1"));
+    EXPECT_FALSE(WasLogged("player=1"));
+    for (const char* link : {"", "file:///etc/passwd", "--help", "javascript:go()", "http://a\nb"})
+        EXPECT_FALSE(Application::OpenLink(link)) << link;
+}
