@@ -40,8 +40,8 @@ void main() {
     color += star * max(1.0 - 5.0 * length(fract(field) - 0.5), 0.0) * clamp(direction.y * 6.0, 0.0, 1.5);
 #endif
 #ifdef HAS_MainTex
-    vec2 overhead = direction.xz / (abs(direction.y) + 0.18) * vec2(0.11, 0.2) + uTime * 0.002;
-    float cover = clamp((textureLod(_MainTex, overhead, 0.0).a - 0.85 + 0.5 * _Clouds) * 9.0, 0.0, 0.75);
+    vec2 overhead = direction.xz / (abs(direction.y) + 0.18) * vec2(0.2, 0.36) + uTime * 0.002;
+    float cover = clamp((textureLod(_MainTex, overhead, 0.0).a - 0.85 + 0.5 * _Clouds) * 14.0, 0.0, 0.6);
     color = mix(color, _CloudColor, cover * clamp(direction.y * 5.0, 0.0, 1.0));
 #endif
     oColor = vec4(color, 1.0);

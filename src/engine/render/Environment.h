@@ -18,9 +18,9 @@ public:
     void OnDisabled() override;
 
     /// The light on faces that look up, sideways and down.
-    Color ambientSky{0.56f, 0.61f, 0.74f};
-    Color ambientHorizon{0.5f, 0.52f, 0.62f};
-    Color ambientGround{0.38f, 0.35f, 0.38f};
+    Color ambientSky{0.62f, 0.67f, 0.79f};
+    Color ambientHorizon{0.6f, 0.62f, 0.72f};
+    Color ambientGround{0.45f, 0.42f, 0.46f};
 
     Color fogColor{0.75f, 0.85f, 0.95f};
     /// The fog grows evenly between these depths, from nothing to `fogAmount`.

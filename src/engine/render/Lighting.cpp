@@ -13,8 +13,9 @@ namespace {
 constexpr int MovingShadowsLevel = 2;
 constexpr int SoftShadowsLevel = 3;
 constexpr int ShadowMapSize = 2048;
+constexpr float ShadowHeadroom = 6;
 constexpr size_t MostLamps = 4;
-constexpr Color DefaultSunColor{0.62f, 0.56f, 0.44f};
+constexpr Color DefaultSunColor{0.55f, 0.5f, 0.38f};
 constexpr Vector3 DefaultSunDirection{0.4f, 0.75f, -0.5f};
 
 /// All that the shadow map depends on.
@@ -68,8 +69,10 @@ void DrawShadowMap(const View& sunView, const DrawList& casters) {
 /// One box around the whole arena: it never swims as the camera moves, and static shadows need drawing only once.
 bool ApplyShadows(const Light& sun, const View& view) {
     const float reach = sun.range;
+    // A low sun sees the ground foreshortened; fitting the box to that keeps long shadows from turning ragged.
+    const float rise = std::min(reach, reach * std::abs(sun.GetObject().Forward().y) + ShadowHeadroom);
     View sunView(View::LookingFrom(sun.GetObject().Position(), sun.GetObject().Rotation()),
-                 Matrix4::Orthographic(-reach, reach, -reach, reach, -3 * reach, 3 * reach));
+                 Matrix4::Orthographic(-reach, reach, -rise, rise, -3 * reach, 3 * reach));
     // What the first camera does not show, such as the arms of a first-person view, casts no shadow into it.
     sunView.layers = HasMovingShadows() ? sun.layers & view.layers : sun.layers;
 

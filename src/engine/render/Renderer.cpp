@@ -2,7 +2,7 @@
 
 #include "base/Fields.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/StaticBatches.h"
 
@@ -17,6 +17,10 @@ std::vector<Renderer*>& EnabledRenderers() {
     return renderers;
 }
 
+bool IsScenery(const Renderer& renderer) {
+    return renderer.GetObject().IsStatic() && dynamic_cast<const MeshRenderer*>(&renderer);
+}
+
 } // namespace
 
 const std::vector<Renderer*>& Renderer::All() {
@@ -26,7 +30,7 @@ const std::vector<Renderer*>& Renderer::All() {
 void Renderer::OnEnabled() {
     _place = static_cast<int>(All().size());
     EnabledRenderers().push_back(this);
-    if (GetObject().IsStatic()) StaticBatches::Invalidate();
+    if (IsScenery(*this)) StaticBatches::Invalidate();
 }
 
 void Renderer::OnDisabled() {
@@ -34,8 +38,7 @@ void Renderer::OnDisabled() {
     renderers.back()->_place = _place;
     renderers[_place] = renderers.back();
     renderers.pop_back();
-    if (GetObject().IsStatic()) StaticBatches::Invalidate();
-    LeaveBatch();
+    if (std::exchange(_batched, false) || IsScenery(*this)) StaticBatches::Invalidate();
 }
 
 void Renderer::LeaveBatch() {

@@ -51,8 +51,10 @@ int StaticBatches::Version() {
 bool StaticBatches::CanMerge(const Renderer& renderer) {
     if (!renderer.GetObject().IsStatic() || typeid(renderer) != typeid(MeshRenderer)) return false;
     const Ref<Mesh> mesh = static_cast<const MeshRenderer&>(renderer).GetMesh();
-    const bool isPlain = !renderer._changedSinceBatched && renderer._ownMaterials.empty() &&
-                         renderer._overrides.IsEmpty() && !renderer._detailOrigin && renderer._order == 0;
+    const bool hasOwnMaterial =
+        std::ranges::any_of(renderer._ownMaterials, [](const auto& own) { return own != nullptr; });
+    const bool isPlain = !renderer._changedSinceBatched && !hasOwnMaterial && renderer._overrides.IsEmpty() &&
+                         !renderer._detailOrigin && renderer._order == 0;
     const auto isOpaque = [](Ref<Material> material) { return material && material->Queue() == RenderQueue::Opaque; };
     return isPlain && mesh && mesh->Data().SubMeshCount() == renderer.MaterialCount() &&
            std::ranges::all_of(renderer.SharedMaterials(), isOpaque);

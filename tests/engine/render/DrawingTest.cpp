@@ -1,0 +1,267 @@
+#include "engine/render/Drawing.h"
+#include "engine/assets/Resources.h"
+#include "engine/input/InputQueue.h"
+#include "engine/render/BuiltIn.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FlatDrawing.h"
+#include "engine/render/Gui.h"
+#include "engine/render/Light.h"
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PaintedTextures.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/device/GlContext.h"
+#include "engine/scene/Scenes.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+
+namespace {
+
+using Pixel = Picture::Pixel;
+constexpr Pixel Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255}, Black{0, 0, 0, 255};
+constexpr int Side = 100;
+
+/// A square screen that shows the world from -5 to 5, ten pixels a metre, looking along z.
+class Drawn : public testing::Test {
+protected:
+    void SetUp() override {
+        GlContext::StartOffscreen();
+        Screen::SetSize(Side, Side);
+        camera = AddCamera();
+    }
+    void TearDown() override {
+        GlContext::Stop();
+        Screen::SetSize(1280, 720);
+    }
+
+    static Ref<Camera> AddCamera() {
+        const Ref<Camera> added = Spawn<Camera>();
+        added->GetObject().SetPosition({0, 0, -10});
+        added->SetOrthographic(true);
+        return added;
+    }
+    static Ref<Material> Plain(Color color) {
+        const Ref<Material> material = Material::Create(Shader::Find("Unlit/Color"));
+        material->SetColor("_Color", color);
+        return material;
+    }
+    static Ref<MeshRenderer> AddCube(Vector3 position, Ref<Material> material, bool isStatic = false) {
+        const Ref<SceneObject> object = SceneObject::Create();
+        object->SetStatic(isStatic);
+        object->SetPosition(position);
+        const Ref<MeshRenderer> renderer = object->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Resources::Load<Mesh>("meshes/cube"));
+        renderer->SetMaterial(material);
+        return renderer;
+    }
+    static Pixel At(float x, float y) { return Rendering::Screenshot().At(Side / 2 + x * 10, Side / 2 + y * 10); }
+
+    Ref<Camera> camera;
+};
+
+using Shaders = Drawn;
+
+TEST_F(Shaders, AllCompile) {
+    const std::vector<std::string> paths = Resources::List("shaders/");
+    ASSERT_FALSE(paths.empty());
+    for (const bool keywordsOn : {false, true}) {
+        for (const char* keyword : {"SKINNED", "BLENDED_BONES", "SUN_SHADOWS", "SOFT_SHADOWS", "QUALITY_4",
+                                    "HAS_MainTex", "HEIGHT_FOG_GLOBAL_ON", "VOLUMETRIC_PROBES_SAMPLE_MODE_L1", "STARS"})
+            Shader::Globals().SetKeyword(keyword, keywordsOn);
+        for (const std::string& path : paths) EXPECT_TRUE(Resources::Load<Shader>(path)->IsSupported()) << path;
+    }
+}
+
+TEST_F(Shaders, ABrokenOneIsReportedOnceAndSkipped) {
+    Shader broken("#pragma pass\nvoid main() { nonsense; }");
+    AddCube({}, Material::Create(broken));
+    AddCube({2, 0, 0}, Plain(Color::Red));
+    EXPECT_EQ(At(0, 0), Black);
+    EXPECT_EQ(At(2, 0), Red);
+    EXPECT_EQ(TakeFaults().size(), 1);
+}
+
+TEST_F(Drawn, OwnMaterialsAndOverridesChangeOneRendererOnly) {
+    const Ref<Material> shared = Plain(Color::White);
+    AddCube({-2, 0, 0}, shared)->OwnMaterial()->SetColor("_Color", Color::Green);
+    AddCube({0, 2, 0}, shared)->Overrides().SetColor("_Color", Color::Blue);
+    AddCube({2, 0, 0}, shared)->SharedMaterial()->SetColor("_Color", Color::Red);
+    Shader::Globals().SetColor("_Color", Color::Yellow);
+    EXPECT_THAT((std::array{At(-2, 0), At(0, 2), At(2, 0)}), testing::ElementsAre(Green, Blue, Red));
+}
+
+TEST_F(Drawn, ALaterCameraDrawsItsLayersOverTheFirst) {
+    AddCube({0, 0, 0}, Plain(Color::Red));
+    AddCube({2, 0, 0}, Plain(Color::Red));
+    AddCube({0, 0, 5}, Plain(Color::Green))->GetObject().SetLayer(8);
+    EXPECT_EQ(At(0, 0), Red);
+
+    const Ref<Camera> later = AddCamera();
+    later->SetCullingMask(LayerMask::Of({8}));
+    later->SetClear(ClearMode::Depth);
+    EXPECT_EQ(At(0, 0), Green);
+    EXPECT_EQ(At(2, 0), Red);
+    later->SetOrder(-1);
+    EXPECT_EQ(At(0, 0), Red);
+}
+
+TEST_F(Drawn, OnlyFrontFacesShowEvenWhenMirroredOrMerged) {
+    for (const bool isStatic : {false, true}) {
+        const Ref<MeshRenderer> quad = AddCube({}, Plain(Color::Red), isStatic);
+        quad->SetMesh(BuiltIn::Quad());
+        quad->GetObject().SetLocalScale({-1, 1, 1});
+        camera->GetObject().SetPose({0, 0, -10}, {});
+        EXPECT_EQ(At(0, 0), Red);
+        camera->GetObject().SetPose({0, 0, 10}, Quaternion::Euler(0, 180, 0));
+        EXPECT_EQ(At(0, 0), Black);
+        DestroyNow(quad->GetObject());
+    }
+}
+
+TEST_F(Drawn, StaticThingsShareADrawUntilOneChanges) {
+    const Ref<Material> material = Plain(Color::Red);
+    const std::array cubes{AddCube({0, 0, 0}, material, true), AddCube({2, 0, 0}, material, true),
+                           AddCube({4, 0, 0}, material, true)};
+    AddCube({90, 0, 0}, material, true);
+    AddCube({-90, 0, 0}, material);
+    EXPECT_EQ(At(2, 0), Red);
+    EXPECT_EQ(Rendering::LastFrame().drawCalls, 1);
+
+    cubes[1]->GetObject().SetActive(false);
+    cubes[2]->OwnMaterial()->SetColor("_Color", Color::Blue);
+    EXPECT_THAT((std::array{At(0, 0), At(2, 0), At(4, 0)}), testing::ElementsAre(Red, Black, Blue));
+}
+
+TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
+    MeshData data = MeshData::Cube();
+    data.bindPoses = {Matrix4{}};
+    Mesh mesh(data);
+    const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
+    const Ref<SceneObject> bone = SceneObject::Create();
+    skin->GetObject().SetPosition({100, 0, 0});
+    bone->SetPosition({0, 3, 0});
+    skin->SetMesh(mesh);
+    skin->SetBones({bone});
+    skin->SetMaterial(Plain(Color::Red));
+    EXPECT_EQ(At(0, 3), Red);
+    EXPECT_TRUE(skin->Bake().MeasureBounds().center.IsNear({-100, 3, 0}));
+}
+
+TEST_F(Drawn, DetailLevelsFollowTheDistance) {
+    Spawn<LodGroup>()->SetLevels({{15, {AddCube({}, Plain(Color::Red))}}, {30, {AddCube({}, Plain(Color::Green))}}});
+    for (const auto [distance, pixel] : {std::pair{10.0f, Red}, {20, Green}, {40, Black}}) {
+        camera->GetObject().SetPosition({0, 0, -distance});
+        EXPECT_EQ(At(0, 0), pixel) << distance;
+    }
+}
+
+TEST_F(Drawn, MovingThingsCastShadowsOnHigherLevelsOnly) {
+    const Ref<Light> sun = Spawn<Light>();
+    sun->kind = LightKind::Sun;
+    sun->GetObject().SetForward({0, -1, 1});
+    AddCube({0, 0, 2.5f}, Material::Default(), true)->GetObject().SetLocalScale({10, 10, 1});
+    AddCube({-2, 2, 0}, Material::Default(), true);
+    AddCube({2, 2, 0}, Material::Default());
+
+    const int lit = At(0, 0)[0];
+    EXPECT_LT(At(-2, 0)[0], lit - 50);
+    EXPECT_EQ(At(2, 0)[0], lit);
+    Rendering::SetQualityLevel(Rendering::HighestQualityLevel);
+    EXPECT_LT(At(2, 0)[0], lit - 50);
+    EXPECT_EQ(At(0, 0)[0], lit);
+}
+
+struct ChannelTurner final : Component, IImageEffect {
+    Shader shader{"#pragma pass\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n#else\n"
+                  "uniform sampler2D _MainTex;\n"
+                  "void main() { oColor = texture(_MainTex, gl_FragCoord.xy / uTargetSize).brga; }\n#endif"};
+
+    void OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) override {
+        Drawing::Blit(source, destination, Material(shader));
+    }
+};
+
+TEST_F(Drawn, ImageEffectsChainAndLeaveOverlaysAlone) {
+    AddCube({0, 3, 0}, Plain(Color::Red));
+    FlatDrawing overlay;
+    overlay.SetBatchCount(1);
+    overlay.BatchAt(0).mesh.Edit().Append(MeshData::Quad(), Matrix4::Compose({}, {}, Vector3::One * 80));
+    PixelTexture texture(Picture(1, 1, Red));
+    overlay.BatchAt(0).texture = texture;
+    overlay.BatchAt(0).scissor = PixelRect{0, 0, 20, 20};
+
+    camera->GetObject().AddComponent<ChannelTurner>();
+    const Ref<ChannelTurner> second = camera->GetObject().AddComponent<ChannelTurner>();
+    EXPECT_THAT((std::array{At(0, 3), At(-4, -4), At(-2, -2)}), testing::ElementsAre(Blue, Red, Black));
+    second->SetEnabled(false);
+    texture.Edit({0, 0, 1, 1}).At(0, 0) = Blue;
+    EXPECT_THAT((std::array{At(0, 3), At(-4, -4)}), testing::ElementsAre(Green, Blue));
+}
+
+TEST_F(Drawn, ADisabledCameraRendersOnDemandIntoAFloatTexture) {
+    AddCube({0, -4, 0}, Plain({3, 0, 0}));
+    RenderTexture target({10, 10, TextureFormat::Rgba32F}, RenderTexture::Depth::Buffer);
+    camera->SetEnabled(false);
+    camera->SetTarget(target);
+    camera->GetObject().Translate({0.5f, 0.5f, 0});
+    camera->Render();
+    EXPECT_EQ(target.ReadColors().at(4), (Color{3, 0, 0})); // in the bottom row
+}
+
+TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
+    const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Plain(Color::Green));
+    TemplatePicture picture;
+    picture.subject = subject->GetObject();
+    picture.OnEnabled();
+    const Ref<Material> material = Material::Create(Shader::Find("Effects/Alpha"));
+    material->SetTexture("_MainTex", picture);
+    const Ref<MeshRenderer> frame = AddCube({}, material);
+    frame->SetMesh(BuiltIn::Quad());
+    frame->GetObject().SetLocalScale(Vector3::One * 8);
+    camera->SetBackground(Color::Blue);
+
+    EXPECT_EQ(At(0, 0), Green);
+    EXPECT_EQ(At(3.9f, 3.9f), Blue);
+    EXPECT_EQ(Renderer::All().size(), 2);
+}
+
+struct Panel final : GuiComponent {
+    int clicks = 0;
+    std::string text;
+
+    void OnGui() override {
+        Gui::BeginRow(Gui::Style::Box);
+        clicks += Gui::Button("Add", {.minWidth = 40});
+        text = Gui::TextField(text, {.maxWidth = 30});
+        Gui::EndRow();
+        Gui::Label("Label");
+    }
+};
+
+TEST_F(Drawn, TheDeveloperInterfaceTakesClicksAndText) {
+    const Ref<Panel> panel = Spawn<Panel>();
+    const auto click = [](Vector2 position) {
+        InputQueue::PostMouseMove(position, {});
+        StepFrames(3);
+        InputQueue::PostMouseButton(MouseButton::Left, true);
+        InputQueue::PostMouseButton(MouseButton::Left, false);
+        StepFrames(3);
+    };
+    click({25, Side - 16});
+    click({70, Side - 16});
+    InputQueue::PostText("42");
+    StepFrames(2);
+    EXPECT_EQ(panel->clicks, 1);
+    EXPECT_EQ(panel->text, "42");
+    EXPECT_NE(At(-3.9f, 3.8f), Black);
+
+    panel->SetEnabled(false);
+    StepFrames();
+    EXPECT_EQ(At(-3.9f, 3.8f), Black);
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "engine/physics/Colliders.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Shader.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+
+namespace {
+
+TEST(Camera, ConvertsBetweenScreenAndWorld) {
+    const Ref<Camera> camera = Spawn<Camera>();
+    camera->SetFieldOfView(90);
+    camera->GetObject().SetPose({1, 2, 3}, Quaternion::Euler(0, 90, 0));
+
+    const Vector3 aboveRight{11, 7, -2}; // ten metres ahead, five up and five to the right
+    const Vector3 onScreen = camera->WorldToScreen(aboveRight);
+    EXPECT_LT(Vector3::Distance(onScreen, {640 + 180, 360 + 180, 10}), 0.01f);
+    EXPECT_LT(camera->WorldToScreen({-5, 2, 3}).z, 0);
+    EXPECT_LT(Vector3::Angle(camera->ScreenToRay(onScreen.Xy()).direction, {10, 5, -5}), 0.1f);
+    for (const bool orthographic : {false, true}) {
+        camera->SetOrthographic(orthographic);
+        EXPECT_LT(Vector3::Distance(camera->ScreenToWorld(camera->WorldToScreen(aboveRight)), aboveRight), 0.001f);
+    }
+}
+
+TEST(Camera, TheMainOneIsTheEnabledOneWithTheTag) {
+    const Ref<Camera> first = Spawn<Camera>(), second = Spawn<Camera>();
+    EXPECT_FALSE(Camera::Main());
+    first->GetObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), first);
+    second->GetObject().SetTag("MainCamera");
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), second);
+}
+
+TEST(Renderer, KeepsItsOwnMaterialWhenASecondIsAddedAndRemoved) {
+    const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
+    const Ref<Material> own = renderer->OwnMaterial();
+    renderer->SetMaterial(Material::Create(Shader::Find("Effects/Reveal")), 1);
+    EXPECT_EQ(renderer->MaterialCount(), 2);
+    renderer->SetMaterials({renderer->OwnMaterial()});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(renderer->OwnMaterial(), own);
+    EXPECT_EQ(renderer->SharedMaterial(), Material::Default());
+}
+
+TEST(Particles, EmitTheSameWhateverTheFrameLength) {
+    for (const int steps : {1, 7, 200}) {
+        const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+        system->loops = true;
+        system->delay = 0.5f;
+        system->rate = 10;
+        system->bursts = {{0, 3}, {0.9f, 1}};
+        system->lifetime = {100, 100};
+        system->Play();
+        for (int step = 0; step < steps; ++step) system->Simulate(2.75f / steps);
+        EXPECT_EQ(system->ParticleCount(), 22 + 3 * 3 + 2) << steps;
+    }
+}
+
+TEST(Particles, PlayUntilTheLastOneDies) {
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    system->duration = 0.1f;
+    system->bursts = {{0, 500}};
+    StepSeconds(0.9);
+    EXPECT_EQ(system->ParticleCount(), system->limit);
+    EXPECT_TRUE(system->IsPlaying());
+    StepSeconds(0.2);
+    EXPECT_FALSE(system->IsPlaying());
+}
+
+struct HitCounter final : Component, IParticleCollisionListener {
+    std::vector<ParticleCollision> hits;
+
+    void OnParticleCollision(Ref<SceneObject> other) override {
+        std::ranges::copy(GetComponent<ParticleSystem>()->CollisionsWith(other), std::back_inserter(hits));
+    }
+};
+
+TEST(Particles, FastOnesHitTheWorldFromAMovedShape) {
+    const Ref<BoxCollider> wall = Spawn<BoxCollider>();
+    wall->GetObject().SetPosition({10, 3, 0});
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    const Ref<HitCounter> counter = system->GetObject().AddComponent<HitCounter>();
+    system->speed = {300, 300};
+    system->collision = {.dies = true};
+    system->shape.position = {0, 3, 0};
+    system->shape.rotation = {0, 90, 0};
+    system->Emit(2);
+    StepFrames(5);
+
+    ASSERT_EQ(counter->hits.size(), 2);
+    EXPECT_EQ(counter->hits[0].other, &wall->GetObject());
+    EXPECT_NEAR(counter->hits[0].point.x, 9.5f, 0.01f);
+    EXPECT_NEAR(counter->hits[0].normal.x, -1, 0.01f);
+    EXPECT_EQ(system->ParticleCount(), 0);
+}
+
+TEST(ShaderSource, RefusesWhatItDoesNotUnderstand) {
+    for (const char* text :
+         {"void main() {}", "#pragma pass blend=Wet", "#pragma pass colour=1", "#pragma pass\n#pragma value _A one"})
+        EXPECT_THROW(ShaderSource::Parse(text), Error) << text;
+}
+
+TEST(Picture, SurvivesPngAndRefusesDamage) {
+    Picture picture(2, 3);
+    picture.At(1, 0) = {1, 2, 3, 4};
+    const std::vector<uint8_t> png = picture.EncodePng();
+    EXPECT_EQ(Picture::Decode(png).value().pixels, picture.pixels);
+    EXPECT_FALSE(Picture::Decode(std::span(png).first(png.size() / 2)));
+}
+
+} // namespace
