@@ -46,7 +46,9 @@ Json ExpandModel(PackContext& context, const Json& written) {
 
     Json& bones = renderer.Set("bones", Json::Array());
     for (const Model::Point* bone : model.Bones()) bones.Add("../" + PathOf(model, *bone));
-    children.Add(Json::Object({{"name", "MESH"}, {"SkinnedMeshRenderer", renderer}}));
+    // First, so that a search for the model's renderer does not find that of something it holds.
+    children.Items().insert(children.Items().begin(),
+                            Json::Object({{"name", "MESH"}, {"SkinnedMeshRenderer", renderer}}));
     return Json::Object({{"children", children}});
 }
 

@@ -1,0 +1,230 @@
+#include "base/Fields.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorGraph.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Timeline.h"
+#include "engine/assets/Resources.h"
+#include "engine/math/Color.h"
+#include "support/EngineTest.h"
+
+using namespace Engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class AnimationProbe final : public Component {
+    ENGINE_COMPONENT(AnimationProbe)
+
+public:
+    float Fill() const { return fill; }
+    void SetFill(float value) { fill = value, ++writes; }
+    void Hear(const std::string& text) { heard.push_back(text); }
+    void Vanish() { DestroyNow(GetObject()); }
+
+    Color color;
+    float fill = 0;
+    int writes = 0;
+    std::vector<std::string> heard;
+};
+DESCRIBE(AnimationProbe, FIELDS(color), PROPERTIES(Fill), METHODS(Hear, Vanish), ADDED_BY_CODE)
+
+namespace {
+
+const char* const Machine = R"(
+name: Machine
+AnimationProbe: {}
+children: [{name: Arm, position: [0, 0, 1], children: [{name: Tip}]}]
+Animator:
+  graph:
+    floats: {X: 0, Y: 0}
+    bools: {Walking: false}
+    triggers: [Hit]
+    layers:
+      Base:
+        fromAny: [{to: Hit, when: Hit}]
+        states:
+          Rest: {transitions: [{to: Walk, when: Walking and X > -5}]}
+          Hit:
+            clip:
+              tracks: {Arm: {offset: {0: 0, 1: [4, 0, 0], ease: Linear}}}
+              events: [{at: 0, call: Hear, text: start}, {at: 1, call: Hear, text: end}]
+            transitions: [{to: Rest, after: 1, fade: 0.5}]
+          Walk:
+            blendX: X
+            blendY: Y
+            blend:
+              - {at: [0, 0], clip: {loop: true, tracks: {Tip: {position: 0}}}}
+              - {at: [1, 0], clip: {loop: true, length: 1, tracks: {Tip: {position: [1, 0, 0]}}, events: [{at: 0.5, call: Hear, text: step}]}}
+              - {at: [0, 1], clip: {loop: true, length: 1, tracks: {Tip: {position: [0, 1, 0]}}, events: [{at: 0.5, call: Hear, text: step}]}}
+      Upper:
+        weight: 0
+        mask: [Tip]
+        states:
+          Wait: {tag: Free, transitions: [{to: Flinch, when: Hit}]}
+          Flinch: {clip: {tracks: {Arm: {scale: 9}, Tip: {scale: 3}}}}
+)";
+
+class AnimatorTest : public testing::Test {
+protected:
+    void SetUp() override {
+        UseContent({{"machine.yaml", Machine},
+                    {"other.yaml", "{asset: AnimatorGraph, triggers: [Hit], layers: {Main: {states: {A: {transitions: "
+                                   "[{to: B, when: Hit}]}, B: {}}}}}"}});
+        animator = Instantiate(Resources::Load<Animator>("machine"));
+        probe = animator->GetComponent<AnimationProbe>();
+        arm = animator->GetObject().Find("Arm");
+        tip = arm->Find("Tip");
+    }
+
+    Ref<Animator> animator;
+    Ref<AnimationProbe> probe;
+    Ref<SceneObject> arm, tip;
+};
+
+Ref<SceneObject> Make(const std::string& text) {
+    UseContent({{"thing.yaml", text}});
+    return Instantiate(Resources::Load<SceneObject>("thing"));
+}
+
+} // namespace
+
+TEST_F(AnimatorTest, ATriggeredClipPlaysOutFadesAndLeavesItsValuesToCode) {
+    animator->SetTrigger("Hit");
+    animator->Update(0);
+    animator->Update(0.5f);
+    EXPECT_TRUE(arm->LocalPosition().IsNear({2, 0, 1}));
+
+    animator->Update(0.5f);
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->StateName(), "Rest");
+    EXPECT_TRUE(arm->LocalPosition().IsNear({2, 0, 1}));
+    EXPECT_THAT(probe->heard, ElementsAre("start", "end"));
+
+    StepSeconds(0.5);
+    EXPECT_TRUE(arm->LocalPosition().IsNear({0, 0, 1}));
+    arm->SetLocalPosition({7, 7, 7});
+    StepFrames();
+    EXPECT_EQ(arm->LocalPosition().x, 7);
+}
+
+TEST_F(AnimatorTest, EveryLayerSeesATriggerAndAMaskedLayerBlendsByItsWeight) {
+    EXPECT_TRUE(animator->StateHasTag(1, AnimatorHash("Free")));
+    animator->SetLayerWeight(1, 0.5f);
+    animator->SetTrigger("Hit");
+    StepFrames();
+    EXPECT_EQ(animator->StateName(0), "Hit");
+    EXPECT_FALSE(animator->StateHasTag(1, "Free"));
+    EXPECT_FALSE(animator->GetBool("Hit"));
+    EXPECT_FLOAT_EQ(tip->LocalScale().x, 2);
+    EXPECT_FLOAT_EQ(arm->LocalScale().x, 1);
+}
+
+TEST_F(AnimatorTest, ABlendMixesItsClipsButSendsEachEventOnce) {
+    animator->SetBool("Walking", true);
+    animator->SetFloat("X", 0.25f);
+    StepFrames();
+    EXPECT_TRUE(tip->LocalPosition().IsNear({0.25f, 0, 0}));
+
+    animator->SetFloat("X", 1);
+    animator->SetFloat("Y", 1);
+    animator->Update(2.75f);
+    EXPECT_TRUE(tip->LocalPosition().IsNear({0.5f, 0.5f, 0}));
+    EXPECT_THAT(probe->heard, ElementsAre("step", "step", "step"));
+}
+
+TEST_F(AnimatorTest, DisablingFreezesAndDeactivatingRewinds) {
+    animator->Play("Hit", 0.5f);
+    StepFrames();
+    animator->SetEnabled(false);
+    StepSeconds(2);
+    EXPECT_EQ(arm->LocalPosition().x, 2);
+    EXPECT_TRUE(probe->heard.empty());
+
+    animator->GetObject().SetActive(false);
+    StepFrames();
+    animator->SetBool("Walking", true);
+    animator->GetObject().SetActive(true);
+    animator->SetEnabled(true);
+    StepFrames();
+    EXPECT_EQ(animator->StateName(), "Walk");
+    EXPECT_EQ(arm->LocalPosition().x, 0);
+}
+
+TEST_F(AnimatorTest, SwappingTheGraphKeepsAPendingTriggerAndRestoresThePose) {
+    animator->Play("Hit", 0.5f);
+    StepFrames();
+    animator->SetTrigger("Hit");
+    animator->SetGraph(Resources::Load<AnimatorGraph>("other"));
+    StepFrames();
+    EXPECT_EQ(animator->StateName(), "B");
+    EXPECT_EQ(arm->LocalPosition().x, 0);
+}
+
+TEST_F(AnimatorTest, HeadlessKeepsStatesAndEventsWithoutPosing) {
+    animator->SetPosing(Posing::WhenDrawn);
+    animator->Play("Hit");
+    StepSeconds(0.5);
+    EXPECT_EQ(arm->LocalPosition().x, 0);
+    StepSeconds(0.6);
+    EXPECT_THAT(probe->heard, ElementsAre("start", "end"));
+}
+
+TEST(ClipPlayer, DrivesPropertiesAndFieldsWithoutOvershootOrNeedlessWrites) {
+    const auto probe = Make(R"(
+AnimationProbe: {}
+ClipPlayer:
+  clip: {length: 2, tracks: {.: {AnimationProbe.fill: {0: 0, 0.1: 0.95, 1: 1}, AnimationProbe.color: {0: "#000", 1: "#f00"}}}}
+)")
+                           ->GetComponent<AnimationProbe>();
+    for (int frame = 0; frame < 55; ++frame) {
+        StepFrames();
+        ASSERT_LE(probe->fill, 1);
+    }
+    EXPECT_EQ(probe->color, Color::Red);
+    const int writes = probe->writes;
+    StepSeconds(1);
+    EXPECT_EQ(probe->writes, writes);
+    EXPECT_FALSE(probe->GetComponent<ClipPlayer>()->IsPlaying());
+}
+
+TEST(ClipPlayer, AnEventMayDestroyThePlayer) {
+    const auto thing =
+        Make("{AnimationProbe: {}, ClipPlayer: {clip: {events: [{at: 0.1, call: Vanish}, {at: 0.1, call: Hear}]}}}");
+    StepSeconds(0.2);
+    EXPECT_FALSE(thing);
+}
+
+TEST(TimelinePlayer, PlaysItsCuesInTurnAndAgainWhenRewound) {
+    const auto thing = Make(R"(
+AnimationProbe: {}
+TimelinePlayer:
+  timeline:
+    cues:
+      - {at: 0, clip: {tracks: {.: {scale: {0: 0, 0.2: 2}}}}}
+      - {at: 0.5, clip: {tracks: {.: {scale: {0: 2, 0.2: 5}}}, events: [{at: 0, call: Hear, text: second}]}}
+)");
+    const auto player = thing->GetComponent<TimelinePlayer>();
+    for (size_t round = 1; round <= 2; ++round) {
+        player->SetTime(0);
+        player->Play();
+        StepSeconds(0.4);
+        EXPECT_EQ(thing->LocalScale().x, 2);
+        StepSeconds(0.4);
+        EXPECT_EQ(thing->LocalScale().x, 5);
+        EXPECT_FALSE(player->IsPlaying());
+        EXPECT_EQ(thing->GetComponent<AnimationProbe>()->heard.size(), round);
+    }
+}
+
+TEST(AnimationContent, LooseEndsFailThePack) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ClipPlayer: {clip: {tracks: {Nobody: {scale: 2}}}}", "Nobody"},
+        {"ClipPlayer: {clip: {tracks: {.: {ClipPlayer.volume: 2}}}}", "ClipPlayer.volume"},
+        {"ClipPlayer: {clip: {tracks: {.: {scale: {1: 2, 0.5: 3}}}}}", "not a time after"},
+        {"ClipPlayer: {clip: {events: [{call: Missing}]}}", "animation event 'Missing'"},
+        {"Animator: {graph: {layers: {L: {states: {A: {transitions: [{to: Z}]}}}}}}", "state 'Z'"},
+        {"Animator: {graph: {layers: {L: {states: {A: {transitions: [{to: A, when: Go}]}}}}}}", "parameter 'Go'"},
+        {"Animator: {graph: {layers: {L: {states: {A: {transitions: [{to: A, when: X = 1}]}}}}}}", "a condition is"},
+    };
+    for (const auto& [text, problem] : cases)
+        EXPECT_THAT(ContentProblems({{"a.yaml", text}}), HasSubstr(problem)) << text;
+}
