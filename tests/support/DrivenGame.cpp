@@ -39,9 +39,26 @@ void DrivenGame::DragAt(Vector2 point, Vector2 offset, double seconds) {
 void DrivenGame::Scroll(std::string_view target, float notches) {
     constexpr double GlideSeconds = 0.3;
     WaitFor(target);
-    MoveMouse(*Find(target).screen);
-    Ask("wheel", Json::Object({{"by", ToJson(Vector2{0, notches})}}));
+    const Vector2 point = *Find(target).screen;
+    if (_options.touch) {
+        constexpr float PixelsPerNotch = 80;
+        const Vector2 towardsStart = ScrollsSideways(target) ? Vector2::Right : Vector2::Down;
+        PointerDown(point);
+        for (const float part : {0.5f, 1.0f}) PointerMove(point + towardsStart * (notches * PixelsPerNotch * part));
+        Play(GlideSeconds); // a finger that rests before it lifts does not fling the list
+        PointerUp();
+    } else {
+        MoveMouse(point);
+        Ask("wheel", Json::Object({{"by", ToJson(Vector2{0, notches})}}));
+    }
     Play(GlideSeconds);
+}
+
+bool DrivenGame::ScrollsSideways(std::string_view list) {
+    for (const std::string_view inside : {"", "/ScrollView"})
+        for (const Json& axis : ReadAll(fmt::format("{}{}:ScrollView.axis", list, inside)))
+            if (!axis.IsNull()) return axis == Json("Horizontal");
+    return false;
 }
 
 void DrivenGame::ScrollTo(std::string_view list, std::string_view target) {

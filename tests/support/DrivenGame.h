@@ -68,9 +68,9 @@ public:
         DragAt(Locate(target), offset, seconds);
     }
     void DragAt(Vector2 point, Vector2 offset, double seconds = 0.3);
-    /// Turns the wheel over the target; positive notches scroll towards the top.
+    /// Turns the wheel over the target, or swipes it with a finger; positive notches scroll towards the start.
     void Scroll(std::string_view target, float notches);
-    /// Turns the wheel over the list, either way, until the target can be pressed.
+    /// Scrolls the list, either way, until the target can be pressed.
     void ScrollTo(std::string_view list, std::string_view target);
 
     /// The pieces of a gesture. With `touch` each finger number is another finger; else there is only the mouse.
@@ -158,6 +158,7 @@ private:
     Json ReadFirst(std::string_view member);
     void PostTouch(int finger, Engine::TouchPhase phase);
     void MoveMouse(Vector2 point);
+    bool ScrollsSideways(std::string_view list);
     bool PlayUntil(const std::function<bool()>& condition, double deadline);
     std::string LogTail() const;
 

@@ -35,6 +35,7 @@ double UptimeSeconds() {
 ENGINE_ON_RESET([] { settings = {}; })
 
 void Minimize() {
+    Log::Info("Minimizing");
     RunLoop::CurrentDisplay().Minimize();
 }
 
