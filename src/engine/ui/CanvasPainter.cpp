@@ -16,6 +16,7 @@ namespace {
 constexpr float LargeArea = 200'000;
 /// How far a shadow, a glow or an overflowing text may reach beyond its rectangle before it is culled with it.
 constexpr float CullMargin = 128;
+constexpr Color DisabledGrey{0.9f, 1, 1.22f};
 
 /// From a graphic's space to its canvas's.
 struct FlatTransform {
@@ -26,7 +27,7 @@ struct FlatTransform {
 };
 
 Color Tinted(Color color, const Inherited& inherited) {
-    if (inherited.grey) color = Color::Lerp(color, Color::White * color.Luminance(), 0.85f).WithAlpha(color.a);
+    if (inherited.grey) color = (DisabledGrey * color.Luminance()).WithAlpha(color.a);
     return (color * inherited.brightness).WithAlpha(color.a * inherited.alpha);
 }
 

@@ -14,9 +14,12 @@ Rect Moved(Rect box, Vector2 offset) {
     return Rect::FromMinMax(box.Min() + offset, box.Max() + offset);
 }
 
-Rect FittedInto(const Rect& box, Vector2 proportions) {
-    const Vector2 half = proportions * (std::min(box.width / proportions.x, box.height / proportions.y) / 2);
-    return Rect::FromMinMax(box.Center() - half, box.Center() + half);
+/// The largest rectangle of these proportions in the middle of the box, a whole number of pixels from its edges.
+Rect FittedInto(const Rect& box, Vector2 proportions, float pixelsPerUnit) {
+    const Vector2 size = proportions * std::min(box.width / proportions.x, box.height / proportions.y);
+    const Vector2 pixels = (box.Size() - size) * (pixelsPerUnit / 2);
+    const Vector2 margin = Vector2{std::round(pixels.x), std::round(pixels.y)} / pixelsPerUnit;
+    return Rect::FromMinMax(box.Min() + margin, box.Max() - margin);
 }
 
 void AddSliced(UiMesh& mesh, Sprite& sprite, const Rect& box, float pixelsPerUnit, Color color) {
@@ -73,7 +76,7 @@ void Image::BuildBox(Layers& layers, const Rect& box, float pixelsPerUnit) const
 void Image::BuildSprite(Layers& layers, const Rect& box, float pixelsPerUnit) const {
     const auto add = [&](UiMesh& mesh, const Rect& area, Color color) {
         if (_sprite->Slices().Total() != Vector2::Zero) return AddSliced(mesh, *_sprite, area, pixelsPerUnit, color);
-        const Rect shown = _keepAspect ? FittedInto(area, _sprite->NaturalSize()) : area;
+        const Rect shown = _keepAspect ? FittedInto(area, _sprite->NaturalSize(), pixelsPerUnit) : area;
         const Atlas::Patch patch = _sprite->PatchFor(shown.Size() * pixelsPerUnit);
         mesh.AddQuad(shown.Min(), shown.Max(), patch.uvMin, patch.uvMax, color);
     };

@@ -98,7 +98,9 @@ void FollowMouse() {
         Send(std::exchange(hovered, now), &IPressHandler::OnPointerExit);
         Send(now, &IPressHandler::OnPointerEnter);
     }
-    if (Input::Wheel() != Vector2::Zero) Send(NearestWith<IWheelHandler>(hit), &IWheelHandler::OnWheel, Input::Wheel());
+    if (Input::Wheel() == Vector2::Zero) return;
+    Send(NearestWith<IWheelHandler>(Pointer::TopHitAt(Input::MousePosition())), &IWheelHandler::OnWheel,
+         Input::Wheel());
 }
 
 void DeliverInterfaceInput() {

@@ -1,0 +1,84 @@
+#include "engine/render/Material.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/device/GlContext.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Groups.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiTest.h"
+
+using namespace Engine;
+
+namespace {
+
+class Greening final : public MeshModifier {
+public:
+    void ModifyMesh(std::span<UiVertex> vertices) override {
+        for (UiVertex& vertex : vertices) vertex.color = Color::Green;
+    }
+};
+
+/// A black screen, ten units to a pixel, with the origin in its middle.
+class UiPainting : public testing::Test {
+protected:
+    UiPainting() {
+        GlContext::StartOffscreen();
+        Screen::SetSize(192, 108);
+        canvas = Spawn<Canvas>();
+        AddBox(canvas->GetObject(), {1920, 1080}, Color::Black);
+    }
+    ~UiPainting() override {
+        GlContext::Stop();
+        Screen::SetSize(1280, 720);
+    }
+
+    static Ref<Image> AddBox(Ref<SceneObject> parent, Vector2 size, Color color) {
+        const Ref<Image> image = Spawn<Image>(parent);
+        image->GetRect().AnchorAt(Alignment::Center);
+        image->GetRect().SetSize(size);
+        image->SetColor(color);
+        return image;
+    }
+    static std::array<int, 3> ColorAt(int x, int y) {
+        StepFrames();
+        const Picture::Pixel pixel = Rendering::Screenshot().At(96 + x / 10, 54 + y / 10);
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+
+    Ref<Canvas> canvas;
+};
+
+MATCHER_P3(IsAbout, red, green, blue, "") {
+    return std::abs(arg[0] - red) <= 2 && std::abs(arg[1] - green) <= 2 && std::abs(arg[2] - blue) <= 2;
+}
+
+} // namespace
+
+TEST_F(UiPainting, MasksGroupsCornersAndTextShareADrawCall) {
+    const Ref<Image> window = AddBox(canvas->GetObject(), {400, 400}, Color::Blue);
+    window->SetRadius(150);
+    window->GetObject().AddComponent<Mask>();
+    AddBox(window->GetObject(), {1000, 100}, Color::Red)->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f);
+    const Ref<Label> label = Spawn<Label>(canvas->GetObject());
+    label->SetText("At the left edge");
+
+    EXPECT_THAT(ColorAt(0, 150), IsAbout(0, 0, 255));
+    EXPECT_THAT(ColorAt(190, 190), IsAbout(0, 0, 0));
+    EXPECT_THAT(ColorAt(190, 0), IsAbout(128, 0, 128));
+    EXPECT_THAT(ColorAt(200, 0), IsAbout(0, 0, 0));
+    EXPECT_EQ(canvas->DrawCalls(), 2) << "the backdrop, and all the rest";
+}
+
+TEST_F(UiPainting, MaterialsModifiersAndNestedCanvasesApply) {
+    const Ref<Image> raised = AddBox(canvas->GetObject(), {200, 200}, Color::Red);
+    AddBox(canvas->GetObject(), {400, 400}, Color::Blue);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 0, 255));
+    raised->GetObject().AddComponent<Canvas>()->SetOrder(1);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
+
+    const Ref<Greening> modifier = raised->GetObject().AddComponent<Greening>();
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 255, 0));
+    modifier->SetEnabled(false);
+    raised->SetMaterial(Resources::Load<Material>("materials/ui-grey"));
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(76, 76, 76));
+}
