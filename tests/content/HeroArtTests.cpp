@@ -1,3 +1,4 @@
+#include "base/Fields.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/assets/Resources.h"
@@ -5,6 +6,16 @@
 #include "support/EngineTest.h"
 
 using namespace Engine;
+
+class RoundCounter final : public Component {
+    ENGINE_COMPONENT(RoundCounter)
+
+public:
+    void AnimationEvent(const std::string& name) { rounds += name == "loopedReload"; }
+
+    int rounds = 0;
+};
+DESCRIBE(RoundCounter, METHODS(AnimationEvent), ADDED_BY_CODE)
 
 namespace {
 
@@ -76,4 +87,19 @@ TEST(HeroArt, AnyArmsMeshFitsAnyArms) {
     const auto& first = Resources::Load<Mesh>("heroes/rockets/arms-mesh")->Data().bindPoses;
     for (const std::string& path : Paths("heroes/", "/arms-mesh"))
         EXPECT_EQ(Resources::Load<Mesh>(path)->Data().bindPoses, first) << path;
+}
+
+TEST(HeroArt, LoadingByTheRoundCountsEachOneUntilStopped) {
+    for (const char* graph : {"heroes/graphs/pump", "heroes/graphs/revolver"}) {
+        const auto animator = PosedAnimator("heroes/cards/arms-model");
+        const auto counter = animator->GetObject().AddComponent<RoundCounter>();
+        animator->SetGraph(Resources::Load<AnimatorGraph>(graph));
+        animator->SetFloat("ReloadSpeed", 2);
+        animator->SetTrigger("reload");
+        StepSeconds((0.3 + 3 * 0.5) / 2 + 0.05);
+        animator->SetTrigger("stopReload");
+        StepSeconds(1);
+        EXPECT_EQ(counter->rounds, 3) << graph;
+        EXPECT_EQ(animator->StateName(1), "Idle") << graph;
+    }
 }
