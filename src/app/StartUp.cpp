@@ -5,6 +5,7 @@
 #include "core/services/GDPRHelper.h"
 #include "core/services/Notifications.h"
 #include "core/services/RemoteConfig.h"
+#include "presentation/audio/AudioManager.h"
 #include "presentation/quality/HeightFog.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/quality/QualitySystems.h"
@@ -28,6 +29,7 @@ void BeforeFirstScene() {
     Ombrial::GFX::UberQuality::InitializeOnGameLoadMethod();
     Ombrial::GFX::HeightFog::InitializeOnGameLoadMethod();
     Ombrial::GFX::VolumetricProbe::InitializeOnGameLoadMethod();
+    AudioManager::Initialize();
 }
 
 void AfterFirstScene() {

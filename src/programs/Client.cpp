@@ -2,6 +2,9 @@
 #include "base/Log.h"
 #include "base/Version.h"
 #include "engine/assets/Preferences.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundOutput.h"
+#include "engine/audio/device/SoundDevice.h"
 #include "engine/control/RemoteControl.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Rendering.h"
@@ -82,6 +85,7 @@ bool HasWindow(const Options& options) {
 void OpenDevices(const Options& options) {
     Screen::SetSize(options.width, options.height);
     if (options.touch) InputQueue::FixDevice(InputDevice::Touch);
+    if (HasWindow(options)) Sound::SetOutput(OpenSoundDevice());
     if (HasWindow(options))
         RunLoop::SetDisplay(std::make_unique<Window>(
             Window::Options{"Gravik Brawl", options.width, options.height, options.fullscreen, options.touch}));
@@ -147,5 +151,7 @@ int main(int argc, char** argv) {
         Log::Error("{}", problem.what());
         Application::Quit(KindOf(std::current_exception()) == ErrorKind::Argument ? BadOptionExitCode : 1);
     }
-    return RunLoop::Finish();
+    const int exitCode = RunLoop::Finish();
+    Sound::SetOutput(nullptr);
+    return exitCode;
 }

@@ -1,0 +1,33 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "base/Fields.h"
+#include "engine/physics/Hull.h"
+#include "engine/render/Mesh.h"
+
+namespace Engine {
+
+DESCRIBE(MeshCollider, FIELDS(_mesh, _convex))
+
+void MeshCollider::SetMesh(Ref<Mesh> mesh) {
+    _mesh = mesh;
+    _corners.clear();
+    _indices.clear();
+    Reshape();
+}
+
+ColliderShape MeshCollider::ShapeAt(Vector3 scale) const {
+    if (_corners.empty() && _mesh) ReadMesh();
+    const auto kind = _convex ? ColliderShape::Kind::Hull : ColliderShape::Kind::Shell;
+    return {.kind = kind, .corners = _corners, .indices = _indices, .stretch = scale};
+}
+
+void MeshCollider::ReadMesh() const {
+    const MeshData& data = _mesh->Data();
+    for (const Vertex& vertex : data.vertices) _corners.push_back(vertex.position);
+    if (_convex)
+        _indices = HullTriangles(_corners);
+    else
+        _indices.assign(data.indices.begin(), data.indices.end());
+}
+
+} // namespace Engine

@@ -1,0 +1,6 @@
+#include "presentation/audio/AudioObject.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(AudioObject, ADDED_BY_CODE)
+DESCRIBE(AudioObjectListener, void())

@@ -1,0 +1,70 @@
+#include "engine/navigation/Navigation.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/physics/Physics.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+
+namespace {
+
+/// A tall block in the middle, a deck at the north end with a ramp on the east side, and things that are no obstacle.
+constexpr const char* Yard = R"(
+name: Yard
+NavigationSurface: {mesh: yard-navigation}
+children:
+  - {name: Floor, position: [0, -0.5, 0], BoxCollider: {size: [30, 1, 30]}}
+  - {name: Block, position: [0, 2, 0], BoxCollider: {size: [8, 4, 6]}}
+  - {name: Deck, position: [0, 1, 12], BoxCollider: {size: [30, 2, 6]}}
+  - {name: Ramp, position: [12, 1, 6], RampCollider: {size: [4, 2, 6]}}
+  - {name: Zone, position: [0, 1, -8], BoxCollider: {size: [30, 4, 1], trigger: true}}
+  - {name: Gate, position: [0, 1, -7], layer: 17, BoxCollider: {size: [30, 4, 1]}}
+  - {name: Hidden, position: [0, 1, -6], active: false, BoxCollider: {size: [30, 4, 1]}}
+)";
+
+Ref<SceneObject> LoadYard() {
+    UseContent({{"yard.yaml", Yard}, {"yard-navigation.yaml", "{asset: NavigationBake, from: [yard]}"}});
+    return Instantiate(Resources::Load<SceneObject>("yard"));
+}
+
+} // namespace
+
+TEST(Navigation, PathsGoRoundWallsAndUpRamps) {
+    LoadYard();
+    NavigationPath path;
+    ASSERT_TRUE(Navigation::FindPath({0, 1, -12}, {-5, 3, 12}, path));
+    EXPECT_TRUE(path.complete);
+    EXPECT_LT(Vector3::Distance(path.corners.front(), {0, 0, -12}), 0.25);
+    EXPECT_LT(Vector3::Distance(path.corners.back(), {-5, 2, 12}), 0.25);
+    EXPECT_TRUE(std::ranges::any_of(path.corners, [](Vector3 corner) { return corner.x > 10; }));
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        const Vector3 leg = path.corners[i] - path.corners[i - 1];
+        EXPECT_FALSE(Physics::CastRay(path.corners[i - 1] + Vector3::Up, leg, leg.Length(), LayerMask::Of({0}),
+                                      Triggers::Ignore));
+    }
+}
+
+TEST(Navigation, EndsSnapToTheMeshAndAnUnreachableOneGivesAPartialPath) {
+    const Ref<SceneObject> yard = LoadYard();
+    NavigationPath path;
+    ASSERT_TRUE(Navigation::FindPath({-17, 0, 0}, {-3, 0, 0}, path));
+    EXPECT_TRUE(path.complete) << "the inside of the block is no floor";
+    EXPECT_NEAR(path.corners.front().x, -14.4, 0.3);
+    EXPECT_NEAR(path.corners.back().x, -4.6, 0.3);
+
+    ASSERT_TRUE(Navigation::FindPath({-10, 0, 0}, {0, 4, 0}, path));
+    EXPECT_FALSE(path.complete);
+    EXPECT_LT(path.corners.back().y, 1);
+
+    EXPECT_FALSE(Navigation::FindPath({0, 0, -12}, {100, 0, 0}, path));
+    EXPECT_TRUE(path.corners.empty());
+    DestroyNow(yard);
+    EXPECT_FALSE(Navigation::FindPath({0, 0, -12}, {1, 0, -12}, path));
+}
+
+TEST(Navigation, BakingNothingIsAContentProblem) {
+    EXPECT_THAT(ContentProblems({{"void.yaml", "name: Void"}, {"a.yaml", "{asset: NavigationBake, from: [void]}"}}),
+                testing::HasSubstr("a.yaml:1: cannot bake the navigation mesh"));
+}

@@ -1,0 +1,325 @@
+#include "engine/physics/Physics.h"
+
+#include "engine/physics/Colliders.h"
+#include "engine/physics/ContactListener.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Mesh.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+MATCHER_P2(IsWithin, tolerance, expected, "") {
+    *result_listener << "it is " << arg.x << ", " << arg.y << ", " << arg.z;
+    return Vector3::Distance(arg, expected) <= tolerance;
+}
+
+auto Near(Vector3 expected, float tolerance = 1e-3f) {
+    return IsWithin(tolerance, expected);
+}
+
+template <class T> Ref<T> Place(Vector3 position, Vector3 scale = Vector3::One, std::string name = "Thing") {
+    const Ref<SceneObject> object = SceneObject::Create(std::move(name));
+    object->SetPosition(position);
+    object->SetLocalScale(scale);
+    return object->AddComponent<T>();
+}
+
+Ref<Collider> PlaceFloor() {
+    return Place<BoxCollider>({0, -0.5f, 0}, {60, 1, 40}, "Floor");
+}
+
+Ref<Collider> PlaceMeshCube(Vector3 position, Vector3 scale) {
+    const Ref<Mesh> mesh = CreateAsset<Mesh>();
+    mesh->SetData(MeshData::Cube());
+    const Ref<MeshCollider> collider = Place<MeshCollider>(position, scale);
+    collider->SetMesh(mesh);
+    return collider;
+}
+
+template <class Shape> Ref<RigidBody> PlaceBody(Vector3 position, float size = 1) {
+    return Place<Shape>(position, Vector3::One * size, "Body")->GetObject().template AddComponent<RigidBody>();
+}
+
+class Diary final : public Component, public ContactListener {
+public:
+    void OnTriggerEntered(Collider& other) override { Note("entered " + other.Name()); }
+    void OnTriggerLeft(Collider& other) override { Note("left " + other.Name()); }
+    void OnContactBegan(const Contact& contact) override {
+        lastContact = contact;
+        Note("hit " + contact.object->Name());
+    }
+    void OnContactHeld(const Contact&) override { ++stepsHeld; }
+
+    std::vector<std::string> Take() { return std::exchange(_entries, {}); }
+
+    Contact lastContact;
+    int stepsHeld = 0;
+    std::function<void()> afterEach;
+
+private:
+    void Note(std::string entry) {
+        _entries.push_back(std::move(entry));
+        if (afterEach) afterEach();
+    }
+
+    std::vector<std::string> _entries;
+};
+
+} // namespace
+
+TEST(PhysicsQueries, RaysFindEachShapesSurfaceAndMissFromInside) {
+    const Vector3 size{2, 2, 2};
+    const float diagonal = std::sqrt(0.5f);
+    const struct {
+        Ref<Collider> collider;
+        float depth;
+        Vector3 normal;
+    } cases[] = {
+        {Place<BoxCollider>({0, 0, 0}, size), 1, Vector3::Back},
+        {Place<SphereCollider>({10, 0, 0}, size), 1, Vector3::Back},
+        {Place<CapsuleCollider>({20, 0, 0}, size), 1, Vector3::Back},
+        {Place<RampCollider>({30, 0, 0}, size), 0, {0, diagonal, -diagonal}},
+        {PlaceMeshCube({40, 0, 0}, size), 1, Vector3::Back},
+        {Place<BoxCollider>({50, 0, 0}, {-2, 2, 2}), 1, Vector3::Back},
+    };
+    for (const auto& [collider, depth, normal] : cases) {
+        const Vector3 centre = collider->GetObject().Position();
+        SCOPED_TRACE(centre.x);
+        const auto hit = Physics::CastRay(centre + Vector3::Back * 5, Vector3::Forward * 3);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, collider);
+        EXPECT_NEAR(hit->distance, 5 - depth, 1e-4);
+        EXPECT_THAT(hit->normal, Near(normal));
+        EXPECT_FALSE(Physics::CastRay(centre + Vector3::Back * 5, Vector3::Forward, 4.9f - depth));
+        EXPECT_FALSE(Physics::CastRay(centre + Vector3::Back * 5, Vector3::Back));
+        EXPECT_FALSE(Physics::CastRay(centre + Vector3::Down * 0.5f, Vector3::Forward));
+    }
+    EXPECT_FALSE(Physics::CastRay({0, 0, -5}, Vector3::Zero));
+}
+
+TEST(PhysicsQueries, FiltersByLayerTriggerAndActivityAndSortsByDistance) {
+    const auto far = Place<BoxCollider>({0, 0, 9});
+    const auto trigger = Place<SphereCollider>({0, 0, 3});
+    const auto other = Place<BoxCollider>({0, 0, 6});
+    trigger->SetTrigger(true);
+    other->GetObject().SetLayer(15);
+    const auto first = [](LayerMask layers, Triggers triggers) {
+        return Physics::CastRay({}, Vector3::Forward, 20, layers, triggers).value().collider;
+    };
+    EXPECT_EQ(first(LayerMask::All, Triggers::Hit), trigger);
+    EXPECT_EQ(first(LayerMask::All, Triggers::Ignore), other);
+    EXPECT_EQ(first(LayerMask::Of({0}), Triggers::Ignore), far);
+
+    std::vector<float> distances;
+    for (const RayHit& hit : Physics::CastRayThrough({}, Vector3::Forward)) distances.push_back(hit.distance);
+    EXPECT_THAT(distances, ElementsAre(2.5f, 5.5f, 8.5f));
+
+    trigger->SetEnabled(false);
+    other->GetObject().SetActive(false);
+    EXPECT_EQ(first(LayerMask::All, Triggers::Hit), far);
+}
+
+TEST(PhysicsQueries, SeeMovesAndResizesAtOnceAndNameTheBodysObject) {
+    const Ref<RigidBody> player = Place<RigidBody>({0, 0, 10});
+    const Ref<SphereCollider> head = Spawn<SphereCollider>(player->GetObject());
+    head->GetObject().SetLocalPosition({0, 1, 0});
+
+    for (const float x : {0.f, 30.f, 0.1f, -7.f}) {
+        player->GetObject().SetPosition({x, 0, 10});
+        const auto hit = Physics::CastRay({x, 1, 0}, Vector3::Forward);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, head);
+        EXPECT_EQ(hit->object, &player->GetObject());
+        EXPECT_FALSE(Physics::CastRay({x + 0.6f, 1, 0}, Vector3::Forward));
+    }
+    head->SetRadius(1);
+    head->GetObject().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(Physics::CastRay({-5.1f, 1, 0}, Vector3::Forward));
+    EXPECT_THAT(head->WorldBounds().Size(), Near({4, 4, 4}));
+
+    head->GetObject().SetParent(nullptr);
+    EXPECT_EQ(&head->Owner(), &head->GetObject());
+}
+
+TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
+    const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
+    const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});
+    EXPECT_THAT(Physics::Overlapping({2, 0, 0}, 1.1f), ElementsAre(box, barrel));
+    EXPECT_THAT(Physics::Overlapping({0, 0, 0}, 0.1f), ElementsAre(box));
+    EXPECT_THAT(Physics::Overlapping({1.8f, 1.8f, 1.8f}, 1), IsEmpty());
+    EXPECT_THAT(Physics::Overlapping({4.95f, 0, 0.95f}, 0.2f), IsEmpty());
+    Ref<Collider> buffer[1];
+    EXPECT_EQ(Physics::Overlapping(buffer, {2, 0, 0}, 5).size(), 1u);
+
+    EXPECT_THAT(box->ClosestPoint({5, 3, 0.5f}), Near({1, 1, 0.5f}));
+    EXPECT_THAT(box->ClosestPoint({0.2f, 0, 0}), Near({0.2f, 0, 0}));
+}
+
+TEST(PhysicsQueries, PenetrationGivesTheShortestWayOut) {
+    const Ref<Collider> wall = Place<BoxCollider>({30, 0, 0}, {2, 10, 60});
+    const Ref<Collider> mesh = PlaceMeshCube({30, 0, 0}, {2, 10, 60});
+    const Ref<Collider> ramp = Place<RampCollider>({0, 0, 0}, {4, 4, 4});
+    const Ref<Collider> twin = Place<CapsuleCollider>({0, 0, 0});
+    const Ref<Collider> body = Place<CapsuleCollider>({});
+    const float diagonal = std::sqrt(0.5f);
+    const struct {
+        const char* name;
+        Ref<Collider> obstacle;
+        Vector3 position, push;
+    } cases[] = {
+        {"face", wall, {28.7f, 1, 13}, {-0.2f, 0, 0}},
+        {"deep", wall, {29.3f, 1, 13}, {-0.8f, 0, 0}},
+        {"edge", wall, {28.82f, 0, 30.24f}, {-0.12f, 0, 0.16f}},
+        {"past the edge", wall, {28.6f, 0, 30.4f}, {}},
+        {"mesh", mesh, {28.7f, 1, 13}, {-0.2f, 0, 0}},
+        {"slope", ramp, {0, 1, 0}, Vector3{0, diagonal, -diagonal} * (0.5f - 0.5f * diagonal)},
+        {"capsule", twin, {0, 0.3f, 0.6f}, {0, 0, 0.4f}},
+        {"same spot", twin, {0, 0, 0}, {1, 0, 0}},
+    };
+    for (const auto& [name, obstacle, position, push] : cases) {
+        body->GetObject().SetPosition(position);
+        const Separation way = Physics::Penetration(*body, *obstacle).value_or(Separation{});
+        EXPECT_THAT(way.direction * way.distance, Near(push, 1e-4f)) << name;
+    }
+}
+
+TEST(PhysicsTriggers, ReportEnteringAndLeavingToBothSides) {
+    PlaceFloor();
+    const Ref<BoxCollider> zone = Place<BoxCollider>({0, 0, 0}, {4, 4, 4}, "Zone");
+    zone->SetTrigger(true);
+    const Ref<Diary> zoneDiary = zone->GetObject().AddComponent<Diary>();
+    const Ref<RigidBody> player = Place<RigidBody>({10, 1, 0});
+    player->SetKinematic(true);
+    Spawn<BoxCollider>(player->GetObject());
+    const Ref<Diary> playerDiary = player->GetObject().AddComponent<Diary>();
+
+    player->SetPosition({2.4f, 1, 0});
+    StepFrames(3);
+    EXPECT_THAT(zoneDiary->Take(), ElementsAre("entered Test"));
+    EXPECT_THAT(playerDiary->Take(), ElementsAre("entered Zone"));
+
+    zone->SetEnabled(false);
+    zone->SetEnabled(true);
+    StepFrames();
+    player->SetPosition({2.6f, 1, 0});
+    StepFrames();
+    EXPECT_THAT(zoneDiary->Take(), ElementsAre("entered Test", "left Test"));
+}
+
+TEST(PhysicsTriggers, OnlyTheFirstGetsAPickUpThatRemovesItself) {
+    const Ref<SphereCollider> flag = Place<SphereCollider>({});
+    flag->SetTrigger(true);
+    const Ref<Diary> diary = flag->GetObject().AddComponent<Diary>();
+    diary->afterEach = [&] { flag->SetEnabled(false); };
+    for (int i = 0; i < 2; ++i) PlaceBody<CapsuleCollider>({})->SetKinematic(true);
+    StepFrames(2);
+    EXPECT_THAT(diary->Take(), ElementsAre("entered Body"));
+}
+
+TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
+    PlaceFloor();
+    const Ref<RigidBody> crate = PlaceBody<BoxCollider>({3, 2, 0});
+    const Ref<Diary> diary = crate->GetObject().AddComponent<Diary>();
+    ASSERT_TRUE(StepUntil([&] { return crate->IsAsleep(); }));
+    EXPECT_THAT(crate->Position(), Near({3, 0.5f, 0}, 0.05f));
+    EXPECT_THAT(diary->Take(), ElementsAre("hit Floor"));
+    EXPECT_THAT(diary->lastContact.normal, Near(Vector3::Up));
+    EXPECT_NEAR(diary->lastContact.point.y, 0, 0.01);
+    EXPECT_GT(diary->stepsHeld, 10);
+
+    crate->SetMass(2);
+    crate->AddImpulse({0, 10, 0});
+    StepSeconds(0.5);
+    EXPECT_NEAR(crate->Position().y, 1.72, 0.08);
+
+    crate->SetKinematic(true);
+    const Vector3 stuck = crate->Position();
+    const Ref<RigidBody> ball = PlaceBody<SphereCollider>(stuck + Vector3::Up * 2);
+    StepSeconds(0.8);
+    EXPECT_EQ(crate->Position(), stuck);
+    EXPECT_NEAR(ball->Position().y, stuck.y + 1, 0.05);
+}
+
+TEST(PhysicsBodies, TheContentsMatrixSaysWhichLayersCollide) {
+    UseContent({{"physics.yaml", "{asset: PhysicsSettings, resource: PhysicsSettings, collisions: {0: [9]}}"}});
+    PlaceFloor();
+    const Ref<RigidBody> ball = PlaceBody<SphereCollider>({0, 1, 0});
+    ball->GetObject().SetLayer(9);
+    StepSeconds(1);
+    EXPECT_NEAR(ball->Position().y, 0.5, 0.05);
+    ball->GetObject().SetLayer(10);
+    StepSeconds(1);
+    EXPECT_LT(ball->Position().y, -2);
+}
+
+TEST(PhysicsBodies, NothingFastPassesAThinWallUnnoticed) {
+    Place<BoxCollider>({0, 0, 10.3f}, {20, 20, 0.05f}, "Wall");
+    const auto shoot = [](Ref<RigidBody> body) {
+        body->SetUsesGravity(false);
+        body->SetVelocity({0, 0, 90});
+        return body->GetObject().AddComponent<Diary>();
+    };
+    const Ref<RigidBody> card = PlaceBody<BoxCollider>({-3, 0, 0}, 0.1f);
+    card->SetSpin({0, 0, 100});
+    const Ref<Diary> cardDiary = shoot(card);
+    const Ref<RigidBody> rocket = PlaceBody<SphereCollider>({3, 0, 0}, 0.2f);
+    rocket->GetComponent<Collider>()->SetTrigger(true);
+    const Ref<Diary> rocketDiary = shoot(rocket);
+
+    StepSeconds(0.4);
+    EXPECT_EQ(cardDiary->Take().at(0), "hit Wall");
+    EXPECT_LT(card->Position().z, 10.3);
+    EXPECT_THAT(rocketDiary->Take(), ElementsAre("entered Wall", "left Wall"));
+}
+
+TEST(PhysicsBodies, AListenerMayDestroyWhatTouched) {
+    const Ref<Collider> floor = PlaceFloor();
+    const Ref<RigidBody> bomb = PlaceBody<SphereCollider>({0, 1, 0});
+    const Ref<RigidBody> other = PlaceBody<SphereCollider>({3, 1, 0});
+    bomb->GetObject().AddComponent<Diary>()->afterEach = [&] {
+        DestroyNow(floor->GetObject());
+        DestroyNow(bomb->GetObject());
+    };
+    StepSeconds(2);
+    EXPECT_FALSE(bomb);
+    EXPECT_LT(other->Position().y, -2);
+}
+
+TEST(PhysicsJoints, ANestedLimbHangsFromItsAnchorWithinItsLimits) {
+    const Ref<RigidBody> shoulder = Place<RigidBody>({0, 5, 0});
+    shoulder->SetKinematic(true);
+    const auto addLimb = [](Ref<RigidBody> parent, Vector3 at, float mostPitch) {
+        const Ref<RigidBody> limb = Spawn<RigidBody>(parent->GetObject());
+        limb->GetObject().SetLocalPosition(at);
+        const auto shape = limb->GetObject().AddComponent<CapsuleCollider>();
+        shape->SetAxis(CapsuleCollider::Axis::Z);
+        shape->SetRadius(0.1f);
+        shape->SetHeight(1);
+        shape->SetCenter({0, 0, 0.5f});
+        const auto joint = limb->GetObject().AddComponent<Joint>();
+        joint->SetConnectedBody(parent);
+        joint->SetLimits({-5, 0, 0}, {mostPitch, 0, 0});
+        return limb;
+    };
+    const Ref<RigidBody> upper = addLimb(shoulder, {}, 20);
+    const Ref<RigidBody> lower = addLimb(upper, {0, 0, 1}, 40);
+
+    StepSeconds(3);
+    EXPECT_THAT(upper->Position(), Near({0, 5, 0}, 0.03f));
+    EXPECT_THAT(lower->GetObject().LocalPosition(), Near({0, 0, 1}, 0.03f));
+    EXPECT_NEAR(upper->GetObject().EulerAngles().x, 20, 2);
+    EXPECT_NEAR(lower->GetObject().EulerAngles().x, 60, 3);
+
+    lower->Wake();
+    DestroyNow(upper);
+    StepSeconds(1);
+    EXPECT_LT(lower->Position().y, 1);
+}
