@@ -45,6 +45,8 @@ void Scroll(DrivenGame& game) {
     EXPECT_LT(game.Count("/ShowcaseRow"), 12);
     game.Play(0.5);
     game.Screenshot("scrolled");
+    game.Drag("/Ranking/Thumb", {0, -game.ScreenCenter().y * 1.1f});
+    game.WaitFor("/Ranking > 1000");
     game.Click("Clear list");
     game.WaitFor("Nobody is ranked yet.");
 }

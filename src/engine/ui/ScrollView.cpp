@@ -19,6 +19,8 @@ constexpr float Give = 0.35f;
 constexpr float RestingSpeed = 8;
 constexpr float RestingDistance = 0.5f;
 constexpr float ShortestThumb = 0.08f;
+/// How far beside the thumb a press still takes hold of it.
+constexpr float ThumbReach = 10;
 
 float Approach(float rate, float seconds) {
     return 1 - std::exp(-rate * seconds);
@@ -99,21 +101,31 @@ float ScrollView::PointerOffset(Vector2 screenPoint) const {
     return Along(Viewport().ScreenToLocal(screenPoint).value_or(Vector2{}), _axis) * Forward();
 }
 
+float ScrollView::DragRatioAt(Vector2 screenPoint) const {
+    if (!_thumb || !_thumb->GetObject().ActiveSelf()) return 1;
+    const Rect thumb = _thumb->Box();
+    const Vector2 reach = Vector2::One * ThumbReach;
+    const std::optional<Vector2> point = _thumb->ScreenToLocal(screenPoint);
+    if (!point || !Rect::FromMinMax(thumb.Min() - reach, thumb.Max() + reach).Contains(*point)) return 1;
+    return -MaxOffset() / std::max(1.0f, Along(_thumb->ParentRect()->Size() - thumb.Size(), _axis));
+}
+
 void ScrollView::OnDragBegan(const PointerEvent& event) {
     StopMoving();
     _dragging = true;
-    _dragOrigin = Offset() - PointerOffset(event.position - event.delta);
+    _dragRatio = DragRatioAt(event.pressPosition);
+    _dragOrigin = Offset() - PointerOffset(event.position - event.delta) * _dragRatio;
     onDragBegan.Raise();
 }
 
 void ScrollView::OnDrag(const PointerEvent& event) {
     if (!_dragging) return;
-    const float wanted = _dragOrigin + PointerOffset(event.position);
-    MoveTo(Math::Lerp(Limited(wanted), wanted, Give));
+    const float wanted = _dragOrigin + PointerOffset(event.position) * _dragRatio;
+    MoveTo(Math::Lerp(Limited(wanted), wanted, _dragRatio > 0 ? Give : 0));
 }
 
 void ScrollView::OnDragEnded(const PointerEvent&) {
-    if (!_inertia) _speed = 0;
+    if (!_inertia || _dragRatio < 0) _speed = 0;
     if (std::exchange(_dragging, false)) onDragEnded.Raise();
 }
 

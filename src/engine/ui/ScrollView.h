@@ -48,6 +48,7 @@ private:
     void MoveTo(float offset);
     void Coast(float seconds);
     float PointerOffset(Vector2 screenPoint) const;
+    float DragRatioAt(Vector2 screenPoint) const;
     void ShowThumb();
 
     Ref<LayoutRect> _content;
@@ -57,6 +58,8 @@ private:
     Ref<LayoutRect> _thumb;
 
     bool _dragging = false;
+    /// How far the content moves for each unit that the pointer does; negative when the drag holds the thumb.
+    float _dragRatio = 1;
     /// The offset if the ends did not hold the content back, less the pointer's position.
     float _dragOrigin = 0;
     /// Of the offset, in units a second.

@@ -23,6 +23,8 @@ bool UiElement::IsShown() const {
 
 void UiElement::OnEnabled() {
     GetRect();
+    const Canvas* canvas = GetObject().Layer() == 0 ? Canvas::RootOf(GetObject()) : nullptr;
+    if (canvas) GetObject().SetLayer(canvas->GetObject().Layer());
     LayoutRect::InvalidateLayout();
 }
 

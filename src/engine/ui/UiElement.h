@@ -22,7 +22,7 @@ struct Inherited {
     Vector2 zoomOffset;
 };
 
-/// The base of every component that lives in a rectangle of a canvas.
+/// The base of every component that lives in a rectangle of a canvas. An object on layer 0 takes its canvas's layer.
 class UiElement : public Component {
     ENGINE_COMPONENT(UiElement)
 

@@ -38,6 +38,7 @@ TEST_F(UiControls, AButtonClicksOnlyWhenReleasedOverItAndUsable) {
     Named("Cover")->SetActive(true);
     Click("Button");
     EXPECT_THAT(Pointer::HitsAt({960, 540}), ElementsAre(Named("Cover"), Named("Button")));
+    EXPECT_EQ(Named("Cover")->Layer(), 5) << "the canvas's";
     Named("Cover")->SetActive(false);
     button->SetInteractable(false);
     Click("Button");
@@ -192,6 +193,26 @@ TEST_F(UiControls, AListMakesCellsOnlyForRowsInSight) {
     Named("List")->SetActive(true);
     StepFrames();
     EXPECT_THAT(RowsShown(list), ElementsAre(998, 999, 1000));
+}
+
+TEST_F(UiControls, ASidewaysListScrollsToARow) {
+    Show(R"(
+- {name: Cell, active: false, rect: fill, ListCell: {}}
+- name: List
+  rect: [250, 400]
+  ScrollView: {content: $Content, axis: Horizontal}
+  RecyclingList: {spacing: 10, padding: [20, 5]}
+  children: [{name: Content, rect: fill-left}]
+)");
+    Rows rows;
+    rows.cell = Get<ListCell>("Cell");
+    const Ref<RecyclingList> list = Get<RecyclingList>("List");
+    list->SetSource(rows);
+    StepFrames();
+    list->SetScrollPosition(list->PositionOfCell(50));
+    StepFrames();
+    EXPECT_THAT(RowsShown(list), ElementsAre(50, 51, 52));
+    EXPECT_THAT(LayoutRect::Of(list->VisibleCells().front()->GetObject()).ScreenBounds(), IsBox(835, 345, 100, 390));
 }
 
 TEST_F(UiControls, ATweenerPlaysBothWaysAndIsOffWhenItReportsTheEnd) {

@@ -13,7 +13,7 @@ protected:
     /// `children` is a YAML list.
     void Show(const std::string& children) {
         Engine::Screen::SetSize(1920, 1080);
-        UseContent({{"screen.yaml", "name: Root\nCanvas: {}\nchildren:\n" + children}});
+        UseContent({{"screen.yaml", "name: Root\nlayer: 5\nCanvas: {}\nchildren:\n" + children}});
         root = Engine::Instantiate(Engine::Resources::Load<Engine::SceneObject>("screen"));
         StepFrames();
     }
