@@ -28,7 +28,7 @@ uniform sampler2D _MainTex;
 void main() {
     oColor = vColor;
 #ifdef HAS_MainTex
-    oColor *= texture(_MainTex, vUv);
+    oColor *= texture(_MainTex, vUv, -0.5); // the sharper of the two nearest mipmaps
 #endif
 }
 #endif

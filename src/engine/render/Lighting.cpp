@@ -1,6 +1,7 @@
 #include "engine/render/Lighting.h"
 
 #include "engine/render/BuiltIn.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Drawing.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Light.h"
@@ -21,6 +22,7 @@ constexpr Vector3 DefaultSunDirection{0.4f, 0.75f, -0.5f};
 /// All that the shadow map depends on.
 struct ShadowInputs {
     Matrix4 viewProjection;
+    LayerMask layers;
     int staticVersion = 0;
     /// Stays 0 while only static things cast shadows.
     int frame = 0;
@@ -73,11 +75,12 @@ bool ApplyShadows(const Light& sun, const View& view) {
     const float rise = std::min(reach, reach * std::abs(sun.GetObject().Forward().y) + ShadowHeadroom);
     View sunView(View::LookingFrom(sun.GetObject().Position(), sun.GetObject().Rotation()),
                  Matrix4::Orthographic(-reach, reach, -rise, rise, -3 * reach, 3 * reach));
-    // What the first camera does not show, such as the arms of a first-person view, casts no shadow into it.
-    sunView.layers = HasMovingShadows() ? sun.layers & view.layers : sun.layers;
+    // What the main camera does not show, such as the arms of a first-person view, casts no shadow into it.
+    const Ref<Camera> main = Camera::Main();
+    sunView.layers = sun.layers & (main ? main->CullingMask() : LayerMask::All);
 
-    const ShadowInputs inputs{sunView.viewProjection, StaticBatches::Version(), HasMovingShadows() ? frame : 0,
-                              ShadowMap().OnDevice()};
+    const ShadowInputs inputs{sunView.viewProjection, sunView.layers, StaticBatches::Version(),
+                              HasMovingShadows() ? frame : 0, ShadowMap().OnDevice()};
     if (std::exchange(drawnShadows, inputs) != inputs) {
         const DrawList casters = ShadowCasters(sunView, view.eye);
         anyShadowCasters = !casters.empty();

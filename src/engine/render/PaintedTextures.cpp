@@ -11,7 +11,7 @@
 
 namespace Engine {
 
-DESCRIBE(PaintedTexture, FIELDS(_size, _wrap))
+DESCRIBE(PaintedTexture, FIELDS(_size, _wrap, _mipmaps))
 DESCRIBE(PatternTexture, FIELDS(_material))
 DESCRIBE(TemplatePicture, FIELDS(subject, yaw, pitch, roll, fieldOfView, focus, height, tint))
 
@@ -61,7 +61,7 @@ void PaintedTexture::OnEnabled() {
     _description = {.width = std::max(static_cast<int>(_size.x), 1),
                     .height = std::max(static_cast<int>(_size.y), 1),
                     .wrap = _wrap,
-                    .mipmaps = true};
+                    .mipmaps = _mipmaps};
 }
 
 DeviceId PaintedTexture::OnDevice() {

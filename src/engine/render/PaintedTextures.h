@@ -23,6 +23,8 @@ protected:
 
     Vector2 _size{128, 128};
     TextureWrap _wrap = TextureWrap::Clamp;
+    /// A software renderer reads a texture faster without them.
+    bool _mipmaps = true;
 
 private:
     std::unique_ptr<RenderTexture> _canvas;

@@ -136,13 +136,14 @@ void Renderer::SubmitWithMaterials(DrawItem item, const View& view, DrawList& li
     const int subMeshes = item.mesh->Data().SubMeshCount();
     item.overrides = &_overrides;
     item.order = _order;
-    item.distance = Vector3::Distance(view.eye, WorldBounds().center);
+    const Bounds bounds = WorldBounds();
     for (int slot = 0; slot < std::max(subMeshes, MaterialCount()); ++slot) {
         item.material = DrawnMaterial(std::min(slot, MaterialCount() - 1));
         if (!item.material) continue;
         item.subMesh = std::min(slot, subMeshes - 1);
         item.queue = item.material->Queue();
         if (item.queue == RenderQueue::Opaque && GetObject().IsStatic()) item.queue = RenderQueue::Scenery;
+        item.distance = view.SortingDistance(bounds, item.queue);
         list.push_back(item);
     }
 }

@@ -77,7 +77,7 @@ void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {
         list.push_back({.mesh = &batch.mesh,
                         .material = batch.material.Get(),
                         .queue = RenderQueue::Scenery,
-                        .distance = Vector3::Distance(view.eye, bounds.center)});
+                        .distance = view.SortingDistance(bounds, RenderQueue::Scenery)});
     }
 }
 

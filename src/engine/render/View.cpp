@@ -36,6 +36,10 @@ View::View(const Matrix4& worldToCamera, const Matrix4& projection)
       clipRange(ClipRangeOf(projection)),
       mirrored(projection(0, 0) * projection(1, 1) < 0) {}
 
+float View::SortingDistance(const Bounds& bounds, int queue) const {
+    return Vector3::Distance(eye, bounds.center) + (queue <= RenderQueue::LastOpaque ? bounds.extents.Length() : 0);
+}
+
 Matrix4 View::LookingFrom(Vector3 position, Quaternion rotation) {
     return Matrix4::Compose(position, rotation, {1, 1, -1}).Inverse();
 }

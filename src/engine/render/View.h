@@ -31,6 +31,9 @@ struct View {
     /// The `worldToCamera` of an eye that looks along its own +z.
     static Matrix4 LookingFrom(Vector3 position, Quaternion rotation);
 
+    /// Opaque things count by their far side, so that floors and seas come after what stands on them and hides them.
+    float SortingDistance(const Bounds& bounds, int queue) const;
+
     Matrix4 worldToCamera, viewProjection;
     Frustum frustum;
     Vector3 eye, right, up, forward;

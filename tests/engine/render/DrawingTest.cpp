@@ -212,6 +212,42 @@ TEST_F(Drawn, ADisabledCameraRendersOnDemandIntoAFloatTexture) {
     EXPECT_EQ(target.ReadColors().at(4), (Color{3, 0, 0})); // in the bottom row
 }
 
+TEST_F(Drawn, ACubeShowsWhatLiesInEachDirection) {
+    const Vector3 eye = camera->GetObject().Position();
+    const std::array directions{Vector3{6, 3, 2}, Vector3{-2, 6, 3}, Vector3{3, -2, -6}};
+    for (const Vector3 direction : directions) AddCube(eye + direction, Plain(Color::Green));
+    RenderTexture cube({.width = 64, .height = 64, .cube = true}, RenderTexture::Depth::Buffer);
+    camera->RenderToCube(cube);
+
+    Shader lookUp(
+        "#pragma pass\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n#else\n"
+        "uniform samplerCube _MainTex;\nuniform vec3 _Way;\nvoid main() { oColor = texture(_MainTex, _Way); }\n#endif");
+    RenderTexture result({1, 1});
+    Material material(lookUp);
+    for (const Vector3 direction : directions) {
+        material.SetVector("_Way", Vector4::From(direction, 0));
+        Drawing::Blit(cube, result, material);
+        EXPECT_EQ(result.ReadPicture().At(0, 0), Green) << direction.ToString();
+    }
+}
+
+TEST_F(Drawn, OneDrawReadsTheDepthTextureAndFillsTwoTargets) {
+    AddCube({0, 0, 15.5f}, Material::Default());
+    camera->SetNearPlane(0);
+    camera->SetFarPlane(100);
+    camera->SetMakesDepthTexture(true);
+    Rendering::DrawFrame();
+
+    Shader shader("#pragma pass\n#ifdef VERTEX\nvoid main() { gl_Position = vec4(aPosition, 1.0); }\n#else\n"
+                  "uniform sampler2D _CameraDepthTexture;\nlayout(location = 1) out vec4 oSecond;\n"
+                  "void main() { oColor = texture(_CameraDepthTexture, vec2(0.5)); oSecond = 1.0 - oColor; }\n#endif");
+    RenderTexture first({1, 1}), second({1, 1, TextureFormat::R8});
+    Drawing::SetTarget({first, second});
+    Drawing::Fill(nullptr, Material(shader));
+    EXPECT_NEAR(first.ReadColors().at(0).r, 0.25f, 0.01f);
+    EXPECT_NEAR(second.ReadColors().at(0).r, 0.75f, 0.01f);
+}
+
 TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
     const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Plain(Color::Green));
     TemplatePicture picture;

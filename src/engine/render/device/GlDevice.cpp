@@ -1,9 +1,12 @@
 #include "engine/render/device/GlDevice.h"
 
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 namespace Engine {
 namespace {
+
+constexpr int HeapReserve = 64 << 20;
 
 void SetEnabled(GLenum feature, bool enabled) {
     enabled ? glEnable(feature) : glDisable(feature);
@@ -39,6 +42,8 @@ GlDevice::GlDevice(Output output) : _output(output) {
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A software renderer frees megabytes after each frame. Kept, they need not be faulted in again for the next.
+    if (IsSoftware()) mallopt(M_TOP_PAD, HeapReserve);
 }
 
 std::string GlDevice::Name() const {
