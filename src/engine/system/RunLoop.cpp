@@ -56,7 +56,7 @@ void Advance(double seconds) {
     if (!paused) return FrameLoop::Step(seconds);
     if (!clocks.driven) return;
     clocks.realOffset += seconds;
-    Clock::Advance(TimeSpan::FromSeconds(seconds));
+    Clock::Advance(TimeSpan::FromTicks(std::llround(seconds * TimeSpan::TicksPerSecond)));
 }
 
 } // namespace

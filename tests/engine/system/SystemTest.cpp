@@ -1,6 +1,9 @@
 #include "base/Files.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
 #include "engine/system/Application.h"
 #include "engine/system/ChildProcess.h"
+#include "engine/system/RunLoop.h"
 #include "support/EngineTest.h"
 
 #include <csignal>
@@ -41,4 +44,20 @@ TEST(Application, OpensWebLinksOnly) {
     EXPECT_FALSE(WasLogged("player=1"));
     for (const char* link : {"", "file:///etc/passwd", "--help", "javascript:go()", "http://a\nb"})
         EXPECT_FALSE(Application::OpenLink(link)) << link;
+}
+
+TEST(Application, APauseStopsTheFramesButNotRealTime) {
+    const float start = Time::RealNow();
+    const int64_t bootTime = Application::BootTimeMilliseconds();
+    RunLoop::SetPaused(true);
+    for (int frame = 0; frame < 300; ++frame) RunLoop::RunDrivenFrame();
+    EXPECT_EQ(Time::FrameCount(), 0);
+    EXPECT_NEAR(Time::RealNow() - start, 10, 0.01);
+    EXPECT_NEAR(Application::BootTimeMilliseconds(), bootTime, 2);
+
+    RunLoop::SetPaused(false);
+    RunLoop::RunDrivenFrame();
+    EXPECT_EQ(Time::FrameCount(), 1);
+    FrameLoop::SetDrivenClock(false);
+    EXPECT_GE(Time::RealNow() - start, 10);
 }
