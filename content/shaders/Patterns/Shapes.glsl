@@ -29,7 +29,9 @@ void main() {
     cover = smoothstep(0.0, 0.22, fade - 0.45 * Clouds(vUv, 4.0));
     shade = 0.84 + 0.14 * place.y + 0.2 * (Clouds(vUv + 0.3, 3.0) - 0.5);
 #elif defined(SPLAT)
-    cover = Inside(radius * radius * 0.9 + 0.1 - Noise(vUv * 7.0, 7.0) * 0.75 * min(fade * 4.0, 1.0) - fade * 0.2);
+    float lobes = 0.1 * Noise(vec2(angle / radians(360.0) * 13.0, 0.0), 13.0) + 0.2 * pow(Noise(vec2(angle / radians(360.0) * 23.0, 3.0), 23.0), 3.0);
+    float droplets = length(fract(vUv * 9.0) - 0.5) - (Hash(floor(vUv * 9.0)) - 0.45) * min(fade * 3.0, 0.7);
+    cover = max(Inside(radius - 0.42 - lobes), Inside(droplets));
 #elif defined(HOLE)
     cover = Inside(radius - 0.3) + 0.7 * smoothstep(0.0, 0.6, fade - 0.4 * Clouds(vUv, 6.0));
 #elif defined(SHARD)
