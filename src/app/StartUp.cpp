@@ -12,6 +12,7 @@
 #include "presentation/quality/VolumetricProbe.h"
 #include "server/client/MainQueueDispatcher.h"
 #include "services/analytics/AnalyticsModule.h"
+#include "services/attribution/Adjust.h"
 
 namespace StartUp {
 
@@ -40,6 +41,7 @@ void AfterFirstScene() {
     Vexlo::Modules::RemoteConfig::Initialize();
     Vexlo::Modules::GDPRHelper::Initialize();
     Vexlo::Modules::Notifications::Initialize();
+    Vexlo::Modules::AdjustModule::Adjust::Initialize();
 
     // Sound and picture
     Ombrial::GFX::QualityDataConfig::StartRestartQualitySystem();

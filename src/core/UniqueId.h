@@ -131,6 +131,8 @@ template <>
 struct fmt::formatter<UniqueId> {
     constexpr auto parse(format_parse_context& context) { return context.begin(); }
     auto format(const UniqueId& id, format_context& context) const {
-        return fmt::format_to(context.out(), "{}", id.ToString());
+        auto out = context.out();
+        for (const char character : id.ToString()) *out++ = character;
+        return out;
     }
 };

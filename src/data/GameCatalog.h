@@ -27,6 +27,9 @@ public:
     /// In the order of the catalogue. `ValueOr(id)` gives an empty reference for an unknown id, `At(id)` throws.
     template <class T> using Table = OrderedMap<UniqueId, Ref<T>>;
 
+    /// The content compiler makes it, from the definitions that the calibration sources name.
+    static constexpr const char* ResourceName = "calibration/catalog";
+
     /// Loads it on first use.
     static GameCatalog& Get();
     /// The global tables.

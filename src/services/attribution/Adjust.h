@@ -1,11 +1,23 @@
 #pragma once
-#include "base/NotBuilt.h"
+#include "core/services/ModuleData.h"
 
-namespace Vexlo::Modules::AdjustModule::Adjust {
+namespace Vexlo::Modules::AdjustModule {
 
-/// Reports an event to the install-attribution service.
-inline void LogEvent(const std::string& /*eventToken*/) {
-    NOT_BUILT("Adjust::LogEvent");
-}
+/// The attribution service's application tokens.
+class AdjustData final : public ModuleData {
+    DESCRIBED(AdjustData)
 
-} // namespace Vexlo::Modules::AdjustModule::Adjust
+public:
+    static const std::string& Token() { return Held<AdjustData>().AndroidToken; }
+
+    std::string iOSToken, AndroidToken;
+};
+
+/// Tells the install-attribution service of the start, and of events by their tokens.
+namespace Adjust {
+
+void Initialize();
+void LogEvent(const std::string& eventId);
+
+} // namespace Adjust
+} // namespace Vexlo::Modules::AdjustModule

@@ -1,0 +1,7 @@
+#include "data/LeagueData.h"
+
+#include "data/DefinitionFields.h"
+
+DESCRIBE(LeagueInfo, FIELDS(league, requiredElo, demotedElo, victoryRewardSoft, visibleChests, seasonResetChest,
+                            respawnCooldownSeconds, respawnCostHC))
+DESCRIBE(LeagueData, FIELDS(_titleKey), OPTIONAL(_pictureBody))

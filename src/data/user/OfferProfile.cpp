@@ -1,0 +1,8 @@
+#include "data/user/OfferProfile.h"
+
+#include "store/OfferItem.h"
+
+void User::OfferProfile::UpdateLeague(int league) const {
+    for (const Offers* offers : {&mainOffers, &secondaryOffers, &oneTimeOffers})
+        for (const auto& offer : *offers) offer->UpdateLeague(league);
+}

@@ -1,0 +1,9 @@
+#include "progression/QuestList.h"
+
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
+#include "data/PlayerServices.h"
+
+bool QuestList::HasFreeSkip() const {
+    return LastSkipped().AddSeconds(GameCatalog::Rules().quests.skipCooldown) <= PlayerServices::Current().UtcNow();
+}

@@ -1,0 +1,86 @@
+#include "server/api/GetOffersResponse.h"
+
+#include "base/Fields.h"
+#include "data/GameCatalog.h"
+#include "data/user/OfferProfile.h"
+#include "services/analytics/OfferEvents.h"
+#include "store/OfferItem.h"
+#include "store/StorePackData.h"
+
+namespace HandlerResponses {
+namespace {
+
+using Entry = GetOffersResponse::OfferResponse;
+using Offers = User::OfferProfile::Offers;
+using OfferType = OfferItem::OfferType;
+
+Ref<StorePackData> PackOf(const Entry& entry) {
+    return GameCatalog::Get().PacksDictionary().ValueOr(entry.packId);
+}
+
+Purchasing::BuyableInfo PriceOf(const Entry& entry) {
+    if (!entry.buyInfo) return PackOf(entry)->BuyInfo();
+    Purchasing::BuyableInfo price = *entry.buyInfo;
+    if (price.valueRatio && *price.valueRatio <= 1) price.valueRatio.reset(); // no saving to show
+    return price;
+}
+
+template <class Trigger> std::optional<Trigger> TriggerOf(const Entry& entry, const std::vector<Trigger>& triggers) {
+    const auto trigger = std::ranges::find(triggers, entry.packId, &Trigger::packId);
+    if (trigger != triggers.end()) return *trigger;
+    Analytics::OnInvalidOfferGenerated(entry.id, entry.packId);
+    return std::nullopt;
+}
+
+std::shared_ptr<OfferItem> CreateOffer(OfferType type, const Entry& entry, int index = 0,
+                                       std::optional<StoreInfo::OneTimeTriggerInfo> oneTime = {},
+                                       std::optional<StoreInfo::RecurringTriggerInfos> recurring = {}) {
+    const auto offer = std::make_shared<OfferItem>(type, entry.id, PackOf(entry), PriceOf(entry), entry.reward, index,
+                                                   oneTime, recurring);
+    offer->expiresAt = entry.expiresAt;
+    offer->claimed = entry.claimed;
+    offer->isNew = entry.isNew && type != OfferType::Secondary;
+    return offer;
+}
+
+std::vector<Entry> OfKnownPacks(std::vector<Entry> entries) {
+    std::erase_if(entries, [](const Entry& entry) { return !PackOf(entry); });
+    return entries;
+}
+
+Offers CreateSecondaryOffers(const std::vector<Entry>& entries) {
+    Offers offers;
+    for (int index = 0; index < GetOffersResponse::SecondaryOfferCount; ++index) {
+        offers.push_back(index < std::ssize(entries)
+                             ? CreateOffer(OfferType::Secondary, entries[index], index)
+                             : std::make_shared<OfferItem>(OfferType::Secondary, UniqueId::Empty, nullptr,
+                                                           Purchasing::BuyableInfo(), nullptr, index));
+    }
+    return offers;
+}
+
+} // namespace
+
+DESCRIBE(GetOffersResponse::OfferResponse, FIELDS(id, packId, expiresAt, claimed, reward, buyInfo, isNew))
+DESCRIBE(GetOffersResponse, FIELDS(primary, secondary, oneTime, recurring))
+
+std::shared_ptr<User::OfferProfile> GetOffersResponse::CreateOfferProfile() const {
+    const StoreInfo::OffersInfo& rules = GameCatalog::Get().GetStoreData().Info().offers;
+    const auto profile = std::make_shared<User::OfferProfile>();
+    for (const Entry& entry : OfKnownPacks(primary))
+        profile->mainOffers.push_back(CreateOffer(OfferType::Primary, entry));
+    if (secondary) profile->secondaryOffers = CreateSecondaryOffers(OfKnownPacks(*secondary));
+    for (const Entry& entry : OfKnownPacks(oneTime)) {
+        if (const auto trigger = TriggerOf(entry, rules.oneTime.triggers)) {
+            profile->oneTimeOffers.push_back(CreateOffer(OfferType::OneTime, entry, 0, trigger));
+        }
+    }
+    for (const Entry& entry : OfKnownPacks(recurring)) {
+        if (const auto trigger = TriggerOf(entry, rules.recurring.triggers)) {
+            profile->recurringOffers.push_back(CreateOffer(OfferType::Recurring, entry, 0, {}, trigger));
+        }
+    }
+    return profile;
+}
+
+} // namespace HandlerResponses
