@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+class ConsumableDataItem;
+class LocalConsumable;
+
+/// Keeps the first-person views of a player's consumables. Only the person who plays this process has any.
+class ConsumableLocalManager final : public Engine::Component {
+    ENGINE_COMPONENT(ConsumableLocalManager)
+
+public:
+    /// Replaces the views. Null items are left out.
+    void CreateConsumables(const std::vector<std::shared_ptr<ConsumableDataItem>>& items);
+    /// Takes the item in hand and starts its throw.
+    void SetActive(const ConsumableDataItem& item);
+    void DisableAll();
+
+    void OnStarted() override;
+
+private:
+    Ref<Engine::SceneObject> _localConsumableSlot;
+    std::vector<Ref<LocalConsumable>> _localConsumables;
+};
