@@ -1,0 +1,122 @@
+#pragma once
+#include "core/utils/Chance.h"
+#include "engine/animation/AnimatorKey.h"
+#include "engine/scene/Component.h"
+#include "player/view/HandIk.h"
+
+class ConsumableDataItem;
+class PlayerController;
+class Ragdoll;
+namespace Engine {
+class Material;
+class Renderer;
+} // namespace Engine
+
+/// The body that others see (heroes/<key>/body). It animates, aims and colours itself after the player it is bound to.
+class PlayerModel final : public Engine::Component {
+    ENGINE_COMPONENT(PlayerModel)
+
+public:
+    using ObjectRef = Ref<Engine::SceneObject>;
+
+    enum class DeathState { None = 0, Dead = 1, Alive = 2 };
+
+    /// Bones that bend with the aim.
+    struct BoneGroup {
+        DESCRIBED(BoneGroup)
+        std::vector<ObjectRef> Bones;
+        Vector3 RotationAxis;
+        float Multiplier = 1;
+    };
+
+    Event<> OnJump, OnLand;
+    /// With the ground's tag. Not for the local human, whose steps come from its camera.
+    Event<const std::string&> OnFootStep;
+
+    void SetLogic(Ref<PlayerController> player);
+    bool Initialized() const { return static_cast<bool>(_player); }
+    bool IsEnemy() const { return _isEnemy; }
+    void SetIsEnemy(bool isEnemy);
+
+    ObjectRef Hand() const { return _hand; }
+    ObjectRef UltPropSlot() const { return _ultPropSlot; }
+    /// The back, then the leg.
+    const std::vector<ObjectRef>& Attachments() const { return _attachments; }
+    /// Where the left hand holds the weapon; may be empty.
+    ObjectRef LeftHandIk() const { return _leftHand.target; }
+    void SetLeftHandIk(ObjectRef target) { _leftHand.target = target; }
+    ObjectRef Chest() const;
+    ObjectRef BodyCenter() const;
+    /// Empty before its first frame.
+    Ref<Ragdoll> GetRagdoll() const { return ragdoll; }
+    /// Those of the body itself, and those of what it carries.
+    const std::vector<Ref<Engine::Renderer>>& Renderers();
+    std::vector<Ref<Engine::Renderer>> WeaponRenderers() const;
+
+    void SwitchToThirdPerson();
+    void SwitchToFirstPerson();
+    void Hide();
+    void Show();
+    void RespawnSafe(bool safe);
+    /// Draws an enemy a second time with `uav`, or no longer.
+    void SetUavMaterial(Ref<Engine::Material> uav, bool on);
+    bool HasMaterialInRederers(Ref<Engine::Material> material);
+
+    void RecallPrimaryWeapon();
+    void RecallSecondaryWeapon();
+    void RecallUltimate();
+    void ShootUltimate();
+    void PreparePowerUp(const ConsumableDataItem& item);
+    void ShootPowerUp(const ConsumableDataItem& item);
+    void AnimationEvent(const std::string& name);
+
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+    void OnDestroyed() override;
+
+private:
+    void AutoSetupReferences();
+    void Unbind();
+    void Died() { _receivedDeadState = DeathState::Dead; }
+    void Respawn();
+    void ShowDeathState();
+    void DropWeapons();
+    void Animate();
+    void BendToAim();
+    void Trigger(Engine::AnimatorKey trigger);
+    void OnHealthChanged(float health, float previous);
+    Routine Flash();
+    void FootStep();
+
+    /// From metres a second to the animator's "Forward" and "Right".
+    float _animationMoveSpeed = 1;
+    float _scaleFactor = 1;
+    Ref<Engine::Material> _allyMaterial, _enemyMaterial;
+    /// The bend of each bone when aiming straight down and straight up, in degrees.
+    Utils::Range _aimAngleAdjust;
+    ObjectRef _ragdollTemplate;
+    ObjectRef _respawnShield;
+    std::vector<ObjectRef> _enemyGlows;
+    bool _loopUlt = false;
+    /// These are found by their names where the template leaves them out.
+    ObjectRef _hand, _ultPropSlot, _model;
+    std::vector<ObjectRef> _attachments;
+    std::vector<BoneGroup> _aimBones;
+
+    Ref<PlayerController> _player;
+    Ref<Engine::Animator> _animator;
+    Ref<Ragdoll> ragdoll;
+    std::vector<Ref<Engine::Renderer>> _renderers;
+    HandIk _leftHand;
+    ObjectRef _consumablePreview;
+    DeathState _deadState = DeathState::None, _receivedDeadState = DeathState::None;
+    bool _thirdPerson = true;
+    bool _isSafe = false;
+    bool _isEnemy = false;
+    bool _wasJumping = false, _wasGrounded = false;
+    /// At the previous footstep.
+    bool prevGrounded = true;
+    bool _hasCheckedGroundMaterial = false;
+};
