@@ -1,0 +1,30 @@
+#include "server/ConnectedClient.h"
+
+#include "base/Fields.h"
+#include "engine/assets/Resources.h"
+#include "server/api/DedicatedServerHandlerClient.h"
+#include "server/calibration/MetagameInjector.h"
+
+namespace {
+
+void Link(Engine::Component& component, const char* field, const char* asset) {
+    void* reference = component.Type().FindField(field)->In(component.Address());
+    *static_cast<Handle*>(reference) = Engine::Resources::Load(asset).GetHandle();
+}
+
+} // namespace
+
+void ConnectedClient::SetUp() {
+    client = Spawn<MetagameHandlerClient>();
+    app = client->GetObject();
+    Link(*client, "metagameAdressProvider", "modules/addresses/game");
+    Link(*client, "debugUserProfile", "modules/offline-profile");
+    Link(*app->AddComponent<DedicatedServerHandlerClient>(), "metagameAdressProvider",
+         "modules/addresses/match-servers");
+    app->AddComponent<FpsMetagameInjector>();
+    ASSERT_EQ(Connect(*client), MetagameClientBase::ConnectionResult::Success);
+}
+
+MetagameClientBase::ConnectionResult ConnectedClient::Connect(MetagameClientBase& which) {
+    return Finished(which.Connect())->Result();
+}
