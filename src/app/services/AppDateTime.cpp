@@ -3,7 +3,7 @@
 #include "app/services/DateChangedDetector.h"
 #include "base/Fields.h"
 #include "core/utils/Dates.h"
-#include "engine/assets/Preferences.h"
+#include "core/utils/PreferenceFlags.h"
 #include "platform/backend/BackendFolder.h"
 
 namespace Preferences = Engine::Preferences;
@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view OffsetKey = "AppDateTimeServerOffset";
 constexpr std::string_view LatestValidTimeKey = "AppDateTime_LatestValidTime";
+constexpr std::string_view EnabledKey = "AppDateTime_IsEnabled";
 constexpr TimeSpan LastValidTimeThreshold = TimeSpan::FromTicks(10 * TimeSpan::TicksPerMinute);
 
 } // namespace
@@ -46,6 +47,14 @@ void AppDateTime::OnPaused(bool paused) {
         CheckTime();
     }
     SaveLastValidTime();
+}
+
+void AppDateTime::SetIsEnabled(bool enabled) {
+    Utils::PreferencesSetBool(EnabledKey, enabled);
+}
+
+bool AppDateTime::IsEnabledInternal() {
+    return Utils::PreferencesGetBool(EnabledKey);
 }
 
 DateTime AppDateTime::GetUtcNow() {

@@ -31,6 +31,11 @@ public:
     static bool Validated() { return IsValid() && Instance()->_validated; }
     static bool Invalid() { return !Validated(); }
 
+    /// The clock is always on. The switch is only stored.
+    static bool IsEnabled() { return true; }
+    static void SetIsEnabled(bool enabled);
+    static bool IsEnabledInternal();
+
     DateTime GetUtcNow();
     /// Asks both clocks; the first answer is taken.
     void SyncClock();

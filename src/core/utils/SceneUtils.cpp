@@ -1,7 +1,7 @@
 #include "core/utils/SceneUtils.h"
 
 #include "base/Log.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/LineRenderer.h"
 
 using namespace Engine;
 
@@ -29,6 +29,18 @@ void LogError(const SceneObject& object, std::string_view message, const Compone
               std::string_view fieldName) {
     Log::Error("{}\nGame object: {}\nField name: {}{}", message, object.Path(), fieldName,
                component ? ", component " + component->Type().name : "");
+}
+
+void DrawCross(Vector3 position, float size, Color color, float duration) {
+    constexpr float lineWidth = 0.02f;
+    const Ref<SceneObject> cross = SceneObject::Create("Cross");
+    for (const Vector3 axis : {Vector3::Right, Vector3::Up, Vector3::Forward}) {
+        const Ref<LineRenderer> line = cross->AddComponent<LineRenderer>();
+        line->SetPoints({position - axis * (size / 2), position + axis * (size / 2)});
+        line->SetWidth(lineWidth);
+        line->SetColor(color);
+    }
+    Destroy(cross, duration);
 }
 
 Bounds GetBounds(const SceneObject& object, LayerMask layers) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/TypeInfo.h"
+#include "engine/math/Color.h"
 #include "engine/math/Shapes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
@@ -23,6 +24,9 @@ inline std::string GetObjectPath(const Engine::SceneObject& object) {
 /// Logs a problem in content, with where to find it.
 void LogError(const Engine::SceneObject& object, std::string_view message, const Engine::Component* component = nullptr,
               std::string_view fieldName = {});
+
+/// Marks a point in the world with three lines, for `duration` seconds.
+void DrawCross(Vector3 position, float size, Color color, float duration);
 
 /// The world-space box around the renderers on and below `object`; with a mask that is not empty, those of its layers.
 Bounds GetBounds(const Engine::SceneObject& object, LayerMask layers = {});

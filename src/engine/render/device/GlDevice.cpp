@@ -1,5 +1,7 @@
 #include "engine/render/device/GlDevice.h"
 
+#include "engine/render/DeviceFacts.h"
+
 #include <GLES3/gl3.h>
 #include <malloc.h>
 
@@ -35,9 +37,18 @@ std::string_view DriverText(GLenum name) {
     return text ? text : "";
 }
 
+DeviceFacts ReadFacts() {
+    DeviceFacts facts{"OpenGLES3", std::string(DriverText(GL_VENDOR)), std::string(DriverText(GL_VERSION)), 30};
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &facts.maxTextureSize);
+    glGetIntegerv(GL_MAX_CUBE_MAP_TEXTURE_SIZE, &facts.maxCubeSize);
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS, &facts.maxTargets);
+    return facts;
+}
+
 } // namespace
 
 GlDevice::GlDevice(Output output) : _output(output) {
+    DeviceFacts::Current() = ReadFacts();
     glGenFramebuffers(1, &_textureFramebuffer);
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);

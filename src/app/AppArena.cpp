@@ -1,0 +1,97 @@
+#include "app/App.h"
+
+#include "app/AppStateManager.h"
+#include "app/assets/AssetManager.h"
+#include "app/services/Loading.h"
+#include "app/shell/AppUI.h"
+#include "bots/MatchBotSettings.h"
+#include "core/services/GameMonitor.h"
+#include "core/tasks/RoutineTask.h"
+#include "data/MapSceneData.h"
+#include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/NetworkUserProfile.h"
+#include "presentation/quality/QualityDataConfig.h"
+
+// Loading the scenes of a match, and starting one against bots.
+
+namespace {
+
+/// The loading screen stays this long after the map scene, to cover the scenes that are added to it.
+constexpr float FadeInDelaySeconds = 2;
+
+bool WantsBackground(const MapSceneData& map) {
+    return Ombrial::GFX::QualityDataConfig::GetQualityParameterBool("Use3DBackgroundScene", "", false) &&
+           !map.BackgroundScene().IsEmpty();
+}
+
+} // namespace
+
+Framework::TaskPtrOf<bool> App::LoadArena(Ref<MapSceneData> map, GameMode mode) {
+    AssetSystem::AssetManager::SetAllowBackgroundDownloads(false);
+    return Framework::StartTask(*Instance(), Instance()->LoadArenaProcess(map, mode));
+}
+
+RoutineOf<bool> App::LoadArenaProcess(Ref<MapSceneData> map, GameMode mode) {
+    if (_isLoading) co_return false;
+    GetAppStateManager()->GoToState(Constants::AppState::Battle);
+    _loading->SetupLoading(map, mode, FadeInDelaySeconds);
+
+    if (co_await LoadArenaScenes(map)) {
+        Vexlo::Modules::GameMonitor::SetIsGameplay(true);
+        co_return true;
+    }
+    Log::Error("The map {} could not be loaded", map->Name());
+    if (_userPrivateProfile) LoadMenu();
+    co_return false;
+}
+
+RoutineOf<bool> App::LoadArenaScenes(Ref<MapSceneData> map) {
+    _isLoading = true;
+    const ScopeExit done{[this] { _isLoading = false; }};
+
+    const auto onLoaded = [this] { _loading->LoadedScene(); };
+    if (!co_await ChangeScene({.scene = map->MapScene(), .loaded = onLoaded, .fadeOutDelay = FadeInDelaySeconds}))
+        co_return false;
+    if (WantsBackground(*map)) co_await AddScene(map->BackgroundScene()); // a match can do without it
+    co_return co_await AddScene(map->ColliderScene()) && co_await AddScene(map->HudScene());
+}
+
+void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const CustomMatchConfig& customMatch) {
+    MatchManager& matches = *Get<MatchManager>();
+    const std::shared_ptr<User::PublicProfile> player = Require(PrivateUser()).CreatePublicVersion();
+    std::erase_if(player->loadouts, [](const auto& loadout) { return !loadout || !loadout->IsValid(); });
+
+    const auto profile = std::make_shared<NetworkUserProfile>(NetworkUserProfile{
+        .nick = player->nickname,
+        .team = Team::A,
+        .matchPlayerId = ++matches.MatchGlobalPlayerCounter,
+        .trueElo = player->trueElo,
+        .publicProfile = player,
+    });
+    const auto bots =
+        std::make_shared<MatchBotSettings>(MatchBotSettings{.matchElo = player->trophies, .rank = player->rank});
+    const std::string matchId = "TutorialMatch" + UniqueId::Generate().ToString();
+
+    Instance()->_appUI->Loading().SetActive(false);
+    Instance()->StartRoutine(matches.LoadMatchClient(profile, map, matchId, mode, bots, true, customMatch));
+}
+
+void App::ShowSearchForBattle(GameMode mode) {
+    Instance()->SetShowLoadingIndicator(true);
+    Instance()->_loading->SetupFindingMatch(mode);
+}
+
+void App::ShowDownloadingMap(Ref<MapSceneData> map) {
+    Instance()->SetShowLoadingIndicator(true);
+    Instance()->_loading->SetupDownloadingMap(map);
+}
+
+void App::UpdateProgress(int64_t downloadedBytes, int64_t totalBytes) {
+    Instance()->_loading->UpdateProgress(downloadedBytes, totalBytes);
+}
+
+void App::HideSearchForBattle() {
+    Instance()->SetShowLoadingIndicator(false);
+}

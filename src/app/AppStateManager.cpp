@@ -1,0 +1,12 @@
+#include "app/AppStateManager.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(AppStateManager, METHODS(GoToPreviousState))
+
+void AppStateManager::ProcessStateStack(AppState state, Framework::StateParameter parameter) {
+    if (IsOnMenuState())
+        FiniteStateMachine::ProcessStateStack(state, std::move(parameter));
+    else
+        ClearStateStack();
+}

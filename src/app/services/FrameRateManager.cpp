@@ -1,0 +1,42 @@
+#include "app/services/FrameRateManager.h"
+
+#include "app/App.h"
+#include "app/AppStateManager.h"
+#include "app/GameSettings.h"
+#include "base/Fields.h"
+#include "presentation/quality/QualityDataConfig.h"
+
+using Ombrial::GFX::QualityDataConfig;
+
+namespace {
+
+int RateOfTier(std::string_view parameter) {
+    constexpr int defaultRate = 30;
+    return QualityDataConfig::GetQualityParameterInt(parameter, "FrameRateManager", defaultRate);
+}
+
+} // namespace
+
+DESCRIBE(FrameRateManager)
+
+int FrameRateManager::TargetFPSMenus() {
+    return RateOfTier("TargetFramerateMenu");
+}
+
+int FrameRateManager::TargetFPSGameplay() {
+    const std::optional<int> chosen = Require(GameSettings::Data()).FrameRate();
+    return chosen ? *chosen : RateOfTier("TargetFramerateGamePlay");
+}
+
+void FrameRateManager::UpdateFramerate() {
+    const bool inBattle = App::IsValid() && App::GetAppStateManager()->IsOnBattleState();
+    Engine::Application::SetTargetFrameRate(inBattle ? TargetFPSGameplay() : TargetFPSMenus());
+}
+
+void FrameRateManager::OnCreated() {
+    QualityDataConfig::OnQualityUpdate.Add(this, [] { UpdateFramerate(); });
+}
+
+void FrameRateManager::OnStarted() {
+    App::GetAppStateManager()->OnBetweenStateTransition.Add(this, [] { UpdateFramerate(); });
+}

@@ -1,0 +1,19 @@
+#include "app/shell/MenuGameSettings.h"
+
+#include "app/GameSettings.h"
+#include "base/Fields.h"
+
+DESCRIBE(MenuGameSettings, FIELDS(_bloodEnabledCheck), METHODS(ToggleBloodEnabled))
+
+void MenuGameSettings::ToggleBloodEnabled() {
+    Require(GameSettings::Data()).SetBloodEnabled(!Require(GameSettings::Data()).BloodEnabled());
+    ShowSetting();
+}
+
+void MenuGameSettings::OnDisabled() {
+    if (!_isQuitting) GameSettings::SaveToFile();
+}
+
+void MenuGameSettings::ShowSetting() {
+    _bloodEnabledCheck->SetActive(Require(GameSettings::Data()).BloodEnabled());
+}

@@ -1,0 +1,18 @@
+#include "ui/shell/MenuBackKey.h"
+
+#include "app/App.h"
+#include "app/AppStateManager.h"
+#include "base/Fields.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+DESCRIBE(MenuBackKey, FIELDS(_confirmExit), METHODS(Escape))
+
+void MenuBackKey::Escape() {
+    if (App::GetAppStateManager()->IsOnBattleState()) return;
+    PopupManager& popups = *PopupManager::Instance();
+    if (!popups.HasPopup())
+        popups.ShowScreen<ConfirmationPopup>()->Setup(_confirmExit, true, [] { App::Quit(true); });
+    else if (popups.CanBack())
+        popups.Back();
+}
