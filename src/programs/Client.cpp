@@ -12,11 +12,13 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
 #include "engine/system/Application.h"
+#include "engine/system/FolderLock.h"
 #include "engine/system/RunLoop.h"
 #include "engine/system/UserFolders.h"
 #include "engine/system/device/OffscreenDisplay.h"
 #include "engine/system/device/Window.h"
 #include "platform/backend/BackendFolder.h"
+#include "platform/backend/BackendProcess.h"
 
 #include <CLI/CLI.hpp>
 
@@ -44,6 +46,16 @@ struct Options {
     bool offscreen = false;
     bool drivenClock = false;
 };
+
+/// What must outlast the world.
+std::optional<FolderLock> dataLock;
+std::optional<Platform::BackendProcess> ownBackend;
+
+void WatchOwnBackend() {
+    if (ownBackend) ownBackend->KeepRunning();
+}
+
+ENGINE_SYSTEM(Loading, WatchOwnBackend)
 
 void ReadSize(const std::string& text, Options& options) {
     char rest = 0;
@@ -95,8 +107,17 @@ void OpenDevices(const Options& options) {
 
 void OpenUserFiles(const Options& options) {
     UserFolders::Use(options.dataFolder.empty() ? UserFolders::Default() : std::filesystem::path(options.dataFolder));
+    dataLock.emplace(UserFolders::Data(), "Gravik Brawl");
     Log::WriteToFile(UserFolders::Data() / "client.log");
     Preferences::Open(UserFolders::Data() / "preferences");
+}
+
+void JoinBackend(const Options& options) {
+    if (!options.backendFolder.empty()) return Platform::BackendFolder::Join(options.backendFolder);
+    // A developer scene searches for no match.
+    ownBackend.emplace(UserFolders::Data() / "backend",
+                       std::vector<std::string>{"--match-servers", options.scene.empty() ? "2" : "0"});
+    Platform::BackendFolder::Join(ownBackend->DataFolder());
 }
 
 void LoadFirstScene(const Options& options) {
@@ -118,7 +139,7 @@ void Play(const Options& options, std::optional<RemoteControl>& control) {
     FrameLoop::SetDrivenClock(options.drivenClock || !options.screenshot.empty());
     OpenUserFiles(options);
     OpenDevices(options);
-    Platform::BackendFolder::Join(options.backendFolder);
+    JoinBackend(options);
     LoadFirstScene(options);
 
     if (control)
@@ -153,5 +174,6 @@ int main(int argc, char** argv) {
     }
     const int exitCode = RunLoop::Finish();
     Sound::SetOutput(nullptr);
+    ownBackend.reset();
     return exitCode;
 }

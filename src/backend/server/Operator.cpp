@@ -1,0 +1,170 @@
+#include "backend/server/Operator.h"
+
+#include "backend/server/BlockingClient.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "data/ContentKey.h"
+#include "data/GameCatalog.h"
+#include "data/items/ChestData.h"
+#include "data/rewards/Reward.h"
+#include "platform/backend/BackendFolder.h"
+#include "platform/crypto/Digest.h"
+#include "server/api/Routes.h"
+
+namespace Backend {
+namespace {
+
+constexpr const char* AccessFile = "private/operator.json";
+constexpr const char* ClockSetting = "clockShiftSeconds";
+constexpr const char* ModeSetting = "mode";
+
+const std::string& Secret() {
+    static const std::string secret = Text::ToHex(Crypto::RandomBytes(32));
+    return secret;
+}
+
+std::set<std::string>& Usages() {
+    static std::set<std::string> usages;
+    return usages;
+}
+
+int Amount(const std::string& text) {
+    constexpr int Limit = 100'000'000;
+    const std::optional<int> amount = TryParseInt(text);
+    Demand(amount && *amount > 0 && *amount <= Limit, "The amount must be a positive number");
+    return *amount;
+}
+
+void Give(User::PrivateProfile& profile, const std::string& what, int amount) {
+    const UniqueId id = ContentKey::IdOf(what);
+    if (what == "soft")
+        profile.ApplyReward(CurrencyReward(amount, 0));
+    else if (what == "hard")
+        profile.ApplyReward(CurrencyReward(0, amount));
+    else if (what == "xp")
+        profile.ApplyReward(XpReward(amount));
+    else if (what == "score")
+        profile.ApplyReward(ScoreReward(amount));
+    else if (what == "matches")
+        profile.BattleStats().SetMatches(profile.BattleStats().Matches() + amount);
+    else if (profile.Inventory().GetItem(id))
+        profile.ApplyReward(InventoryReward(id, amount));
+    else if (what == "trophies") {
+        profile.ApplyReward(EloReward(amount));
+        for (size_t step = 0; step < GameCatalog::Get().Leagues().size(); ++step) profile.CheckLeagueUp();
+    } else {
+        Demand(GameCatalog::Get().Chests().Contains(id),
+               "Give soft, hard, xp, score, trophies, matches, or an item's or chest's key");
+        User::ChestInventory& chests = profile.GetChestInventory();
+        for (; amount > 0 && chests.HasEmptyChestSlot(); --amount)
+            chests.AddChestToSlot(chests.CreateChestItem(id), chests.GetNextEmptyChestSlot());
+    }
+}
+
+/// A client that is online would keep its old copy of the profile.
+void Refresh(Server& server, Request& request, const Player& player) {
+    request.AfterCommit([&server, id = player.Id()] { server.Kick(id); });
+}
+
+} // namespace
+
+BACKEND_SERVICE(Operator);
+
+Operator::Operator(Server& server) : _server(server) {
+    if (const Json shift = server.Data().Setting(ClockSetting); !shift.IsNull())
+        Clock::Advance(TimeSpan::FromSeconds(shift.AsDouble()));
+
+    AddCommand(server, "clock SECONDS", std::bind_front(&Operator::MoveClock, this));
+    AddCommand(server, "grant PLAYER WHAT AMOUNT", std::bind_front(&Operator::Grant, this));
+    AddCommand(server, "mode open|maintenance|update-needed", std::bind_front(&Operator::SetMode, this));
+    AddCommand(server, "skip-tutorial PLAYER", [&server](Request& request, const Arguments& arguments) {
+        for (Player* player : PlayersNamed(request, arguments[0])) {
+            player->Profile().Tutorial().SkipAllTutorial();
+            Refresh(server, request, *player);
+        }
+        return "Done";
+    });
+    AddCommand(server, "players", [](Request& request, const Arguments&) {
+        std::vector<std::string> lines;
+        for (const Player* player : PlayersNamed(request, "all"))
+            lines.push_back(player->Id().ToString() + " " + player->Profile().Nickname());
+        return Text::Join(lines, "\n");
+    });
+    AddCommand(server, "help", [](Request&, const Arguments&) { return Help(); });
+}
+
+void Operator::AddCommand(Server& server, const std::string& usage, Command command) {
+    Usages().insert(usage);
+    const std::vector<std::string> words = Text::Split(usage, ' ');
+    server.Serve(words[0], Server::Access::Operator,
+                 [usage, count = words.size() - 1, command = std::move(command)](Request& request) {
+                     Demand(Crypto::Sha256(request.Argument<std::string>("secret")) == Crypto::Sha256(Secret()),
+                            "Wrong secret", Refusal::Forbidden);
+                     const auto arguments = request.Argument<Arguments>("arguments");
+                     if (arguments.size() != count) throw Refusal("Usage: " + usage);
+                     return Json::Object({{"text", command(request, arguments)}});
+                 });
+}
+
+std::string Operator::Help() {
+    return Text::Join(std::vector(Usages().begin(), Usages().end()), "\n");
+}
+
+std::vector<Player*> Operator::PlayersNamed(Request& request, const std::string& name) {
+    std::vector<Player*> players;
+    for (const auto& row :
+         request.Data().Run("SELECT id FROM players WHERE ?1 IN ('all', id, name) ORDER BY rowid", name))
+        players.push_back(&request.GetPlayer(FromJson<UniqueId>(row[0])));
+    Demand(!players.empty() || name == "all", "There is no such player", Refusal::NotFound);
+    return players;
+}
+
+void Operator::Publish(const Server& server, int port) {
+    const Json access = Json::Object({{"address", "127.0.0.1:" + std::to_string(port)}, {"secret", Secret()}});
+    Files::WriteAtomically(server.GetSettings().dataFolder / AccessFile, access.ToString(), Files::Access::OwnerOnly);
+}
+
+std::string Operator::Send(const std::filesystem::path& dataFolder, const Arguments& words) {
+    const Json access = Json::Parse(Files::Read(dataFolder / AccessFile));
+    BlockingClient client(access.At("address").AsText(),
+                          dataFolder / "public" / Platform::BackendFolder::AuthorityFile);
+    const Json body =
+        Json::Object({{"secret", access["secret"]}, {"arguments", ToJson(Arguments(words.begin() + 1, words.end()))}});
+    return client.Call(words.at(0), body).At("text").AsText();
+}
+
+std::string Operator::MoveClock(Request& request, const Arguments& arguments) {
+    const int seconds = Amount(arguments[0]);
+    const Json before = request.Data().Setting(ClockSetting);
+    request.Data().SetSetting(ClockSetting, (before.IsNull() ? 0 : before.AsInt64()) + seconds);
+    request.AfterCommit([seconds] { Clock::Advance(TimeSpan::FromSeconds(seconds)); });
+    return "It is now " + Clock::UtcNow().AddSeconds(seconds).ToIso();
+}
+
+std::string Operator::Grant(Request& request, const Arguments& arguments) {
+    for (Player* player : PlayersNamed(request, arguments[0])) {
+        Give(player->Profile(), arguments[1], Amount(arguments[2]));
+        Refresh(_server, request, *player);
+    }
+    return "Done";
+}
+
+std::string Operator::SetMode(Request& request, const Arguments& arguments) {
+    const std::string& mode = arguments[0];
+    Demand(mode == "open" || mode == "maintenance" || mode == "update-needed",
+           "The modes are open, maintenance and update-needed");
+    request.Data().SetSetting(ModeSetting, mode);
+    if (mode != "open")
+        for (const UniqueId player : _server.OnlinePlayers())
+            request.AfterCommit([this, player] { _server.Kick(player); });
+    return "Done";
+}
+
+void Operator::DemandOpen() const {
+    const Json mode = _server.Data().Setting(ModeSetting);
+    Demand(mode != "maintenance", "The game is under maintenance", MetagameCodes::UndeMaintenance);
+    Demand(mode != "update-needed", "The game must be updated", MetagameCodes::UpdateNeeded);
+}
+
+} // namespace Backend

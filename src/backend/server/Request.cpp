@@ -1,0 +1,46 @@
+#include "backend/server/Request.h"
+
+#include "backend/server/Server.h"
+
+namespace Backend {
+
+Database& Request::Data() const {
+    return _server.Data();
+}
+
+Player& Request::Caller() {
+    return GetPlayer(GetPeer().player);
+}
+
+Player& Request::CallerInSync() {
+    Player& caller = Caller();
+    Demand(Argument<int>("stateHash") == caller.Profile().StateHash(), "The balances differ from the server's");
+    return caller;
+}
+
+Player* Request::FindPlayer(UniqueId id) {
+    if (const auto loaded = _players.find(id); loaded != _players.end()) return &loaded->second;
+    std::optional<Player> stored = Player::Load(Data(), id);
+    return stored ? &AddPlayer(std::move(*stored)) : nullptr;
+}
+
+Player& Request::GetPlayer(UniqueId id) {
+    Player* player = FindPlayer(id);
+    Demand(player != nullptr, "There is no such player", Refusal::NotFound);
+    return *player;
+}
+
+Player& Request::AddPlayer(Player player) {
+    const UniqueId id = player.Id();
+    Player& added = _players.emplace(id, std::move(player)).first->second;
+    _server.PlayerLoaded.Raise(*this, added);
+    return added;
+}
+
+void Request::Push(UniqueId player, std::string route, Json body) {
+    AfterCommit([&server = _server, player, route = std::move(route), body = std::move(body)] {
+        server.Push(player, route, body);
+    });
+}
+
+} // namespace Backend

@@ -1,0 +1,57 @@
+#pragma once
+#include "backend/players/Player.h"
+#include "backend/server/Refusal.h"
+
+#include <functional>
+#include <map>
+
+namespace Backend {
+
+class Database;
+class Peer;
+class Server;
+
+/// One transaction: a request being answered, or work of the back end's own. The players that it loads are saved when
+/// it ends well, and only then are its pushes sent.
+class Request {
+public:
+    Request(Server& server, Peer* peer, Json body) : _server(server), _peer(peer), _body(std::move(body)) {}
+
+    /// The answer of a route that has nothing to tell; the client takes `{}` for a failure.
+    static Json Done() { return Json::Object({{"code", "200"}}); }
+
+    Database& Data() const;
+    Peer& GetPeer() const { return Require(_peer); }
+    const Json& Body() const { return _body; }
+
+    /// Refuses the request when the argument is absent or of another type.
+    template <class T> T Argument(std::string_view name) const {
+        if (_body[name].IsNull()) throw Refusal("'" + std::string(name) + "' is missing");
+        return FromJson<T>(_body[name]);
+    }
+
+    /// The player who is logged in on this connection.
+    Player& Caller();
+    /// The caller, after comparing the request's "stateHash" with their balances.
+    Player& CallerInSync();
+    /// Null when there is no such player.
+    Player* FindPlayer(UniqueId id);
+    Player& GetPlayer(UniqueId id);
+    Player& AddPlayer(Player player);
+
+    /// Sent after the answer, if the player is online.
+    void Push(UniqueId player, std::string route, Json body);
+    /// For changes to what is kept in memory, which a failure could not take back.
+    void AfterCommit(std::function<void()> action) { _afterCommit.push_back(std::move(action)); }
+
+private:
+    friend class Server;
+
+    Server& _server;
+    Peer* _peer;
+    Json _body;
+    std::map<UniqueId, Player> _players;
+    std::vector<std::function<void()>> _afterCommit;
+};
+
+} // namespace Backend

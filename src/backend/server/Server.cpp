@@ -1,0 +1,154 @@
+#include "backend/server/Server.h"
+
+#include "base/Log.h"
+#include "platform/native/Wire.h"
+#include "server/api/Routes.h"
+
+namespace Backend {
+namespace {
+
+/// By name, so that they are made, and hear events, in the same order in every build.
+std::map<std::string_view, Server::Factory>& Factories() {
+    static std::map<std::string_view, Server::Factory> factories;
+    return factories;
+}
+
+std::filesystem::path DatabaseIn(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    return folder / "players.db";
+}
+
+Door DoorOf(Server::Access access) {
+    if (access == Server::Access::MatchServer) return Door::MatchServers;
+    return access == Server::Access::Operator ? Door::Operator : Door::Players;
+}
+
+/// The answer to the failure being handled.
+Json DescribeFailure(const std::string& route) {
+    const std::exception_ptr failure = std::current_exception();
+    const auto error = [](const std::string& code, const std::string& message) {
+        return Json::Object({{"code", code}, {"msg", message}});
+    };
+    const auto* refusal = ErrorAs<Refusal>(failure);
+    if (refusal || ErrorAs<JsonError>(failure)) {
+        Log::Info("Refused {:?}: {:?}", route.substr(0, 80), MessageOf(failure).substr(0, 200));
+        return error(refusal ? refusal->Code() : Refusal::BadRequest, MessageOf(failure).substr(0, 1000));
+    }
+    if (KindOf(failure) == ErrorKind::Io)
+        Log::Error("{} failed: {}", route, MessageOf(failure));
+    else
+        Log::Fault(route);
+    return error(MetagameCodes::CodeInternal, "The server failed");
+}
+
+void RunAll(const std::vector<std::function<void()>>& actions) {
+    for (const auto& action : actions) {
+        try {
+            action();
+        } catch (...) {
+            Log::Fault("the work that follows a request");
+        }
+    }
+}
+
+} // namespace
+
+Server::Server(Settings settings)
+    : _settings(std::move(settings)), _database(DatabaseIn(PrivateFolder())), _rules(ServerRules::Load()) {
+    Player::DefineTable(_database);
+    for (const auto& [name, make] : Factories()) _services.push_back(make(*this));
+}
+
+Server::~Server() = default;
+
+bool Server::AddService(const char* name, Factory make) {
+    return Factories().emplace(name, make).second;
+}
+
+void Server::Serve(std::string route, Access access, Handler handler) {
+    if (!_routes.emplace(route, Route{access, std::move(handler)}).second)
+        throw Error(ErrorKind::Argument, route + " is served twice");
+}
+
+const Server::Route& Server::Authorize(const Peer& peer, const std::string& name) const {
+    const auto route = _routes.find(name);
+    Demand(route != _routes.end() && DoorOf(route->second.access) == peer.door, "There is no such route",
+           MetagameCodes::CodeQLTNotFound);
+    Demand(route->second.access != Access::LoggedIn || !peer.player.IsEmpty(), "Log in first", Refusal::NotLoggedIn);
+    return route->second;
+}
+
+Json Server::RunInTransaction(Request& request, const Handler& handler) {
+    _database.Begin();
+    try {
+        Json answer = handler(request);
+        for (auto& [id, player] : request._players) player.Save(_database);
+        _database.Commit();
+        return answer;
+    } catch (...) {
+        request._afterCommit.clear();
+        _database.RollBack();
+        throw;
+    }
+}
+
+void Server::Receive(Peer& peer, std::string_view payload) {
+    if (payload.empty()) return peer.Send({});
+    std::optional<Json> frame = Json::TryParse(payload);
+    if (!frame || !(*frame)["id"].IsInteger() || !(*frame)["route"].IsText()) return peer.Close();
+
+    const std::string route = (*frame)["route"].AsText();
+    Json answer = Json::Object({{"id", (*frame)["id"]}});
+    Request request(*this, &peer, frame->Take("body"));
+    try {
+        answer.Set("body", RunInTransaction(request, Authorize(peer, route).handler));
+    } catch (...) {
+        answer.Set("error", DescribeFailure(route));
+    }
+    peer.Send(answer.ToString());
+    RunAll(request._afterCommit);
+}
+
+void Server::Transact(const std::function<void(Request&)>& work) {
+    Request request(*this, nullptr, {});
+    try {
+        RunInTransaction(request, [&](Request&) { return work(request), Json(); });
+    } catch (...) {
+        DescribeFailure("the back end's own work");
+    }
+    RunAll(request._afterCommit);
+}
+
+std::vector<UniqueId> Server::OnlinePlayers() const {
+    const auto ids = std::views::keys(_online);
+    return {ids.begin(), ids.end()};
+}
+
+void Server::Push(UniqueId player, std::string_view route, const Json& body) {
+    if (const auto online = _online.find(player); online != _online.end())
+        online->second->Send(Json::Object({{"route", route}, {"body", body}}).ToString());
+}
+
+void Server::Kick(UniqueId player) {
+    if (!IsOnline(player)) return;
+    Push(player, Platform::Wire::KickRoute, Json::Object());
+    Peer& peer = *_online.at(player);
+    Disconnected(peer);
+    peer.Close();
+}
+
+void Server::LogIn(Peer& peer, UniqueId player) {
+    Disconnected(peer);
+    Kick(player);
+    peer.player = player;
+    _online[player] = &peer;
+    WentOnline.Raise(player);
+}
+
+void Server::Disconnected(Peer& peer) {
+    const UniqueId player = std::exchange(peer.player, {});
+    if (_online.erase(player) > 0) RunAll({[&] { WentOffline.Raise(player); }});
+}
+
+} // namespace Backend

@@ -1,0 +1,53 @@
+#include "platform/backend/BackendProcess.h"
+
+#include "base/Error.h"
+#include "base/Files.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "platform/backend/BackendFolder.h"
+
+namespace Platform {
+namespace {
+
+using namespace std::chrono_literals;
+using Timer = std::chrono::steady_clock;
+
+constexpr auto StartLimit = 60s;
+constexpr auto RestartPause = 3s;
+
+} // namespace
+
+BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options)
+    : _dataFolder(std::filesystem::absolute(dataFolder)), _options(std::move(options)) {
+    _options.insert(_options.end(), {"--data-dir", _dataFolder});
+    std::filesystem::create_directories(_dataFolder);
+    std::filesystem::remove(LogFile());
+    Restart();
+}
+
+void BackendProcess::Restart() {
+    if (_process) _process->Stop();
+    const std::filesystem::path addresses = _dataFolder / "public" / BackendFolder::AddressFile;
+    std::filesystem::remove(addresses);
+    _started = Timer::now();
+    _process = std::make_unique<Engine::ChildProcess>(Engine::ChildProcess::Options{
+        .program = Files::ProgramFolder() / "gravik-backend", .arguments = _options, .outputFile = LogFile()});
+
+    while (!std::filesystem::exists(addresses))
+        if (_process->WaitForExit(5ms) || Timer::now() - _started > StartLimit)
+            throw Error(ErrorKind::Io,
+                        "The back end did not start: " +
+                            Text::Split(Text::Trim(Files::TryRead(LogFile()).value_or("")), '\n').back());
+}
+
+void BackendProcess::KeepRunning() {
+    if (Timer::now() - _started < RestartPause || _process->IsRunning()) return;
+    Log::Warning("The back end has ended; starting it again");
+    try {
+        Restart();
+    } catch (const Error& error) {
+        Log::Error("{}", error.what());
+    }
+}
+
+} // namespace Platform

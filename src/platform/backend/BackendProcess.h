@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/system/ChildProcess.h"
+
+#include <memory>
+
+namespace Platform {
+
+/// A `gravik-backend` on loopback that runs as a child of this process.
+class BackendProcess {
+public:
+    /// Returns once it is ready; throws with its last words when it fails to start.
+    explicit BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options = {});
+
+    const std::filesystem::path& DataFolder() const { return _dataFolder; }
+    std::filesystem::path LogFile() const { return _dataFolder / "backend.log"; }
+    Engine::ChildProcess& Process() { return *_process; }
+
+    /// Ends it if it runs, and starts it afresh.
+    void Restart();
+    /// Restarts it if it has died, though not twice in a few seconds. A failure is logged.
+    void KeepRunning();
+
+private:
+    std::filesystem::path _dataFolder;
+    std::vector<std::string> _options;
+    std::unique_ptr<Engine::ChildProcess> _process;
+    std::chrono::steady_clock::time_point _started;
+};
+
+} // namespace Platform

@@ -1,0 +1,175 @@
+#include "backend/server/Refusal.h"
+#include "base/Files.h"
+#include "base/JsonMapping.h"
+#include "data/Calibration.h"
+#include "data/ContentKey.h"
+#include "data/GameCatalog.h"
+#include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "platform/native/Wire.h"
+#include "server/api/Routes.h"
+#include "server/api/UserProfileResponse.h"
+#include "store/StorePackData.h"
+#include "support/EngineTest.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+using Routes = MetagameRoutes;
+
+namespace {
+
+Json IdOf(const char* key) {
+    return ToJson(ContentKey::IdOf(key));
+}
+
+/// The model that a client would build from a new login.
+std::shared_ptr<User::PrivateProfile> ModelOf(TestPlayer& player) {
+    Calibration::InjectPackaged();
+    return FromJson<HandlerResponses::UserProfileResponse>(player.Reload()).CreatePrivateProfile();
+}
+
+Json OwnMatch(const Json& player, const char* matchId, int score = 50) {
+    const Json line = Json::Object(
+        {{"playerPublicId", player}, {"winner", true}, {"eloDelta", 999}, {"scoreDelta", score}, {"kills", 3}});
+    return Json::Object(
+        {{"players", Json::Array({line})}, {"matchId", matchId}, {"gameMode", "TeamDeathMatch"}, {"tie", false}});
+}
+
+} // namespace
+
+TEST(Backend, KeepsAnAccountThroughAKillAndStoresNoToken) {
+    TestBackend backend;
+    const auto first = backend.LogIn();
+    first->Call(Routes::UpdateNameRoute, Json::Object({{"name", "Zoë'); --"}}));
+    backend.Process().Kill();
+    backend.Restart();
+
+    const auto again = backend.LogIn(first->token);
+    EXPECT_EQ(again->id, first->id);
+    EXPECT_EQ(again->profile["player"]["name"], "Zoë'); --");
+    EXPECT_TRUE(ModelOf(*again)->GetLoadouts().at(0)->IsValid());
+    EXPECT_THROW(backend.LogIn(UniqueId::Generate()), Backend::Refusal);
+    for (const auto& file : std::filesystem::recursive_directory_iterator(backend.DataFolder()))
+        EXPECT_THAT(Files::TryRead(file).value_or(""), testing::Not(testing::HasSubstr(first->token.ToString())))
+            << file;
+}
+
+TEST(Backend, ASecondLoginEndsTheFirstAndASecondBackEndIsRefused) {
+    TestBackend backend;
+    const auto first = backend.LogIn();
+    const auto second = backend.LogIn(first->token);
+    first->AwaitPush(Platform::Wire::KickRoute);
+    EXPECT_THROW(first->Reload(), Error);
+
+    Engine::ChildProcess rival({.program = Files::ProgramFolder() / "gravik-backend",
+                                .arguments = {"--data-dir", backend.DataFolder()},
+                                .outputFile = TestFolder() / "rival.log"});
+    EXPECT_EQ(rival.WaitForExit(std::chrono::seconds(30)), 1);
+    EXPECT_THAT(Files::Read(TestFolder() / "rival.log"), testing::HasSubstr("Another back end is using"));
+    second->Reload();
+}
+
+TEST(Backend, RefusesBadRequestsAndChangesNothing) {
+    TestBackend backend;
+    const auto player = backend.LogIn(), other = backend.LogIn();
+    const Json before = player->profile, othersBefore = other->profile;
+    const auto equip = [](Json item, Json loadout, Json slot) {
+        return Json::Object({{"itemId", item}, {"loadout", loadout}, {"slot", slot}});
+    };
+
+    const std::tuple<const char*, Json, const char*> cases[] = {
+        {"metagame.nothing", Json::Object(), "QLT-404"},
+        {MatchServerRoutes::MatchEndedRoute, OwnMatch(ToJson(player->id), "m"), "QLT-404"},
+        {"grant", Json::Object({{"arguments", Json::Array({"all", "soft", "5"})}}), "QLT-404"},
+        {Routes::UpdateNameRoute, Json::Object({{"name", 7}}), "ZRV-400"},
+        {Routes::UpdateNameRoute, Json::Array(), "ZRV-400"},
+        {Routes::UpdateNameRoute, Json::Object({{"name", std::string(17, 'x')}}), "ZRV-400"},
+        {Routes::FinishTutorialStepRoute, Json::Object({{"step", ""}}), "ZRV-400"},
+        {Routes::SendMatchEnded, OwnMatch(ToJson(other->id), "m"), "ZRV-403"},
+        {Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "m", -5), "ZRV-400"},
+        {Routes::FindCasualMatchRoute, Json::Object({{"stateHash", -1}}), "ZRV-400"},
+        {Routes::FindMatchRoute, Json::Object(), "ZRV-403"},
+        {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/carbine"), -1, "PrimaryWeapon"), "ZRV-400"},
+        {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/carbine"), 0, "Character"), "ZRV-400"},
+        {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/carbine"), 0, 77), "ZRV-400"},
+        {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/pump-shotgun"), 0, "PrimaryWeapon"), "ZRV-400"},
+        {Routes::BuyPackRoute, Json::Object({{"packId", IdOf("pack/offer-gift")}}), "ZRV-403"},
+    };
+    for (const auto& [route, body, code] : cases)
+        EXPECT_EQ(player->ErrorOf(route, body), code) << route << " " << body.ToString();
+    EXPECT_EQ(player->Reload(), before);
+    EXPECT_EQ(other->Reload(), othersBefore);
+
+    Backend::BlockingClient stranger(backend.Address("game"), backend.Authority());
+    EXPECT_THAT([&] { stranger.Call(Routes::CurrentMatchRoute); },
+                testing::ThrowsMessage<Backend::Refusal>("Log in first"));
+}
+
+TEST(Backend, ABrokenFrameClosesOnlyItsOwnConnection) {
+    TestBackend backend;
+    const auto bystander = backend.LogIn();
+    for (const std::string& bytes :
+         {std::string("\x7F\xFF\xFF\xFF"), Platform::Wire::Frame("{\"id\":"), Platform::Wire::Frame("[1]")}) {
+        const auto sender = backend.LogIn();
+        sender->SendRaw(bytes);
+        EXPECT_THAT([&] { sender->Reload(); }, testing::ThrowsMessage<Error>(testing::HasSubstr("connection")));
+        bystander->Reload();
+    }
+}
+
+TEST(Backend, SellsAnUpgradeOnceAtTheClientsPrice) {
+    TestBackend backend;
+    const UniqueId token = backend.LogIn()->token;
+    backend.Admin("grant all weapon/carbine 50");
+    backend.Admin("grant all soft 5000");
+    const auto player = backend.LogIn(token);
+
+    const auto model = ModelOf(*player);
+    const auto step = model->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/carbine"))->GetNextUpgrade();
+    const Json order =
+        Json::Object({{"upgradeId", ToJson(step->id)}, {"itemId", IdOf("weapon/carbine")}, {"partName", "master"}});
+    EXPECT_EQ(player->ErrorOf(Routes::BuyWeaponUpgradeRoute, order), "");
+    EXPECT_EQ(player->ErrorOf(Routes::BuyWeaponUpgradeRoute, order), "ZRV-400");
+
+    const auto after = ModelOf(*player);
+    const auto carbine = after->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/carbine"));
+    EXPECT_EQ(carbine->GetCurrentLevel(), step->level);
+    EXPECT_EQ(carbine->Amount(), 51 - *step->buyInfo.itemCurrencyCost);
+    // The upgrade's experience may bring a level's prize, which the client grants itself too.
+    model->Buy(*step);
+    EXPECT_EQ(after->SoftCurrency(), model->SoftCurrency() - *step->buyInfo.softCurrencyCost);
+}
+
+TEST(Backend, FillsABoughtLoadoutOnlyWithSpareItems) {
+    TestBackend backend;
+    const UniqueId token = backend.LogIn()->token;
+    for (const char* gift : {"hero/earthquake 1", "weapon/pump-shotgun 1", "soft 5000", "hard 5000"})
+        backend.Admin(std::string("grant all ") + gift);
+    const auto player = backend.LogIn(token);
+    Calibration::InjectPackaged();
+    const auto pack = std::ranges::find(GameCatalog::Get().Packs(), StorePackData::PackCategory::Loadout,
+                                        [](auto any) { return any->Category(); });
+
+    player->CallInSync(Routes::BuyPackRoute, Json::Object({{"packId", ToJson((*pack)->GetUniqueId())}}));
+    player->Call(Routes::AutoequipLoadoutRoute, Json::Object({{"LoadoutPosition", 1}}));
+    const auto loadout = ModelOf(*player)->GetLoadouts().at(1);
+    EXPECT_TRUE(loadout->ContainsItem(ContentKey::IdOf("hero/earthquake")) &&
+                loadout->ContainsItem(ContentKey::IdOf("weapon/pump-shotgun")));
+    EXPECT_FALSE(loadout->weapons.at(1) || loadout->consumables.at(0));
+}
+
+TEST(Backend, PaysASinglePlayerWinOnceAndWithoutTrophiesOrChest) {
+    TestBackend backend;
+    const auto player = backend.LogIn();
+    const auto before = ModelOf(*player);
+    for (int report = 0; report < 2; ++report)
+        player->Call(Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "TutorialMatch1", 1));
+
+    const auto after = ModelOf(*player);
+    EXPECT_EQ(after->SoftCurrency(), before->SoftCurrency() + before->GetVictorySoftReward());
+    EXPECT_EQ(after->VictorySoftRewardDailyCount(), 1);
+    EXPECT_EQ(after->BattleStats().Matches(), 1);
+    EXPECT_EQ(after->Trophies(), 0);
+    EXPECT_TRUE(after->GetChestInventory().IsChestSlotEmpty(0));
+}

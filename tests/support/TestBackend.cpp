@@ -1,0 +1,83 @@
+#include "support/TestBackend.h"
+
+#include "backend/server/Operator.h"
+#include "base/Files.h"
+#include "base/Text.h"
+#include "platform/backend/BackendFolder.h"
+#include "server/api/Routes.h"
+#include "support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+TestPlayer::TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token)
+    : BlockingClient(address, authority), token(token) {
+    Reload();
+}
+
+const Json& TestPlayer::Reload() {
+    profile =
+        Call(MetagameRoutes::AuthenticateUserRoute, Json::Object({{"AccessToken", ToJson(token)}, {"locale", "BR"}}))
+            .Take("response");
+    token = FromJson<UniqueId>(profile["player"]["accessToken"]);
+    id = FromJson<UniqueId>(profile["player"]["publicId"]);
+    return profile;
+}
+
+Json TestPlayer::CallInSync(std::string_view route, Json body) {
+    const Json& player = Reload()["player"];
+    body.Set("stateHash", player["softCurrency"].AsInt() ^ player["hardCurrency"].AsInt());
+    return Call(route, std::move(body));
+}
+
+std::string TestPlayer::ErrorOf(std::string_view route, Json body) {
+    try {
+        if (body.IsObject() && !body.Contains("stateHash"))
+            CallInSync(route, std::move(body));
+        else
+            Call(route, std::move(body));
+        return {};
+    } catch (const Backend::Refusal& refusal) {
+        return refusal.Code();
+    }
+}
+
+namespace {
+
+std::filesystem::path NewFolder() {
+    static int count = 0;
+    return TestFolder() / ("backend-" + std::to_string(++count));
+}
+
+} // namespace
+
+TestBackend::TestBackend(int matchServers)
+    : BackendProcess(NewFolder(), {"--match-servers", std::to_string(matchServers)}) {}
+
+TestBackend::~TestBackend() {
+    if (Process().IsRunning()) EXPECT_EQ(Process().Stop(std::chrono::seconds(20)), 0);
+    for (const std::filesystem::path& file : {LogFile(), DataFolder() / "private/match-servers.log"}) {
+        const std::string log = Files::TryRead(file).value_or("");
+        if (testing::Test::HasFailure() && !log.empty())
+            std::cerr << "---- " << file.filename().string() << " ends:\n"
+                      << log.substr(log.size() - std::min<size_t>(log.size(), 4000));
+        for (const std::string& line : Text::Split(log, '\n'))
+            if (Text::Contains(line, " critical ") || Text::Contains(line, "Sanitizer"))
+                ADD_FAILURE() << file.filename().string() << ": " << line;
+    }
+}
+
+std::string TestBackend::Address(std::string_view name) const {
+    return Json::Parse(Files::Read(PublicFolder() / Platform::BackendFolder::AddressFile)).At(name).AsText();
+}
+
+std::filesystem::path TestBackend::Authority() const {
+    return PublicFolder() / Platform::BackendFolder::AuthorityFile;
+}
+
+std::string TestBackend::Admin(std::string_view command) const {
+    return Backend::Operator::Send(DataFolder(), Text::Split(command, ' '));
+}
+
+std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
+    return std::make_unique<TestPlayer>(Address("game"), Authority(), token);
+}

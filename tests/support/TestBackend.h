@@ -1,0 +1,40 @@
+#pragma once
+#include "backend/server/BlockingClient.h"
+#include "core/UniqueId.h"
+#include "platform/backend/BackendProcess.h"
+
+/// A connection that is logged in, for testing routes and for setting up what a journey needs.
+class TestPlayer : public Backend::BlockingClient {
+public:
+    /// The empty token makes a new player.
+    TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token);
+
+    /// Logs in again on this connection, and keeps the answer in `profile`.
+    const Json& Reload();
+    /// With the "stateHash" of the player's present balances.
+    Json CallInSync(std::string_view route, Json body = Json::Object());
+    /// The code of the error that the request is answered with; empty when it succeeds.
+    std::string ErrorOf(std::string_view route, Json body = Json::Object());
+
+    UniqueId token, id;
+    /// The "response" of the latest login.
+    Json profile;
+};
+
+/// The real `gravik-backend` in the test's folder. A fault in its log, or a match server's, fails the test.
+class TestBackend : public Platform::BackendProcess {
+public:
+    explicit TestBackend(int matchServers = 0);
+    ~TestBackend();
+
+    /// For `DrivenGame::Options::backend`.
+    std::filesystem::path PublicFolder() const { return DataFolder() / "public"; }
+    /// An entry of the address file: "game" or "web".
+    std::string Address(std::string_view name) const;
+    std::filesystem::path Authority() const;
+
+    /// An operator's command, such as "grant all soft 500"; returns what it prints. It ends the connection of a player
+    /// whom it changes, so that the client logs in again.
+    std::string Admin(std::string_view command) const;
+    std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}) const;
+};
