@@ -1,7 +1,7 @@
 #include "engine/navigation/Navigation.h"
 
-#include "engine/assets/Resources.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Scenes.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -12,9 +12,9 @@ namespace {
 
 /// A tall block in the middle, a deck at the north end with a ramp on the east side, and things that are no obstacle.
 constexpr const char* Yard = R"(
-name: Yard
-NavigationSurface: {mesh: yard-navigation}
+scene: Yard
 children:
+  - {name: Navigation, NavigationSurface: {mesh: yard-navigation}}
   - {name: Floor, position: [0, -0.5, 0], BoxCollider: {size: [30, 1, 30]}}
   - {name: Block, position: [0, 2, 0], BoxCollider: {size: [8, 4, 6]}}
   - {name: Deck, position: [0, 1, 12], BoxCollider: {size: [30, 2, 6]}}
@@ -24,9 +24,9 @@ children:
   - {name: Hidden, position: [0, 1, -6], active: false, BoxCollider: {size: [30, 4, 1]}}
 )";
 
-Ref<SceneObject> LoadYard() {
+Ref<Scene> LoadYard() {
     UseContent({{"yard.yaml", Yard}, {"yard-navigation.yaml", "{asset: NavigationBake, from: [yard]}"}});
-    return Instantiate(Resources::Load<SceneObject>("yard"));
+    return Scenes::LoadNow("Yard", LoadMode::Additive);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST(Navigation, PathsGoRoundWallsAndUpRamps) {
 }
 
 TEST(Navigation, EndsSnapToTheMeshAndAnUnreachableOneGivesAPartialPath) {
-    const Ref<SceneObject> yard = LoadYard();
+    const Ref<Scene> yard = LoadYard();
     NavigationPath path;
     ASSERT_TRUE(Navigation::FindPath({-17, 0, 0}, {-3, 0, 0}, path));
     EXPECT_TRUE(path.complete) << "the inside of the block is no floor";
@@ -60,7 +60,7 @@ TEST(Navigation, EndsSnapToTheMeshAndAnUnreachableOneGivesAPartialPath) {
 
     EXPECT_FALSE(Navigation::FindPath({0, 0, -12}, {100, 0, 0}, path));
     EXPECT_TRUE(path.corners.empty());
-    DestroyNow(yard);
+    Scenes::UnloadNow(yard);
     EXPECT_FALSE(Navigation::FindPath({0, 0, -12}, {1, 0, -12}, path));
 }
 

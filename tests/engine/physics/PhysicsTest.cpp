@@ -248,6 +248,16 @@ TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
     EXPECT_NEAR(ball->Position().y, stuck.y + 1, 0.05);
 }
 
+TEST(PhysicsBodies, StackOnEachOtherAndOnAMesh) {
+    PlaceMeshCube({0, -0.5f, 0}, {10, 1, 10});
+    const Ref<RigidBody> barrel = PlaceBody<CylinderCollider>({0, 1, 0});
+    const Ref<RigidBody> crate = PlaceBody<BoxCollider>({0, 2.5f, 0}, 0.5f);
+    const Ref<Diary> diary = barrel->GetObject().AddComponent<Diary>();
+    StepSeconds(3);
+    EXPECT_THAT(crate->Position(), Near({0, 1.25f, 0}, 0.15f));
+    EXPECT_THAT(diary->Take(), testing::IsSupersetOf({"hit Thing", "hit Body"}));
+}
+
 TEST(PhysicsBodies, TheContentsMatrixSaysWhichLayersCollide) {
     UseContent({{"physics.yaml", "{asset: PhysicsSettings, resource: PhysicsSettings, collisions: {0: [9]}}"}});
     PlaceFloor();
