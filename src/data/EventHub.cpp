@@ -32,6 +32,7 @@ void EventHub::Follow(User::PrivateProfile& profile) {
     relay(profile.CurrencyChanged, CurrencyChanged);
     relay(profile.LevelChanged, LevelChanged);
     relay(profile.XpChanged, XpChanged);
+    profile.RankChanged.Add(_profileHooks.get(), [] { Log::Debug("RaiseRankChanged"); });
     relay(profile.RankChanged, RankChanged);
     relay(profile.ScoreChanged, ScoreChanged);
     relay(profile.TrophiesChanged, TrophiesChanged);

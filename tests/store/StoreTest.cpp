@@ -6,10 +6,12 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/OfferProfile.h"
+#include "engine/assets/Resources.h"
 #include "platform/plugins/BillingStandIn.h"
 #include "store/IapId.h"
 #include "store/NameChanger.h"
 #include "store/OfferItem.h"
+#include "store/StoreItemPackData.h"
 #include "store/StorePackData.h"
 
 namespace {
@@ -203,6 +205,33 @@ TEST_F(StoreTest, EachRestoreCarriesANewNonceAndIsAnswered) {
     const auto payload = std::find_if(billing.Calls().rbegin(), billing.Calls().rend(),
                                       [](const auto& call) { return call.method == "SetCustomPayload"; });
     EXPECT_EQ(payload->arguments.At(0)["RestoreNonce"], "2");
+}
+
+TEST_F(StoreTest, ConsumingEverythingGoesOnPastASilentPlugIn) {
+    StartBilling();
+    billing.SetMode(Platform::StandIn::Mode::Silent);
+    const auto consumed = [&] {
+        return std::ranges::count(billing.Calls(), "Consume", &Platform::StandIn::Call::method);
+    };
+    store->ConsumeAllItems();
+    StepSeconds(1.9);
+    EXPECT_EQ(consumed(), 1);
+    billing.SetMode(Platform::StandIn::Mode::Succeed);
+    StepSeconds(1.5);
+    EXPECT_EQ(consumed(), std::ssize(GameCatalog::Get().Products()));
+}
+
+TEST(StoreItemPack, OpeningAddsToItsItems) {
+    UseContent({{"a.yaml", R"(assets:
+  title: {asset: LocalizationKey}
+  coins: {asset: CurrencyItemData, titleKey: a/title}
+  pack: {asset: StoreItemPackData, titleKey: a/title, items: [{item: a/coins, amount: 5}]}
+)"}});
+    const auto pack = Engine::Resources::Load<StoreItemPackData>("a/pack");
+    pack->Open(2);
+    EXPECT_EQ(pack->GetFirstItemOfType<CurrencyItemData>()->item->Amount(), 10);
+    pack->Items()[0].item->SetAmount(ItemData::MaxQuantity - 1);
+    EXPECT_FALSE(pack->CanOpen());
 }
 
 TEST_F(StoreTest, OffersShowTheirSavingAndFollowTheLeagueAndRank) {
