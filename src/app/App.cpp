@@ -25,7 +25,7 @@ using AssetSystem::AssetManager;
 DESCRIBE(App,
          FIELDS(_assetsAdressProvider, _highestQualityIndex, _menuScene, _loading, _appUITemplate,
                 _defaultGameSettings),
-         METHODS(StartOfflineFlow, StartServerFlow, ClearData, SkipAllTutorial))
+         PROPERTIES(IsPlayerAuthenticated), METHODS(StartOfflineFlow, StartServerFlow, ClearData, SkipAllTutorial))
 
 void App::OnCreated() {
     AppBase::OnCreated();

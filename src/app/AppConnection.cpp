@@ -167,6 +167,7 @@ void App::OnGoUpdate() {
 }
 
 void App::OnMetagameDisconnectedEvent(std::string_view reason, bool isProcessing) {
+    if (_offlinePlay) return;
     Log::Info("OnMetagameServerDisconnected");
     Log::Info("DisconnectReason {}", reason);
     _isPlayerAuthenticated = false;
@@ -194,7 +195,7 @@ void App::OnDataMismatch() {
 void App::OnPaused(bool paused) {
     Analytics::OnApplicationPause(paused);
     if (paused) _pauseTime = Time::RealNow();
-    if (paused || _offlinePlay || !GetAppStateManager()->IsOnMenuState()) return;
+    if (paused || !GetAppStateManager()->IsOnMenuState()) return;
 
     if (!IsMetagameConnected())
         OnMetagameDisconnectedEvent("Disconnected", true);

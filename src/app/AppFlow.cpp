@@ -141,7 +141,7 @@ Routine App::LoadMenuProcess(std::function<void()> onLoaded) {
     if (onLoaded) onLoaded();
     GetComponent<LocalNotifications>()->RegisterNotifications();
     // The connection may have been lost during a match.
-    if (!IsMetagameConnected() && !_offlinePlay) OnMetagameDisconnectedEvent("Disconnected", true);
+    if (!IsMetagameConnected()) OnMetagameDisconnectedEvent("Disconnected", true);
 }
 
 void App::SkipAllTutorial() {

@@ -2,7 +2,7 @@
 
 #include "base/Fields.h"
 
-DESCRIBE(AppStateManager, METHODS(GoToPreviousState))
+DESCRIBE(AppStateManager, PROPERTIES(CurrentState), METHODS(GoToPreviousState))
 
 void AppStateManager::ProcessStateStack(AppState state, Framework::StateParameter parameter) {
     if (IsOnMenuState())
