@@ -4,13 +4,15 @@
 #include "engine/scene/Scenes.h"
 #include "support/EngineTest.h"
 
-/// A fixture that starts in the real menu scene, signed in with the built-in profile and with no server.
+/// A fixture that starts in the real menu scene, with no server, as the built-in player past the tutorial.
 class OfflineMenu : public testing::Test {
 protected:
     void SetUp() override {
         Engine::Scenes::LoadNow("Main");
         StepFrames();
         App::Instance()->StartOfflineFlow();
+        App::Instance()->StopAllRoutines(); // the first tutorial match has begun to load
+        App::Instance()->SkipAllTutorial();
         ASSERT_TRUE(WaitForHome());
     }
 
