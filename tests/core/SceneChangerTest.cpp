@@ -18,6 +18,7 @@ protected:
         UseContent(
             {{"a.yaml", "scene: A"}, {"b.yaml", "scene: B"}, {"empty.yaml", "scene: EmptyScene"}, {"changer.yaml", R"(
 name: Changer
+AssetManager: {}
 SceneChanger: {screenOverlay: $Fade, loadingIndicator: $Indicator}
 children: [{name: Fade, Image: {}, ScreenOverlay: {}}, {name: Indicator, active: false}])"}});
         changer = Instantiate(Resources::Load<Framework::SceneChanger>("changer"));

@@ -1,55 +1,129 @@
 #pragma once
-#include "app/assets/AssetId.h"
-#include "base/DateTime.h"
-#include "base/Event.h"
-#include "core/tasks/OperationTasks.h"
+#include "app/assets/AssetsData.h"
+#include "app/assets/BundlesLoadTask.h"
+#include "app/assets/LoadStats.h"
+#include "app/assets/OrderedSet.h"
+#include "core/Singleton.h"
+#include "engine/system/Application.h"
+
+#include <map>
+#include <unordered_map>
 
 namespace AssetSystem {
 
-/// Names one version of the asset catalogue.
-class AssetsDataId {
+class AssetBundleAutoLoadTask;
+
+/// The one way to content that may have to be downloaded. A bundle stays open while a live `BundlesLoadTask` lists it;
+/// the others are closed after a scene is unloaded, or when memory runs low.
+class AssetManager final : public Framework::Manager<AssetManager> {
+    ENGINE_COMPONENT(AssetManager)
+
 public:
-    /// The id that ships in the package; one without a hash when there is none.
-    static AssetsDataId LoadFromResources();
-
-    const std::string& Hash() const { return _hash; }
-    std::string ToString() const;
-
-private:
-    std::string _hash;
-};
-
-/// The one way to content that may have to be downloaded.
-class AssetManager {
-public:
-    struct LoadStats {
-        int64_t StatusCode = 0;
-        bool IsDownload = false;
-        uint64_t DownloadedBytes = 0;
-        TimeSpan Duration;
-        bool IsBackground = false;
-    };
-
-    /// Finishes when the bundles of some assets are loaded, and holds them until it is disposed of.
-    class BundlesLoadTask : public Framework::ActionTask {
-    public:
-        /// Null for a scene that the manager does not know.
-        std::shared_ptr<Framework::SceneLoadTask> LoadSceneTask(const SceneAssetId& scene, Engine::LoadMode mode);
-    };
+    using LoadStats = AssetSystem::LoadStats;
+    using BundlesLoadTask = AssetSystem::BundlesLoadTask;
+    /// Gives the base address of the bundles that do not ship with the client: a URL or a folder.
+    using AssetRepositoryProvider = std::function<std::string()>;
 
     static inline Event<const AssetsDataId&, const LoadStats&> AssetsDataLoaded;
     static inline Event<const AssetsDataId&, const LoadStats&, const std::exception_ptr&> AssetsDataLoadError;
     static inline Event<const std::string&, const LoadStats&> AssetBundleLoaded;
     static inline Event<const std::string&, const LoadStats&, const std::exception_ptr&> AssetBundleDownloadError;
 
-    /// The function gives the base address of the remote repository.
-    static void SetRepositoryProvider(std::function<std::string()> provider);
-    static void SetAllowBackgroundDownloads(bool allow);
-    static void QueueBackgroundDownload(const std::vector<AssetId>& ids);
+    // ---- Where bundles are ----
 
+    static void SetRepositoryProvider(AssetRepositoryProvider provider);
+    /// From now on every bundle is read from the data folder, whatever the provider says: for the match server.
+    static void UseLocalRepository();
+    static std::string BaseUrl();
+    static std::string GetAssetBundlePath(bool isStreaming, const std::string& fileName);
+    static bool IsPathDownloadable(std::string_view path);
+
+    // ---- The catalogue ----
+
+    /// Merges that catalogue into what is known. One switch runs at a time.
     static Framework::TaskPtr LoadAssetsDataTask(const AssetsDataId& id);
+    static bool IsLoadingAssetsData();
+    /// The catalogues switched to, the current one first.
+    static const std::vector<AssetsDataId>& AssetsDataIds() { return Instance()->_assetsDataIds; }
+    /// Null for an unknown id.
+    const AssetPath* GetAssetPath(const AssetId& id) const;
+    static std::optional<std::string> GetAssetName(const AssetId& id);
+
+    // ---- Loading ----
+
     static std::shared_ptr<BundlesLoadTask> LoadBundlesTask(const std::vector<AssetId>& ids);
+    static bool AreAssetIdsLoaded(const std::vector<AssetId>& ids);
+    /// They need no download.
     static bool AreAssetIdsAvailable(const std::vector<AssetId>& ids);
+
+    /// Fills the cache while the network is a local one and no load waits for a connection.
+    static void QueueBackgroundDownload(const std::vector<AssetId>& ids);
+    static bool AllowBackgroundDownloads() { return IsValid() && Instance()->_allowBackgroundDownloads; }
+    static void SetAllowBackgroundDownloads(bool allow);
+
+    void OnCreated() override;
+    void OnFrame() override;
+    void OnQuitting() override { _quitting = true; }
+    void OnDestroyed() override;
+
+private:
+    using State = std::shared_ptr<AssetBundleState>;
+    using Reachability = Engine::Application::Reachability;
+
+    void MapAssets(const std::vector<AssetInfo>& assets, const State& bundle);
+    /// With their dependencies, each once; nothing when an id is unknown.
+    std::optional<BundleList> BundlesOf(const std::vector<AssetId>& ids) const;
+    static bool AllBundlesAre(const std::vector<AssetId>& ids, bool (AssetBundleState::*condition)() const);
+    void InitializeLoadBundleTask(BundlesLoadTask& task) const;
+    /// Those that are held and not disposed of.
+    std::vector<std::shared_ptr<BundlesLoadTask>> LiveTasks() const;
+    void RequestUnload() { _unloadUnusedAssetBundlesPending = true; }
+
+    // AssetManagerCatalogue.cpp
+    Routine DoLoadAssetsData(AssetsDataId id);
+    bool IsStreamingAssetBundle(std::string_view name, std::string_view hash) const;
+    int PositionOf(const std::string& bundleName) const;
+    bool ReplacesBundleInUse(const AssetsData& catalogue) const;
+    void MergeCatalogue(const AssetsData& catalogue);
+    State AddBundle(const AssetsData::AssetBundleInfo& info);
+    void ForgetBundle(const State& bundle);
+    void RestartTasksOfReplacedBundles();
+
+    // AssetManagerDownloads.cpp
+    int ServeTask(BundlesLoadTask& task);
+    void CollectForTask(const State& bundle, BundlesLoadTask& task);
+    void DownloadInBackground();
+    void CollectInBackground(const State& bundle);
+    void CancelBackgroundDownloads(int atMost);
+    void ReleaseUnusedBundles();
+    void UpdateBackgroundDownloadAssetBundlesStates();
+    void RemoveFinishedBackgroundBundles();
+    void RemoveDisposedBundlesLoadTasks();
+    bool HasFreeConnection() const;
+    Reachability InternetReachability();
+    void ReportBundle(const State& bundle) const;
+    static void ReportAssetsData(const AssetsDataId& id, const AssetBundleAutoLoadTask& load);
+
+    Ref<BuildAssetsData> _buildAssetsData;
+    std::vector<AssetsDataId> _assetsDataIds;
+    /// By hash.
+    std::map<std::string, Ref<AssetsData>> _assetsDataIdMap;
+    Framework::TaskPtr _assetsDataLoadTask;
+    /// A bundle keeps its position for good: dependencies name it.
+    BundleList _assetBundlesStates;
+    std::unordered_map<AssetId, AssetPath, AssetId::Hasher> _assetIdToPathMap;
+    int64_t _totalCacheableSize = 0;
+
+    std::vector<std::weak_ptr<BundlesLoadTask>> _loadTasks;
+    /// What those tasks list, as of this frame.
+    std::unordered_set<State> _loadTasksAssetBundlesStates;
+    OrderedSet<AssetId, AssetId::Hasher> _backgroundDownloadAssetIds;
+    OrderedSet<State> _backgroundDownloadAssetBundlesStates;
+    bool _allowBackgroundDownloads = true;
+    float _lastInternetReachabilityCheckTime = -9999;
+    Reachability _internetReachability = Reachability::None;
+    bool _unloadUnusedAssetBundlesPending = false;
+    bool _quitting = false;
 };
 
 } // namespace AssetSystem

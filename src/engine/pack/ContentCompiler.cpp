@@ -15,8 +15,6 @@
 namespace Engine {
 namespace {
 
-const std::filesystem::path BundleFolder = "bundles";
-
 /// Files that configure the compiler and are no assets.
 bool IsSettings(const std::string& path) {
     return path == "theme" || path == "bundles";
@@ -228,7 +226,7 @@ void ContentCompiler::RunLateWork() {
     }
     CompilePending();
 
-    WriteBundles();
+    PackBundles();
     for (const PackRegistry::Finisher finisher : extensions.finishers) Building({}, [&] { finisher(*this); });
     CompilePending();
 }
@@ -246,29 +244,33 @@ std::string ContentCompiler::WriteArchive(const std::optional<std::string>& bund
     return Archive::Write(bundle.value_or(""), std::move(entries));
 }
 
-void ContentCompiler::WriteBundles() {
+void ContentCompiler::PackBundles() {
     std::map<std::string, PackedBundle> bundles;
     for (const Unit& unit : _units) {
-        if (unit.bundle.empty() || unit.entry.IsUnnamed()) continue;
+        if (unit.entry.IsUnnamed()) continue;
+        PackedBundle& bundle = unit.bundle.empty() ? _package : bundles[unit.bundle];
         if (unit.entry.kind == EntryKind::Scene)
-            bundles[unit.bundle].sceneNames.push_back(unit.entry.name);
+            bundle.sceneNames.push_back(unit.entry.name);
         else
-            bundles[unit.bundle].assetPaths.push_back(unit.entry.path);
+            bundle.assetPaths.push_back(unit.entry.path);
     }
     for (auto& [name, bundle] : bundles) {
         bundle.name = name;
         bundle.bytes = WriteArchive(name);
-        AddFile(BundleFolder / (name + ".bundle"), bundle.bytes);
         _bundles.push_back(std::move(bundle));
     }
 }
 
 void ContentCompiler::WriteTo(const std::filesystem::path& folder) const {
-    for (const auto& [path, bytes] : _files)
+    std::set<std::filesystem::path> filled;
+    for (const auto& [path, bytes] : _files) {
         if (Files::TryRead(folder / path) != bytes) Files::WriteAtomically(folder / path, bytes);
-    std::error_code noBundles;
-    for (const auto& file : std::filesystem::directory_iterator(folder / BundleFolder, noBundles))
-        if (!_files.contains(BundleFolder / file.path().filename())) std::filesystem::remove_all(file);
+        if (path.has_parent_path()) filled.insert(path.parent_path());
+    }
+    for (const std::filesystem::path& inner : filled)
+        for (const auto& file : std::filesystem::directory_iterator(folder / inner))
+            if (file.is_regular_file() && !_files.contains(inner / file.path().filename()))
+                std::filesystem::remove(file);
 }
 
 std::vector<std::string> ContentCompiler::UnusedComponents() const {

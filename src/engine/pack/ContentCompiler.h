@@ -28,7 +28,7 @@ public:
     /// False when there are problems.
     bool Compile();
     std::vector<std::string> Problems() const { return _sources.Problems(); }
-    /// Leaves alone the files that are already right, and removes bundles that no longer exist.
+    /// Leaves alone the files that are already right, and removes older files from the folders that it fills.
     void WriteTo(const std::filesystem::path& folder) const;
     /// The component types that nothing carries and that are not marked `ADDED_BY_CODE`.
     std::vector<std::string> UnusedComponents() const;
@@ -56,6 +56,7 @@ public:
     void Report(const std::string& message, const Json& where) override;
     Ref<SceneObject> LoadTree(const std::string& path, const Json& where) override;
     const std::vector<PackedBundle>& Bundles() const override { return _bundles; }
+    const PackedBundle& Package() const override { return _package; }
 
 private:
     /// Runs a builder's work: what it throws, and what it adds without an origin, is put down to `where`.
@@ -71,7 +72,7 @@ private:
     void RunLateWork();
     /// Of the units in one bundle; without one, of them all.
     std::string WriteArchive(const std::optional<std::string>& bundle) const;
-    void WriteBundles();
+    void PackBundles();
 
     Sources _sources;
     std::filesystem::path _cacheFolder;
@@ -84,6 +85,7 @@ private:
     std::vector<PackSource> _lateSources;
     std::vector<std::unique_ptr<SceneObject>> _loadedTrees;
 
+    PackedBundle _package;
     std::vector<PackedBundle> _bundles;
     std::map<std::filesystem::path, std::string> _files;
 };

@@ -67,8 +67,10 @@ public:
     /// A template or scene (by content path) as a stored tree of real components, on which no hook has run.
     /// A scene's objects are the children of the root returned.
     virtual Ref<SceneObject> LoadTree(const std::string& path, const Json& where) = 0;
-    /// For finishers: the downloadable bundles, as they are written to `bundles/<name>.bundle`.
+    /// For finishers: the downloadable bundles. A finisher names their files and adds them.
     virtual const std::vector<PackedBundle>& Bundles() const = 0;
+    /// For finishers: what the package holds so far, without a name or bytes.
+    virtual const PackedBundle& Package() const = 0;
 
 protected:
     ~LatePackContext() = default;

@@ -55,7 +55,7 @@ std::string BundleBytes() {
     UseContent(With({{"bundles.yaml", "far: [far/]"},
                      {"far/pigment.yaml", "asset: Pigment"},
                      {"far/place.yaml", "{scene: Far, children: [{name: A, Easel: {pigment: far/pigment}}]}"}}));
-    return Files::Read(Resources::DataFolder() / "bundles/far.bundle");
+    return Files::Read(std::filesystem::directory_iterator(Resources::DataFolder() / "bundles")->path());
 }
 
 } // namespace

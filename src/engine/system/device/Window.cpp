@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/device/GlContext.h"
 #include "engine/system/Application.h"
+#include "engine/system/LowMemory.h"
 #include "engine/system/RunLoop.h"
 
 #include <SDL.h>
@@ -151,6 +152,7 @@ void Window::ReadSize() {
 void Window::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: return Application::Quit();
+    case SDL_APP_LOWMEMORY: return LowMemory.Raise();
     case SDL_WINDOWEVENT: return HandleWindowEvent(event);
     case SDL_KEYDOWN:
     case SDL_KEYUP: return InputQueue::PostKey(KeyOf(event.key.keysym.scancode), event.type == SDL_KEYDOWN);
