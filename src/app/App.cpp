@@ -13,6 +13,7 @@
 #include "core/services/Region.h"
 #include "data/MapSceneData.h"
 #include "match/manager/MatchManager.h"
+#include "platform/backend/BackendFolder.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/client/AddressProvider.h"
@@ -58,7 +59,10 @@ void App::OnCreated() {
 }
 
 void App::OnDestroyed() {
-    if (IsValid() && Instance() == this) PlayerServices::Install(nullptr);
+    if (IsValid() && Instance() == this) {
+        PlayerServices::Install(nullptr);
+        _entry = Entry::Player;
+    }
     AppBase::OnDestroyed();
 }
 
@@ -73,6 +77,8 @@ void App::SetupLocalizationLanguage() {
 
 Routine App::StartUp() {
     co_await SwitchToPackagedAssets();
+    if (IsMatchServer()) co_return co_await ServerConnect();
+    if (_entry == Entry::Developer && Platform::BackendFolder::Fingerprint().empty()) co_return StartOfflineFlow();
 
     AssetManager::SetAllowBackgroundDownloads(false);
     for (const Ref<MapSceneData> map : Get<MatchManager>()->AllMaps())

@@ -52,6 +52,19 @@ class App final : public Framework::AppBase<App> {
 public:
     template <class T> using Table = OrderedMap<UniqueId, Ref<T>>;
 
+    /// What the start leads to.
+    enum class Entry {
+        /// The login, then the tutorial, a running match or the menu.
+        Player,
+        /// The login, or offline play without a back end; the first scene stays, unless a match is running.
+        Developer,
+        MatchServer,
+    };
+
+    /// Before the application object is made.
+    static void SetEntry(Entry entry) { _entry = entry; }
+    static bool IsMatchServer() { return _entry == Entry::MatchServer; }
+
     // ---- The player ----
 
     /// Replaced at every login. Null before the first, on the match server, and while there is no application object.
@@ -171,9 +184,15 @@ private:
     Routine Rejoin(HandlerResponses::CurrentMatch match);
     Routine LoadMenuProcess(std::function<void()> onLoaded = nullptr);
 
+    // AppServer.cpp
+    Routine ServerConnect();
+    Routine ConnectMatchServer();
+
     // AppArena.cpp
     RoutineOf<bool> LoadArenaProcess(Ref<MapSceneData> map, GameMode mode);
     RoutineOf<bool> LoadArenaScenes(Ref<MapSceneData> map);
+
+    static inline Entry _entry = Entry::Player;
 
     Ref<AddressProvider> _assetsAdressProvider;
     int _highestQualityIndex = 0;
@@ -192,6 +211,7 @@ private:
     /// Retries since the calibration data last arrived.
     int _retries = 0;
     bool _isLoading = false;
+    bool _isConnectingMatchServer = false;
     bool _offlinePlay = false;
     bool _isPlayerAuthenticated = false;
     RoutineHandle _loadCurrentMatchRoutine;

@@ -10,6 +10,7 @@
 #include "data/MapSceneData.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "engine/net/NetworkServer.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -51,11 +52,14 @@ RoutineOf<bool> App::LoadArenaScenes(Ref<MapSceneData> map) {
     _isLoading = true;
     const ScopeExit done{[this] { _isLoading = false; }};
 
+    // Nobody looks at a server's scenes.
+    const bool serving = Engine::NetworkServer::Main().IsRunning();
     const auto onLoaded = [this] { _loading->LoadedScene(); };
     if (!co_await ChangeScene({.scene = map->MapScene(), .loaded = onLoaded, .fadeOutDelay = FadeInDelaySeconds}))
         co_return false;
-    if (WantsBackground(*map)) co_await AddScene(map->BackgroundScene()); // a match can do without it
-    co_return co_await AddScene(map->ColliderScene()) && co_await AddScene(map->HudScene());
+    if (!serving && WantsBackground(*map)) co_await AddScene(map->BackgroundScene()); // a match can do without it
+    if (!co_await AddScene(map->ColliderScene())) co_return false;
+    co_return serving || map->HudScene().IsEmpty() || co_await AddScene(map->HudScene());
 }
 
 void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const CustomMatchConfig& customMatch) {
@@ -63,19 +67,15 @@ void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const Cust
     const std::shared_ptr<User::PublicProfile> player = Require(PrivateUser()).CreatePublicVersion();
     std::erase_if(player->loadouts, [](const auto& loadout) { return !loadout || !loadout->IsValid(); });
 
-    const auto profile = std::make_shared<NetworkUserProfile>(NetworkUserProfile{
-        .nick = player->nickname,
-        .team = Team::A,
-        .matchPlayerId = ++matches.MatchGlobalPlayerCounter,
-        .trueElo = player->trueElo,
-        .publicProfile = player,
-    });
-    const auto bots =
-        std::make_shared<MatchBotSettings>(MatchBotSettings{.matchElo = player->trophies, .rank = player->rank});
+    const auto profile =
+        std::make_shared<NetworkUserProfile>(player->nickname, Team::A, ++matches.MatchGlobalPlayerCounter, "", "", 0,
+                                             0, player->trueElo, false, UniqueId::Empty);
+    profile->publicProfile = player;
+    const auto bots = std::make_shared<MatchBotSettings>(player->trophies, player->rank);
     const std::string matchId = "TutorialMatch" + UniqueId::Generate().ToString();
 
     Instance()->_appUI->Loading().SetActive(false);
-    Instance()->StartRoutine(matches.LoadMatchClient(profile, map, matchId, mode, bots, true, customMatch));
+    Framework::StartTask(*Instance(), matches.LoadMatchClient(profile, map, matchId, mode, bots, true, customMatch));
 }
 
 void App::ShowSearchForBattle(GameMode mode) {

@@ -87,16 +87,20 @@ void App::EnterGame(const CurrentMatch* currentMatch) {
     GameMonitor::GameInitialized();
 
     MatchManager& matches = *Get<MatchManager>();
-    if (!_userPrivateProfile->Tutorial().IsStepFinished(Constants::TutorialSteps::BattleControls)) {
+    const bool developer = _entry == Entry::Developer;
+    if (!developer && !_userPrivateProfile->Tutorial().IsStepFinished(Constants::TutorialSteps::BattleControls)) {
         matches.EnableTutorialIntroScript(true);
         PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch, matches.CustomMatchsConfigs().at(0));
         return;
     }
     const Ref<MapSceneData> map = currentMatch ? matches.GetMap(currentMatch->map) : nullptr;
-    if (map && map->Ready())
-        LoadCurrentMatch(*currentMatch);
-    else
+    if (map && map->Ready()) return LoadCurrentMatch(*currentMatch);
+    if (developer) {
+        _appUI->Loading().SetActive(false);
+        _appUI->UnloadSplash();
+    } else {
         StartRoutine(LoadMenuProcess());
+    }
 }
 
 void App::LoadCurrentMatch(const CurrentMatch& match) {
@@ -148,10 +152,6 @@ void App::SkipAllTutorial() {
     Require(_userPrivateProfile).Tutorial().SkipAllTutorial();
     LoadMenu();
     Get<MatchManager>()->Reset();
-}
-
-void App::StartServerFlow() {
-    Get<MultiplayerManager>()->StartDedicatedServer();
 }
 
 void App::StartOfflineFlow() {

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/App.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/networking/ProxyObserver.h"
 #include "core/services/GDPRHelper.h"
@@ -45,6 +46,13 @@ void AfterFirstScene() {
 
     // Sound and picture
     Ombrial::GFX::QualityDataConfig::StartRestartQualitySystem();
+}
+
+void MatchServer() {
+    Vexlo::Modules::MainThreadDispatcher::Initialize();
+    Quillit::MainQueueDispatcher::Create();
+    App::SetEntry(App::Entry::MatchServer);
+    App::Create();
 }
 
 } // namespace StartUp

@@ -8,4 +8,7 @@ void BeforeFirstScene();
 /// The first scene's creation hooks have run; its first frame has not.
 void AfterFirstScene();
 
+/// The whole start of the match server, in place of those two: it makes the application object.
+void MatchServer();
+
 } // namespace StartUp

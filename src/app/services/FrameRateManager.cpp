@@ -29,6 +29,7 @@ int FrameRateManager::TargetFPSGameplay() {
 }
 
 void FrameRateManager::UpdateFramerate() {
+    if (App::IsMatchServer()) return;
     const bool inBattle = App::IsValid() && App::GetAppStateManager()->IsOnBattleState();
     Engine::Application::SetTargetFrameRate(inBattle ? TargetFPSGameplay() : TargetFPSMenus());
 }

@@ -2,8 +2,10 @@
 
 #include "backend/matches/MatchResults.h"
 #include "backend/players/Accounts.h"
+#include "backend/server/Operator.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "engine/math/Random.h"
@@ -80,6 +82,19 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     });
     server.Started.Add(this, [this](const Server::Addresses& addresses) { _servicesAddress = addresses.matchServers; });
     server.EverySecond.Add(this, &Matchmaker::Tick);
+    Operator::AddCommand(server, "fix-matches MODE|any MAP|any", [this](Request&, const Operator::Arguments& words) {
+        return FixMatches(words.at(0), words.at(1));
+    });
+}
+
+std::string Matchmaker::FixMatches(const std::string& mode, const std::string& map) {
+    const UniqueId mapId = ContentKey::IdOf("map/" + map);
+    Demand(mode == "any" || TryParseEnum<GameMode>(mode), "There is no such mode");
+    Demand(map == "any" || std::ranges::count(GameCatalog::Rules().maps, mapId, &GameInfo::Map::mapId) > 0,
+           "There is no such map");
+    _fixedMode = TryParseEnum<GameMode>(mode);
+    _fixedMap = map == "any" ? std::nullopt : std::optional(mapId);
+    return "New matches: " + mode + " on " + map;
 }
 
 void Matchmaker::Search(Request& request, const std::vector<UniqueId>& party, GameType type, std::string pushRoute,
@@ -91,12 +106,12 @@ void Matchmaker::Search(Request& request, const std::vector<UniqueId>& party, Ga
 
     int fewestMatches = leaderMatches;
     for (const UniqueId member : party) fewestMatches = std::min(fewestMatches, matchesOf(member));
-    const GameMode mode = type == GameType::Ranked ? RankedMode : CasualMode(leaderMatches);
-    request.AfterCommit(
-        [this, ticket = Ticket{party, type, mode, UnlockedMaps(fewestMatches), std::move(pushRoute), squadId}] {
-            for (const UniqueId member : ticket.party) Unseat(member);
-            if (!Seat(ticket)) _waiting.push_back(ticket);
-        });
+    const GameMode mode = _fixedMode.value_or(type == GameType::Ranked ? RankedMode : CasualMode(leaderMatches));
+    const std::vector<UniqueId> maps = _fixedMap ? std::vector{*_fixedMap} : UnlockedMaps(fewestMatches);
+    request.AfterCommit([this, ticket = Ticket{party, type, mode, maps, std::move(pushRoute), squadId}] {
+        for (const UniqueId member : ticket.party) Unseat(member);
+        if (!Seat(ticket)) _waiting.push_back(ticket);
+    });
 }
 
 Room* Matchmaker::RoomOf(UniqueId player) {

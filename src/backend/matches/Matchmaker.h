@@ -32,6 +32,7 @@ private:
         int age = 0;
     };
 
+    std::string FixMatches(const std::string& mode, const std::string& map);
     Json AdmitPlayer(Request& request);
     Json EndMatch(Request& request);
     std::shared_ptr<HandlerResponses::CurrentMatch> CurrentMatchOf(UniqueId player);
@@ -46,6 +47,9 @@ private:
 
     Server& _server;
     std::string _servicesAddress;
+    /// The operator's choice for all new searches.
+    std::optional<GameMode> _fixedMode;
+    std::optional<UniqueId> _fixedMap;
     std::list<Room> _rooms;
     std::list<Ticket> _waiting;
 };

@@ -40,19 +40,30 @@ public:
 protected:
     /// The consumable's own set-up, on the server or offline. It places itself here.
     virtual void Initialize(const ConsumableDataItem& item, PlayerController& caster) = 0;
+    /// Before its first frame, on clients and offline.
+    virtual void SetupVisual() {}
     /// Once, on the server or offline, when the lifetime is over.
     virtual void Shutdown() {}
-    /// On every copy, whatever removes it. `isQuitting` says that the program or the match is ending.
+    /// On every copy, whatever removes it. `isQuitting` says that it goes with the program or its scene.
     virtual void WillDestroy(bool /*isQuitting*/) {}
     /// The next value of `Timer`. This one runs down the item's duration.
     virtual float ComputeLifeTime();
 
     bool IsSinglePlayer() const { return _isSinglePlayer; }
     bool HasAuthority() const { return IsServer() || _isSinglePlayer; }
+    /// Whether anyone looks at this copy.
+    bool IsShown() const { return !IsServer(); }
+    bool IsOnLocalTeam() const;
+    /// Ends it at once, as if its lifetime were over.
+    void End();
+    /// Gives the caster, if still there, its hit marker and that much ultimate charge.
+    void ReportHit(float damage, float damageRamp, Vector3 position, float charge) const;
+
+    /// What the item deals, and the ultimate charge that a full hit earns. On the server or offline.
+    float _damage = 0;
+    float _ultOffset = 0;
 
 private:
-    void CheckTimeout();
-
     bool _isTrackable = true;
 
     Team _team = Team::None;

@@ -20,8 +20,6 @@ public:
     Ref<Engine::SceneObject> Hand() const;
     Ref<Engine::SceneObject> MuzzlePoint() const { return Hand(); }
 
-    void OnDestroyed() override;
-
 private:
     Ref<FXManager> _hitFeedback;
     Ref<Engine::SceneObject> _ultObject;

@@ -75,7 +75,6 @@ public:
 
 private:
     void CreateViews();
-    void HideViews();
     Ref<RemoteUltimate> ShownRemoteUltimate() const;
     void ResetCharge();
     void UltimateEnded();

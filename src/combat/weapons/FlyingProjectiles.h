@@ -9,9 +9,11 @@ class Projectile;
 class FlyingProjectiles {
 public:
     void Add(Ref<Projectile> projectile) { _projectiles.push_back(projectile); }
-    /// Removes the projectile of that id and leaves its blast in its place. False when there is none.
-    bool End(int id);
-    /// Removes them all without a trace.
+    /// The first with that id; may be empty.
+    Ref<Projectile> Find(int id) const;
+    /// Destroys it. False when it is not among these, or no longer.
+    bool Remove(Ref<Projectile> projectile);
+    /// Destroys them all.
     void Discard();
 
 private:

@@ -71,7 +71,7 @@ class RemoteProjectileWeapon final : public RemoteWeapon {
 
 public:
     void ProjectileFired(Vector3 origin, Vector3 direction, int id);
-    void OnProjectileHit(int id) { _flyingProjectiles.End(id); }
+    void OnProjectileHit(int id, Vector3 position);
 
     void OnDestroyed() override;
 

@@ -45,9 +45,19 @@ public:
     /// Shows the melee blow.
     void Knock();
 
-    void OnDestroyed() override;
-
 protected:
+    /// While it lasts on the server, the enemies stand where the shooter saw them. Bots see no delay.
+    class EnemyRewind {
+    public:
+        explicit EnemyRewind(const Weapon& weapon);
+        ~EnemyRewind();
+        EnemyRewind(const EnemyRewind&) = delete;
+        EnemyRewind& operator=(const EnemyRewind&) = delete;
+
+    private:
+        std::vector<Ref<PlayerController>> _enemies;
+    };
+
     /// Whether this copy decides hits and ends reloads.
     bool HasAuthority() const { return isServer || isSinglePlayer; }
     /// Whether this copy shows its own shots, rather than being told of them.
@@ -58,7 +68,6 @@ protected:
     /// Fills the clip here and, from the server, on every client.
     void FinishReloadEverywhere();
 
-    bool isClient = false;
     bool isServer = false;
     bool isLocalPlayer = false;
     bool isSinglePlayer = false;

@@ -2,11 +2,19 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
+class AudioClip;
+class AudioSource;
 class Image;
-}
+class ParticleSystem;
+} // namespace Engine
 class PlayerController;
 
 // The small companions of a weapon's model.
+
+/// Throws out a shell that lies as the weapon does.
+void EjectShell(Engine::ParticleSystem& shells, const Engine::SceneObject& weapon);
+/// Shows a muzzle flash's sprite, rolled at random.
+void ShowFlashSprite(Engine::SceneObject& flash);
 
 /// Shows either a weapon's muzzle or its silencer.
 class SilencerModelSwapper final : public Engine::Component {
@@ -53,6 +61,22 @@ public:
 private:
     Vector3 _startPosition;
     Quaternion _startRotation;
+};
+
+/// Sounds a pump action on its clip's events.
+class PumpController final : public Engine::Component {
+    ENGINE_COMPONENT(PumpController)
+
+public:
+    void PumpOpen() { Play(_pumpOpen); }
+    void PumpClose() { Play(_pumpClose); }
+
+private:
+    void Play(Ref<Engine::AudioClip> clip) const;
+
+    bool _actOnEvents = true;
+    Ref<Engine::AudioClip> _pumpOpen, _pumpClose;
+    Ref<Engine::AudioSource> _source;
 };
 
 /// Fades the scope's overlay image as the player's movement opens the spread.

@@ -36,6 +36,11 @@ public:
     float AnimationReloadTime() const { return _animationReloadTime; }
     float AnimationReloadOutTime() const { return _animationReloadOutTime; }
     float AnimationReloadInTime() const { return _animationReloadInTime; }
+    /// Of a whole reload's animation at its own speed, in seconds.
+    float ReloadAnimationLength(int clipSize) const {
+        if (!_perBulletReload) return _animationReloadTime;
+        return _animationReloadOutTime + _animationReloadTime * static_cast<float>(clipSize) + _animationReloadInTime;
+    }
     float AnimationRecallTime() const { return _animationRecallTime; }
     const Curve& AreaDamageFalloffCurve() const { return _areaDamageFalloffCurve; }
     /// The carrier's pace while this weapon is in hand.

@@ -17,11 +17,15 @@ bool NetworkManager::StartServer() {
         Log::Error("Cannot listen on {}:{}", _address, _port);
         return false;
     }
+    StartServer(std::move(transport));
+    return true;
+}
+
+void NetworkManager::StartServer(std::unique_ptr<Transport> transport) {
     _port = transport->LocalPort();
     ListenToRoles();
     Server().Start(std::move(transport));
     OnServerRoleStarted();
-    return true;
 }
 
 void NetworkManager::StopServer() {
@@ -30,9 +34,9 @@ void NetworkManager::StopServer() {
     OnServerRoleStopped();
 }
 
-void NetworkManager::StartClient() {
+void NetworkManager::StartClient(std::unique_ptr<Transport> transport) {
     ListenToRoles();
-    Client().Start(Transport::Connect(_address, _port));
+    Client().Start(std::move(transport));
     OnClientRoleStarted();
 }
 

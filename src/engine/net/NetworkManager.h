@@ -24,8 +24,10 @@ public:
 
     /// False when the port cannot be bound.
     bool StartServer();
+    void StartServer(std::unique_ptr<Transport> transport);
     void StopServer();
-    void StartClient();
+    void StartClient() { StartClient(Transport::Connect(_address, _port)); }
+    void StartClient(std::unique_ptr<Transport> transport);
     /// Runs no hook, and is safe inside any.
     void StopClient() { Client().Stop(); }
     void StopBothRoles();

@@ -258,6 +258,11 @@ private:
         Vector3 originPos, destPos;
     };
 
+    struct ReceivedState {
+        float time = 0;
+        PlayerState state;
+    };
+
     static constexpr int StateHistoryLength = 60;
     static constexpr int LatencySamples = 3;
     static constexpr size_t MaxOverlaps = 32;
@@ -281,6 +286,7 @@ private:
     void Depenetrate();
     float GetExternalSpeedMultipliers() const;
     void SetBodyPose(Vector3 position, float yaw);
+    void SetPitch(float pitch);
 
     // PlayerControllerAuthority.cpp
     PlayerState CaptureState(int32_t tick) const;
@@ -291,7 +297,8 @@ private:
     void Reconciliate();
     int FindInputIndex(int32_t tick) const;
     void StepRemoteCopy();
-    void FollowServerState();
+    PlayerState DelayedServerState();
+    void FollowServerState(const PlayerState& state);
     void PlaceAtRespawn();
     void LerpBodyVisual();
     void InterpolateView();
@@ -300,8 +307,10 @@ private:
     // PlayerControllerLife.cpp
     int LoadoutCount() const;
     void ChooseLoadout();
+    void StartAsAuthority();
     void SpawnCharacter();
     void SpawnWeapons();
+    void PlaceModel();
     void ShowSpawnProtection();
     void AdvanceDeployTimer();
     void ShowDeployed();
@@ -330,13 +339,14 @@ private:
     ConsumableItem FindConsumable(UniqueId id) const;
     void SetLocalConsumable(int slot);
     Routine ReequipWeaponAfter(float seconds);
+    void ShowConsumables();
     void ShowConsumableTimers();
 
     // PlayerControllerReplication.cpp
     bool HasWeapons() const;
     void ReadInitialState(Engine::NetworkReader& reader);
     void ApplyTimers(float respawnSafeTimer, float initTimer);
-    void RpcSetCharacterAndWeapons(int loadout) { SetCharacterAndWeapon(loadout, false); }
+    void RpcSetCharacterAndWeapons(int loadout);
     void RpcSpawnCharacterAndWeapons() { SpawnCharacterAndWeapons(); }
     void RpcDied(int tick);
     void RpcRespawn(int tick, Vector3 position, float angle, int loadout);
@@ -377,6 +387,8 @@ private:
 
     /// How hard, for each second, a remote copy is pulled to the server's state and the visuals to the simulation.
     float _positionInterp = 0, _velocityInterp = 10, _aimInterp = 0, _visualLerp = 10;
+    /// Seconds by which a remote copy trails the states that arrive, so that it is seen where the server rewinds it to.
+    float _remoteDelay = 0;
     float _respawnSafeTime = 3;
     float _autoInitializeTime = 10;
     float _knockMinDistance = 1, _knockInterval = 1;
@@ -428,6 +440,8 @@ private:
     float _sendElapsedTime = 0;
     float _lastDeserializeInterval = 0;
     int _corrections = 0;
+    /// A remote copy's, oldest first.
+    std::vector<ReceivedState> _receivedStates;
     VisualStateInterp _currentStateInterpAim;
     Vector3 _velocitySmooth, _prevPositionSmooth;
 

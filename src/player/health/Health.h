@@ -120,20 +120,24 @@ private:
         UniqueId shownItem, recordedItem;
         /// The player itself, rather than something of its own.
         bool direct = false;
+        /// The hero that was hit. A bot picks another as it dies.
+        UniqueId victimHero;
     };
 
     // Health.cpp
+    bool IsOffline() const { return !IsServer() && !IsClient(); }
     bool CanBeHurt() const;
     WhoDidMsg ApplyDamage(float amount, Vector3 push);
     void Die();
     Routine KilledDelayed();
     void Announce(float health);
     void CloseHealingWindow() { _receiveHealing = false; }
+    static Ref<Engine::SceneObject> FindOnClient(uint32_t objectId);
     void NotifyDamage(const WhoDidMsg& message);
     void PerformNofityDamage(Ref<Engine::SceneObject> attacker, const WhoDidMsg& message);
 
     // HealthKills.cpp
-    static Attribution Attribute(IdentityRef attacker);
+    Attribution Attribute(IdentityRef attacker) const;
     void ReportKill(IdentityRef attacker, const Attribution& by, WhoDidMsg message, bool headShot);
     void AwardKill(const Attribution& by, bool headShot);
     PlayerRef AwardAssists(IdentityRef killer);
@@ -157,6 +161,7 @@ private:
 
     // HealthBar.cpp
     void SetUpBar();
+    void ShowHealthOnBar();
     void ShowBar(bool shown);
 
     float _maxHealth = 100;
@@ -179,7 +184,8 @@ private:
     bool _assyntoticDamage = false;
     bool _delayNotify = false;
     bool _registerKill = false;
-    bool isSinglePlayer = false;
+    /// Inside the death event, while the old health still stands.
+    bool _dying = false;
     bool _receiveHealing = false;
     int _lastIdent = 0;
     bool _isEnemy = false;

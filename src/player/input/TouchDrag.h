@@ -55,6 +55,7 @@ private:
     float _minimumPressureToFire = 5;
     Vector2 _mouseSensitivity{9, 16};
 
+    Engine::InputDevice _device = Engine::InputDevice::KeyboardAndMouse;
     std::vector<Finger> _fingers;
     bool _tracking = false;
     /// The mouse button's next press is yet to be looked at.

@@ -41,6 +41,5 @@ private:
     float headBobCycle = 0, nextStepTime = 0.5f;
     float headBobFade = 0;
     float _currentTilt = 0;
-    bool prevGrounded = true;
     bool _wasJumping = false, _wasGrounded = false;
 };

@@ -55,7 +55,6 @@ private:
     Vector3 RestPosition() const;
     void AdvanceTransition();
     void KeepClearOfWalls();
-    Ref<Engine::SceneObject> RagdollCenter() const;
     Routine LookAtDeadPlayer(Ref<PlayerController> player);
     void OnEliminated(Ref<Engine::SceneObject> killer);
     void OnRespawn();

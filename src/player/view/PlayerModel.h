@@ -47,7 +47,6 @@ public:
     void SetLeftHandIk(ObjectRef target) { _leftHand.target = target; }
     ObjectRef Chest() const;
     ObjectRef BodyCenter() const;
-    /// Empty before its first frame.
     Ref<Ragdoll> GetRagdoll() const { return ragdoll; }
     /// Those of the body itself, and those of what it carries.
     const std::vector<Ref<Engine::Renderer>>& Renderers();
@@ -77,8 +76,6 @@ public:
     void OnDestroyed() override;
 
 private:
-    void AutoSetupReferences();
-    void Unbind();
     void Died() { _receivedDeadState = DeathState::Dead; }
     void Respawn();
     void ShowDeathState();
@@ -100,7 +97,6 @@ private:
     ObjectRef _respawnShield;
     std::vector<ObjectRef> _enemyGlows;
     bool _loopUlt = false;
-    /// These are found by their names where the template leaves them out.
     ObjectRef _hand, _ultPropSlot, _model;
     std::vector<ObjectRef> _attachments;
     std::vector<BoneGroup> _aimBones;
@@ -112,6 +108,8 @@ private:
     HandIk _leftHand;
     ObjectRef _consumablePreview;
     DeathState _deadState = DeathState::None, _receivedDeadState = DeathState::None;
+    /// The animator has made a pose in this frame.
+    bool _posed = false;
     bool _thirdPerson = true;
     bool _isSafe = false;
     bool _isEnemy = false;

@@ -32,6 +32,9 @@ private:
         Ref<Engine::Collider> collider;
         Vector3 initialPosition{};
         Quaternion initialRotation{};
+        /// The target's own local pose.
+        Vector3 restPosition{};
+        Quaternion restRotation{};
         Vector3 previousPosition{};
 
         void MatchTarget() const;

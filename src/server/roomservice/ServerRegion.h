@@ -7,3 +7,8 @@ inline std::string ServerRegion() {
     const char* region = std::getenv("TORVANE_QUILLIT_CLUSTER_INFO_REGION");
     return region && *region ? region : "eu";
 }
+
+/// Call it before any thread starts.
+inline void SetServerRegion(const std::string& region) {
+    setenv("TORVANE_QUILLIT_CLUSTER_INFO_REGION", region.c_str(), 1);
+}

@@ -4,10 +4,12 @@
 #include "engine/models/pack/Surroundings.h"
 #include "engine/render/Mesh.h"
 
+#include <numeric>
+
 namespace Engine::Modelling {
 
 DESCRIBE(Paint, FIELDS(color, glow, tint))
-DESCRIBE(Shade, FIELDS(strength, reach, cell, floor))
+DESCRIBE(Shade, FIELDS(strength, reach, cell, floor, lamps))
 DESCRIBE(Model::Point, FIELDS(parent, at, turn, mirror))
 
 namespace {
@@ -23,32 +25,89 @@ uint8_t ToByte(float share) {
     return static_cast<uint8_t>(Math::RoundToInt(Math::Clamp01(share) * 255));
 }
 
+/// In scenery, trims and paint thinner than this darken nothing: the cells of a wall are too large to show it.
+constexpr float ThinnestObstacle = 0.13f;
+/// A face of scenery counts as covered by a solid that lies this close against it.
+constexpr float FlushGap = 0.004f;
+/// A face of scenery is left uncut when its cells' colours, from 0 to 255, differ by no more than this.
+constexpr int EvenShade = 5;
+
 class MeshBuilder {
 public:
-    explicit MeshBuilder(const Model& model)
-        : _model(model), _bones(model.Bones()), _surroundings(model.shade.reach, model.shade.floor) {}
+    enum class Kind { Model, Scenery };
 
-    MeshData Build() {
-        std::vector<Solid> bevelled;
+    MeshBuilder(const Model& model, Kind kind)
+        : _model(model),
+          _isScenery(kind == Kind::Scenery),
+          _bones(model.Bones()),
+          _surroundings(model.shade.reach, model.shade.floor),
+          _nearby(_surroundings) {
         for (const Model::Piece& piece : _model.pieces) {
-            bevelled.push_back(piece.solid.Bevelled(piece.bevel));
-            _surroundings.Add(bevelled.back(), GroupOf(piece));
+            _bevelled.push_back(piece.solid.Bevelled(piece.bevel));
+            if (!_isScenery)
+                _surroundings.Add(_bevelled.back(), GroupOf(piece));
+            else if (!IsThin(piece))
+                _surroundings.Add(piece.solid, GroupOf(piece));
         }
-        for (size_t i = 0; i < bevelled.size(); ++i) {
+    }
+
+    MeshData Build(const std::vector<size_t>& pieces) {
+        for (const size_t i : pieces) {
             if (!_model.Shows(_model.pieces[i].part)) continue;
-            for (const Solid::Face& face : bevelled[i].faces)
-                AddFace(_model.pieces[i], bevelled[i].Outline(face), face.isBevel);
+            _nearby = _surroundings.Around(_bevelled[i].GetBounds());
+            for (const Solid::Face& face : _bevelled[i].faces) {
+                if (_isScenery)
+                    AddSceneryFace(_model.pieces[i], _bevelled[i].Outline(face), face.isBevel);
+                else
+                    AddFace(_model.pieces[i], _bevelled[i].Outline(face), face.isBevel, _model.shade.cell);
+            }
         }
         for (const Model::Point* bone : _bones) _mesh.bindPoses.push_back(_model.RestPose(*bone).Inverse());
-        return std::move(_mesh);
+        return std::exchange(_mesh, {});
     }
 
 private:
+    static bool IsThin(const Model::Piece& piece) {
+        const Vector3 size = piece.solid.GetBounds().Size();
+        return std::min({size.x, size.y, size.z}) < ThinnestObstacle;
+    }
+
     int GroupOf(const Model::Piece& piece) {
         return _groups.try_emplace({piece.bone, piece.part}, static_cast<int>(_groups.size())).first->second;
     }
 
-    void AddFace(const Model::Piece& piece, const Polygon& face, bool isBevel) {
+    void AddSceneryFace(const Model::Piece& piece, const Polygon& face, bool isBevel) {
+        const auto isAboveFloor = [&](Vector3 point) { return point.y > *_model.shade.floor + FlushGap; };
+        if (_model.shade.floor && Normal(face).y < 0.5f && std::ranges::none_of(face, isAboveFloor)) return;
+
+        const size_t firstVertex = _mesh.vertices.size(), firstIndex = _mesh.indices.size();
+        const bool cut = !isBevel && !IsThin(piece);
+        AddFace(piece, face, isBevel, cut ? _model.shade.cell : 0);
+        if (!cut || !IsEvenlyShaded(firstVertex)) return;
+        _mesh.vertices.resize(firstVertex);
+        _mesh.indices.resize(firstIndex);
+        AddFace(piece, face, isBevel, 0);
+    }
+
+    bool IsEvenlyShaded(size_t firstVertex) const {
+        const auto vertices = std::span(_mesh.vertices).subspan(firstVertex);
+        if (vertices.empty()) return false;
+        const auto brightness = [](const Vertex& vertex) {
+            return static_cast<int>(vertex.color >> 8 & 0xFF) + vertex.glow;
+        };
+        const auto [darkest, lightest] = std::ranges::minmax_element(vertices, {}, brightness);
+        return brightness(*lightest) - brightness(*darkest) <= EvenShade;
+    }
+
+    bool IsHidden(const Model::Piece& piece, Polygon cell) {
+        if (_isScenery) {
+            const Vector3 centre = Centre(cell), lift = Normal(cell) * FlushGap;
+            for (Vector3& corner : cell) corner = Vector3::MoveTowards(corner, centre, FlushGap) + lift;
+        }
+        return _nearby.Buries(cell, GroupOf(piece));
+    }
+
+    void AddFace(const Model::Piece& piece, const Polygon& face, bool isBevel, float cellSize) {
         const size_t firstVertex = _mesh.vertices.size();
         const auto indexOf = [&](Vector3 position) {
             size_t index = firstVertex;
@@ -57,9 +116,8 @@ private:
             return static_cast<uint32_t>(index);
         };
         for (const Polygon& convex : ConvexPieces(face)) {
-            for (const Polygon& cell :
-                 _model.shade.cell > 0 ? CutByGrid(convex, _model.shade.cell) : std::vector<Polygon>{convex}) {
-                if (_surroundings.Buries(cell, GroupOf(piece))) continue;
+            for (const Polygon& cell : cellSize > 0 ? CutByGrid(convex, cellSize) : std::vector<Polygon>{convex}) {
+                if (IsHidden(piece, cell)) continue;
                 for (size_t i = 2; i < cell.size(); ++i)
                     _mesh.indices.insert(_mesh.indices.end(),
                                          {indexOf(cell[0]), indexOf(cell[i - 1]), indexOf(cell[i])});
@@ -72,12 +130,15 @@ private:
         Color color = piece.paint.color;
         if (isBevel) color = Color::Lerp(color, Color::White.WithAlpha(color.a), BevelHighlight);
         if (const float strength = _model.shade.strength * (1 - piece.paint.glow); strength > 0) {
-            const Vector3 sample = Vector3::MoveTowards(position, Centre(face), _model.shade.reach * RimShare);
-            color =
-                color * (Color::White - ShadeAbsorption * (strength * _surroundings.Occlusion(sample, vertex.normal)));
+            Vector3 sample = Vector3::MoveTowards(position, Centre(face), _model.shade.reach * RimShare);
+            // Scenery shades by unbevelled solids, inside which a bevel lies.
+            if (_isScenery && isBevel) sample += vertex.normal * piece.bevel;
+            color = color * (Color::White - ShadeAbsorption * (strength * _nearby.Occlusion(sample, vertex.normal)));
         }
+        float glow = piece.paint.glow;
+        if (glow == 0 && _model.shade.lamps > 0) LightByLamps(vertex, color, glow);
         vertex.color = color.Packed();
-        vertex.glow = ToByte(piece.paint.glow);
+        vertex.glow = ToByte(glow);
         vertex.tint = ToByte(piece.paint.tint);
         if (!_bones.empty())
             vertex.bones[0] =
@@ -85,9 +146,26 @@ private:
         return vertex;
     }
 
+    /// A lit spot glows, so that it stays bright however dark the scene is.
+    void LightByLamps(const Vertex& vertex, Color& color, float& glow) const {
+        for (const Model::Lamp& lamp : _model.lamps) {
+            const Vector3 toLamp = lamp.at - vertex.position;
+            const float nearness = 1 - toLamp.Length() / lamp.reach;
+            if (nearness <= 0) continue;
+            const float facing = Vector3::Dot(vertex.normal, toLamp.Normalized());
+            const float share = Math::Clamp01(nearness * facing * _model.shade.lamps) * (1 - glow);
+            color = Color::Lerp(color, color * lamp.color, share);
+            glow += share;
+        }
+    }
+
     const Model& _model;
+    bool _isScenery;
     std::vector<const Model::Point*> _bones;
+    std::vector<Solid> _bevelled;
     Surroundings _surroundings;
+    /// What is near the piece being built.
+    Surroundings _nearby;
     std::map<std::pair<std::string, std::string>, int> _groups;
     MeshData _mesh;
 };
@@ -118,7 +196,27 @@ std::vector<const Model::Point*> Model::Bones() const {
 }
 
 MeshData Model::BuildMesh() const {
-    return MeshBuilder(*this).Build();
+    std::vector<size_t> all(pieces.size());
+    std::iota(all.begin(), all.end(), 0);
+    return MeshBuilder(*this, MeshBuilder::Kind::Model).Build(all);
+}
+
+std::vector<std::vector<size_t>> Model::Patches(float size) const {
+    std::map<std::pair<int, int>, std::vector<size_t>> squares;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Vector3 place = pieces[i].solid.GetBounds().center / size;
+        squares[{Math::FloorToInt(place.x), Math::FloorToInt(place.z)}].push_back(i);
+    }
+    std::vector<std::vector<size_t>> patches;
+    for (auto& [square, members] : squares) patches.push_back(std::move(members));
+    return patches;
+}
+
+std::vector<MeshData> Model::BuildPatches(float size) const {
+    MeshBuilder builder(*this, MeshBuilder::Kind::Scenery);
+    std::vector<MeshData> meshes;
+    for (const std::vector<size_t>& patch : Patches(size)) meshes.push_back(builder.Build(patch));
+    return meshes;
 }
 
 } // namespace Engine::Modelling

@@ -31,6 +31,8 @@ struct Shade {
     float cell = 0;
     /// The height of the ground that the model stands on, if it does.
     std::optional<float> floor;
+    /// How strongly the shapes that shine light the rest.
+    float lamps = 0;
 };
 
 /// A model's source with its includes, groups, mirrors and repeats worked out.
@@ -51,8 +53,25 @@ struct Model {
         std::string bone, part;
     };
 
+    /// A shape that things bump into.
+    struct Blocker {
+        std::vector<Vector3> corners;
+        /// The tag of its collider, which says what a hit on it looks like.
+        std::string surface;
+        int layer = 0;
+    };
+
+    /// A shape whose light is painted onto what faces it. It casts no shadows.
+    struct Lamp {
+        Vector3 at;
+        Color color;
+        float reach = 0;
+    };
+
     std::vector<Point> points;
     std::vector<Piece> pieces;
+    std::vector<Blocker> blockers;
+    std::vector<Lamp> lamps;
     Shade shade;
     /// The parts that go into the mesh; all when empty.
     std::vector<std::string> parts;
@@ -70,6 +89,10 @@ struct Model {
     std::vector<const Point*> Bones() const;
 
     MeshData BuildMesh() const;
+    /// The indices of `pieces`, grouped by the square of ground, `size` metres wide, that they stand on.
+    std::vector<std::vector<size_t>> Patches(float size) const;
+    /// One mesh for each of those groups, shaded as a whole and with as few faces as will do.
+    std::vector<MeshData> BuildPatches(float size) const;
 };
 
 /// The part of every shape that names none.

@@ -29,14 +29,23 @@ Matrix4 Flip(Axis axis) {
     return Matrix4::Compose({}, {}, scale);
 }
 
+/// From -1 to 1, with no pattern from one number to the next.
+float Scatter(size_t number) {
+    auto bits = static_cast<uint32_t>(number) * 0x9E3779B9u;
+    bits = (bits ^ bits >> 15) * 0x85EBCA6Bu;
+    return static_cast<float>((bits ^ bits >> 13) & 0xFF) / 127.5f - 1;
+}
+
 /// What a group hands down to its shapes.
 struct Surround {
     Matrix4 matrix;
     bool otherSide = false;
     Json palette;
     Json color;
-    float bevel = 0;
-    std::string bone;
+    float bevel = 0, vary = 0;
+    std::string bone, surface;
+    int layer = 0;
+    bool hidden = false;
     std::string part = MainPart;
     int depth = 0;
 };
@@ -113,6 +122,10 @@ private:
         if (!shape.color.IsNull()) surround.color = shape.color;
         if (!shape.part.empty()) surround.part = shape.part;
         surround.bevel = shape.bevel.value_or(surround.bevel);
+        surround.vary = shape.vary.value_or(surround.vary);
+        if (!shape.solid.empty()) surround.surface = shape.solid;
+        surround.layer = shape.layer.value_or(surround.layer);
+        surround.hidden |= shape.hidden;
 
         Place(shape, entry, surround);
         if (!shape.mirror) return;
@@ -132,7 +145,7 @@ private:
             const auto times = static_cast<float>(copy);
             surround.matrix =
                 group * Matrix4::Compose(shape.repeat.step * times, Quaternion::Euler(shape.repeat.turn * times)) * own;
-            if (body) AddPiece(*body, where, surround);
+            if (body) AddPiece(*body, shape.shine, where, surround);
             for (const Json& inner : shape.shapes) ReadEntry(inner, surround);
         }
     }
@@ -144,11 +157,16 @@ private:
         surround.matrix = _model.RestPose(*point) * (surround.otherSide ? Flip(Axis::x) : Matrix4{});
     }
 
-    void AddPiece(Solid solid, const Json& where, const Surround& surround) {
-        if (surround.color.IsNull()) throw JsonError("this shape has no color", where);
-        const Paint paint = ReadPaint(surround.color, surround.palette, 0);
-        _model.fingerprint += paint.color.ToHexRgba();
+    void AddPiece(Solid solid, float shine, const Json& where, const Surround& surround) {
         solid.Transform(surround.matrix);
+        if (!surround.surface.empty()) _model.blockers.push_back({solid.points, surround.surface, surround.layer});
+        if (surround.hidden) return;
+
+        if (surround.color.IsNull()) throw JsonError("this shape has no color", where);
+        Paint paint = ReadPaint(surround.color, surround.palette, 0);
+        paint.color = (paint.color * (1 + surround.vary * Scatter(_model.pieces.size()))).WithAlpha(paint.color.a);
+        _model.fingerprint += paint.color.ToHexRgba();
+        if (shine > 0) _model.lamps.push_back({Centre(solid.points), paint.color, shine});
         _model.pieces.push_back({std::move(solid), paint, surround.bevel, surround.bone, surround.part});
     }
 

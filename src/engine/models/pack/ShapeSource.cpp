@@ -7,8 +7,8 @@ namespace Engine::Modelling {
 
 DESCRIBE(ShapeSource::Repeat, FIELDS(count, step, turn))
 DESCRIBE(ShapeSource, FIELDS(box, wedge, sphere, dome, tube, cylinder, cone, extrude, lathe, loft, rod),
-         FIELDS(axis, sides, round, taper, lean, depth, radius, closed, at, turn, scale, mirror, repeat),
-         FIELDS(color, palette, bevel, bone, part, shapes, points, shade, parts))
+         FIELDS(axis, sides, round, taper, lean, depth, radius, closed, at, turn, scale, mirror, repeat, shine),
+         FIELDS(color, palette, bevel, vary, bone, part, solid, layer, hidden), FIELDS(shapes, points, shade, parts))
 
 namespace {
 

@@ -37,11 +37,14 @@ struct ShapeSource {
     Vector3 at, turn, scale = Vector3::One;
     std::optional<Axis> mirror;
     Repeat repeat;
+    float shine = 0;
 
     // Handed down to `shapes`.
     Json color, palette;
-    std::optional<float> bevel;
-    std::string bone, part;
+    std::optional<float> bevel, vary;
+    std::string bone, part, solid;
+    std::optional<int> layer;
+    bool hidden = false;
 
     std::vector<Json> shapes;
 

@@ -147,6 +147,12 @@ Polygon Solid::Outline(const Face& face) const {
     return polygon;
 }
 
+Bounds Solid::GetBounds() const {
+    Bounds bounds{points.front()};
+    for (const Vector3 point : points) bounds.Encapsulate(point);
+    return bounds;
+}
+
 float Solid::Volume() const {
     float volume = 0;
     for (const Face& face : faces) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Shapes.h"
 #include "engine/models/pack/Polygon.h"
 
 namespace Engine::Modelling {
@@ -18,6 +19,7 @@ struct Solid {
     static Solid FromRings(const std::vector<Polygon>& rings, bool closed = false);
 
     Polygon Outline(const Face& face) const;
+    Bounds GetBounds() const;
     float Volume() const;
     bool IsConvex() const;
 

@@ -78,14 +78,23 @@ void Surroundings::Add(const Solid& solid, int group) {
             for (size_t i = 2; i < piece.size(); ++i) obstacle.triangles.push_back({piece[0], piece[i - 1], piece[i]});
         }
     }
-    _obstacles.push_back(std::move(obstacle));
+    _obstacles.push_back(std::make_shared<Obstacle>(std::move(obstacle)));
+}
+
+Surroundings Surroundings::Around(const Bounds& bounds) const {
+    Surroundings around(_reach, _floor);
+    for (const auto& obstacle : _obstacles) {
+        const Vector3 gap = Vector3::Max(obstacle->lowest - bounds.Max(), bounds.Min() - obstacle->highest);
+        if (std::max({gap.x, gap.y, gap.z}) <= _reach * (1 + LiftShare)) around._obstacles.push_back(obstacle);
+    }
+    return around;
 }
 
 float Surroundings::Occlusion(Vector3 point, Vector3 normal) const {
     const Vector3 origin = point + normal * _reach * LiftShare;
     std::vector<const Obstacle*> nearby;
-    for (const Obstacle& obstacle : _obstacles) {
-        if (obstacle.IsWithin(origin, _reach)) nearby.push_back(&obstacle);
+    for (const auto& obstacle : _obstacles) {
+        if (obstacle->IsWithin(origin, _reach)) nearby.push_back(obstacle.get());
     }
     // A spot under another solid takes the value of the corner where its face comes out.
     constexpr float InACorner = 0.6f;
@@ -104,8 +113,9 @@ float Surroundings::Occlusion(Vector3 point, Vector3 normal) const {
 }
 
 bool Surroundings::Buries(const Polygon& polygon, int group) const {
-    return std::ranges::any_of(_obstacles, [&](const Obstacle& obstacle) {
-        return obstacle.group == group && std::ranges::all_of(polygon, [&](Vector3 p) { return obstacle.Contains(p); });
+    return std::ranges::any_of(_obstacles, [&](const auto& obstacle) {
+        return obstacle->group == group &&
+               std::ranges::all_of(polygon, [&](Vector3 p) { return obstacle->Contains(p); });
     });
 }
 

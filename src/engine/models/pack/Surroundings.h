@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/models/pack/Solid.h"
 
+#include <memory>
+
 namespace Engine::Modelling {
 
 /// The solids of a model as obstacles to light: tells how shut in a spot on its surface is.
@@ -11,6 +13,9 @@ public:
 
     /// Solids of one `group` never move against each other.
     void Add(const Solid& solid, int group);
+
+    /// Those of its obstacles that can matter to a spot within these bounds.
+    Surroundings Around(const Bounds& bounds) const;
 
     /// 0 under an open sky, 1 when walled in.
     float Occlusion(Vector3 point, Vector3 normal) const;
@@ -33,7 +38,7 @@ private:
 
     float _reach;
     std::optional<float> _floor;
-    std::vector<Obstacle> _obstacles;
+    std::vector<std::shared_ptr<const Obstacle>> _obstacles;
 };
 
 } // namespace Engine::Modelling

@@ -1,0 +1,109 @@
+// How a bot finds an enemy, aims and fires.
+#include "bots/BotController.h"
+
+#include "combat/weapons/WeaponManager.h"
+#include "data/items/WeaponDataItem.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
+#include "match/TeamUtils.h"
+#include "match/manager/MatchManager.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
+
+using namespace Engine;
+
+namespace {
+
+/// Degrees a second for each degree that the aim is off.
+constexpr float AimSensivity = 14;
+/// Seconds for which a bot turns towards whoever hurt it.
+constexpr float LookHitReceiveTime = 4;
+constexpr int LevelLayer = 0;
+
+} // namespace
+
+// One enemy is looked at in each step, which keeps a bot at two rays.
+void BotController::SeekTarget() {
+    if (!_enabledSeekTarget) return;
+    if (_currentTarget && !CanSee(_currentTarget->Position())) {
+        _currentTarget = nullptr;
+        return;
+    }
+    const std::optional<Sighting> seen = TestNextEnemy();
+    if (!seen) return;
+    const Vector3 eye = _playerController->ShootPoint()->Position();
+    if (!_currentTarget || seen->distance < Vector3::Distance(eye, _currentTarget->Position()))
+        _currentTarget = seen->target;
+}
+
+std::optional<BotController::Sighting> BotController::TestNextEnemy() {
+    const auto& enemies = MatchManager::GetPlayersByTeamList(TeamUtils::GetEnemy(_playerController->GetTeam()));
+    if (enemies.empty()) return std::nullopt;
+    _scanIndex %= enemies.size();
+
+    const Ref<PlayerController> enemy = enemies[_scanIndex];
+    const SceneObject& body = GetObject();
+    if (enemy && enemy->IsAlive() &&
+        Vector3::Angle(body.Forward(), enemy->GetObject().Position() - body.Position()) <= _viewAngle) {
+        if (const auto distance = CanSee(enemy->BodyCenter()->Position()))
+            return Sighting{enemy->BodyCenter(), *distance};
+    }
+    ++_scanIndex;
+    return std::nullopt;
+}
+
+std::optional<float> BotController::CanSee(Vector3 target) const {
+    const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon();
+    if (!weapon) return std::nullopt;
+    const Vector3 eye = _playerController->ShootPoint()->Position();
+    const auto hit =
+        Physics::CastRay(eye, target - eye, weapon->CurrentAttributes().fireDistance, _playerController->ShootMask());
+    if (!hit || hit->collider->GetObject().Layer() == LevelLayer) return std::nullopt;
+    const Ref<Health> health = hit->object->GetComponent<Health>();
+    return health && health->IsAlive() ? std::optional(hit->distance) : std::nullopt;
+}
+
+bool BotController::AimTarget(UserInput& input) {
+    if (!_currentTarget) return false;
+    _currentTargetDirection = _currentTarget->Position() - _playerController->ShootPoint()->Position();
+    input.Fire = _canShoot && FireRate();
+    return true;
+}
+
+bool BotController::FireRate() {
+    if (_fireShootTimer < _botFireShootTime) {
+        _fireShootTimer += Time::PhysicsStepLength;
+        return true;
+    }
+    if (_fireWaitTimer < _botFireWaitTime)
+        _fireWaitTimer += Time::PhysicsStepLength;
+    else
+        ResetFireRate();
+    return false;
+}
+
+void BotController::OnDamageTaken(Vector3 direction, float, float, float) {
+    _lastHitDirection = direction;
+    _lookHitReceiveTimer = LookHitReceiveTime;
+    _lastHitReceivedTimer = Time::Now();
+}
+
+void BotController::AimHitReceiveDirection() {
+    if (!_lastHitDirection) return;
+    _currentTargetDirection = GetObject().TransformDirection(*_lastHitDirection);
+    _lookHitReceiveTimer -= Time::PhysicsStepLength;
+    if (_lookHitReceiveTimer < 0) _lastHitDirection.reset();
+}
+
+void BotController::ApplyAimOscillation() {
+    _oscillationAng = std::fmod(_oscillationAng + Time::PhysicsStepLength, 2 * Math::Pi);
+    if (_currentTarget && _currentTargetDirection)
+        _currentTargetDirection->x += std::cos(_oscillationAng) * _aimOscillationAmplitude;
+}
+
+void BotController::ConvertAimInput(UserInput& input) const {
+    if (!_currentTargetDirection || _currentTargetDirection->IsNear(Vector3::Zero)) return;
+    const Vector2 error =
+        Steering::AimError(GetObject(), _playerController->ShootPoint()->Forward(), *_currentTargetDirection);
+    input.AimDelta = (error * AimSensivity).ClampedTo(_aimSpeed);
+}

@@ -1,0 +1,87 @@
+#include "combat/consumables/ConsumableControllerBase.h"
+
+#include "base/Fields.h"
+#include "combat/consumables/GameConsumableManager.h"
+#include "data/items/ConsumableDataItem.h"
+#include "engine/net/Messages.h"
+#include "engine/scene/Time.h"
+#include "match/manager/MatchManager.h"
+#include "player/controller/PlayerController.h"
+
+using namespace Engine;
+
+DESCRIBE(ConsumableControllerBase, FIELDS(_isTrackable), PROPERTIES(Timer))
+
+void ConsumableControllerBase::OnCreated() {
+    _isSinglePlayer = MatchManager::IsSinglePlayer();
+}
+
+void ConsumableControllerBase::Activate(const ConsumableDataItem& item, PlayerController& caster) {
+    _owner = caster;
+    _ownerId = caster.NetworkObjectId();
+    _team = caster.GetTeam();
+    _consumableId = item.GetUniqueId();
+    _timer = _totalTime = item.CurrentAttributes().duration;
+    _damage = item.CurrentAttributes().damage;
+    _ultOffset = item.Data()->UltimateOffset();
+    Initialize(item, caster);
+}
+
+void ConsumableControllerBase::OnStarted() {
+    if (const auto manager = GameConsumableManager::Instance()) manager->RegisterActiveConsumable(*this);
+    if (IsShown()) SetupVisual();
+}
+
+Ref<PlayerController> ConsumableControllerBase::GetOwner() const {
+    if (!_owner) _owner = MatchManager::GetPlayerById(_ownerId);
+    return _owner;
+}
+
+bool ConsumableControllerBase::IsOnLocalTeam() const {
+    return _team == MatchManager::Instance()->LocalPlayerTeam();
+}
+
+void ConsumableControllerBase::OnPhysicsStep() {
+    if (!HasAuthority()) return;
+    _lifeShare = ComputeLifeTime();
+    MarkDirty();
+    if (_lifeShare <= 0) End();
+}
+
+float ConsumableControllerBase::ComputeLifeTime() {
+    _timer -= Time::PhysicsStepLength;
+    return _timer > 0 ? Math::Clamp01(_timer / _totalTime) : 0;
+}
+
+void ConsumableControllerBase::End() {
+    if (std::exchange(_timeout, true)) return;
+    Shutdown();
+    Destroy(GetObject());
+}
+
+void ConsumableControllerBase::OnDestroyed() {
+    const bool goesWithScene = HasAuthority() && !_timeout;
+    WillDestroy(_isQuiting || goesWithScene);
+    if (const auto manager = GameConsumableManager::Instance()) manager->UnregisterActiveConsumable(*this);
+}
+
+void ConsumableControllerBase::ReportHit(float damage, float damageRamp, Vector3 position, float charge) const {
+    const Ref<PlayerController> owner = GetOwner();
+    if (!owner) return;
+    owner->ServerHitEnemy(damage, damageRamp, position);
+    owner->OffsetUltimate(WeaponCategory::unknown, charge);
+}
+
+void ConsumableControllerBase::WriteSyncState(NetworkWriter& writer, bool initial) {
+    if (initial) writer.Write(_consumableId, Engine::NetworkId{_ownerId}, _team == Team::A);
+    writer.Write(_lifeShare);
+}
+
+void ConsumableControllerBase::ReadSyncState(NetworkReader& reader, bool initial) {
+    if (initial) {
+        reader.Read(_consumableId);
+        _ownerId = reader.ReadPacked();
+        _team = reader.ReadBool() ? Team::A : Team::B;
+    }
+    reader.Read(_lifeShare);
+}

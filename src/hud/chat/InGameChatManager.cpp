@@ -1,0 +1,92 @@
+#include "hud/chat/InGameChatManager.h"
+
+#include "base/Fields.h"
+#include "base/Log.h"
+#include "core/Constants.h"
+#include "core/utils/TextFormats.h"
+#include "engine/net/NetworkClient.h"
+#include "engine/net/NetworkConnection.h"
+#include "engine/scene/Time.h"
+#include "hud/chat/InGameChatMessagesData.h"
+#include "match/MatchHud.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/controller/PlayerController.h"
+
+using namespace Engine;
+using TargetTeam = InGameChatMessage::TargetTeam;
+namespace Messages = Constants::NetworkMessages;
+
+DESCRIBE(InGameChatManager, FIELDS(_maxMessagesPerPlayer, _cooldownSecondsPerMessage, _messagesData))
+
+void InGameChatManager::OnCreated() {
+    if (_instance)
+        Destroy(GetObject());
+    else
+        _instance = this;
+}
+
+void InGameChatManager::OnServerStarted() {
+    MatchManager::Instance()->OnPlayerEntered.Add(this, &InGameChatManager::PlayerEntered);
+    MatchManager::Instance()->OnPlayerLeft.Add(this, &InGameChatManager::PlayerLeft);
+}
+
+void InGameChatManager::PlayerEntered(Ref<PlayerController> player) {
+    if (player->IsBot()) return;
+    const std::string& id = player->UserProfile()->UserId();
+    if (_playersAvailableMessages.contains(id)) Log::Info("InGameChatManager: Player reconnected to match {}", id);
+    // They come free after a second.
+    _playersAvailableMessages[id].assign(_maxMessagesPerPlayer, Time::RealNow() - _cooldownSecondsPerMessage + 1);
+}
+
+void InGameChatManager::PlayerLeft(Ref<PlayerController> player) {
+    _playersAvailableMessages.erase(player->UserProfile()->UserId());
+}
+
+void InGameChatManager::SendMessage_Client(uint32_t messageIndex) {
+    NetworkClient::Main().Send(Messages::CmdClientSendChatMessage, ChatMessageToServer{messageIndex});
+}
+
+void InGameChatManager::ReceiveMessage_Server(PlayerController& sender, uint32_t messageIndex) {
+    if (_instance) _instance->ProcessMessage_Server(sender, messageIndex);
+}
+
+void InGameChatManager::ReceiveMessage_Client(PlayerController& sender, uint32_t messageIndex) {
+    if (_instance) _instance->ProcessMessage_Client(sender, messageIndex);
+}
+
+bool InGameChatManager::TakeSlot(const PlayerController& sender) {
+    const auto slots = _playersAvailableMessages.find(sender.UserProfile()->UserId());
+    if (slots == _playersAvailableMessages.end()) return false;
+    for (float& usedAt : slots->second) {
+        if (Time::RealNow() - usedAt <= _cooldownSecondsPerMessage) continue;
+        usedAt = Time::RealNow();
+        return true;
+    }
+    return false;
+}
+
+void InGameChatManager::ProcessMessage_Server(PlayerController& sender, uint32_t messageIndex) {
+    if (messageIndex >= _messagesData->messages.size() || !TakeSlot(sender)) return;
+    const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
+    const ChatMessageToClients message{messageIndex, {sender.NetworkObjectId()}};
+    for (const Ref<PlayerController> player :
+         teamOnly ? MatchManager::GetPlayersByTeam(sender.GetTeam()) : MatchManager::GetAllPlayers())
+        if (player && player->Identity()->OwnerConnection())
+            player->Identity()->OwnerConnection()->Send(Messages::MsgReceiveChatMessage, message);
+}
+
+void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t messageIndex) {
+    const Ref<PlayerController> localPlayer = MatchManager::Instance()->LocalPlayer();
+    if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
+
+    const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
+    const Color color =
+        sender.GetTeam() == localPlayer->GetTeam() ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
+    std::string nick = sender.UserProfile()->UserNick();
+    // A name must not bring markup of its own.
+    std::erase(nick, '<');
+    const char* prefix = teamOnly ? "<size=18><color=white>[TEAM] </color></size>" : "";
+    MatchHud::ShowChatMessage(fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), nick),
+                              static_cast<int>(messageIndex));
+}

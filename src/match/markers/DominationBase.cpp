@@ -1,0 +1,41 @@
+#include "match/markers/DominationBase.h"
+
+#include "base/Fields.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+using namespace Engine;
+
+DESCRIBE(DominationBase::DominationBaseColor, FIELDS(renderer, blue, red, white))
+DESCRIBE(DominationBase, FIELDS(_renderers, _mesh, _baseColorBlue, _baseColorRed, _baseColorWhite), OPTIONAL(_quad))
+DESCRIBE(DominationFaceCamera, FIELDS(_invert))
+
+void DominationBase::SetColors(Team owner, Team playerTeam) {
+    const bool ours = (owner == Team::A) == (playerTeam == Team::A);
+    const auto choose = [&](Color blue, Color red, Color white) {
+        return owner == Team::None ? white : ours ? blue : red;
+    };
+
+    for (const DominationBaseColor& entry : _renderers)
+        entry.renderer->OwnMaterial()->SetColor("_Tint", choose(entry.blue, entry.red, entry.white));
+    _mesh->OwnMaterial()->SetColor("_emissiveColor", choose(_baseColorBlue, _baseColorRed, _baseColorWhite));
+}
+
+void DominationBase::OnLateFrame() {
+    constexpr float clearWithin = 3, maxAlpha = 0.75f;
+    const Ref<Camera> camera = Camera::Main();
+    if (!_quad || !camera || !_quad->IsVisible()) return;
+
+    Color tint = _quad->OwnMaterial()->GetColor("_Tint");
+    const float distance = Vector3::Distance(camera->GetObject().Position(), _quad->GetObject().Position());
+    tint.a = Math::Clamp(distance - clearWithin, 0.0f, maxAlpha);
+    _quad->OwnMaterial()->SetColor("_Tint", tint);
+}
+
+void DominationFaceCamera::OnFrame() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    Vector3 toCamera = camera->GetObject().Position() - GetObject().Position();
+    toCamera.y = 0;
+    if (toCamera != Vector3::Zero) GetObject().SetForward(_invert ? -toCamera : toCamera);
+}

@@ -1,0 +1,5 @@
+#include "match/markers/DominationObjective.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(DominationObjective, FIELDS(_size))

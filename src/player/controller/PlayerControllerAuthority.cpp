@@ -1,0 +1,49 @@
+#include "engine/scene/Time.h"
+#include "player/controller/PlayerController.h"
+
+using namespace Engine;
+
+void PlayerController::OnReceiveInputs(std::span<const UserInput> inputs) {
+    const int32_t simulatedTick = _currentServerState.Tick;
+    for (const UserInput& input : inputs.first(std::min(inputs.size(), MaxInputs)))
+        if (input.Tick > simulatedTick && input.IsFinite()) ProcessInput(input);
+}
+
+void PlayerController::ProcessInput(const UserInput& input) {
+    PerformMovement(input);
+    UpdateWeapons(input);
+    UpdateKnocking(input);
+    KillIfFallen();
+    UpdateServerState(input.Tick);
+    _serverStateHistory.Add(_currentServerState);
+    _isScoped = input.Scope;
+}
+
+PlayerState PlayerController::CaptureState(int32_t tick) const {
+    return {.Tick = tick,
+            .Position = GetObject().Position(),
+            .Rotation = {GetObject().EulerAngles().y, _aimAxis->LocalEulerAngles().x},
+            .Velocity = _velocity,
+            .Grounded = _grounded,
+            .Knock = _knock};
+}
+
+void PlayerController::ForceState(const PlayerState& state) {
+    SetBodyPose(state.Position, state.Rotation.x);
+    if (IsAlive()) SetPitch(state.Rotation.y);
+    _grounded = state.Grounded;
+    _velocity = state.Velocity;
+}
+
+void PlayerController::RewindState(float seconds) {
+    if (_serverStateHistory.Length() == 0) return;
+    const int age = Math::RoundToInt(seconds / Time::PhysicsStepLength);
+    ForceState(_serverStateHistory[Math::Clamp(age, 0, _serverStateHistory.Length() - 1)]);
+}
+
+void PlayerController::SetLatency(int roundTrip) {
+    _latencyHistory.Add(roundTrip);
+    int64_t sum = 0;
+    for (int age = 0; age < _latencyHistory.Length(); ++age) sum += _latencyHistory[age];
+    _currentLatencyMean = static_cast<int>(sum / _latencyHistory.Length());
+}

@@ -1,0 +1,26 @@
+#include "player/input/JumpTriggersManager.h"
+
+#include "base/Fields.h"
+#include "match/markers/TriggerRelays.h"
+#include "player/controller/PlayerController.h"
+
+DESCRIBE(JumpTriggersManager, FIELDS(minVelocityEffect, _jumpTriggers, _cannotJumpTrigger), METHODS(SetPlayer))
+
+void JumpTriggersManager::SetPlayer(Ref<Engine::SceneObject> player) {
+    _playerController = player ? player->GetComponent<PlayerController>() : nullptr;
+}
+
+bool JumpTriggersManager::CanJump() const {
+    return !_cannotJumpTrigger->IsTriggered() &&
+           std::ranges::any_of(_jumpTriggers, [](Ref<SendTriggerEnter> trigger) { return trigger->IsTriggered(); });
+}
+
+void JumpTriggersManager::OnFrame() {
+    if (!_playerController) return;
+    GetObject().SetPosition(_playerController->GetObject().Position());
+    const Vector3 heading = _playerController->Velocity().WithY(0);
+    const bool moving = heading.Length() > minVelocityEffect;
+    if (moving) GetObject().SetForward(heading);
+    for (const Ref<SendTriggerEnter> trigger : _jumpTriggers) trigger->GetObject().SetActive(moving);
+    _cannotJumpTrigger->GetObject().SetActive(moving);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/math/Curve.h"
+#include "engine/scene/Component.h"
+
+class PlayerController;
+
+/// A plainer head bob than `HeadBobController`'s: its camera follows a curve while the player walks, and dips on
+/// landing.
+class HeadBobCamera final : public Engine::Component {
+    ENGINE_COMPONENT(HeadBobCamera)
+
+public:
+    void OnStarted() override { m_OriginalCameraPosition = Camera->LocalPosition(); }
+    void OnFrame() override;
+
+private:
+    Routine Dip();
+
+    Ref<Engine::SceneObject> Camera;
+    Ref<PlayerController> playerController;
+    /// The height over one stride, from time 0 to 1.
+    Curve motionBob;
+    /// Metres.
+    float StrideInterval = 4;
+    float _dipDepth = 0.1f, _dipSeconds = 0.2f;
+
+    Vector3 m_OriginalCameraPosition;
+    bool m_PreviouslyGrounded = true;
+    float _stride = 0, _dip = 0;
+};

@@ -1,0 +1,139 @@
+#include "player/view/Ragdoll.h"
+
+#include "base/Fields.h"
+#include "base/Log.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/RigidBody.h"
+
+using namespace Engine;
+
+DESCRIBE(Ragdoll, PROPERTIES(IsActive))
+
+namespace {
+
+/// For how many physics steps the model's motion is watched, and what impulse each metre and kilogram of it gives.
+constexpr int InertiaSteps = 3;
+constexpr float InertiaGain = 15;
+constexpr float MaxInertiaImpulse = 75;
+/// Upward impulses: on every bone, and on the one that was shot.
+constexpr float Lift = 5, ShotLift = 250;
+constexpr Vector3 Spin{1, 1, 100};
+
+} // namespace
+
+void Ragdoll::Setup(Ref<Animator> animator) {
+    _animator = animator;
+    _bones.clear();
+    CollectBones(GetObject());
+    MatchTargets();
+    Deactivate();
+}
+
+void Ragdoll::CollectBones(const SceneObject& parent) {
+    for (const Ref<SceneObject> object : parent.Children()) {
+        const Bone bone{.type = ParseEnum<HumanBone>(object->Name()),
+                        .transform = object,
+                        .rigidbody = object->GetComponent<RigidBody>(),
+                        .collider = object->GetComponent<Collider>(),
+                        .initialPosition = object->LocalPosition(),
+                        .initialRotation = object->LocalRotation()};
+        if (!bone.rigidbody)
+            Log::Error("[RagdollSystem] Missing RigidBody component on SceneObject \"{}\"!", object->Name());
+        if (!bone.collider)
+            Log::Error("[RagdollSystem] Missing Collider component on SceneObject \"{}\"!", object->Name());
+        if (bone.rigidbody && bone.collider) _bones.push_back(bone);
+        CollectBones(*object);
+    }
+}
+
+/// Fits the bones, and the joints between them, to the model's build.
+void Ragdoll::MatchTargets() {
+    for (Bone& bone : _bones) {
+        bone.targetTransform = _animator->Bone(bone.type);
+        if (!bone.targetTransform) continue;
+        bone.restPosition = bone.targetTransform->LocalPosition();
+        bone.restRotation = bone.targetTransform->LocalRotation();
+        bone.MatchTarget();
+        const Ref<Joint> joint = bone.transform->GetComponent<Joint>();
+        if (!joint) continue;
+        const Vector3 pin = bone.transform->TransformPoint(joint->Anchor());
+        joint->SetConnectedAnchor(joint->ConnectedBody()->GetObject().InverseTransformPoint(pin));
+    }
+    bodyCenter = _animator->Bone(HumanBone::Hips);
+}
+
+void Ragdoll::Bone::MatchTarget() const {
+    if (targetTransform) transform->SetPose(targetTransform->Position(), targetTransform->Rotation());
+}
+
+void Ragdoll::Bone::Release() const {
+    MatchTarget();
+    collider->SetEnabled(true);
+    rigidbody->SetUsesGravity(true);
+    rigidbody->SetVelocity({});
+    rigidbody->Wake();
+}
+
+void Ragdoll::Activate(bool applyInertia, HumanBone shotForceOnBone, Vector3 shotForceToApply) {
+    _shotForceOnBone = shotForceOnBone;
+    _shotForceToApply = shotForceToApply;
+    if (isActive || inertiaRoutine.IsRunning()) return;
+    if (applyInertia) {
+        inertiaRoutine = StartRoutine(ApplyInertia());
+        return;
+    }
+    for (const Bone& bone : _bones) bone.Release();
+    TakeOver();
+}
+
+Routine Ragdoll::ApplyInertia() {
+    for (Bone& bone : _bones)
+        if (bone.targetTransform) bone.previousPosition = bone.targetTransform->Position();
+    for (int step = 0; step < InertiaSteps; ++step) co_await PhysicsStep{};
+
+    for (const Bone& bone : _bones) {
+        if (!bone.targetTransform) continue;
+        bone.Release();
+        bone.rigidbody->AddSpin(Spin, Space::Local);
+        bone.rigidbody->AddImpulse(ImpulseOn(bone));
+    }
+    co_await PhysicsStep{};
+    TakeOver();
+}
+
+Vector3 Ragdoll::ImpulseOn(const Bone& bone) const {
+    const Vector3 moved = bone.targetTransform->Position() - bone.previousPosition;
+    Vector3 impulse = (moved * InertiaGain * bone.rigidbody->Mass()).ClampedTo(MaxInertiaImpulse) + Vector3::Up * Lift;
+    if (bone.type == _shotForceOnBone)
+        impulse += Vector3::Up * ShotLift * Math::Clamp01(_shotForceToApply.Length()) + _shotForceToApply;
+    return impulse;
+}
+
+void Ragdoll::TakeOver() {
+    if (!_animator) return;
+    SetEnabled(true);
+    _animator->SetEnabled(false);
+    isActive = true;
+}
+
+void Ragdoll::Deactivate() {
+    SetEnabled(false);
+    inertiaRoutine.Stop();
+    for (const Bone& bone : _bones) {
+        bone.collider->SetEnabled(false);
+        bone.transform->SetLocalPose(bone.initialPosition, bone.initialRotation);
+        bone.rigidbody->SetUsesGravity(false);
+        bone.rigidbody->Sleep();
+        // No clip moves a bone from where it joins its parent, so none would put it back.
+        if (isActive && bone.targetTransform) bone.targetTransform->SetLocalPose(bone.restPosition, bone.restRotation);
+    }
+    _animator->SetEnabled(true);
+    if (std::exchange(isActive, false)) _animator->Update(0);
+}
+
+void Ragdoll::OnLateFrame() {
+    for (const Bone& bone : _bones)
+        if (bone.targetTransform) bone.targetTransform->SetPose(bone.transform->Position(), bone.transform->Rotation());
+}

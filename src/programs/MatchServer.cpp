@@ -1,0 +1,104 @@
+#include "app/App.h"
+#include "app/StartUp.h"
+#include "base/Log.h"
+#include "base/Version.h"
+#include "engine/scene/Time.h"
+#include "engine/system/RunLoop.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/MultiplayerManager.h"
+#include "platform/backend/BackendFolder.h"
+#include "server/roomservice/ServerRegion.h"
+
+#include <CLI/CLI.hpp>
+
+using namespace Engine;
+
+namespace {
+
+constexpr int BadOptionExitCode = 2;
+
+struct Options {
+    std::string backendFolder;
+    std::string services;
+    std::string address = "127.0.0.1";
+    int port = 0;
+    std::string region = ServerRegion();
+    MultiplayerManager::StartRule startRule;
+    std::optional<int> matchTime;
+};
+
+void DeclareOptions(CLI::App& line, Options& options) {
+    line.set_version_flag("--version", std::string(ProgramVersion()));
+    line.add_option("--backend", options.backendFolder, "The back end's public folder, for its certificates")
+        ->required()
+        ->check(CLI::ExistingDirectory)
+        ->option_text("DIR");
+    line.add_option("--services", options.services, "Where the back end listens for match servers")
+        ->required()
+        ->option_text("HOST:PORT");
+    line.add_option("--listen", options.address, "The address for players (default: 127.0.0.1)")
+        ->option_text("ADDRESS");
+    line.add_option("--port", options.port, "Their UDP port (default: any free one)")
+        ->check(CLI::Range(0, 65535))
+        ->option_text("N");
+    line.add_option("--region", options.region, "The region that it reports (default: eu)")->option_text("NAME");
+
+    MultiplayerManager::StartRule& rule = options.startRule;
+    line.add_option("--min-players", rule.minPlayersToStart,
+                    "So many players start a match after the short wait (default: 2)")
+        ->envname("GRAVIK_MIN_PLAYERS")
+        ->check(CLI::PositiveNumber)
+        ->option_text("N");
+    line.add_option("--min-wait", rule.minTimeWaitForPlayers, "The short wait (default: 5)")
+        ->envname("GRAVIK_MIN_WAIT")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    line.add_option("--max-wait", rule.maxTimeWaitForPlayers, "After this long, whoever is there plays (default: 15)")
+        ->envname("GRAVIK_MAX_WAIT")
+        ->check(CLI::NonNegativeNumber)
+        ->option_text("SECONDS");
+    line.add_option("--match-time", options.matchTime, "The length of a match (default: the mode's own)")
+        ->envname("GRAVIK_MATCH_TIME")
+        ->check(CLI::PositiveNumber)
+        ->option_text("SECONDS");
+    line.footer("The last four may also be given as GRAVIK_MIN_PLAYERS, GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT and "
+                "GRAVIK_MATCH_TIME,\n"
+                "which reach the match servers that a back end starts.");
+}
+
+void Serve(const Options& options) {
+    SetServerRegion(options.region);
+    Platform::BackendFolder::Join(options.backendFolder);
+    Platform::BackendFolder::OverrideAddress("matchServers", options.services);
+    StartUp::MatchServer();
+
+    MultiplayerManager& network = *App::Get<MultiplayerManager>();
+    network.SetAddress(options.address);
+    network.SetPort(options.port);
+    network.SetStartRule(options.startRule);
+    App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
+    Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
+    RunLoop::Run();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");
+    DeclareOptions(line, options);
+    try {
+        line.parse(argc, argv);
+    } catch (const CLI::ParseError& problem) {
+        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
+    }
+
+    RunLoop::CatchSignals();
+    try {
+        Serve(options);
+    } catch (const std::exception& problem) {
+        Log::Error("{}", problem.what());
+        Application::Quit(1);
+    }
+    return RunLoop::Finish();
+}

@@ -1,0 +1,145 @@
+#pragma once
+#include "app/App.h"
+#include "core/Constants.h"
+#include "data/MapSceneData.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/MultiplayerManager.h"
+#include "server/api/MetagameHandlerClient.h"
+
+#include <deque>
+
+// A match in the test's own process, with no back end and no socket. The fuzz targets use it too.
+
+/// Packets that the test writes, and those that it is sent.
+class ScriptedWire {
+public:
+    using Bytes = std::vector<uint8_t>;
+    using Kind = Engine::TransportEvent::Kind;
+
+    std::deque<Engine::TransportEvent> incoming;
+    std::map<Engine::PeerId, std::vector<Bytes>> sent;
+    std::vector<Engine::PeerId> closed;
+
+    /// The wire must outlive it.
+    std::unique_ptr<Engine::Transport> MakeTransport() { return std::make_unique<End>(*this); }
+
+    template <class... Values> void Receive(Engine::PeerId peer, Engine::PacketKind kind, const Values&... values) {
+        const Engine::NetworkWriter packet = Engine::MakePacket(kind, values...);
+        incoming.push_back({Kind::Received, peer, {packet.Bytes().begin(), packet.Bytes().end()}});
+    }
+    template <class... Values> void ReceiveMessage(Engine::PeerId peer, int16_t id, const Values&... values) {
+        Receive(peer, Engine::PacketKind::Message, id, values...);
+    }
+
+    /// The messages of that number that the peer was sent.
+    template <class Message> std::vector<Message> SentTo(Engine::PeerId peer, int16_t id) {
+        std::vector<Message> messages;
+        for (const Bytes& bytes : sent[peer]) {
+            Engine::NetworkReader reader(bytes);
+            if (reader.ReadByte() == static_cast<uint8_t>(Engine::PacketKind::Message) && reader.ReadInt16() == id)
+                messages.push_back(reader.Read<Message>());
+        }
+        return messages;
+    }
+
+private:
+    class End final : public Engine::Transport {
+    public:
+        explicit End(ScriptedWire& wire) : _wire(wire) {}
+
+        std::optional<Engine::TransportEvent> Poll() override {
+            if (_wire.incoming.empty()) return std::nullopt;
+            Engine::TransportEvent event = std::move(_wire.incoming.front());
+            _wire.incoming.pop_front();
+            return event;
+        }
+        void Send(Engine::PeerId peer, Engine::Channel, std::span<const uint8_t> bytes) override {
+            _wire.sent[peer].emplace_back(bytes.begin(), bytes.end());
+        }
+        void Flush() override {}
+        void Close(Engine::PeerId peer) override {
+            _wire.closed.push_back(peer);
+            _wire.incoming.push_back({Kind::Closed, peer});
+        }
+        int RoundTripMilliseconds(Engine::PeerId) const override { return 0; }
+        std::string AddressOf(Engine::PeerId) const override { return "a script"; }
+        int LocalPort() const override { return 0; }
+
+    private:
+        ScriptedWire& _wire;
+    };
+};
+
+/// Steps until the condition holds, for a minute of game time at most.
+inline bool StepMatchUntil(const std::function<bool()>& condition) {
+    for (int frame = 0; frame < 3000 && !condition(); ++frame) Engine::FrameLoop::Step(0.02);
+    return condition();
+}
+
+/// Makes the application object, signed in with the built-in profile.
+inline bool StartWithoutBackend() {
+    Engine::Scenes::LoadNow("Sandbox");
+    return StepMatchUntil([] { return App::PrivateUser() != nullptr; });
+}
+
+/// The server role on a scripted wire. It stands in for the game server's answers.
+class ScriptedMatchServer {
+public:
+    using Answer = HandlerResponses::UserMatchProfileResponse;
+
+    ScriptedWire wire;
+
+    explicit ScriptedMatchServer(GameMode mode) : _mode(mode) {
+        MultiplayerManager& network = *MultiplayerManager::Instance();
+        network.SetStartRule({.minPlayersToStart = 2, .minTimeWaitForPlayers = 0, .maxTimeWaitForPlayers = 5});
+        network.StartServer(wire.MakeTransport());
+        _onConnected = network.Server().Connected.Add(
+            [this](const Engine::ConnectionPtr& connection) { _connections[connection->Id()] = connection; });
+    }
+    ~ScriptedMatchServer() {
+        Engine::NetworkServer::Main().Connected.Remove(_onConnected);
+        Engine::NetworkServer::Main().Stop();
+    }
+
+    static UniqueId PublicIdOf(const std::string& name) { return UniqueId::GenerateName(UniqueId::NamespaceOID, name); }
+
+    std::shared_ptr<Answer> AnswerFor(const std::string& name, std::string team) const {
+        const auto answer = std::make_shared<Answer>();
+        answer->playerPrivateId = UniqueId::GenerateName(PublicIdOf(name), "private");
+        answer->playerProfile = App::MetagameClient()->GetOfflinePublicProfile();
+        answer->playerProfile->player->publicId = PublicIdOf(name);
+        answer->playerProfile->player->name = name;
+        answer->roomInfo = {MatchManager::Instance()->GetMap(0)->GetUniqueId(), _mode, std::move(team)};
+        return answer;
+    }
+
+    void Open(Engine::PeerId peer) {
+        wire.incoming.push_back({ScriptedWire::Kind::Opened, peer});
+        StepMatchUntil([&] { return _connections.contains(peer); });
+    }
+
+    /// The admission runs on from here, as frames are stepped.
+    void BeginAdmission(Engine::PeerId peer, const std::shared_ptr<Answer>& answer) {
+        Open(peer);
+        MultiplayerManager& network = *MultiplayerManager::Instance();
+        network.StartRoutine(network.Admit(_connections.at(peer), answer->playerProfile->player->publicId, answer));
+    }
+
+    /// From the connection to the spawn of the player's object; empty when it does not come to that.
+    Ref<Engine::NetworkIdentity> Join(Engine::PeerId peer, const std::string& name, const std::string& team) {
+        BeginAdmission(peer, AnswerFor(name, team));
+        const Engine::ConnectionPtr connection = _connections.at(peer);
+        StepMatchUntil([&] { return !wire.sent[peer].empty() || !connection->IsOpen(); });
+        wire.Receive(peer, Engine::PacketKind::Ready);
+        wire.Receive(peer, Engine::PacketKind::RequestPlayer);
+        StepMatchUntil([&] { return connection->Player() || !connection->IsOpen(); });
+        return connection->Player();
+    }
+
+private:
+    GameMode _mode;
+    std::map<Engine::PeerId, Engine::ConnectionPtr> _connections;
+    Subscription _onConnected;
+};

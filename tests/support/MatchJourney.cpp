@@ -1,0 +1,69 @@
+#include "support/MatchJourney.h"
+
+#include "support/TestBackend.h"
+
+#include <fmt/core.h>
+
+namespace {
+
+/// Loading and the countdown.
+constexpr double StartDeadline = 90;
+
+void WaitForLogin(DrivenGame& game) {
+    game.WaitForValue("DeveloperLogin.IsReady", true, StartDeadline);
+}
+
+std::string TitleOf(GameMode mode) {
+    if (mode == GameMode::TeamDeathMatch) return "Team Deathmatch";
+    return mode == GameMode::CaptureTheFlag ? "Capture the Flag" : EnumName(mode);
+}
+
+} // namespace
+
+void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice) {
+    WaitForLogin(game);
+    game.Call("DeveloperLogin.Equip", {choice.hero, choice.weapon, choice.consumable});
+    game.Write("SandboxMenu.customMatchConfig.matchTime", choice.matchTime);
+
+    // The first entry of each list is chosen already, and cannot be pressed.
+    if (choice.map != "harbour") game.Click("/Maps/*" + choice.map);
+    if (choice.mode != GameMode::TeamDeathMatch) game.Click(TitleOf(choice.mode));
+    if (!choice.bots) game.Click("No bots");
+    if (choice.infiniteUltimate) game.Click("Infinite");
+    game.Click("Play");
+    game.WaitForValue("MatchManager.State", "Running", StartDeadline);
+}
+
+void Deploy(DrivenGame& game) {
+    const std::string player = std::string(LocalPlayer) + ":PlayerController.";
+    game.Call(player + "SendSpawnNow", {0});
+    game.WaitForValue(player + "IsInitialized", true);
+}
+
+void AutoPlay(DrivenGame& game) {
+    game.Call("DeveloperLogin.AutoPlay");
+}
+
+QuickMatches::QuickMatches(int players, int matchSeconds) {
+    setenv("GRAVIK_MIN_PLAYERS", std::to_string(players).c_str(), 1);
+    setenv("GRAVIK_MIN_WAIT", "0", 1);
+    setenv("GRAVIK_MAX_WAIT", "60", 1);
+    setenv("GRAVIK_MATCH_TIME", std::to_string(matchSeconds).c_str(), 1);
+}
+
+QuickMatches::~QuickMatches() {
+    for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME"})
+        unsetenv(name);
+}
+
+DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name) {
+    return {.name = std::move(name), .scene = "Sandbox", .backend = backend.PublicFolder(), .realTime = true};
+}
+
+void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients, GameMode mode,
+                      const std::string& map) {
+    backend.Admin(fmt::format("fix-matches {} {}", EnumName(mode), map));
+    for (DrivenGame* client : clients) WaitForLogin(*client);
+    for (DrivenGame* client : clients) client->Call("DeveloperLogin.FindMatch");
+    for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "match/GameMode.h"
+#include "support/DrivenGame.h"
+
+class TestBackend;
+
+// The ways into a match, for journeys that are about what happens there.
+
+/// The local human's player object, as a target.
+inline constexpr const char* LocalPlayer = "/PlayerController[IsLocalHuman=true]";
+
+struct OfflineMatchChoice {
+    GameMode mode = GameMode::TeamDeathMatch;
+    /// Keys of the definitions: "harbour", "rockets", "carbine", "grenade". An empty one leaves the player's own.
+    std::string map = "harbour";
+    std::string hero, weapon, consumable;
+    bool bots = true;
+    bool infiniteUltimate = false;
+    /// Seconds of regular time.
+    float matchTime = 240;
+};
+
+/// From the "Sandbox" scene to the start of play. The player has yet to deploy: see `Deploy`.
+void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice = {});
+/// Enters the field with the first loadout, and waits until the player is on it.
+void Deploy(DrivenGame& game);
+/// From now on the game plays the local human.
+void AutoPlay(DrivenGame& game);
+
+/// Shortens the waits and the match on the match servers of the back ends that are started while it lives.
+class QuickMatches {
+public:
+    /// A match starts as soon as `players` are there.
+    QuickMatches(int players, int matchSeconds);
+    ~QuickMatches();
+};
+
+/// A client for `StartOnlineMatch`, which runs in real time.
+DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = {});
+/// Has the clients, which start in the "Sandbox" scene, matched into one room, and waits for the start of play. They
+/// join the teams by turns. The back end needs a match server.
+void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
+                      GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
