@@ -47,8 +47,7 @@ TEST_F(ShippedBalance, EveryWeaponWinsAnEvenDuelInAFewSeconds) {
     for (const auto& weapon : player->Inventory().GetAllWeapons()) {
         const WeaponParams& stats = weapon->BaseAttributes();
         const float hitsPerBullet = stats.areaDamageRadius > 0 ? 2 : 1;
-        const float shots =
-            std::ceil(health / (stats.damage * static_cast<float>(stats.bulletsPerShot) * hitsPerBullet));
+        const float shots = std::ceil(health / (stats.damage * hitsPerBullet));
         const float interval = stats.clipSize == 1 ? stats.reloadTime : 1 / stats.fireRate;
         EXPECT_THAT(stats.shotDelay + (shots - 1) * interval, testing::AllOf(testing::Ge(1.5f), testing::Le(3.f)))
             << weapon->Data()->Info().name;

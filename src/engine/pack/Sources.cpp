@@ -27,8 +27,11 @@ bool Substitute(Json& value, const Json& arguments) {
         value.Items() = std::move(kept);
     } else if (value.IsObject()) {
         std::vector<Json::Member> kept;
-        for (Json::Member& member : value.Members())
+        for (Json::Member& member : value.Members()) {
+            if (Json key = member.first; key.AsText().starts_with('<') && Substitute(key, arguments))
+                member.first = key.AsText();
             if (Substitute(member.second, arguments)) kept.push_back(std::move(member));
+        }
         value.Members() = std::move(kept);
     } else if (value.IsText() && Text::Contains(value.AsText(), "<")) {
         for (const auto& [name, argument] : arguments.Members()) {
