@@ -2,6 +2,8 @@
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
 listed_packages() { sed -e 's/#.*//' -e '/^\s*$/d' packages.txt; }
 
 # Installs what packages.txt names and the machine lacks. Without apt it can only name the list.
@@ -23,11 +25,9 @@ install_packages() {
     [ -n "$missing" ] || return 0
 
     say "Installing $missing"
-    local as_root=()
-    [ "$(id -u)" = 0 ] || as_root=(sudo)
-    "${as_root[@]}" apt-get update -qq
+    as_root apt-get update -qq
     # shellcheck disable=SC2086
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing
 }
 
 # build PRESET [TARGET...]
