@@ -156,6 +156,7 @@ void App::SkipAllTutorial() {
 
 void App::StartOfflineFlow() {
     _offlinePlay = true;
+    AssetSystem::AssetManager::UseLocalRepository();
     StopAllRoutines();
     UpdateConnectionProgress(1, true);
     Calibration::InjectPackaged();

@@ -1,6 +1,7 @@
 #include "app/StartUp.h"
 
 #include "app/App.h"
+#include "app/assets/AssetManager.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/networking/ProxyObserver.h"
 #include "core/services/GDPRHelper.h"
@@ -51,6 +52,7 @@ void AfterFirstScene() {
 void MatchServer() {
     Vexlo::Modules::MainThreadDispatcher::Initialize();
     Quillit::MainQueueDispatcher::Create();
+    AssetSystem::AssetManager::UseLocalRepository();
     App::SetEntry(App::Entry::MatchServer);
     App::Create();
 }

@@ -32,7 +32,8 @@ public:
     // ---- Where bundles are ----
 
     static void SetRepositoryProvider(AssetRepositoryProvider provider);
-    /// From now on every bundle is read from the data folder, whatever the provider says: for the match server.
+    /// From now on every bundle is read from the data folder, whatever the provider says: for the match
+    /// server and for offline play.
     static void UseLocalRepository();
     static std::string BaseUrl();
     static std::string GetAssetBundlePath(bool isStreaming, const std::string& fileName);

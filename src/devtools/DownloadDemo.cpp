@@ -1,0 +1,45 @@
+#include "devtools/DownloadDemo.h"
+
+#include "app/assets/AssetManager.h"
+#include "app/shell/DownloadAssetScreen.h"
+#include "base/Fields.h"
+#include "engine/ui/Label.h"
+#include "ui/shell/PopupManager.h"
+
+using AssetSystem::AssetManager;
+
+namespace {
+
+/// A download on the same machine is over before anyone can read its figures.
+constexpr float ReadingSeconds = 1;
+
+} // namespace
+
+DESCRIBE(DownloadDemo, FIELDS(_scene, _status), METHODS(Download))
+
+void DownloadDemo::OnLateFrame() {
+    // The login turns them on, and they would fetch the bundle first.
+    AssetManager::SetAllowBackgroundDownloads(false);
+}
+
+void DownloadDemo::Download() {
+    StartRoutine(FollowDownload());
+}
+
+Routine DownloadDemo::FollowDownload() {
+    const auto task = AssetManager::LoadBundlesTask({_scene});
+    const Ref<DownloadAssetScreen> popup = PopupManager::Instance()->ShowScreen<DownloadAssetScreen>();
+    popup->Setup(_scene.Guid(), [task] { task->Cancel(); });
+    do {
+        co_await NextFrame{};
+        popup->UpdateProgress(std::max<int64_t>(task->DownloadedBytes(), 0), task->DownloadSize());
+    } while (!task->IsFinished());
+
+    co_await Seconds{ReadingSeconds};
+    popup->Back();
+    if (task->IsFaulted())
+        _status->SetText("Failed: " + task->ErrorMessage());
+    else
+        _status->SetText(task->DownloadSize() > 0 ? "Downloaded" : "Already here");
+    task->Dispose();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "app/assets/AssetId.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class Label;
+}
+
+/// A developer's check of asset delivery: fetches one scene's bundle behind the download popup.
+class DownloadDemo final : public Engine::Component {
+    ENGINE_COMPONENT(DownloadDemo)
+
+public:
+    void OnLateFrame() override;
+
+private:
+    void Download();
+    Routine FollowDownload();
+
+    AssetSystem::SceneAssetId _scene;
+    Ref<Engine::Label> _status;
+};

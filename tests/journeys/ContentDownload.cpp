@@ -1,0 +1,68 @@
+#include "app/assets/AssetsData.h"
+#include "base/Files.h"
+#include "engine/assets/Resources.h"
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The file of the one arena that is not in the package.
+fs::path BuiltBundle() {
+    return fs::directory_iterator(Engine::Resources::DataFolder() / AssetSystem::RepositoryFolder)->path();
+}
+
+/// Makes the back end serve the bundle with one byte changed, until the file returned is removed.
+fs::path Damage(const TestBackend& backend) {
+    std::string bytes = Files::Read(BuiltBundle());
+    bytes.back() ^= 1;
+    const fs::path file = backend.DataFolder() / AssetSystem::RepositoryFolder / BuiltBundle().filename();
+    Files::WriteAtomically(file, bytes);
+    return file;
+}
+
+bool HasCachedBundle(const DrivenGame& game) {
+    return std::ranges::any_of(fs::recursive_directory_iterator(game.DataFolder()),
+                               [](const fs::path& file) { return file.stem() == BuiltBundle().filename(); });
+}
+
+} // namespace
+
+TEST(Journey, ContentDownload) {
+    const TestBackend backend;
+    const fs::path damaged = Damage(backend);
+    DrivenGame game({.scene = "Download", .backend = backend.PublicFolder()});
+    game.Click("Download");
+    game.WaitFor("Failed: CRC mismatch*");
+    game.WaitUntilGone("Cancel");
+    game.Screenshot("damaged");
+    EXPECT_FALSE(HasCachedBundle(game));
+
+    fs::remove(damaged);
+    game.Click("Download");
+    game.WaitForValue("/DownloadAssetScreen/Bar:Slider.Value", 1);
+    game.Play(0.5);
+    game.Screenshot("progress");
+    game.WaitFor("Downloaded");
+
+    Damage(backend);
+    game.Restart();
+    game.Click("Download");
+    game.WaitFor("Already here");
+}
+
+TEST(Journey, BackgroundDownload) {
+    const TestBackend backend;
+    const fs::path damaged = Damage(backend);
+    DrivenGame game({.backend = backend.PublicFolder(), .picture = DrivenGame::Picture::None});
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitForLog("Error downloading background bundle: relay");
+
+    fs::remove(damaged);
+    game.WaitUntil("the arena is cached", [&] { return HasCachedBundle(game); }, 90);
+}
