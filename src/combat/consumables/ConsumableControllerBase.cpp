@@ -1,12 +1,16 @@
 #include "combat/consumables/ConsumableControllerBase.h"
 
 #include "base/Fields.h"
+#include "combat/AreaBlast.h"
 #include "combat/consumables/GameConsumableManager.h"
+#include "core/utils/TeamLayers.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/net/Messages.h"
 #include "engine/scene/Time.h"
+#include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
+#include "player/health/Damageable.h"
 
 using namespace Engine;
 
@@ -70,6 +74,24 @@ void ConsumableControllerBase::ReportHit(float damage, float damageRamp, Vector3
     if (!owner) return;
     owner->ServerHitEnemy(damage, damageRamp, position);
     owner->OffsetUltimate(WeaponCategory::unknown, charge);
+}
+
+LayerMask ConsumableControllerBase::EnemyMask() const {
+    return LayerMask::Of({Utils::GetTeamHitLayer(TeamUtils::GetEnemy(_team))});
+}
+
+Vector3 ConsumableControllerBase::MarkerPosition(const Damageable& victim) {
+    return victim.GetObject().Position() + Vector3::Up;
+}
+
+void ConsumableControllerBase::DealAreaDamage(float radius, MarkerRamp ramp) const {
+    for (const AreaBlast::Victim& victim : AreaBlast::FindVictims(GetObject().Position(), radius, EnemyMask())) {
+        if (!victim.damageable) continue;
+        const float amount = AreaBlast::LinearDamage(_damage, victim.falloff);
+        const Vector3 marker = MarkerPosition(*victim.damageable);
+        victim.damageable->TakeDamage(amount, Identity(), Vector3::Zero);
+        ReportHit(amount, ramp == MarkerRamp::Radius ? radius : victim.falloff, marker, victim.falloff * _ultOffset);
+    }
 }
 
 void ConsumableControllerBase::WriteSyncState(NetworkWriter& writer, bool initial) {

@@ -1,9 +1,11 @@
 #pragma once
 #include "core/UniqueId.h"
 #include "engine/net/NetworkedComponent.h"
+#include "engine/scene/Layers.h"
 #include "match/Team.h"
 
 class ConsumableDataItem;
+class Damageable;
 class PlayerController;
 
 /// A consumable in play. The server, or an offline match, runs it until its lifetime is over; clients show it.
@@ -38,6 +40,9 @@ public:
     Engine::Channel SyncChannel() const final { return Engine::Channel::Unreliable; }
 
 protected:
+    /// What the hit markers of a blast are styled by. The radius makes every hit look like a strong one.
+    enum class MarkerRamp { Falloff, Radius };
+
     /// The consumable's own set-up, on the server or offline. It places itself here.
     virtual void Initialize(const ConsumableDataItem& item, PlayerController& caster) = 0;
     /// Before its first frame, on clients and offline.
@@ -54,10 +59,15 @@ protected:
     /// Whether anyone looks at this copy.
     bool IsShown() const { return !IsServer(); }
     bool IsOnLocalTeam() const;
+    /// The other team's hit boxes.
+    LayerMask EnemyMask() const;
     /// Ends it at once, as if its lifetime were over.
     void End();
     /// Gives the caster, if still there, its hit marker and that much ultimate charge.
     void ReportHit(float damage, float damageRamp, Vector3 position, float charge) const;
+    static Vector3 MarkerPosition(const Damageable& victim);
+    /// Hurts the enemies in sight of it, the less the farther they are.
+    void DealAreaDamage(float radius, MarkerRamp ramp) const;
 
     /// What the item deals, and the ultimate charge that a full hit earns. On the server or offline.
     float _damage = 0;

@@ -1,0 +1,106 @@
+#include "combat/consumables/DeployedConsumable.h"
+
+#include "base/Fields.h"
+#include "combat/Spawning.h"
+#include "core/utils/TeamLayers.h"
+#include "data/items/ConsumableDataItem.h"
+#include "data/user/PublicProfile.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Time.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Damageable.h"
+#include "player/health/Health.h"
+
+using namespace Engine;
+
+DESCRIBE(DeployedConsumable,
+         FIELDS(_positionOffset, _positionMask, _size, _meshes, _allyMat, _enemyMat, _autoAim, _autoShoot, _explosion))
+
+namespace {
+constexpr float GroundSearchDepth = 100;
+/// A surface whose normal rises less than this is a wall.
+constexpr float WallNormalRise = 0.1f;
+} // namespace
+
+void DeployedConsumable::OnCreated() {
+    ConsumableControllerBase::OnCreated();
+    _health = GetComponent<Health>();
+}
+
+void DeployedConsumable::Initialize(const ConsumableDataItem& item, PlayerController& caster) {
+    FindGoodPos(caster);
+    const ConsumableParams& params = item.CurrentAttributes();
+    _health->SetMaxHealth(params.hp);
+    _subtractHealthPerTick = params.hp / params.duration * Time::PhysicsStepLength;
+    UpdateMask();
+}
+
+void DeployedConsumable::FindGoodPos(const PlayerController& caster) {
+    const Vector3 origin = caster.ShootPoint()->Position();
+    const Vector3 forward = caster.ShootPoint()->Forward();
+    float distance = _positionOffset;
+    float yaw = caster.GetObject().EulerAngles().y;
+    if (const auto hit = Physics::CastRay(origin, forward, _positionOffset, _positionMask)) {
+        distance = hit->distance - _size;
+        if (hit->normal.y < WallNormalRise) yaw = Quaternion::LookRotation(hit->normal).EulerAngles().y;
+    }
+    const Vector3 point = origin + forward * distance;
+    if (const auto ground = Physics::CastRay(point, Vector3::Down, GroundSearchDepth, _positionMask))
+        GetObject().SetPose(ground->point,
+                            Quaternion::FromTo(Vector3::Up, ground->normal) * Quaternion::Euler(0, yaw, 0));
+    else
+        GetObject().SetPosition(point);
+}
+
+void DeployedConsumable::UpdateMask() {
+    const int layer = Utils::GetTeamHitLayer(GetTeam());
+    GetObject().SetLayer(layer);
+    for (const Ref<Collider> collider : GetComponent<Damageable>()->Colliders()) collider->GetObject().SetLayer(layer);
+}
+
+void DeployedConsumable::SetupVisual() {
+    const bool isEnemy = !IsOnLocalTeam();
+    UpdateMask();
+    for (const Ref<Renderer> mesh : _meshes) mesh->SetMaterial(isEnemy ? _enemyMat : _allyMat);
+    _autoAim->SetActive(isEnemy);
+    _autoShoot->SetActive(isEnemy);
+    _health->SetIsEnemy(isEnemy);
+    _health->SetOwnerVisual(GetObject());
+    if (const Ref<PlayerController> owner = GetOwner()) {
+        _health->SetNick(owner->UserProfile()->UserNick());
+        _health->SetRank(owner->UserProfile()->publicProfile->rank);
+    }
+}
+
+float DeployedConsumable::ComputeLifeTime() {
+    return Math::Clamp01(_health->CurrentHealth() / _health->MaxHealth());
+}
+
+void DeployedConsumable::OnPhysicsStep() {
+    ConsumableControllerBase::OnPhysicsStep();
+    if (HasAuthority() && _health->IsAlive()) Act();
+    if (IsShown()) Present();
+}
+
+void DeployedConsumable::Act() {
+    _health->TakeDamage(_subtractHealthPerTick);
+}
+
+void DeployedConsumable::WillDestroy(bool isQuitting) {
+    if (!isQuitting && IsShown()) Spawning::Effect(_explosion, GetObject().Position());
+}
+
+void DeployedConsumable::WriteSyncState(NetworkWriter& writer, bool initial) {
+    ConsumableControllerBase::WriteSyncState(writer, initial);
+    if (initial) writer.Write(_health->MaxHealth());
+}
+
+void DeployedConsumable::ReadSyncState(NetworkReader& reader, bool initial) {
+    ConsumableControllerBase::ReadSyncState(reader, initial);
+    if (!initial) return;
+    const float maxHealth = reader.ReadFloat();
+    _health->SetMaxHealth(maxHealth);
+    _health->SetCurrentHealth(maxHealth * Timer());
+}
