@@ -55,6 +55,7 @@ void MatchServer() {
     AssetSystem::AssetManager::UseLocalRepository();
     App::SetEntry(App::Entry::MatchServer);
     App::Create();
+    AssetSystem::AssetManager::UseLocalRepository();
 }
 
 } // namespace StartUp

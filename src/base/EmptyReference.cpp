@@ -9,7 +9,7 @@ namespace {
 
 /// The nearest callers as offsets into the program, for `llvm-addr2line -Cfipe PROGRAM OFFSET...`.
 [[gnu::always_inline]] inline std::string Callers() {
-    constexpr int Depth = 4;
+    constexpr int Depth = 7;
     void* addresses[Depth];
     const int count = backtrace(addresses, Depth);
     std::string text;

@@ -19,6 +19,7 @@ DESCRIBE(SandboxMenu, FIELDS(_buttonTemplate, _playButton, _lists, _customMatchC
 void SandboxButton::SetChosen(bool chosen) {
     _button->SetInteractable(!chosen);
     _chosen->SetActive(chosen);
+    _chosen->GetComponentInChildren<Label>(Inactive::Include)->SetText(_text->Text());
 }
 
 void SandboxMenu::OnStarted() {

@@ -5,11 +5,13 @@
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
 #include "match/manager/MatchManager.h"
+#include "match/network/FrameCosts.h"
 #include "match/network/MultiplayerManager.h"
 #include "platform/backend/BackendFolder.h"
 #include "server/roomservice/ServerRegion.h"
 
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 using namespace Engine;
 
@@ -66,7 +68,23 @@ void DeclareOptions(CLI::App& line, Options& options) {
                 "which reach the match servers that a back end starts.");
 }
 
+/// One frame for each physics step.
+void RunFrames() {
+    Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
+    FrameCosts costs;
+    while (!Application::IsQuitting()) {
+        const double before = FrameCosts::ProcessorTime();
+        RunLoop::RunFrame();
+        if (MatchManager::MatchRunning())
+            costs.Add(FrameCosts::ProcessorTime() - before);
+        else
+            costs.Report();
+    }
+    costs.Report();
+}
+
 void Serve(const Options& options) {
+    Log::Info("Match server process {}", getpid());
     SetServerRegion(options.region);
     Platform::BackendFolder::Join(options.backendFolder);
     Platform::BackendFolder::OverrideAddress("matchServers", options.services);
@@ -77,8 +95,7 @@ void Serve(const Options& options) {
     network.SetPort(options.port);
     network.SetStartRule(options.startRule);
     App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
-    Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
-    RunLoop::Run();
+    RunFrames();
 }
 
 } // namespace

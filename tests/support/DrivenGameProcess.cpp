@@ -41,7 +41,8 @@ std::string NamedStack(const std::vector<std::string>& logLines) {
 
 std::filesystem::path ShotsFolder() {
     static std::filesystem::path emptied;
-    const auto folder = SourceFolder() / "build/shots" / testing::UnitTest::GetInstance()->current_test_info()->name();
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto folder = SourceFolder() / "build/shots" / (test ? test->name() : "Benchmark");
     if (std::exchange(emptied, folder) != folder) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);

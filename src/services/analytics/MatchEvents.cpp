@@ -7,6 +7,7 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PublicProfile.h"
+#include "engine/assets/Preferences.h"
 #include "engine/scene/Time.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
@@ -163,6 +164,9 @@ void MatchEnd(const MatchSummary& match) {
     for (const auto& [key, value] : figures) parameters.Set(key, value);
     SendEvent("MatchEnd", parameters);
     SetMatchRunning(false);
+    // Or the next start would take it for a crash.
+    Engine::Preferences::SetInt(MatchStartedKey, 0);
+    Engine::Preferences::Save();
 }
 
 void MatchKill(Ref<PlayerController> killer, Ref<PlayerController> killed, std::string_view dataId) {

@@ -1,0 +1,96 @@
+#include "support/MatchJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+Json WaitForResult(DrivenGame& game, double deadline) {
+    game.WaitForValue("MatchManager.State", "Ended", deadline);
+    return game.Read("MatchManager.Result");
+}
+
+/// Plays to the end, and expects every bot to have got about.
+Json WatchBotsPlay(DrivenGame& game, const std::string& name) {
+    constexpr double interval = 10, longestMatch = 2 * 240;
+    const std::string bots = "/PlayerController[IsBot=true]";
+    const std::vector<DrivenGame::Found> start = game.FindAll(bots);
+    std::vector<Vector3> last;
+    for (const DrivenGame::Found& bot : start) last.push_back(bot.position);
+    std::vector<double> stillFor(start.size());
+
+    for (double time = 0; time <= longestMatch && game.Read("MatchManager.State") != "Ended";
+         time += game.Play(interval)) {
+        if (time >= 3 * interval && time < 4 * interval) game.Screenshot(name);
+        const std::vector<DrivenGame::Found> now = game.FindAll(bots);
+        for (size_t bot = 0; bot < now.size(); ++bot) {
+            stillFor.at(bot) = Vector3::Distance(now[bot].position, last.at(bot)) < 0.5f ? stillFor[bot] + interval : 0;
+            last[bot] = now[bot].position;
+            EXPECT_LT(stillFor[bot], 5 * interval) << name << ": a bot is stuck at " << ToJson(last[bot]).ToString();
+        }
+    }
+    return WaitForResult(game, 1);
+}
+
+TEST(Journey, AllModes) {
+    DrivenGame game({.scene = "Sandbox"});
+    const std::pair<GameMode, std::string> matches[] = {{GameMode::TeamDeathMatch, "harbour"},
+                                                        {GameMode::Conquest, "refinery"},
+                                                        {GameMode::Domination, "relay"},
+                                                        {GameMode::CaptureTheFlag, "harbour"}};
+    for (const auto& [mode, map] : matches) {
+        const std::string name = EnumName(mode) + "-" + map;
+        SCOPED_TRACE(name);
+        StartOfflineMatch(game, {.mode = mode, .map = map, .matchTime = 90});
+        Deploy(game);
+        AutoPlay(game);
+        const Json result = WatchBotsPlay(game, name);
+        std::cout << name << ": " << result["victoriousTeamScore"].ToString() << " to "
+                  << result["defeatedTeamScore"].ToString() << "\n";
+        EXPECT_NE(result["victoriousTeam"], "None");
+        EXPECT_GE(result["victoriousTeamScore"].AsFloat(), 1);
+        EXPECT_EQ(result["ranking"].Size(), 8u);
+        game.Restart();
+    }
+}
+
+TEST(Journey, TieAfterOvertime) {
+    const TestBackend backend;
+    DrivenGame game({.scene = "Sandbox", .backend = backend.PublicFolder()});
+    StartOfflineMatch(game, {.bots = false, .matchTime = 5});
+    Deploy(game);
+    game.WaitForValue("GameModeController.IsOverTime", true);
+    EXPECT_EQ(WaitForResult(game, 250)["victoriousTeam"], "None");
+    game.Play(5);
+
+    game.Restart();
+    game.WaitForValue("DeveloperLogin.IsReady", true);
+    EXPECT_EQ(game.Read<int>("DeveloperLogin.MatchesPlayed"), 1);
+}
+
+TEST(Journey, NetworkDebugScreen) {
+    DrivenGame game({.scene = "NetworkDebug"});
+    game.WaitForValue("DeveloperLogin.IsReady", true);
+    game.Screenshot("start");
+    const auto staysPut = [&game] {
+        game.Click("Play offline");
+        game.Play(1);
+        return game.CanClick("Play offline");
+    };
+
+    game.Click("Conquest");
+    EXPECT_TRUE(staysPut()) << "no mode";
+    game.Click("Capture the Flag");
+    game.Click("/NetworkDebug/Map");
+    game.Type("9");
+    EXPECT_TRUE(staysPut()) << "no such map";
+
+    game.Click("/NetworkDebug/Map");
+    game.Press(Engine::Key::End);
+    game.Press(Engine::Key::Backspace);
+    game.Click("Play offline");
+    game.WaitForValue("MatchManager.State", "Running");
+    EXPECT_EQ(game.Read("MatchManager.CurrentGameMode"), "CaptureTheFlag");
+}
+
+} // namespace
