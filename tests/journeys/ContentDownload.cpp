@@ -2,6 +2,7 @@
 #include "base/Files.h"
 #include "engine/assets/Resources.h"
 #include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
 #include "support/TestBackend.h"
 
 namespace fs = std::filesystem;
@@ -65,4 +66,12 @@ TEST(Journey, BackgroundDownload) {
 
     fs::remove(damaged);
     game.WaitUntil("the arena is cached", [&] { return HasCachedBundle(game); }, 90);
+}
+
+TEST(Journey, MatchOnTheDownloadedArena) {
+    const QuickMatches quick(1, 60);
+    const TestBackend backend(1);
+    DrivenGame game(OnlineClient(backend));
+    game.WaitUntil("the arena is cached", [&] { return HasCachedBundle(game); });
+    StartOnlineMatch(backend, {&game}, GameMode::TeamDeathMatch, "relay");
 }

@@ -12,7 +12,7 @@ AssetBundleState::AssetBundleState(AssetsData::AssetBundleInfo info, bool isStre
       _fileName(_info.FileName()) {}
 
 bool AssetBundleState::IsCached() const {
-    return Platform::WebRequest::IsCached(_fileName, _hash128);
+    return AssetManager::UsesCache() && Platform::WebRequest::IsCached(_fileName, _hash128);
 }
 
 int64_t AssetBundleState::AvailableSize() const {

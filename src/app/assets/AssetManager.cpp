@@ -52,6 +52,10 @@ void AssetManager::UseLocalRepository() {
     usesLocalRepository = true;
 }
 
+bool AssetManager::UsesCache() {
+    return !usesLocalRepository;
+}
+
 std::string AssetManager::BaseUrl() {
     if (usesLocalRepository) return Engine::Resources::DataFolder() / RepositoryFolder;
     return repositoryProvider ? repositoryProvider() : "";

@@ -35,6 +35,8 @@ public:
     /// From now on every bundle is read from the data folder, whatever the provider says: for the match
     /// server and for offline play.
     static void UseLocalRepository();
+    /// False with the local repository: the match server has no folder for a cache.
+    static bool UsesCache();
     static std::string BaseUrl();
     static std::string GetAssetBundlePath(bool isStreaming, const std::string& fileName);
     static bool IsPathDownloadable(std::string_view path);

@@ -35,7 +35,7 @@ bool AssetManager::IsLoadingAssetsData() {
 
 Routine AssetManager::DoLoadAssetsData(AssetsDataId id) {
     if (!_assetsDataIds.empty() && _assetsDataIds.front() == id) co_return;
-    while (!Platform::DownloadCache().IsReady()) co_await NextFrame{};
+    while (UsesCache() && !Platform::DownloadCache().IsReady()) co_await NextFrame{};
 
     const bool isStreaming = IsStreamingAssetBundle(AssetsDataId::AssetBundleName, id.Hash());
     const std::string path = GetAssetBundlePath(isStreaming, id.AssetBundleFileName());
@@ -57,8 +57,9 @@ Routine AssetManager::DoLoadAssetsData(AssetsDataId id) {
     MergeCatalogue(*catalogue);
     RestartTasksOfReplacedBundles();
     UpdateBackgroundDownloadAssetBundlesStates();
-    Platform::DownloadCache().SetSizeLimit(
-        static_cast<int64_t>(static_cast<double>(_totalCacheableSize) * CacheSizeFactor) + MinimumCacheSize);
+    if (UsesCache())
+        Platform::DownloadCache().SetSizeLimit(
+            static_cast<int64_t>(static_cast<double>(_totalCacheableSize) * CacheSizeFactor) + MinimumCacheSize);
 
     _assetsDataIds.insert(_assetsDataIds.begin(), id);
     _assetsDataIdMap[id.Hash()] = catalogue;
