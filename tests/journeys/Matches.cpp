@@ -5,9 +5,15 @@
 
 namespace {
 
+const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+
 Json WaitForResult(DrivenGame& game, double deadline) {
     game.WaitForValue("MatchManager.State", "Ended", deadline);
     return game.Read("MatchManager.Result");
+}
+
+std::vector<std::string> Nicks(DrivenGame& game) {
+    return game.ReadAll<std::string>("/PlayerController:PlayerController.UserProfile.userNick");
 }
 
 /// Plays to the end, and expects every bot to have got about.
@@ -66,6 +72,76 @@ TEST(Journey, TieAfterOvertime) {
     game.Restart();
     game.WaitForValue("DeveloperLogin.IsReady", true);
     EXPECT_EQ(game.Read<int>("DeveloperLogin.MatchesPlayed"), 1);
+}
+
+TEST(Journey, OnlineMatch) {
+    const QuickMatches quick(2, 25);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
+    for (DrivenGame* client : {&ana, &bia}) {
+        EXPECT_EQ(client->Count("/PlayerController"), 8);
+        Deploy(*client);
+        AutoPlay(*client);
+    }
+    const std::string firstMatch = ana.Read<std::string>("MatchManager.MatchId");
+    const int coinsBefore = ana.Read<int>("DeveloperLogin.Coins");
+    ana.Play(10);
+    ana.Screenshot("playing");
+
+    const Json result = WaitForResult(ana, 60);
+    EXPECT_EQ(WaitForResult(bia, 5), result);
+    EXPECT_EQ(result["ranking"].Size(), 8u);
+
+    // What each applied to its own profile is what a new login reads back.
+    int trophiesWon = 0, coinsWon = 0;
+    for (DrivenGame* client : {&ana, &bia}) {
+        const int trophies = client->Read<int>("DeveloperLogin.Trophies"),
+                  coins = client->Read<int>("DeveloperLogin.Coins");
+        client->Restart();
+        client->WaitForValue("DeveloperLogin.IsReady", true);
+        EXPECT_EQ(client->Read<int>("DeveloperLogin.Trophies"), trophies);
+        EXPECT_EQ(client->Read<int>("DeveloperLogin.Coins"), coins);
+        EXPECT_EQ(client->Read<int>("DeveloperLogin.MatchesPlayed"), 1);
+        trophiesWon += trophies;
+        coinsWon += coins - coinsBefore;
+    }
+    // They were on different teams.
+    if (result["victoriousTeam"] != "None") EXPECT_TRUE(trophiesWon > 0 && coinsWon > 0);
+
+    // There is only the one server.
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::CaptureTheFlag);
+    EXPECT_NE(ana.Read<std::string>("MatchManager.MatchId"), firstMatch);
+    EXPECT_EQ(bia.Count("/FlagObjective"), 2);
+}
+
+TEST(Journey, Rejoin) {
+    const QuickMatches quick(2, 200);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Domination);
+    Deploy(ana);
+    AutoPlay(ana);
+    ana.WaitUntil("she has scored", [&] { return ana.Read<int>(Me + "UserProfile.score") > 0; }, 120);
+    const int score = ana.Read<int>(Me + "UserProfile.score");
+    const std::string standIn = "BOT " + ana.Read<std::string>(Me + "UserProfile.userNick");
+    const auto isStoodInFor = [&] { return std::ranges::count(Nicks(bia), standIn) > 0; };
+
+    ana.Kill();
+    bia.WaitUntil("a bot stands in for her", isStoodInFor);
+    ana.Restart();
+    ana.WaitUntil("she is back", [&] { return ana.Count(LocalPlayer) == 1; }, 60);
+    EXPECT_GE(ana.Read<int>(Me + "UserProfile.score"), score);
+    bia.WaitUntil("the bot has gone", std::not_fn(isStoodInFor));
+    EXPECT_EQ(Nicks(bia).size(), 8u);
+
+    // When only the connection is lost, the client finds its own way back.
+    bia.Call("MultiplayerManager.DisconnectClient");
+    bia.WaitForLog("IsClientConnected");
+    bia.WaitUntil("she is back too", [&] { return bia.Count(LocalPlayer) == 1; });
+    EXPECT_TRUE(bia.Read<bool>(Me + "UserProfile.isReconnected"));
+    Deploy(bia);
+    bia.Screenshot("back");
 }
 
 TEST(Journey, NetworkDebugScreen) {

@@ -17,7 +17,7 @@ void ConsumableLocalManager::CreateConsumables(const std::vector<std::shared_ptr
     if (!player.IsLocalHuman()) return;
     for (const Ref<LocalConsumable> view : std::exchange(_localConsumables, {})) Spawning::Retire(view);
     for (const auto& item : items) {
-        if (!item || !item->Data()->ConsumableLocalTemplate()) continue;
+        if (!item) continue;
         const auto object = Spawning::HiddenView(item->Data()->ConsumableLocalTemplate(), _localConsumableSlot);
         _localConsumables.push_back(object->GetComponent<LocalConsumable>());
         _localConsumables.back()->Init(player, *item->Data());

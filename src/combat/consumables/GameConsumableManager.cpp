@@ -53,7 +53,7 @@ Routine GameConsumableManager::ActivateDelayed(std::shared_ptr<ConsumableDataIte
 
 void GameConsumableManager::Activate(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster,
                                      bool isSinglePlayer) {
-    if (!caster || !item->Data()->ConsumableTemplate()) return;
+    if (!caster) return;
     const Ref<SceneObject> object = Instantiate(item->Data()->ConsumableTemplate());
     object->AddComponent<Owner>()->SetOwner(caster, item->GetUniqueId());
     object->GetComponent<ConsumableControllerBase>()->Activate(*item, *caster);
