@@ -1,0 +1,97 @@
+#pragma once
+#include "base/Event.h"
+#include "data/user/Loadout.h"
+#include "store/Purchasing.h"
+#include "ui/UiTypes.h"
+
+class CharacterListItem;
+class StorePackData;
+
+/// The card of one loadout (widgets/loadout-card), or the card that sells the next.
+class LoadoutMenuItem final : public Engine::Component {
+    ENGINE_COMPONENT(LoadoutMenuItem)
+
+public:
+    using LoadoutSlots = User::LoadoutSlots;
+
+    /// What one of the five slots is drawn with.
+    struct Slot {
+        DESCRIBED(Slot)
+        Ref<CharacterListItem> entry;
+        Ref<Engine::SceneObject> empty, emptySelected;
+        Ref<Engine::Tweener> flash;
+    };
+
+    /// A slot was tapped: its item or null, the loadout's index, the slot, and whether to highlight it (never).
+    Event<std::shared_ptr<BaseItem>, int, LoadoutSlots, bool> EventLoadoutSelected;
+    Event<int> EventLoadoutPurchased;
+
+    /// For editing one of the player's own. An index beyond them makes it the buy card.
+    void Setup(int loadoutIndex, LoadoutSlots selectedLoadout, bool setSelected);
+    /// For showing anybody's, without marks.
+    void Setup(std::shared_ptr<User::Loadout> loadout, int loadoutIndex);
+    const std::shared_ptr<User::Loadout>& GetLoadout() const { return _loadout; }
+
+    /// Nothing while the card is hidden or shows another loadout.
+    void FlashFeedback(int loadoutIndex, LoadoutSlots slot);
+    void UpdateCharacterNewTag();
+    void UpdateWeaponNewTag();
+    void UpdateConsumableNewTag();
+
+    void SlotSelected(LoadoutSlots slot);
+    void BuyNewLoadout();
+
+private:
+    Slot& SlotAt(LoadoutSlots slot) { return _slots.at(static_cast<size_t>(slot)); }
+    void ShowLoadout(bool battle);
+    void SetupSlot(LoadoutSlots slot, bool battle);
+    void SetupCharacter(bool battle);
+    void SetupWeapons(bool battle);
+    void SetupSynergy(bool has);
+    void SetSelected(LoadoutSlots selected);
+    void UpdateNewTag(LoadoutSlots slot);
+    Routine PlayLoadoutSlotFeedback(Ref<Engine::Tweener> flash);
+
+    void SetupBuyCard();
+    Routine BuyPack(Ref<StorePackData> pack);
+    void ShowCantBuyPopup(Purchasing::OrderError error, Purchasing::Currency currency);
+    void ShowPurchaseError();
+
+    /// In the order of `LoadoutSlots`.
+    std::array<Slot, 5> _slots;
+    Ref<Engine::SceneObject> _newLoadoutPanel, _loadoutPanel, _hardCurrencyIcon;
+    Ref<Engine::Label> _cost;
+    Ref<LocalizationKey> _purchaseErrorTitle, _purchaseErrorContent, _confirmPurchaseKey;
+    /// The names of the character and of the primary weapon.
+    Ref<Engine::Label> _characterTitle, _categoryTitle;
+    /// The shadow of a legendary weapon's name.
+    Color _categoryTitleShadow;
+    Ref<Engine::Image> _characterTitlePanel, _categoryTitlePanel, _characterLoadoutGlow;
+    Ref<Engine::Image> _loadoutOutlineTop, _loadoutOutlineBottom;
+    Ref<Engine::SceneObject> _hasSynergy, _noSynergy;
+    /// The two category icons take the colour of whichever is shown.
+    Ref<Engine::Label> _noMatchText, _synergyDamageIncrease;
+    Ref<LocalizationKey> _synergyDamageIncreaseKey;
+    Ref<Engine::Image> _characterSynergyImage, _weaponSynergyImage;
+    /// The warning that the loadout cannot be played.
+    Ref<Engine::SceneObject> _isValid;
+
+    std::shared_ptr<User::Loadout> _loadout;
+    int _loadoutIndex = 0;
+    /// Empty when no pack sells this loadout.
+    Ref<StorePackData> _packData;
+};
+
+/// A consumable's thumbnail with its amount.
+class LoadoutPowerUpItem final : public Engine::Component {
+    ENGINE_COMPONENT(LoadoutPowerUpItem)
+
+public:
+    /// It may be null.
+    void Setup(const std::shared_ptr<ConsumableDataItem>& consumableItem);
+
+private:
+    Ref<Engine::Image> _thumbFilled, _thumbEmpty;
+    Ref<Engine::Label> _amountFilled, _amountEmpty;
+    Ref<Engine::SceneObject> _filled, _empty, _emptyNoIcon;
+};

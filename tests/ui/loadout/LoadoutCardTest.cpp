@@ -1,0 +1,52 @@
+#include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Label.h"
+#include "support/OfflineMenu.h"
+#include "ui/loadout/LoadoutMenuItem.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+using enum User::LoadoutSlots;
+
+class LoadoutCard : public OfflineMenu {
+protected:
+    static Ref<LoadoutMenuItem> MakeCard(int index) {
+        const auto card =
+            Instantiate(Resources::Load<SceneObject>("widgets/loadout-card"))->GetComponent<LoadoutMenuItem>();
+        card->Setup(index, Character, false);
+        return card;
+    }
+    static bool Shows(Ref<LoadoutMenuItem> card, std::string_view path) {
+        return card->GetObject().Find(path)->ActiveInHierarchy();
+    }
+    static User::Loadouts& Owned() { return App::PrivateUser()->GetLoadouts(); }
+};
+
+TEST_F(LoadoutCard, WarnsOfAMissingPrimaryWeapon) {
+    EXPECT_FALSE(Shows(MakeCard(0), "Loadout/Synergy/Incomplete"));
+    Owned().front()->SetItemOnSlot(nullptr, PrimaryWeapon);
+    const auto card = MakeCard(0);
+    EXPECT_TRUE(Shows(card, "Loadout/Synergy/Incomplete"));
+    EXPECT_TRUE(Shows(card, "Loadout/Primary/Empty"));
+    EXPECT_FALSE(Shows(card, "Loadout/WeaponTitle"));
+}
+
+TEST_F(LoadoutCard, BuysTheNextLoadout) {
+    Owned().resize(1);
+    App::PrivateUser()->SetTotalCurrency(0, 10000);
+    const auto card = MakeCard(1);
+    int bought = -1;
+    card->EventLoadoutPurchased.Add([&](int index) { bought = index; });
+    card->BuyNewLoadout();
+    if (const auto question = PopupManager::Instance()->Top().As<ConfirmationPopup>()) question->Confirm();
+    EXPECT_TRUE(StepUntil([&] { return bought == 1; }));
+    EXPECT_EQ(Owned().size(), 2u);
+}
+
+TEST_F(LoadoutCard, WithoutAPackShowsNoPriceAndSellsNothing) {
+    const auto card = MakeCard(99);
+    EXPECT_EQ(card->GetObject().Find("Offer/Buy/Price")->GetComponent<Label>()->Text(), "");
+    card->BuyNewLoadout();
+    EXPECT_FALSE(PopupManager::Instance()->HasPopup());
+}
