@@ -26,7 +26,7 @@ struct Options {
     int port = 0;
     std::string region = ServerRegion();
     MultiplayerManager::StartRule startRule;
-    std::optional<int> matchTime;
+    std::optional<int> matchTime, teamSize;
 };
 
 void DeclareOptions(CLI::App& line, Options& options) {
@@ -63,9 +63,12 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->envname("GRAVIK_MATCH_TIME")
         ->check(CLI::PositiveNumber)
         ->option_text("SECONDS");
-    line.footer("The last four may also be given as GRAVIK_MIN_PLAYERS, GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT and "
-                "GRAVIK_MATCH_TIME,\n"
-                "which reach the match servers that a back end starts.");
+    line.add_option("--team-size", options.teamSize, "Bots fill each team up to this (default: 4)")
+        ->envname("GRAVIK_TEAM_SIZE")
+        ->check(CLI::Range(1, 4))
+        ->option_text("N");
+    line.footer("The last five may also be given as GRAVIK_MIN_PLAYERS, GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT,\n"
+                "GRAVIK_MATCH_TIME and GRAVIK_TEAM_SIZE, which reach the match servers that a back end starts.");
 }
 
 /// One frame for each physics step.
@@ -95,6 +98,7 @@ void Serve(const Options& options) {
     network.SetPort(options.port);
     network.SetStartRule(options.startRule);
     App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
+    if (options.teamSize) App::Get<MatchManager>()->SetPlayersPerTeam(*options.teamSize);
     RunFrames();
 }
 

@@ -136,6 +136,7 @@ public:
     void SetReachable(bool reachable);
     void Resize(int width, int height);
     Vector2 ScreenCenter() const { return Vector2(_options.width, _options.height) / 2; }
+    bool UsesTouch() const { return _options.touch; }
 
     /// Asks it to stop and expects a clean exit.
     void Quit();

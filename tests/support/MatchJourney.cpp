@@ -44,7 +44,8 @@ void AutoPlay(DrivenGame& game) {
     game.Call("DeveloperLogin.AutoPlay");
 }
 
-QuickMatches::QuickMatches(int players, int matchSeconds) {
+QuickMatches::QuickMatches(int players, int matchSeconds, int teamSize) {
+    setenv("GRAVIK_TEAM_SIZE", std::to_string(teamSize).c_str(), 1);
     setenv("GRAVIK_MIN_PLAYERS", std::to_string(players).c_str(), 1);
     setenv("GRAVIK_MIN_WAIT", "0", 1);
     setenv("GRAVIK_MAX_WAIT", "60", 1);
@@ -52,7 +53,8 @@ QuickMatches::QuickMatches(int players, int matchSeconds) {
 }
 
 QuickMatches::~QuickMatches() {
-    for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME"})
+    for (const char* name :
+         {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME", "GRAVIK_TEAM_SIZE"})
         unsetenv(name);
 }
 

@@ -30,8 +30,8 @@ void AutoPlay(DrivenGame& game);
 /// Shortens the waits and the match on the match servers of the back ends that are started while it lives.
 class QuickMatches {
 public:
-    /// A match starts as soon as `players` are there.
-    QuickMatches(int players, int matchSeconds);
+    /// A match starts as soon as `players` are there, and bots fill the teams up to `teamSize`.
+    QuickMatches(int players, int matchSeconds, int teamSize = 4);
     ~QuickMatches();
 };
 

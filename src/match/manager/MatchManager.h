@@ -79,6 +79,7 @@ public:
     /// On a device, from the end of a match until the next is loaded.
     const std::shared_ptr<MatchEndInfoMessage>& Result() const { return _result; }
     int PlayersPerTeam() const { return _playerPerTeam; }
+    void SetPlayersPerTeam(int players) { _playerPerTeam = players; }
     /// Seconds: the whole countdown, and what is left of it.
     int CountdownDuration() const { return _countdownDuration; }
     void SetCountdownDuration(int seconds) { _countdownDuration = seconds; }

@@ -33,6 +33,7 @@ public:
     bool IsDragging() const { return _tracking; }
     /// In the order in which they began.
     const std::vector<Finger>& Fingers() const { return _fingers; }
+    void SetMultiTouch(bool multiTouch) { _multiTouch = multiTouch; }
     float MinimumPressureToFire() const { return _minimumPressureToFire; }
 
     void OnCreated() override;

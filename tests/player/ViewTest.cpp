@@ -1,0 +1,85 @@
+#include "engine/render/Camera.h"
+#include "player/health/Damageable.h"
+#include "player/view/CameraShaker.h"
+#include "player/view/HeadBobController.h"
+#include "player/view/PerspectiveControl.h"
+#include "player/view/PlayerModel.h"
+#include "player/view/Ragdoll.h"
+#include "support/OfflineMatch.h"
+
+using namespace Engine;
+
+namespace {
+
+struct PlayerViews : OfflineMatch {
+    static void KillBy(Ref<PlayerController> killer, Ref<PlayerController> victim) {
+        victim->GetComponent<Damageable>()->TakeDamage(1000, killer->Identity(), {});
+    }
+    static bool LooksThrough(Ref<PlayerController> player, std::string_view camera) {
+        return Camera::Main() && Camera::Main()->Name() == camera &&
+               Camera::Main()->GetObject().IsInside(player->FpsCamera()->GetObject());
+    }
+};
+
+} // namespace
+
+TEST_F(PlayerViews, EveryHeroFallsWhereItDiedAndStandsAgain) {
+    for (const char* hero :
+         {"rockets", "earthquake", "shuriken", "explosion", "chain", "cards", "poison", "spiders", "laser"}) {
+        SCOPED_TRACE(hero);
+        Equip(MakeLoadout(hero));
+        const Vector3 place = Open + Vector3::Left * 2;
+        const auto victim = AddDummy(Team::B, place, {MakeLoadout(hero)});
+        const Ref<PlayerModel> model = victim->GetPerspectiveControl()->GetPlayerModel();
+        KillBy(human, victim);
+        StepSeconds(3);
+        EXPECT_TRUE(model->GetRagdoll()->IsActive());
+        EXPECT_NEAR(model->BodyCenter()->Position().y, 0.2f, 0.2f);
+        EXPECT_LT(Vector3::Distance(model->BodyCenter()->Position(), place), 4);
+
+        victim->RespawnNow();
+        StepSeconds(0.5);
+        EXPECT_FALSE(model->GetRagdoll()->IsActive());
+        EXPECT_NEAR(Vector3::Distance(model->BodyCenter()->Position(), victim->GetObject().Position()), 0.95f, 0.15f);
+        Destroy(victim->GetObject());
+    }
+}
+
+TEST_F(PlayerViews, TheDeadWatchTheirKillerThenAnyoneElseUntilTheRespawn) {
+    const auto killer = AddDummy(Team::B, Open + Vector3::Left * 3);
+    const auto other = AddDummy(Team::A, Open + Vector3::Left * 6);
+    EXPECT_TRUE(LooksThrough(human, "EyeCamera"));
+    KillBy(killer, human);
+    StepSeconds(1.8);
+    EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
+    StepSeconds(0.4);
+    EXPECT_TRUE(LooksThrough(killer, "ChaseCamera"));
+
+    Destroy(killer->GetObject());
+    StepFrames(3);
+    EXPECT_TRUE(LooksThrough(other, "ChaseCamera"));
+
+    human->RespawnNow();
+    StepSeconds(0.5);
+    EXPECT_TRUE(LooksThrough(human, "EyeCamera"));
+    EXPECT_FALSE(other->FpsCamera()->GetObject().ActiveSelf());
+}
+
+TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {
+    int steps = 0;
+    human->FpsCamera()->OnFootStep.Add([&] { ++steps; });
+    StepSeconds(1);
+    EXPECT_EQ(steps, 0);
+    human->InjectInput(UserInput{.InputDirection = {0, 1}});
+    StepSeconds(3);
+    EXPECT_NEAR(steps, 9, 2);
+}
+
+TEST(CameraShaker, TheFirstKickReturnsToTheRestRotation) {
+    const Ref<SceneObject> camera = SceneObject::Create();
+    camera->SetLocalEulerAngles({0, 30, 0});
+    camera->AddComponent<CameraShaker>()->ShakeCamera(2, {12, 4, 4});
+    EXPECT_NEAR(camera->LocalEulerAngles().x, 358, 0.01f);
+    StepSeconds(0.46);
+    EXPECT_NEAR(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 0, 0.1f);
+}
