@@ -31,6 +31,7 @@ public:
     /// Without a target it takes the nearest enemy at its first search.
     void Begin(Team enemyTeam, Ref<PlayerController> target);
     State GetState() const { return _state; }
+    bool HasTarget() const { return static_cast<bool>(_target); }
 
     /// Chooses the target and the path, and sets the velocity.
     void Steer();

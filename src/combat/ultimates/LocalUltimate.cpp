@@ -1,6 +1,7 @@
 #include "combat/ultimates/LocalUltimate.h"
 
 #include "base/Fields.h"
+#include "combat/AnimationEvents.h"
 #include "combat/RoundTrip.h"
 #include "combat/weapons/WeaponFittings.h"
 #include "core/AnimatorHashes.h"
@@ -15,6 +16,7 @@
 #include "player/view/HeadBobController.h"
 #include "player/view/PerspectiveControl.h"
 #include "player/view/PlayerArmsModel.h"
+#include "presentation/audio/UltimateAudio.h"
 #include "presentation/effects/FXManager.h"
 
 using namespace Engine;
@@ -26,6 +28,8 @@ void LocalUltimate::SetUp(PlayerController& player) {
     _player = player;
     _playerArms = GetComponentInChildren<PlayerArmsModel>(Inactive::Include);
     if (!_playerArms) _playerArms = player.GetPerspectiveControl()->PlayerArms();
+    if (const Ref<UltimateAudioPlayer> audio = GetComponent<UltimateAudioPlayer>())
+        audio->SetAudioToAnimationEvents(*_playerArms->GetComponent<UltimateAnimationEvents>());
     _hitFeedbackManager = Instantiate(_hitFeedback, GetObject());
 }
 

@@ -6,7 +6,7 @@
 #include "player/view/PlayerModel.h"
 #include "presentation/effects/FXManager.h"
 
-DESCRIBE(RemoteUltimate, FIELDS(_hitFeedback), OPTIONAL(_ultObject))
+DESCRIBE(RemoteUltimate, FIELDS(_hitFeedback), OPTIONAL(_ultObject, _onShoot))
 
 void RemoteUltimate::SetUp(PlayerController& player) {
     _player = player;
@@ -14,7 +14,9 @@ void RemoteUltimate::SetUp(PlayerController& player) {
 }
 
 void RemoteUltimate::ShootFeedback() {
-    if (GetObject().ActiveInHierarchy()) _player->GetPerspectiveControl()->GetPlayerModel()->ShootUltimate();
+    if (!GetObject().ActiveInHierarchy()) return;
+    _player->GetPerspectiveControl()->GetPlayerModel()->ShootUltimate();
+    _onShoot.Raise();
 }
 
 void RemoteUltimate::HitEffect(Vector3 position, Vector3 hitNormal, FXHitMaterial material) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneEvent.h"
 #include "presentation/effects/FXHitMaterial.h"
 
 class FXManager;
@@ -23,6 +24,8 @@ public:
 private:
     Ref<FXManager> _hitFeedback;
     Ref<Engine::SceneObject> _ultObject;
+    /// The sound and the look of the shot.
+    SceneEvent<> _onShoot;
 
     Ref<PlayerController> _player;
     /// Empty on the server.

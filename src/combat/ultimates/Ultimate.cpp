@@ -9,6 +9,10 @@
 
 DESCRIBE(Ultimate, PROPERTIES(StartedTime))
 
+namespace {
+constexpr float RecoverySeconds = 1;
+}
+
 void Ultimate::Setup(PlayerController& player, Ref<LocalUltimate> localUltimate) {
     _player = player;
     isClient = player.IsClient();
@@ -57,4 +61,15 @@ void Ultimate::ClearHudMark() const {
 void Ultimate::End() {
     _isActive = false;
     EventEnded.Raise(this);
+}
+
+Routine Ultimate::Recover(HudMark mark) {
+    co_await Seconds{RecoverySeconds};
+    if (mark == HudMark::Clear) ClearHudMark();
+    if (_ultimateManager->UsingUltimate()) End();
+}
+
+void Ultimate::EnableMovement() const {
+    _player->CallClients<&PlayerController::RpcEnableMovement>(true, true);
+    _player->EnableMovement(true, true);
 }

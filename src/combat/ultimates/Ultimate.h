@@ -50,6 +50,11 @@ protected:
 
     /// Stops the ability and raises `EventEnded`.
     void End();
+    enum class HudMark { Leave, Clear };
+    /// Ends it a second from now, unless its owner dies first.
+    Routine Recover(HudMark mark);
+    /// Lets the owner move and aim, on every copy.
+    void EnableMovement() const;
 
     bool isClient = false;
     bool isServer = false;

@@ -116,7 +116,7 @@ void PlayerController::UseUltimate() {
 }
 
 void PlayerController::ActivateUltimate() {
-    if (_dead || !CanUseUltimate()) return;
+    if (_dead || !CanUseUltimate() || IsUsingUltimate()) return;
     if (IsServer()) {
         _weaponManager->EmptyHands();
         _ultimateManager->ActivateUltimate();

@@ -1,0 +1,112 @@
+#include "combat/ultimates/PoisonUltimate.h"
+
+#include "base/Fields.h"
+#include "core/utils/TeamLayers.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
+#include "match/manager/MatchManager.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Damageable.h"
+#include "presentation/audio/UltimatePropAudio.h"
+
+using namespace Engine;
+
+DESCRIBE(PoisonUltimate, FIELDS(_poisonGas))
+DESCRIBE(PoisonGas, FIELDS(_grid, _flameGlow, audioPlayer, _positionOffset, _positionMask, _size, _updateStepDelay))
+
+namespace {
+constexpr float Step = Time::PhysicsStepLength;
+// The same for every level of the hero.
+constexpr float DamagePerSecond = 100;
+constexpr float CloudSeconds = 30;
+
+constexpr float GroundSearchDepth = 100;
+/// A surface whose normal rises less than this is a wall.
+constexpr float WallNormalHeight = 0.1f;
+} // namespace
+
+void PoisonUltimate::Fire() {
+    const Ref<PoisonGas> gas = Instantiate(_poisonGas, GetObject().Position(), Quaternion::Identity);
+    gas->Initialize(*_player, DamagePerSecond, CloudSeconds);
+    gas->Spawn();
+    MarkHud();
+    StartRoutine(Recover(HudMark::Clear));
+}
+
+// ---- The cloud ----
+
+void PoisonGas::Initialize(PlayerController& caster, float damage, float duration) {
+    SetCaster(caster);
+    AddOwner(CasterHero());
+    UseProjectileLayer();
+    FindGoodPos(caster);
+    _damage = damage;
+    _duration = duration;
+}
+
+void PoisonGas::FindGoodPos(const PlayerController& caster) {
+    const Vector3 origin = caster.ShootPoint()->Position();
+    const Vector3 forward = caster.ShootPoint()->Forward();
+    float distance = _positionOffset;
+    float yaw = caster.GetObject().EulerAngles().y;
+    if (const auto obstacle = Physics::CastRay(origin, forward, _positionOffset, _positionMask)) {
+        distance = obstacle->distance - _size;
+        if (obstacle->normal.y < WallNormalHeight) yaw = Quaternion::LookRotation(obstacle->normal).EulerAngles().y;
+    }
+    const Vector3 point = origin + forward * distance;
+    const auto ground = Physics::CastRay(point, Vector3::Down, GroundSearchDepth, _positionMask);
+    GetObject().SetPosition(ground ? ground->point : point);
+    if (!ground) return;
+    GetObject().SetUp(ground->normal);
+    GetObject().Rotate(Vector3::Up, yaw);
+}
+
+void PoisonGas::OnPhysicsStep() {
+    Spread();
+    if (!_molotovFire || !HasAuthority()) return;
+    _timer += Step;
+    if (_timer < _duration) return Poison();
+    ClearHudMarkEverywhere();
+    Vanish();
+}
+
+void PoisonGas::Spread() {
+    _updateStepTimer += Step;
+    if (_updateStepTimer < _updateStepDelay) return;
+    _updateStepTimer = 0;
+    if (_molotovFire)
+        _molotovFire->FloodFillStep();
+    else
+        CreateFire();
+}
+
+void PoisonGas::CreateFire() {
+    Instantiate(_flameGlow, GetObject());
+    _molotovFire.emplace(GetObject().Position(), _grid, audioPlayer, IsShown());
+    _molotovFire->FloodFillStart();
+}
+
+void PoisonGas::Poison() {
+    const int sparedLayer = Utils::GetTeamHitLayer(_casterTeam);
+    const std::vector<Ref<Damageable>> targets = MatchManager::Instance()->Damageables();
+    for (const Ref<Damageable> target : targets) {
+        if (!target || !target->CanReceiveHit(sparedLayer)) continue;
+        if (!_molotovFire->IsOnFire(target->GetObject().Position())) continue;
+        _damages.Add(target, _damage * Step);
+        target->TakeDamage(_damage * Step, Identity(), Vector3::Zero);
+    }
+    _damages.Step(_caster, _damage * DamageTally::ReportSeconds);
+}
+
+void PoisonGas::OnDestroyed() {
+    if (_molotovFire && !World::IsQuitting()) _molotovFire->Clear();
+}
+
+void PoisonGas::WriteSyncState(NetworkWriter& writer, bool initial) {
+    if (initial) writer.Write(GetObject().Position());
+}
+
+void PoisonGas::ReadSyncState(NetworkReader& reader, bool initial) {
+    if (initial) GetObject().SetPosition(reader.Read<Vector3>());
+}

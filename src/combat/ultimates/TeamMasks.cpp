@@ -1,0 +1,5 @@
+#include "combat/ultimates/TeamMasks.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(TeamMasks, FIELDS(_teamAMask, _teamBMask))
