@@ -30,7 +30,8 @@ template <class T> const TypeInfo& RecordType() {
 }
 
 /// Specialise this to give a small value type a JSON form of its own:
-///     template <> struct ValueCodec<UniqueId> { static Json Write(const UniqueId&); static UniqueId Read(const Json&); };
+///     template <> struct ValueCodec<UniqueId> { static Json Write(const UniqueId&); static UniqueId Read(const Json&);
+///     };
 template <class T> struct ValueCodec;
 
 #define DECLARE_VALUE_CODEC(Type)                                                                                      \

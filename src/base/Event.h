@@ -67,13 +67,17 @@ public:
     }
     /// A function, or a lambda that stays until it is removed.
     template <class Function> Subscription Add(Function function) {
-        if constexpr (std::is_pointer_v<Function>) return AddHandler(nullptr, KeyOf(function), Adapt(function));
-        else return AddHandler(nullptr, {}, Adapt(std::move(function)));
+        if constexpr (std::is_pointer_v<Function>)
+            return AddHandler(nullptr, KeyOf(function), Adapt(function));
+        else
+            return AddHandler(nullptr, {}, Adapt(std::move(function)));
     }
 
     using EventBase::Remove;
     /// Removes the most recent such handler, if there is one.
-    template <class Method> void Remove(const Tracked* receiver, Method method) { RemoveHandler(receiver, KeyOf(method)); }
+    template <class Method> void Remove(const Tracked* receiver, Method method) {
+        RemoveHandler(receiver, KeyOf(method));
+    }
     template <class Function> void Remove(Function* function) { RemoveHandler(nullptr, KeyOf(function)); }
 
     void Raise(Args... arguments) const {
@@ -86,7 +90,8 @@ private:
         return [function = std::move(function)]([[maybe_unused]] void* const* pointers) mutable {
             if constexpr (std::is_invocable_v<Function&, Args&...>)
                 Apply(function, pointers, std::index_sequence_for<Args...>{});
-            else function();
+            else
+                function();
         };
     }
     template <class Function, size_t... Index>

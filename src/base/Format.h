@@ -25,13 +25,20 @@ template <std::integral Integer> std::string FormatNumber(Integer value, std::st
 class FormatArgument {
 public:
     template <class T> FormatArgument(const T& value) {
-        if constexpr (std::is_same_v<T, bool>) _value = std::string(value ? "True" : "False");
-        else if constexpr (std::is_same_v<T, char>) _value = std::string(1, value);
-        else if constexpr (std::is_integral_v<T>) _value = static_cast<int64_t>(value);
-        else if constexpr (std::is_floating_point_v<T>) _value = value;
-        else if constexpr (NamedEnum<T>) _value = EnumName(value);
-        else if constexpr (std::is_convertible_v<T, std::string_view>) _value = std::string(value);
-        else _value = value.ToString();
+        if constexpr (std::is_same_v<T, bool>)
+            _value = std::string(value ? "True" : "False");
+        else if constexpr (std::is_same_v<T, char>)
+            _value = std::string(1, value);
+        else if constexpr (std::is_integral_v<T>)
+            _value = static_cast<int64_t>(value);
+        else if constexpr (std::is_floating_point_v<T>)
+            _value = value;
+        else if constexpr (NamedEnum<T>)
+            _value = EnumName(value);
+        else if constexpr (std::is_convertible_v<T, std::string_view>)
+            _value = std::string(value);
+        else
+            _value = value.ToString();
     }
 
     std::string ToString(std::string_view format = {}) const;

@@ -71,8 +71,10 @@ public:
     /// Null when empty. Do not keep the pointer across a frame.
     T* Get() const {
         static_assert(sizeof(T) > 0, "include the header of the referenced type");
-        if constexpr (std::is_base_of_v<Tracked, T>) return static_cast<T*>(_handle.Get());
-        else return dynamic_cast<T*>(_handle.Get());
+        if constexpr (std::is_base_of_v<Tracked, T>)
+            return static_cast<T*>(_handle.Get());
+        else
+            return dynamic_cast<T*>(_handle.Get());
     }
     T* operator->() const { return &**this; }
     T& operator*() const {
@@ -90,11 +92,15 @@ public:
 
     /// All empty references are equal, whether never set or destroyed.
     template <class U> bool operator==(const Ref<U>& other) const { return _handle.Get() == other.GetHandle().Get(); }
-    template <class U> bool operator==(const U* other) const { return _handle.Get() == dynamic_cast<const Tracked*>(other); }
+    template <class U> bool operator==(const U* other) const {
+        return _handle.Get() == dynamic_cast<const Tracked*>(other);
+    }
     bool operator==(std::nullptr_t) const { return !*this; }
 
 private:
-    template <class U> static Handle HandleOf(const U& target) { return dynamic_cast<const Tracked&>(target).GetHandle(); }
+    template <class U> static Handle HandleOf(const U& target) {
+        return dynamic_cast<const Tracked&>(target).GetHandle();
+    }
 
     Handle _handle;
 };
