@@ -6,6 +6,8 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <deque>
+
 using namespace Engine;
 
 namespace {
