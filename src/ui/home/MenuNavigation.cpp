@@ -22,6 +22,11 @@ void OpenCharacters(std::shared_ptr<CharacterDataItem> upgradable) {
     App::GetAppStateManager()->GoToState(Constants::AppState::Characters);
 }
 
+void OpenLoadoutInventory(std::shared_ptr<BaseItem>, int, User::LoadoutSlots, bool) {
+    NOT_BUILT("LoadoutInventory::LoadoutSelectedParam");
+    App::GetAppStateManager()->GoToState(Constants::AppState::LoadoutInventory);
+}
+
 void ShowSetName() {
     NOT_BUILT("SetNamePopup::Show");
 }

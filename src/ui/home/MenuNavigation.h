@@ -9,6 +9,9 @@ struct Reward;
 namespace Engine {
 class SceneObject;
 }
+namespace User {
+enum class LoadoutSlots;
+}
 
 // The menu's ways into screens that other parts of the game own. Each is one call, so that the screen, once it
 // exists, is hung here and every button that leads to it follows.
@@ -22,6 +25,8 @@ void OpenStoreOn(StoreCategory category);
 void OpenArmoury(std::shared_ptr<BaseItem> upgradable);
 /// The characters screen, on that character when one is given.
 void OpenCharacters(std::shared_ptr<CharacterDataItem> upgradable);
+/// The loadout editor on one slot of one loadout, with that item picked.
+void OpenLoadoutInventory(std::shared_ptr<BaseItem> item, int loadoutIndex, User::LoadoutSlots slot, bool highlight);
 void ShowSetName();
 void ShowChat();
 /// The player's own profile.

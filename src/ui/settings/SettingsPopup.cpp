@@ -4,6 +4,7 @@
 #include "app/services/FrameRateManager.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/ui/Button.h"
+#include "presentation/audio/MixLevels.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
@@ -42,6 +43,7 @@ int SettingsPopup::HighestSelectableTier(bool shaderLevelDecides, int shaderLeve
 }
 
 void SettingsPopup::OnStarted() {
+    if (const Ref<MixLevels> volumes = GetComponent<MixLevels>()) volumes->GetSoundLevels();
     SetShown(_bloodEnabledCheck, Settings().BloodEnabled());
     RefreshFrameRate();
     RefreshQuality();
