@@ -17,6 +17,14 @@ public:
         NOT_BUILT("OfferManager::Initialized");
         return false;
     }
+    bool HasNewOffers() const {
+        NOT_BUILT("OfferManager::HasNewOffers");
+        return false;
+    }
+    bool HasUnclaimedFreeOffers() const {
+        NOT_BUILT("OfferManager::HasUnclaimedFreeOffers");
+        return false;
+    }
     std::shared_ptr<OfferItem> GetMainOffer() const {
         NOT_BUILT("OfferManager::GetMainOffer");
         return nullptr;

@@ -27,9 +27,6 @@ DESCRIBE(InputManager,
 
 namespace {
 
-constexpr const char* AutoShootKey = "AutoShootSet";
-constexpr const char* DoubleTapKey = "DoubleTapSwitchWeapon";
-
 /// The first key beats the second; with neither held, the stick decides.
 float AxisOf(Key first, float firstValue, Key second, float stick) {
     return Input::IsHeld(first) ? firstValue : Input::IsHeld(second) ? -firstValue : stick;

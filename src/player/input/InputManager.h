@@ -85,6 +85,10 @@ public:
 
     // ---- Preferences ----
 
+    /// Where the two control choices are kept, for the settings to read outside a match.
+    static constexpr const char* AutoShootKey = "AutoShootSet";
+    static constexpr const char* DoubleTapKey = "DoubleTapSwitchWeapon";
+
     /// The shooting mode: automatic, or by the shooting joystick and the shoot button.
     static bool AutoShootSet() { return _autoShootSet; }
     /// For now only; `SetAutoShootEnabled` also stores the choice and shows its controls.

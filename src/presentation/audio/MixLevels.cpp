@@ -2,10 +2,11 @@
 
 #include "app/GameSettings.h"
 #include "base/Fields.h"
-#include "base/NotBuilt.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/CoreAudioPlayer.h"
+#include "ui/settings/SettingsPopup.h"
+#include "ui/shell/PopupManager.h"
 
 DESCRIBE(MixLevels, FIELDS(musicSlider, sfxSlider), METHODS(GetSoundLevels, SetMusicLvl, SetSfxLvl))
 
@@ -16,8 +17,9 @@ constexpr float TestSoundInterval = 0.7f;
 
 /// Whether the popup manager has a settings popup whose own object is active.
 bool IsSettingsPopupOpen() {
-    NOT_BUILT("PopupManager::GetScreen<SettingsPopup>");
-    return false;
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    const Ref<SettingsPopup> settings = popups ? popups->GetScreen<SettingsPopup>() : nullptr;
+    return settings && settings->GetObject().ActiveSelf();
 }
 
 } // namespace

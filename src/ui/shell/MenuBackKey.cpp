@@ -8,11 +8,11 @@
 
 DESCRIBE(MenuBackKey, FIELDS(_confirmExit), METHODS(Escape))
 
-void MenuBackKey::Escape() {
+void MenuBackKey::HandleEscape(const InfoPopupData& confirmExit) {
     if (App::GetAppStateManager()->IsOnBattleState()) return;
     PopupManager& popups = *PopupManager::Instance();
     if (!popups.HasPopup())
-        popups.ShowScreen<ConfirmationPopup>()->Setup(_confirmExit, true, [] { App::Quit(true); });
+        popups.ShowScreen<ConfirmationPopup>()->Setup(confirmExit, true, [] { App::Quit(true); });
     else if (popups.CanBack())
         popups.Back();
 }

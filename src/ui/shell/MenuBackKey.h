@@ -7,7 +7,8 @@ class MenuBackKey final : public Engine::Component {
     ENGINE_COMPONENT(MenuBackKey)
 
 public:
-    void Escape();
+    void Escape() { HandleEscape(_confirmExit); }
+    static void HandleEscape(const InfoPopupData& confirmExit);
 
 private:
     InfoPopupData _confirmExit;

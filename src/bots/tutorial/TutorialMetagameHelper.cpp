@@ -1,0 +1,5 @@
+#include "bots/tutorial/TutorialMetagameHelper.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(TutorialMetagameHelper)

@@ -1,0 +1,64 @@
+#include "ui/home/MenuNavigation.h"
+
+#include "app/App.h"
+#include "app/AppStateManager.h"
+#include "base/NotBuilt.h"
+
+namespace MenuNavigation {
+
+void OpenStoreOn(StoreCategory) {
+    // The store screen opens on its first category until it takes a parameter for another.
+    NOT_BUILT("PackScreen::StoreStateParameter");
+    App::GetAppStateManager()->GoToState(Constants::AppState::Packs);
+}
+
+void OpenArmoury(std::shared_ptr<BaseItem> upgradable) {
+    if (upgradable) NOT_BUILT("InventoryScreen::UpgradableWeaponStateParameter");
+    App::GetAppStateManager()->GoToState(Constants::AppState::Weapons);
+}
+
+void OpenCharacters(std::shared_ptr<CharacterDataItem> upgradable) {
+    if (upgradable) NOT_BUILT("CharacterScreen::CharacterStateParameter");
+    App::GetAppStateManager()->GoToState(Constants::AppState::Characters);
+}
+
+void OpenLoadoutInventory(std::shared_ptr<BaseItem>, int, User::LoadoutSlots, bool) {
+    NOT_BUILT("LoadoutInventory::LoadoutSelectedParam");
+    App::GetAppStateManager()->GoToState(Constants::AppState::LoadoutInventory);
+}
+
+void ShowSetName() {
+    NOT_BUILT("SetNamePopup::Show");
+}
+
+void ShowChat() {
+    NOT_BUILT("ChatPopUpWindow::Show");
+}
+
+void ShowProfile() {
+    NOT_BUILT("ProfileAndClanPopUp::ShowProfile");
+}
+
+void ShowInbox() {
+    NOT_BUILT("ProfileAndClanPopUp::ShowInbox");
+}
+
+void ShowQuests() {
+    NOT_BUILT("QuestPopup::Setup");
+}
+
+void ShowChestOpening(std::shared_ptr<Reward>, std::shared_ptr<ChestDataItem>) {
+    NOT_BUILT("ChestScreen::ChestStateParameter");
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest);
+}
+
+void ShowLeagueUp(int, int) {
+    NOT_BUILT("LeagueScreen::LeagueUpStateParam");
+    App::GetAppStateManager()->GoToState(Constants::AppState::League);
+}
+
+void SetupTopPlayers(Engine::SceneObject&) {
+    NOT_BUILT("TopPlayersHome::Setup");
+}
+
+} // namespace MenuNavigation

@@ -1,0 +1,71 @@
+#pragma once
+#include "ui/UiTypes.h"
+
+class SelectLanguage;
+
+/// One language the player may pick: a fragment of its id, and its name as its speakers write it.
+struct LanguageInfo {
+    DESCRIBED(LanguageInfo)
+    std::string language;
+    std::string display;
+};
+
+/// The settings' line that names the language in use.
+class LaguageSettings final : public Engine::Component {
+    ENGINE_COMPONENT(LaguageSettings)
+
+public:
+    void PlayLanguageButtonSound();
+    void OnEnabled() override;
+
+private:
+    Ref<Engine::Label> _label;
+    /// A format with one place for the language's name.
+    Ref<LocalizationKey> _languageKey;
+    Ref<SelectLanguage> _selectLanguage;
+};
+
+/// The list of languages, built once.
+class SelectLanguage final : public Engine::Component {
+    ENGINE_COMPONENT(SelectLanguage)
+
+public:
+    using LanguageInfo = ::LanguageInfo;
+
+    const std::vector<LanguageInfo>& Languages() const { return _languages; }
+    void OnStarted() override;
+
+private:
+    Ref<Engine::SceneObject> _languageItemTemplate;
+    std::vector<LanguageInfo> _languages;
+    Ref<Engine::LayoutRect> _content;
+};
+
+/// One language of the list. Picking it reloads the menu in that language.
+class LanguageItem final : public Engine::Component {
+    ENGINE_COMPONENT(LanguageItem)
+
+public:
+    /// The first configured id that contains the fragment, or empty.
+    static std::string ChosenId(const std::vector<std::string>& configured, const std::string& fragment);
+
+    void Setup(const std::string& language, const std::string& display);
+    void Selected();
+
+private:
+    Ref<Engine::Label> _languageText;
+    std::string _language;
+};
+
+/// The two control choices kept between matches: automatic shooting and switching weapons by a double tap.
+class ControlSettings final : public Engine::Component {
+    ENGINE_COMPONENT(ControlSettings)
+
+public:
+    void SetAutoShoot(bool automatic);
+    void SetDoubleTapSwitch(bool enabled);
+    void OnEnabled() override;
+
+private:
+    Ref<Engine::Toggle> _autoShoot, _doubleTapSwitch;
+};
