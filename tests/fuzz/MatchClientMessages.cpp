@@ -29,7 +29,9 @@ const std::vector<ScriptedWire::Bytes>& Welcome() {
 
 void JoinMatch(ScriptedWire& wire) {
     const std::vector<ScriptedWire::Bytes>& welcome = Welcome();
-    if (!App::IsValid() && !StartWithoutBackend()) std::abort();
+    // After a match that has ended, the client starts afresh, as a new process would.
+    if (App::IsValid()) World::Reset();
+    if (!StartWithoutBackend()) std::abort();
     wire = {};
     MultiplayerManager::Instance()->StartClient(wire.MakeTransport());
     wire.incoming = {{ScriptedWire::Kind::Opened, 0}, {ScriptedWire::Kind::Received, 0, welcome.front()}};
