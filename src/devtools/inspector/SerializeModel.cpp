@@ -273,6 +273,14 @@ std::optional<std::string_view> SerializeValue::MarkerAfter(std::string_view pre
     return std::nullopt;
 }
 
+bool SerializeValue::IsGenericList(const TypeInfo& type) {
+    return type.kind == Kind::List && !type.fixedSize;
+}
+
+bool SerializeValue::IsGenericDictionary(const TypeInfo& type) {
+    return type.kind == Kind::Map;
+}
+
 bool SerializeValue::IsEnum() const {
     return systemType && systemType->kind == Kind::Enum;
 }

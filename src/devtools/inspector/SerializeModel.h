@@ -136,6 +136,11 @@ public:
     std::optional<std::string_view> MarkerAfter(std::string_view prefix) const;
     bool IsEnum() const;
 
+    /// A list that can grow, as against a fixed array.
+    static bool IsGenericList(const TypeInfo& type);
+    static bool IsGenericDictionary(const TypeInfo& type);
+    static bool IsEqual(const TypeInfo& a, const TypeInfo& b) { return &a == &b; }
+
     OnUpdateValues mOnUpdateValue;
     const FieldInfo* memberInfo = nullptr;
     bool isField = true;
