@@ -7,7 +7,8 @@ DESCRIBE(BotInfo::AiSettings, FIELDS(requiredElo, aimOscillationAmplitude, aimSp
                                      viewAngle, useUltimateChance))
 DESCRIBE(BotInfo::EquipmentSettings, FIELDS(requiredElo, weaponLevelMin, weaponLevelMax, characterLevelMin,
                                             characterLevelMax, consumableLevelMin, consumableLevelMax))
-DESCRIBE(BotInfo, FIELDS(profile, behaviour, equipment, useConsumableChances))
+DESCRIBE(BotInfo, FIELDS(profile, behaviour, equipment, useConsumableChances),
+         MARKED("Viewer:DictionaryViewer", useConsumableChances))
 DESCRIBE(BotData)
 
 int BotInfo::RowForElo(int matchElo) const {

@@ -7,33 +7,41 @@
 #include <algorithm>
 
 DESCRIBE(GameInfo,
-         FIELDS(global, rarity, chest, player, upgrades, clan, tutorial, matchmaker, quests, maps, featureToggle, ads))
+         FIELDS(global, rarity, chest, player, upgrades, clan, tutorial, matchmaker, quests, maps, featureToggle, ads),
+         MARKED("Viewer:DictionaryViewer", rarity))
 DESCRIBE(GameInfo::WeaponPower, FIELDS(min, max))
 DESCRIBE(GameInfo::GlobalInfo, FIELDS(secondsPerHard, victoryRewardDailyLimit, weaponsPower, seasonResetStartLeague,
                                       maxNameChanges, maxLoadouts, synergyDamageIncrease))
 DESCRIBE(GameInfo::RarityItem, FIELDS(initialLevel, softCost, hardCost))
-DESCRIBE(GameInfo::ChestInfo, FIELDS(numberOfSlots, dailyChest, freeChest, chestCycle, questCycle))
+DESCRIBE(GameInfo::ChestInfo, FIELDS(numberOfSlots, dailyChest, freeChest, chestCycle, questCycle),
+         MARKED("Viewer:UniqueIdViewer", dailyChest, freeChest),
+         MARKED("Viewer:UniqueIdArrayViewer", chestCycle, questCycle))
 DESCRIBE(GameInfo::PlayerLevelInfo,
-         FIELDS(level, xp, unlockedTier, unlockedOffers, reward, unlockedQuests, unlockedVipQuests))
-DESCRIBE(GameInfo::PlayerRankInfo, FIELDS(rank, unlockedOffers, unlockedQuests, unlockedVipQuests, score, reward))
+         FIELDS(level, xp, unlockedTier, unlockedOffers, reward, unlockedQuests, unlockedVipQuests),
+         MARKED("Viewer:UniqueIdViewer", reward))
+DESCRIBE(GameInfo::PlayerRankInfo, FIELDS(rank, unlockedOffers, unlockedQuests, unlockedVipQuests, score, reward),
+         MARKED("Viewer:UniqueIdViewer", reward))
 DESCRIBE(GameInfo::PlayerInfo, FIELDS(levels, ranks))
 DESCRIBE(GameInfo::UpgradeReward, FIELDS(level, xp))
 DESCRIBE(GameInfo::UpgradeInfo, FIELDS(characters))
 DESCRIBE(GameInfo::GameClan::Membership, FIELDS(initialLevel, ownerLevel))
 DESCRIBE(GameInfo::GameClan::ClanChest, FIELDS(contributionStartDay, collectRewardStartDay, chestId),
-         FIELD_AS(requiredKills, "levels"))
+         FIELD_AS(requiredKills, "levels"), MARKED("Viewer:UniqueIdViewer", chestId), MARKED("List", requiredKills),
+         MARKED("Viewer:UniqueIdArrayViewer", requiredKills))
 DESCRIBE(GameInfo::GameClan, FIELD_AS(minRankToJoinClan, "minLevelToJoinClan"),
          FIELD_AS(minRankToCreateClan, "minLevelToCreateClan"),
          FIELD_AS(minRankToCreateInvitation, "minLevelToCreateInvitation"), FIELD_AS(memberships, "membership"),
          FIELDS(minLevelToUpdateClan, maxMembers, clanMessageCooldown, chest))
-DESCRIBE(GameInfo::Step, FIELDS(id, possibleChests))
+DESCRIBE(GameInfo::Step, FIELDS(id, possibleChests), MARKED("Viewer:UniqueIdViewer", id),
+         MARKED("Viewer:UniqueIdArrayViewer", possibleChests))
 DESCRIBE(GameInfo::Tutorial, FIELDS(steps))
 DESCRIBE(GameInfo::Casual::ForceModeForStart, FIELDS(gameMode, forceModeForNMatches))
 DESCRIBE(GameInfo::Casual, FIELDS(gameModes, periodSeconds, forceModeForStart))
 DESCRIBE(GameInfo::Ranked, FIELDS(blockedForNMatches))
 DESCRIBE(GameInfo::MatchMaker, FIELDS(casual, ranked))
 DESCRIBE(GameInfo::Quests, FIELDS(skipHardCurrencyCost, skipCooldown, cooldownBetweenQuests, enableQuestAfterTutorial))
-DESCRIBE(GameInfo::Map, FIELD_AS(mapId, "id"), FIELDS(matchesToUnlock, avaiable))
+DESCRIBE(GameInfo::Map, FIELD_AS(mapId, "id"), FIELDS(matchesToUnlock, avaiable),
+         MARKED("Viewer:UniqueIdViewer", mapId))
 DESCRIBE(GameInfo::FeatureToggle, FIELDS(vipEnabled, storeSubmissionTestEnabled))
 DESCRIBE(GameInfo::AdData, FIELDS(dailyLimit, cooldownBetweenViews, accelerationsPerChest, chestTimeReduction))
 

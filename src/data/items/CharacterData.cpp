@@ -8,7 +8,8 @@ DESCRIBE(CharacterParams, FIELDS(moveSpeed, moveAcceleration, meleeDamage, ultim
                                  duration, skillDamage, skillRange, speedMultiplier))
 DESCRIBE(CharacterUpgradeLevel, FIELD_AS(gain, "partParams"))
 DESCRIBE(CharacterPart, FIELDS(levels))
-DESCRIBE(CharacterInfo, FIELDS(name, rarity, unlockedLeague, synergyCategory, baseParams, partUpgrades))
+DESCRIBE(CharacterInfo, FIELDS(name, rarity, unlockedLeague, synergyCategory, baseParams, partUpgrades),
+         MARKED("Viewer:DictionaryViewer", partUpgrades))
 DESCRIBE(CharacterData::CharacterOffsets,
          FIELDS(bodyHitBoxCenter, bodyHitBoxSize, headHitBoxCenter, headHitBoxSize, aimAxisHeight))
 DESCRIBE(CharacterData,

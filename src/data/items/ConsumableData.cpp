@@ -6,7 +6,8 @@
 DESCRIBE(ConsumableParams, FIELDS(duration, matchMaxAmount, spawnMaxAmount, hp, damage, damageReduction))
 DESCRIBE(ConsumableUpgradeLevel, FIELD_AS(gain, "partParams"))
 DESCRIBE(ConsumablePart, FIELDS(levels))
-DESCRIBE(ConsumableInfo, FIELDS(name, rarity, unlockedLeague, baseParams, partUpgrades))
+DESCRIBE(ConsumableInfo, FIELDS(name, rarity, unlockedLeague, baseParams, partUpgrades),
+         MARKED("Viewer:DictionaryViewer", partUpgrades))
 DESCRIBE(ConsumableData,
          FIELDS(_offensive, _upperThrow, _delayTime, _ultOffset, _consumableTemplateName, _consumableRemoteTemplateName,
                 _consumableLocalTemplateName, _storeConsumableTemplateName, _iconColor, _botBehaviour),

@@ -4,7 +4,7 @@
 #include "data/PlayerServices.h"
 #include "data/user/PrivateProfile.h"
 
-DESCRIBE(UpgradeStep, FIELDS(id, level, buyInfo))
+DESCRIBE(UpgradeStep, FIELDS(id, level, buyInfo), MARKED("Viewer:UniqueIdViewer", id))
 
 bool Upgrades::PlayerHasSoftCurrency(int amount) {
     const auto player = PlayerServices::Current().SignedInPlayer();

@@ -11,7 +11,7 @@ DESCRIBE(WeaponParams,
 DESCRIBE(WeaponUpgradeLevel::UpgradeReward, FIELDS(xp))
 DESCRIBE(WeaponUpgradeLevel, FIELD_AS(gain, "weaponParams"), FIELDS(reward))
 DESCRIBE(WeaponPart, FIELDS(levels))
-DESCRIBE(WeaponTierInfo, FIELDS(tier, baseParams, partUpgrades))
+DESCRIBE(WeaponTierInfo, FIELDS(tier, baseParams, partUpgrades), MARKED("Viewer:DictionaryViewer", partUpgrades))
 DESCRIBE(WeaponInfo, FIELDS(name, rarity, category, skins, tiers, unlockedLeague))
 
 WeaponParams WeaponParams::operator+(const WeaponParams& other) const {

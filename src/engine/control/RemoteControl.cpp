@@ -67,6 +67,14 @@ Json Find(const Json& request) {
                                 {"visible", Targets::IsVisible(*object)},
                                 {"obstacle", Targets::Obstacle(*object)}}));
     }
+    // The developer interface has no objects, only what it drew.
+    for (const Gui::Item& item : Targets::FindGuiItems(request.At("target").AsText()))
+        found.Add(Json::Object({{"path", "gui/" + item.text},
+                                {"position", ToJson(Vector3::Zero)},
+                                {"angles", ToJson(Vector3::Zero)},
+                                {"screen", ToJson(item.rect.Center())},
+                                {"visible", true},
+                                {"obstacle", ""}}));
     return found;
 }
 

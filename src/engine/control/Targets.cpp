@@ -128,8 +128,20 @@ Objects Find(std::string_view target, Inactive inactive) {
     return FindByText(inside, target.substr(separator + TextSeparator.size()));
 }
 
+std::vector<Gui::Item> FindGuiItems(std::string_view target) {
+    std::vector<Gui::Item> found;
+    if (target.starts_with('/')) return found;
+    const std::string pattern = Text::ToUpper(target);
+    for (const Gui::Item& item : Gui::LastFrameItems())
+        if (!Text::IsBlank(item.text) && Matches(pattern, Text::ToUpper(Text::Trim(item.text)))) found.push_back(item);
+    return found;
+}
+
 std::vector<std::string> VisibleTexts(Ref<SceneObject> scope) {
     std::vector<std::string> texts;
+    if (!scope)
+        for (const Gui::Item& item : Gui::LastFrameItems())
+            if (!Text::IsBlank(item.text)) texts.push_back(item.text);
     for (const Ref<SceneObject> object : Everything(Inactive::Skip)) {
         if (scope && !object->IsInside(*scope)) continue;
         if (std::string text = VisibleText(*object); !Text::IsBlank(text)) texts.push_back(std::move(text));

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/Gui.h"
 #include "engine/scene/SceneObject.h"
 
 /// Finds things as a test names them (docs/testing.md), and tells whether a player could see and press them.
@@ -6,6 +7,9 @@ namespace Engine::Targets {
 
 /// In the order of the scenes and their trees. A text only ever finds labels that can be seen.
 std::vector<Ref<SceneObject>> Find(std::string_view target, Inactive inactive = Inactive::Skip);
+
+/// The controls of the immediate-mode interface whose text the target names, as the last frame drew them.
+std::vector<Gui::Item> FindGuiItems(std::string_view target);
 
 /// What the labels that can be seen say, inside `scope` or everywhere.
 std::vector<std::string> VisibleTexts(Ref<SceneObject> scope = nullptr);

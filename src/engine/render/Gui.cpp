@@ -52,9 +52,13 @@ public:
     bool IsInRow() const { return !_groups.empty() && _groups.back().kind == Group::Kind::Row; }
     std::string NextAreaName() { return fmt::format("area {}", _areas++); }
 
+    /// Notes the control just drawn.
+    void Record(std::string_view text);
+
     std::string nextName;
     bool returnTaken = false;
     bool isInFrame = false;
+    std::vector<Gui::Item> lastItems;
 
 private:
     void FeedInput();
@@ -64,6 +68,7 @@ private:
     PixelTexture _font;
     FlatDrawing _drawing;
     std::vector<Group> _groups;
+    std::vector<Gui::Item> _items;
     int _controls = 0;
     int _areas = 0;
     /// Whether everything went into areas last time, leaving the corner of the screen empty.
@@ -112,6 +117,7 @@ void Session::RunFrame(const std::vector<Ref<GuiComponent>>& components) {
     for (const Ref<GuiComponent> component : components)
         if (component && component->IsActiveAndEnabled()) Run(*component);
     isInFrame = false;
+    lastItems = std::exchange(_items, {});
     _wasBlank = ImGui::GetCursorPosY() == top;
     ImGui::End();
     ImGui::Render();
@@ -126,6 +132,14 @@ void Session::Run(GuiComponent& component) {
         Log::Fault("OnGui of " + path);
     }
     while (!_groups.empty()) Close();
+}
+
+void Session::Record(std::string_view text) {
+    const float height = ImGui::GetIO().DisplaySize.y;
+    const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    // An item scrolled out of its area is not shown.
+    if (!ImGui::IsItemVisible()) return;
+    _items.push_back({std::string(text), Rect::FromMinMax({min.x, height - max.y}, {max.x, height - min.y})});
 }
 
 void Session::PlaceNext() {
@@ -269,33 +283,46 @@ void Label(std::string_view text, Limits limits) {
                                         ImGui::GetColorU32(ImGuiCol_Text), text.data(), text.data() + text.size(), 0,
                                         &clip);
     ImGui::Dummy({width, ImGui::GetFrameHeight()});
+    Current().Record(text);
 }
 
 bool Button(std::string_view text, Limits limits) {
     const std::string label = Current().NextControl(text);
     const float height = limits.maxHeight > 0 ? std::min(limits.maxHeight, ImGui::GetFrameHeight()) : 0;
-    return ImGui::Button(label.c_str(), {Fit(WidthOf(text) + 2 * ImGui::GetStyle().FramePadding.x, limits), height});
+    const bool pressed =
+        ImGui::Button(label.c_str(), {Fit(WidthOf(text) + 2 * ImGui::GetStyle().FramePadding.x, limits), height});
+    Current().Record(text);
+    return pressed;
 }
 
 bool Toggle(bool value, std::string_view text, Style style, Limits limits) {
     if (style != Style::Foldout) {
         ImGui::Checkbox(Current().NextControl(text).c_str(), &value);
+        Current().Record(text);
         return value;
     }
     const std::string shown = fmt::format("{} {}", value ? '-' : '+', text);
     const std::string label = Current().NextControl(shown);
-    return ImGui::Selectable(label.c_str(), value, 0, {Fit(WidthOf(shown), limits), 0}) != value;
+    const bool changed = ImGui::Selectable(label.c_str(), value, 0, {Fit(WidthOf(shown), limits), 0});
+    Current().Record(shown);
+    return changed != value;
 }
 
 std::string TextField(std::string text, Limits limits) {
     const std::string label = Current().NextControl("");
     ImGui::SetNextItemWidth(Fit(DefaultFieldWidth, limits));
     ImGui::InputText(label.c_str(), &text);
+    Current().Record(text);
     return text;
 }
 
 void NameNextControl(std::string name) {
     Current().nextName = std::move(name);
+}
+
+const std::vector<Item>& LastFrameItems() {
+    static const std::vector<Item> none;
+    return session ? session->lastItems : none;
 }
 
 bool TakeReturnKey() {

@@ -2,6 +2,9 @@
 #include "engine/math/Shapes.h"
 #include "engine/scene/Component.h"
 
+#include <string>
+#include <vector>
+
 namespace Engine {
 
 /// A component that draws a developer interface, anew each frame while it is enabled.
@@ -50,6 +53,14 @@ std::string TextField(std::string text, Limits limits = {});
 void NameNextControl(std::string name);
 /// True for the first caller in a frame in which Return was pressed.
 bool TakeReturnKey();
+
+/// A control as the last frame drew it: its text (a field's content) and where it lies, in pixels from the screen's
+/// bottom left. For tests that play the interface as a person would.
+struct Item {
+    std::string text;
+    Rect rect;
+};
+const std::vector<Item>& LastFrameItems();
 
 } // namespace Gui
 } // namespace Engine

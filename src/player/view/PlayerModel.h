@@ -38,6 +38,9 @@ public:
     bool IsEnemy() const { return _isEnemy; }
     void SetIsEnemy(bool isEnemy);
 
+    /// Driven by the animation test bench rather than by a player.
+    bool testTool() const { return _testTool; }
+    void SetTestTool(bool driven) { _testTool = driven; }
     ObjectRef Hand() const { return _hand; }
     ObjectRef UltPropSlot() const { return _ultPropSlot; }
     /// The back, then the leg.
@@ -102,6 +105,7 @@ private:
     std::vector<BoneGroup> _aimBones;
 
     Ref<PlayerController> _player;
+    bool _testTool = false;
     Ref<Engine::Animator> _animator;
     Ref<Ragdoll> ragdoll;
     std::vector<Ref<Engine::Renderer>> _renderers;
