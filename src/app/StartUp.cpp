@@ -13,6 +13,8 @@
 #include "presentation/quality/QualitySystems.h"
 #include "presentation/quality/VolumetricProbe.h"
 #include "server/client/MainQueueDispatcher.h"
+#include "services/ads/AdProviders.h"
+#include "services/ads/Ads.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/attribution/Adjust.h"
 
@@ -44,6 +46,12 @@ void AfterFirstScene() {
     Vexlo::Modules::GDPRHelper::Initialize();
     Vexlo::Modules::Notifications::Initialize();
     Vexlo::Modules::AdjustModule::Adjust::Initialize();
+    // The ads module, then the networks, which register with it before its first frame.
+    Vexlo::Modules::Ads::Initialize();
+    Vexlo::Modules::EngineAds::Register();
+    Vexlo::Modules::VungleProvider::Register();
+    Vexlo::Modules::AppLovinProvider::Register();
+    Vexlo::Modules::Facebook::Register();
 
     // Sound and picture
     Ombrial::GFX::QualityDataConfig::StartRestartQualitySystem();

@@ -1,0 +1,582 @@
+#include "services/ads/AdProviders.h"
+
+#include "base/Fields.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "core/services/GDPRHelper.h"
+#include "engine/scene/FrameLoop.h"
+#include "engine/scene/Scenes.h"
+#include "platform/ads/AdNetworks.h"
+#include "services/ads/Ads.h"
+
+namespace Vexlo::Modules {
+
+DESCRIBE(EngineAdsData::EngineAdsConfig, FIELDS(GameId))
+DESCRIBE(EngineAdsData, FIELDS(_iOSConfig, _AndroidConfig))
+
+namespace AdsModule {
+DESCRIBE(VungleData::VungleConfig, FIELDS(AppId))
+DESCRIBE(VungleData, FIELDS(_iOSConfig, _AndroidConfig))
+DESCRIBE(AppLovinData::AppLovinConfig, FIELDS(AppKey))
+DESCRIBE(AppLovinData, FIELDS(_iOSConfig, _AndroidConfig))
+DESCRIBE(FacebookData::FacebookConfig)
+DESCRIBE(FacebookData, FIELDS(_iOSConfig, _AndroidConfig))
+DESCRIBE(AppLovinCallbackReceiver, ADDED_BY_CODE, METHODS(onAppLovinEventReceived))
+} // namespace AdsModule
+
+namespace {
+
+using Ad = AdType;
+using Platform::AdNetwork;
+using Consent = GDPRHelper::GDPRConsentStatus;
+using EventId = AdsModule::AppLovinCallbackReceiver::AppLovinEventId;
+
+template <class Data> const Data* Asset() {
+    static Ref<Data> held;
+    if (!held) held = ModuleData::Load<Data>();
+    return held.Get();
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& placement) {
+    return std::ranges::find(list, placement) != list.end();
+}
+
+template <class Map> typename Map::mapped_type Lookup(const Map& map, const std::string& placement) {
+    const auto found = map.find(placement);
+    return found != map.end() ? found->second : typename Map::mapped_type();
+}
+
+const std::vector<std::string>& Under(const PlacementsMap& placements, const char* key) {
+    static const std::vector<std::string> none;
+    const auto found = placements.find(key);
+    return found != placements.end() ? found->second : none;
+}
+
+} // namespace
+
+EngineAdsData::EngineAdsConfig EngineAdsData::Config() {
+    EngineAdsConfig config = Asset<EngineAdsData>() ? Asset<EngineAdsData>()->_AndroidConfig : EngineAdsConfig{};
+    ProviderData::LoadProviderConfig("engineads", "gameId", config.GameId);
+    return config;
+}
+
+namespace AdsModule {
+
+VungleData::VungleConfig VungleData::Config() {
+    VungleConfig config = Asset<VungleData>() ? Asset<VungleData>()->_AndroidConfig : VungleConfig{};
+    ProviderData::LoadProviderConfig("vungle", "appId", config.AppId);
+    return config;
+}
+
+AppLovinData::AppLovinConfig AppLovinData::Config() {
+    AppLovinConfig config = Asset<AppLovinData>() ? Asset<AppLovinData>()->_AndroidConfig : AppLovinConfig{};
+    ProviderData::LoadProviderConfig("applovin", "key", config.AppKey);
+    return config;
+}
+
+AppLovinCallbackReceiver::AppLovinEventId AppLovinCallbackReceiver::Parse(const std::string& text) {
+    static const std::map<std::string, AppLovinEventId> ids = {
+        {"LOADEDINTER", AppLovinEventId::LOADEDINTER},
+        {"LOADEDREWARDED", AppLovinEventId::LOADEDREWARDED},
+        {"LOADINTERFAILED", AppLovinEventId::LOADINTERFAILED},
+        {"LOADREWARDEDFAILED", AppLovinEventId::LOADREWARDEDFAILED},
+        {"DISPLAYEDINTER", AppLovinEventId::DISPLAYEDINTER},
+        {"DISPLAYEDREWARDED", AppLovinEventId::DISPLAYEDREWARDED},
+        {"CLICKED", AppLovinEventId::CLICKED},
+        {"HIDDENINTER", AppLovinEventId::HIDDENINTER},
+        {"HIDDENREWARDED", AppLovinEventId::HIDDENREWARDED},
+        {"VIDEOBEGAN", AppLovinEventId::VIDEOBEGAN},
+        {"VIDEOSTOPPED", AppLovinEventId::VIDEOSTOPPED},
+        {"REWARDAPPROVED", AppLovinEventId::REWARDAPPROVED},
+        {"REWARDREJECTED", AppLovinEventId::REWARDREJECTED},
+        {"REWARDTIMEOUT", AppLovinEventId::REWARDREJECTED},
+        {"USERCLOSEDEARLY", AppLovinEventId::REWARDREJECTED},
+        {"REWARDAPPROVEDINFO", AppLovinEventId::REWARDREJECTED}};
+    const auto found = ids.find(text);
+    return found != ids.end() ? found->second : AppLovinEventId::NONE;
+}
+
+void AppLovinCallbackReceiver::OnCreated() {
+    GetObject().SetName("AppLovinCallbackReceiver");
+    GetObject().KeepAcrossScenes();
+}
+
+void AppLovinCallbackReceiver::onAppLovinEventReceived(const std::string& text) {
+    if (EventReceived.Count() > 0) EventReceived.Raise(Parse(text));
+}
+
+} // namespace AdsModule
+
+// ---- The engine maker's network ----
+
+void EngineAds::Register() {
+    Ads::RegisterProvider(std::make_shared<EngineAds>());
+}
+
+void EngineAds::UpdatePlacements(const PlacementsMap& allPlacements) {
+    bannerPlacements = Under(allPlacements, Ads::RegularBannersKey);
+    interstitialPlacements = Under(allPlacements, Ads::RegularInterstitialsKey);
+    videoPlacements = Under(allPlacements, Ads::RegularVideosKey);
+}
+
+void EngineAds::Initialize(const PlacementsMap& allPlacements) {
+    UpdatePlacements(allPlacements);
+    AdNetwork& network = AdNetwork::Get(Id());
+    network.Start(EngineAdsData::Config().GameId.empty() ? "unknown" : "granted");
+    // The network loads its placements by itself.
+    for (const auto* list : {&bannerPlacements, &interstitialPlacements, &videoPlacements})
+        for (const std::string& placement : *list)
+            network.Load(placement, [this, placement](bool loaded) {
+                if (loaded)
+                    OnAdReady(placement);
+                else
+                    OnAdDidError("no fill for " + placement);
+            });
+    _initialized = true;
+}
+
+bool EngineAds::Is(const std::vector<std::string>& list, const std::string& placement) const {
+    return Contains(list, placement);
+}
+
+bool EngineAds::HasVideoAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+bool EngineAds::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+void EngineAds::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    Show(attrProvider, analyticsLocation, true);
+}
+
+void EngineAds::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    Show(attrProvider, analyticsLocation, false);
+}
+
+void EngineAds::Show(const AttributedProviderPtr& attrProvider, const std::string& location, bool video) {
+    const std::string placement = attrProvider->Placement();
+    (video ? videoAttrProvider : interstitialAttrProvider)[placement] = attrProvider;
+    (video ? videoAnalyticsLocation : interstitialAnalyticsLocation)[placement] = location;
+    OnAdDidStart(placement);
+    AdNetwork::Get(Id()).Play(placement, video, [this, placement](AdNetwork::Outcome outcome, bool) {
+        OnAdDidFinish(placement, static_cast<int>(outcome));
+        AdNetwork::Get(Id()).Load(placement, [this, placement](bool loaded) {
+            if (loaded) OnAdReady(placement);
+        });
+    });
+}
+
+void EngineAds::ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition,
+                           int, int) {
+    const std::string placement = attrProvider->Placement();
+    AdsLogger::Log("[EngineAds] Loading banner with placement: " + placement);
+    auto load = [placement, attrProvider, analyticsLocation] {
+        AdsLogger::Log("[EngineAds] Loaded banner with placement: " + placement);
+        AdsLogger::Log("[EngineAds] Displayed banner with placement: " + placement);
+        Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
+    };
+    if (Lookup(bannerIsReady, placement)) return load();
+    AdsLogger::Log("[EngineAds] Banner not ready yet; wait for it: " + placement);
+    bannerOnReadyActions[placement] = std::move(load);
+}
+
+void EngineAds::Close(const AttributedProvider& attrProvider) {
+    AdsLogger::Log("[EngineAds] Closing banner with placement: " + attrProvider.Placement());
+}
+
+void EngineAds::OnAdReady(const std::string& placement) {
+    AdsLogger::Log("[EngineAds] Ready: " + placement);
+    if (!Contains(bannerPlacements, placement)) return;
+    bannerIsReady[placement] = true;
+    if (std::function<void()> waiting = std::exchange(bannerOnReadyActions[placement], nullptr)) waiting();
+}
+
+void EngineAds::OnAdDidError(const std::string& message) {
+    AdsLogger::Log("[EngineAds] Error: " + message);
+}
+
+void EngineAds::OnAdDidStart(const std::string& placement) {
+    AdsLogger::Log("[EngineAds] Started: " + placement);
+    if (Contains(interstitialPlacements, placement))
+        Ads::DidViewStart(Ad::Interstitial, Lookup(interstitialAttrProvider, placement),
+                          Lookup(interstitialAnalyticsLocation, placement));
+    else if (Contains(videoPlacements, placement))
+        Ads::DidViewStart(Ad::Video, Lookup(videoAttrProvider, placement), Lookup(videoAnalyticsLocation, placement));
+}
+
+void EngineAds::OnAdDidFinish(const std::string& placement, int result) {
+    AdsLogger::LogFormat("[EngineAds] Finished: {0} {1}", placement, result);
+    const auto outcome = static_cast<AdNetwork::Outcome>(result);
+    if (Contains(interstitialPlacements, placement)) {
+        const AttributedProviderPtr entry = Lookup(interstitialAttrProvider, placement);
+        const std::string location = Lookup(interstitialAnalyticsLocation, placement);
+        if (outcome == AdNetwork::Outcome::Failed)
+            Ads::DidViewError(Ad::Interstitial, entry, location);
+        else
+            Ads::DidViewClose(Ad::Interstitial, entry, location);
+    } else if (Contains(videoPlacements, placement)) {
+        const AttributedProviderPtr entry = Lookup(videoAttrProvider, placement);
+        const std::string location = Lookup(videoAnalyticsLocation, placement);
+        if (outcome == AdNetwork::Outcome::Failed) return Ads::DidViewError(Ad::Video, entry, location);
+        if (outcome == AdNetwork::Outcome::Finished)
+            Ads::DidViewReward(Ad::Video, entry, location);
+        else
+            Ads::DidViewNoReward(Ad::Video, entry, location);
+        Ads::DidViewClose(Ad::Video, entry, location);
+    }
+}
+
+// ---- The playable-event network ----
+
+void VungleProvider::Register() {
+    Ads::RegisterProvider(std::make_shared<VungleProvider>());
+}
+
+void VungleProvider::UpdatePlacements(const PlacementsMap& allPlacements) {
+    interstitialPlacements = Under(allPlacements, Ads::RegularInterstitialsKey);
+    videoPlacements = Under(allPlacements, Ads::RegularVideosKey);
+}
+
+void VungleProvider::Initialize(const PlacementsMap& allPlacements) {
+    if (_initialized || initializing)
+        return AdsLogger::Warning("Vungle provider was already initialized or is being initialized");
+    initializing = true;
+    UpdatePlacements(allPlacements);
+    if (AdsModule::VungleData::Config().AppId.empty()) return Log::Error("[Vungle] appId not defined!");
+    AdNetwork::Get(Id()).Start(ConsentFor(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())));
+    Engine::FrameLoop::Post([this] { OnInitialized(); });
+}
+
+std::string VungleProvider::ConsentFor(int status) {
+    switch (static_cast<Consent>(status)) {
+    case Consent::ConsentUnknown: return "unknown";
+    case Consent::ConsentNotGranted: return "denied";
+    default: return "granted";
+    }
+}
+
+void VungleProvider::OnInitialized() {
+    AdsLogger::Log("Vungle SDK was initialized");
+    initializing = false;
+    _initialized = true;
+}
+
+bool VungleProvider::IsVideo(const std::string& placement) const {
+    return Contains(videoPlacements, placement);
+}
+
+bool VungleProvider::IsInterstitial(const std::string& placement) const {
+    return Contains(interstitialPlacements, placement);
+}
+
+void VungleProvider::Cache(AttributedProviderPtr attrProvider, bool video) {
+    if (!_initialized) {
+        AdsLogger::Warning("Vungle SDK is not initialized yet");
+        return Ads::DidCacheFail(video ? Ad::Video : Ad::Interstitial, attrProvider);
+    }
+    const std::string placement = attrProvider->Placement();
+    (video ? videoProviders : interstitialProviders)[placement] = attrProvider;
+    pendingCacheRequests.insert(placement);
+    AdNetwork::Get(Id()).Load(placement, [this, placement](bool loaded) { OnAdPlayable(placement, loaded); });
+}
+
+bool VungleProvider::HasVideoAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+bool VungleProvider::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+void VungleProvider::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    const std::string placement = attrProvider->Placement();
+    AdsLogger::Log("[Vungle] Showing video with placement: " + placement);
+    videoProviders[placement] = attrProvider;
+    videoAnalyticsLocations[placement] = analyticsLocation;
+    displayingVideo = true;
+    OnAdStarted(placement);
+    AdNetwork::Get(Id()).Play(placement, true, [this, placement](AdNetwork::Outcome outcome, bool clicked) {
+        OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
+    });
+}
+
+void VungleProvider::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    const std::string placement = attrProvider->Placement();
+    AdsLogger::Log("[Vungle] Showing interstitial with placement: " + placement);
+    interstitialProviders[placement] = attrProvider;
+    interstitialAnalyticsLocations[placement] = analyticsLocation;
+    displayingInterstitial = true;
+    OnAdStarted(placement);
+    AdNetwork::Get(Id()).Play(placement, false, [this, placement](AdNetwork::Outcome outcome, bool clicked) {
+        OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
+    });
+}
+
+void VungleProvider::OnAdPlayable(const std::string& placement, bool playable) {
+    AdsLogger::Log("Vungle.adPlayableEvent placement: " + placement + " playable: " + (playable ? "True" : "False"));
+    const bool pending = pendingCacheRequests.erase(placement) > 0;
+    Ad kind;
+    AttributedProviderPtr entry;
+    if (IsVideo(placement) && (entry = Lookup(videoProviders, placement)))
+        kind = Ad::Video;
+    else if (IsInterstitial(placement) && (entry = Lookup(interstitialProviders, placement)))
+        kind = Ad::Interstitial;
+    else
+        return AdsLogger::Log("Vungle AttributedProvider not found: " + placement);
+    if (!pending) return AdsLogger::Log("This call is not a response from a cache request, ignoring...");
+    if (playable)
+        Ads::DidCacheSuccess(kind, entry);
+    else
+        Ads::DidCacheFail(kind, entry);
+}
+
+void VungleProvider::OnAdStarted(const std::string& placement) {
+    AdsLogger::Log("Vungle.onAdStartedEvent placement: " + placement);
+    if (IsVideo(placement))
+        Ads::DidViewStart(Ad::Video, Lookup(videoProviders, placement), Lookup(videoAnalyticsLocations, placement));
+    else if (IsInterstitial(placement))
+        Ads::DidViewStart(Ad::Interstitial, Lookup(interstitialProviders, placement),
+                          Lookup(interstitialAnalyticsLocations, placement));
+}
+
+void VungleProvider::OnAdFinished(const std::string& placement, bool completedView, bool clicked) {
+    AdsLogger::LogFormat("Vungle.onAdFinishedEvent placement: {0} | completed: {1} | click {2}", placement,
+                         completedView, clicked);
+    if (IsVideo(placement)) {
+        const AttributedProviderPtr entry = Lookup(videoProviders, placement);
+        const std::string location = Lookup(videoAnalyticsLocations, placement);
+        if (clicked) Ads::DidViewClick(Ad::Video, entry, location);
+        if (std::exchange(displayingVideo, false)) {
+            if (completedView)
+                Ads::DidViewReward(Ad::Video, entry, location);
+            else
+                Ads::DidViewNoReward(Ad::Video, entry, location);
+        }
+        Ads::DidViewClose(Ad::Video, entry, location);
+    } else if (IsInterstitial(placement)) {
+        const AttributedProviderPtr entry = Lookup(interstitialProviders, placement);
+        const std::string location = Lookup(interstitialAnalyticsLocations, placement);
+        if (clicked) Ads::DidViewClick(Ad::Interstitial, entry, location);
+        displayingInterstitial = false;
+        Ads::DidViewClose(Ad::Interstitial, entry, location);
+    }
+}
+
+// ---- The event-text network ----
+
+namespace {
+
+/// The network addresses its event texts to the receiver's object, in a later frame.
+void Send(const std::string& text) {
+    Engine::FrameLoop::Post([text] {
+        for (const auto& receiver : Engine::Scenes::FindComponents<AdsModule::AppLovinCallbackReceiver>())
+            receiver->onAppLovinEventReceived(text);
+    });
+}
+
+} // namespace
+
+void AppLovinProvider::Register() {
+    Ads::RegisterProvider(std::make_shared<AppLovinProvider>());
+}
+
+void AppLovinProvider::Initialize(const PlacementsMap&) {
+    Engine::SceneObject::Create("AppLovinCallbackReceiver")->AddComponent<AdsModule::AppLovinCallbackReceiver>();
+    AdsModule::AppLovinCallbackReceiver::EventReceived.Clear();
+    AdsModule::AppLovinCallbackReceiver::EventReceived.Add(this, &AppLovinProvider::CallbackHandler);
+    AdNetwork::Get(Id()).Start(Consents(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())) ? "granted"
+                                                                                                 : "denied");
+    [[maybe_unused]] const std::string key = Text::Trim(AdsModule::AppLovinData::Config().AppKey);
+    _initialized = true;
+}
+
+bool AppLovinProvider::Consents(int status) {
+    const auto consent = static_cast<Consent>(status);
+    return consent == Consent::ConsentGranted || consent == Consent::ConsentNotApplicable;
+}
+
+void AppLovinProvider::CacheInterstitial(AttributedProviderPtr attrProvider) {
+    interstitialProvider = attrProvider;
+    AdNetwork::Get(Id()).Load(attrProvider->Placement(),
+                              [](bool loaded) { Send(loaded ? "LOADEDINTER" : "LOADINTERFAILED"); });
+}
+
+void AppLovinProvider::CacheVideo(AttributedProviderPtr attrProvider) {
+    videoProvider = attrProvider;
+    AdNetwork::Get(Id()).Load(attrProvider->Placement(),
+                              [](bool loaded) { Send(loaded ? "LOADEDREWARDED" : "LOADREWARDEDFAILED"); });
+}
+
+bool AppLovinProvider::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+bool AppLovinProvider::HasVideoAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+void AppLovinProvider::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    interstitialProvider = lastProviderUsed = attrProvider;
+    interstitialAnalyticsLocation = lastAnalyticsLocation = analyticsLocation;
+    AdsLogger::Log("[AppLovin] Showing interstitial with placement: " + attrProvider->Placement());
+    Send("DISPLAYEDINTER");
+    AdNetwork::Get(Id()).Play(attrProvider->Placement(), false, [](AdNetwork::Outcome, bool clicked) {
+        if (clicked) Send("CLICKED");
+        Send("HIDDENINTER");
+    });
+}
+
+void AppLovinProvider::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    AdsLogger::Log("[AppLovin] Showing video with placement: " + attrProvider->Placement());
+    videoProvider = lastProviderUsed = attrProvider;
+    videoAnalyticsLocation = lastAnalyticsLocation = analyticsLocation;
+    Send("DISPLAYEDREWARDED");
+    AdNetwork::Get(Id()).Play(attrProvider->Placement(), true, [](AdNetwork::Outcome outcome, bool clicked) {
+        if (clicked) Send("CLICKED");
+        Send(outcome == AdNetwork::Outcome::Finished ? "REWARDAPPROVED" : "USERCLOSEDEARLY");
+        Send("HIDDENREWARDED");
+    });
+}
+
+void AppLovinProvider::CallbackHandler(EventId eventId) {
+    switch (eventId) {
+    case EventId::LOADEDINTER: return Ads::DidCacheSuccess(Ad::Interstitial, interstitialProvider);
+    case EventId::LOADEDREWARDED: return Ads::DidCacheSuccess(Ad::Video, videoProvider);
+    case EventId::LOADINTERFAILED: return Ads::DidCacheFail(Ad::Interstitial, interstitialProvider);
+    case EventId::LOADREWARDEDFAILED: return Ads::DidCacheFail(Ad::Video, videoProvider);
+    case EventId::DISPLAYEDINTER:
+        return Ads::DidViewStart(Ad::Interstitial, interstitialProvider, interstitialAnalyticsLocation);
+    case EventId::DISPLAYEDREWARDED: return Ads::DidViewStart(Ad::Video, videoProvider, videoAnalyticsLocation);
+    case EventId::CLICKED:
+        if (lastProviderUsed) Ads::DidViewClick(lastProviderUsed->GetAdType(), lastProviderUsed, lastAnalyticsLocation);
+        return;
+    case EventId::HIDDENINTER:
+        return Ads::DidViewClose(Ad::Interstitial, interstitialProvider, interstitialAnalyticsLocation);
+    case EventId::HIDDENREWARDED: return Ads::DidViewClose(Ad::Video, videoProvider, videoAnalyticsLocation);
+    case EventId::REWARDAPPROVED: return Ads::DidViewReward(Ad::Video, videoProvider, videoAnalyticsLocation);
+    case EventId::REWARDREJECTED: return Ads::DidViewNoReward(Ad::Video, videoProvider, videoAnalyticsLocation);
+    default: return;
+    }
+}
+
+// ---- The audience network ----
+
+void Facebook::Register() {
+    Ads::RegisterProvider(std::make_shared<Facebook>());
+}
+
+void Facebook::Initialize(const PlacementsMap&) {
+    if (_initialized) return;
+    interstitialLoaded.clear();
+    videoLoaded.clear();
+    if (!m_adHandler) m_adHandler = Engine::SceneObject::Create("FacebookHandler");
+    m_adHandler->KeepAcrossScenes();
+    _initialized = true;
+}
+
+std::string Facebook::LocationOf(const std::map<std::string, std::string>& locations,
+                                 const AttributedProvider& attrProvider) const {
+    const auto found = locations.find(attrProvider.ToString());
+    if (found != locations.end()) return found->second;
+    AdsLogger::Warning("[FacebookAds] Could not find analytics location for " + attrProvider.ToString());
+    return "";
+}
+
+void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
+    const std::string placement = attrProvider->Placement();
+    if (Lookup(interstitialLoaded, placement))
+        return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
+    AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
+        interstitialLoaded[placement] = loaded;
+        if (loaded) {
+            AdsLogger::LogFormat("[FacebookAds] Interstitial was loaded. placementId={0}", placement);
+            Ads::DidCacheSuccess(Ad::Interstitial, attrProvider);
+        } else {
+            AdsLogger::LogWarningFormat(
+                "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: ", placement, "no fill");
+            Ads::DidCacheFail(Ad::Interstitial, attrProvider);
+        }
+    });
+}
+
+void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
+    const std::string placement = attrProvider->Placement();
+    if (Lookup(videoLoaded, placement)) return;
+    AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
+        videoLoaded[placement] = loaded;
+        if (loaded) {
+            AdsLogger::LogFormat("[FacebookAds] rewarded video was loaded. placementId={0}", placement);
+            Ads::DidCacheSuccess(Ad::Video, attrProvider);
+        } else {
+            AdsLogger::LogWarningFormat("[FacebookAds] rewarded video failed to load. placementId={0} error={1}",
+                                        placement, "no fill");
+            Ads::DidCacheFail(Ad::Video, attrProvider);
+        }
+    });
+}
+
+bool Facebook::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
+    return Lookup(interstitialLoaded, attrProvider.Placement()) &&
+           AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+bool Facebook::HasVideoAvailable(const AttributedProvider& attrProvider) {
+    return Lookup(videoLoaded, attrProvider.Placement()) && AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+void Facebook::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    interstitialAnalyticsLocations[attrProvider->ToString()] = analyticsLocation;
+    const std::string placement = attrProvider->Placement();
+    if (!interstitialLoaded.contains(placement)) return;
+    AdsLogger::Log("[FacebookAds] Showing interstitial with placement: " + placement);
+    interstitialLoaded[placement] = false;
+    const std::string location = LocationOf(interstitialAnalyticsLocations, *attrProvider);
+    Ads::DidViewStart(Ad::Interstitial, attrProvider, location);
+    AdNetwork::Get(Id()).Play(placement, false, [attrProvider, location, placement](AdNetwork::Outcome, bool clicked) {
+        if (clicked) Ads::DidViewClick(Ad::Interstitial, attrProvider, location);
+        AdsLogger::LogFormat("[FacebookAds] Interstitial did close. placementId={0}", placement);
+        Ads::DidViewClose(Ad::Interstitial, attrProvider, location);
+    });
+}
+
+void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
+    videoAnalyticsLocations[attrProvider->ToString()] = analyticsLocation;
+    const std::string placement = attrProvider->Placement();
+    if (!videoLoaded.contains(placement)) return;
+    AdsLogger::Log("[FacebookAds] Showing video with placement: " + placement);
+    videoLoaded[placement] = false;
+    const std::string location = LocationOf(videoAnalyticsLocations, *attrProvider);
+    Ads::DidViewStart(Ad::Video, attrProvider, location);
+    AdNetwork::Get(Id()).Play(
+        placement, true, [this, attrProvider, location, placement](AdNetwork::Outcome outcome, bool clicked) {
+            if (clicked) Ads::DidViewClick(Ad::Video, attrProvider, location);
+            if (outcome == AdNetwork::Outcome::Finished) didReceiveReward = true;
+            if (std::exchange(didReceiveReward, false))
+                Ads::DidViewReward(Ad::Video, attrProvider, location);
+            else
+                Ads::DidViewNoReward(Ad::Video, attrProvider, location);
+            AdsLogger::LogFormat("[FacebookAds] rewarded video did close. placementId={0}", placement);
+            Ads::DidViewClose(Ad::Video, attrProvider, location);
+        });
+}
+
+void Facebook::ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition,
+                          int, int) {
+    bannerAnalyticsLocations[attrProvider->ToString()] = analyticsLocation;
+    AdsLogger::LogFormat("[FacebookAds] Loading banner with placement: {0}", attrProvider->Placement());
+    AdNetwork::Get(Id()).Load(attrProvider->Placement(), [attrProvider, analyticsLocation](bool loaded) {
+        if (!loaded) {
+            AdsLogger::LogWarningFormat("[FacebookAds] banner with placement: {0} failed with error: {1}",
+                                        attrProvider->Placement(), "no fill");
+            return Ads::DidViewError(Ad::Banner, attrProvider, analyticsLocation);
+        }
+        AdsLogger::LogFormat("[FacebookAds] banner with placement: {0} logged impression.", attrProvider->Placement());
+        Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
+    });
+}
+
+void Facebook::Close(const AttributedProvider&) {}
+
+} // namespace Vexlo::Modules

@@ -1,0 +1,242 @@
+#pragma once
+#include "base/Event.h"
+#include "core/Singleton.h"
+#include "services/ads/AdsTypes.h"
+
+#include <set>
+
+// The four ad networks, each behind the provider contract of the mediation, over the networks' stand-in SDK.
+
+namespace Vexlo::Modules {
+
+// ---- Their configuration assets ----
+
+class EngineAdsData final : public ProviderData {
+    DESCRIBED(EngineAdsData)
+
+public:
+    struct EngineAdsConfig {
+        DESCRIBED(EngineAdsConfig)
+        std::string GameId;
+    };
+    /// The Android settings, with the remote configuration's "gameId" over them.
+    static EngineAdsConfig Config();
+
+private:
+    EngineAdsConfig _iOSConfig, _AndroidConfig;
+};
+
+namespace AdsModule {
+
+class VungleData final : public ProviderData {
+    DESCRIBED(VungleData)
+
+public:
+    struct VungleConfig {
+        DESCRIBED(VungleConfig)
+        std::string AppId;
+    };
+    static VungleConfig Config();
+
+private:
+    VungleConfig _iOSConfig, _AndroidConfig;
+};
+
+class AppLovinData final : public ProviderData {
+    DESCRIBED(AppLovinData)
+
+public:
+    struct AppLovinConfig {
+        DESCRIBED(AppLovinConfig)
+        std::string AppKey;
+    };
+    static AppLovinConfig Config();
+
+private:
+    AppLovinConfig _iOSConfig, _AndroidConfig;
+};
+
+class FacebookData final : public ProviderData {
+    DESCRIBED(FacebookData)
+
+public:
+    struct FacebookConfig {
+        DESCRIBED(FacebookConfig)
+    };
+
+private:
+    FacebookConfig _iOSConfig, _AndroidConfig;
+};
+
+/// Receives the event texts that the network addresses to its object, and raises them as event ids.
+class AppLovinCallbackReceiver final : public Engine::Component {
+    ENGINE_COMPONENT(AppLovinCallbackReceiver)
+
+public:
+    enum class AppLovinEventId {
+        NONE,
+        LOADEDINTER,
+        LOADEDREWARDED,
+        LOADINTERFAILED,
+        LOADREWARDEDFAILED,
+        DISPLAYEDINTER,
+        DISPLAYEDREWARDED,
+        CLICKED,
+        HIDDENINTER,
+        HIDDENREWARDED,
+        VIDEOBEGAN,
+        VIDEOSTOPPED,
+        REWARDAPPROVED,
+        REWARDREJECTED
+    };
+    static inline Event<AppLovinEventId> EventReceived;
+
+    static AppLovinEventId Parse(const std::string& text);
+    void OnCreated() override;
+    void onAppLovinEventReceived(const std::string& text);
+};
+
+} // namespace AdsModule
+
+/// The engine maker's network: it caches by itself, and serves videos, interstitials and banners.
+class EngineAds final : public IProvider, public IVideo, public IInterstitial, public IBanner {
+public:
+    static void Register();
+
+    std::string Id() const override { return "engineads"; }
+    bool Initialized() const override { return _initialized; }
+    void SetInitialized(bool initialized) override { _initialized = initialized; }
+    void Initialize(const PlacementsMap& allPlacements) override;
+    void UpdatePlacements(const PlacementsMap& allPlacements) override;
+
+    void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
+    void CacheVideo(AttributedProviderPtr) override {}
+    void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
+    void CacheInterstitial(AttributedProviderPtr) override {}
+    void ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition position,
+                    int width, int height) override;
+    void Close(const AttributedProvider& attrProvider) override;
+
+    // The SDK's listener.
+    void OnAdReady(const std::string& placement);
+    void OnAdDidError(const std::string& message);
+    void OnAdDidStart(const std::string& placement);
+    void OnAdDidFinish(const std::string& placement, int result);
+
+private:
+    void Show(const AttributedProviderPtr& attrProvider, const std::string& location, bool video);
+    bool Is(const std::vector<std::string>& list, const std::string& placement) const;
+
+    bool _initialized = false;
+    std::vector<std::string> bannerPlacements, interstitialPlacements, videoPlacements;
+    std::map<std::string, AttributedProviderPtr> interstitialAttrProvider, videoAttrProvider;
+    std::map<std::string, std::string> interstitialAnalyticsLocation, videoAnalyticsLocation;
+    std::map<std::string, bool> bannerIsReady;
+    std::map<std::string, std::function<void()>> bannerOnReadyActions;
+};
+
+/// A network that caches on request and reports whether a placement is playable.
+class VungleProvider final : public IProvider, public IVideo, public IInterstitial {
+public:
+    static void Register();
+
+    std::string Id() const override { return "vungle"; }
+    bool Initialized() const override { return _initialized; }
+    void SetInitialized(bool initialized) override { _initialized = initialized; }
+    void Initialize(const PlacementsMap& allPlacements) override;
+    void UpdatePlacements(const PlacementsMap& allPlacements) override;
+
+    void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
+    void CacheVideo(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), true); }
+    void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
+    void CacheInterstitial(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), false); }
+
+    /// What the network is told of consent: a refusal is passed on as one, and only an unknown status is undefined.
+    static std::string ConsentFor(int gdprConsentStatus);
+
+    // The SDK's events.
+    void OnInitialized();
+    void OnAdPlayable(const std::string& placement, bool playable);
+    void OnAdStarted(const std::string& placement);
+    void OnAdFinished(const std::string& placement, bool completedView, bool clicked);
+    bool initializing = false;
+
+private:
+    void Cache(AttributedProviderPtr attrProvider, bool video);
+    bool IsVideo(const std::string& placement) const;
+    bool IsInterstitial(const std::string& placement) const;
+
+    bool _initialized = false;
+    std::vector<std::string> videoPlacements, interstitialPlacements;
+    std::map<std::string, AttributedProviderPtr> videoProviders, interstitialProviders;
+    std::map<std::string, std::string> videoAnalyticsLocations, interstitialAnalyticsLocations;
+    std::set<std::string> pendingCacheRequests;
+    bool displayingVideo = false, displayingInterstitial = false;
+};
+
+/// A network whose SDK reports with event texts sent to a scene object; it holds one request of each kind.
+class AppLovinProvider final : public IProvider, public IVideo, public IInterstitial, public Tracked {
+public:
+    static void Register();
+
+    std::string Id() const override { return "applovin"; }
+    bool Initialized() const override { return _initialized; }
+    void SetInitialized(bool initialized) override { _initialized = initialized; }
+    void Initialize(const PlacementsMap& allPlacements) override;
+    void UpdatePlacements(const PlacementsMap&) override {}
+
+    void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
+    void CacheVideo(AttributedProviderPtr attrProvider) override;
+    void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
+    void CacheInterstitial(AttributedProviderPtr attrProvider) override;
+
+    void CallbackHandler(AdsModule::AppLovinCallbackReceiver::AppLovinEventId eventId);
+    /// Whether the network may be told that the player consented: only when they did, or when none is needed.
+    static bool Consents(int gdprConsentStatus);
+
+private:
+    bool _initialized = false;
+    AttributedProviderPtr interstitialProvider, videoProvider, lastProviderUsed;
+    std::string interstitialAnalyticsLocation, videoAnalyticsLocation, lastAnalyticsLocation;
+};
+
+/// The social network's audience network: a fresh ad object for every cache request.
+class Facebook final : public IProvider, public IVideo, public IInterstitial, public IBanner {
+public:
+    static void Register();
+
+    std::string Id() const override { return "facebook"; }
+    bool Initialized() const override { return _initialized; }
+    void SetInitialized(bool initialized) override { _initialized = initialized; }
+    void Initialize(const PlacementsMap& allPlacements) override;
+    void UpdatePlacements(const PlacementsMap&) override {}
+
+    void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
+    void CacheVideo(AttributedProviderPtr attrProvider) override;
+    void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
+    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
+    void CacheInterstitial(AttributedProviderPtr attrProvider) override;
+    void ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition position,
+                    int width, int height) override;
+    void Close(const AttributedProvider& attrProvider) override;
+
+private:
+    std::string LocationOf(const std::map<std::string, std::string>& locations,
+                           const AttributedProvider& attrProvider) const;
+
+    bool _initialized = false;
+    Ref<Engine::SceneObject> m_adHandler;
+    std::map<std::string, bool> interstitialLoaded, videoLoaded;
+    std::map<std::string, std::string> interstitialAnalyticsLocations, videoAnalyticsLocations,
+        bannerAnalyticsLocations;
+    bool didReceiveReward = false;
+};
+
+} // namespace Vexlo::Modules
