@@ -5,3 +5,7 @@
 void UIRewardAnimation::CacheAnimation(UIRewardAnimationEvent) {
     NOT_BUILT("UIRewardAnimation::CacheAnimation");
 }
+
+void UIRewardAnimation::Animate(int, int, Ref<Engine::SceneObject>, Ref<Engine::SceneObject>) {
+    NOT_BUILT("UIRewardAnimation::Animate");
+}

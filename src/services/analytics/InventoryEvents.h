@@ -8,17 +8,14 @@ struct Reward;
 // What the player owns, and how that changes.
 namespace Analytics {
 
+/// A change of a balance, with what caused it.
+void SoftCurrencyVar(int delta, int balanceAfter);
+void HardCurrencyVar(int delta, int balanceAfter);
+/// Sends nothing for an item that the signed-in player's inventory does not hold.
+void CardsCurrencyVar(UniqueId itemId, int delta);
+
 inline void PlayerInventory() {
     NOT_BUILT("Analytics::PlayerInventory");
-}
-inline void SoftCurrencyVar(int /*delta*/, int /*balanceAfter*/) {
-    NOT_BUILT("Analytics::SoftCurrencyVar");
-}
-inline void HardCurrencyVar(int /*delta*/, int /*balanceAfter*/) {
-    NOT_BUILT("Analytics::HardCurrencyVar");
-}
-inline void CardsCurrencyVar(UniqueId /*itemId*/, int /*delta*/) {
-    NOT_BUILT("Analytics::CardsCurrencyVar");
 }
 inline void ChestReceived(const ChestDataItem&) {
     NOT_BUILT("Analytics::ChestReceived");

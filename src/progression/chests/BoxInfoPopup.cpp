@@ -1,0 +1,5 @@
+#include "progression/chests/BoxInfoPopup.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(BoxInfoPopup)

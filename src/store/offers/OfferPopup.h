@@ -1,0 +1,56 @@
+#pragma once
+#include "store/offers/OfferPurchase.h"
+#include "ui/shell/PopupWindow.h"
+
+/// Shows a new one-time or recurring offer as it is made: what it gives, its price and how long it lasts.
+class OfferPopup final : public PopupWindow, public OfferPurchase {
+    ENGINE_COMPONENT(OfferPopup)
+
+public:
+    void Setup(OfferPtr offer);
+    const OfferPtr& OfferItem() const { return _offer; }
+    void Close();
+    void ShowChestInfo();
+    void GoToNewWeapon();
+    void SetWeaponLayer(Ref<Engine::SceneObject> object);
+
+    void OnFrame() override { UpdateExpirationTime(); }
+
+    /// The chest layout with gems, or with coins.
+    struct ChestLayout {
+        DESCRIBED(ChestLayout)
+        Ref<Engine::SceneObject> group;
+        Ref<Engine::Image> image;
+        Ref<Engine::Label> label, leagueLabel, nameLabel;
+    };
+
+private:
+    void SetupCost();
+    void SetupRatioTag();
+    void UpdateExpirationTime();
+    void ShowChest(const ChestLayout& layout, int amount);
+    void SetHardReward(const std::string& text);
+    void SetSoftReward(const std::string& text);
+    void SetCardReward(const std::string& amount, const std::string& name, Rarity rarity);
+    void ShowWeapon();
+    void ShowCharacter();
+    void ClearWeaponPreview();
+    Engine::Component& Host() override { return *this; }
+    void Bought(DisplayType kind) override;
+    Routine DisplayReward();
+    bool IsRecurring() const { return _offer && _offer->recurringTriggerInfo.has_value(); }
+
+    Ref<Engine::SceneObject> _offerTitleGroup, _loadingGroup, _ratioTagGroup;
+    Ref<Engine::Label> _offerTitle, _expirationTimeLabel, _ratioLabel;
+    ChestLayout _chestAndHard, _chestAndSoft;
+    Ref<Engine::SceneObject> _hardGroup, _softGroup, _chestContentGroup;
+    Ref<Engine::SceneObject> _characterGroup, _weaponGroup, _weaponSlot, _weaponTierGroup;
+    Ref<Engine::Image> _characterImage;
+    Ref<Engine::Label> _weaponTierLabel;
+    Ref<Engine::SceneObject> _costGroup, _hardCurrencyRealCostIcon, _originalCostGroup;
+    Ref<Engine::Label> _realCostLabel, _originalCostLabel;
+    Ref<Engine::SceneObject> _rewardContainer, _hardAmountGroup, _softAmountGroup;
+    Ref<Engine::Label> _nameLabel, _amountLabel, _hardAmountLabel, _softAmountLabel, _rarity;
+    Ref<Engine::Image> _rarityBg;
+    Ref<LocalizationKey> _defaultTitle;
+};

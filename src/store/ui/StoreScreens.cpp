@@ -1,0 +1,102 @@
+#include "store/ui/StoreScreens.h"
+
+#include "app/App.h"
+#include "base/Log.h"
+#include "base/ScopeExit.h"
+#include "base/Text.h"
+#include "core/localization/LocalizationKey.h"
+#include "data/GameCatalog.h"
+#include "data/LeagueData.h"
+#include "data/items/ChestDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "server/api/Responses.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
+#include "store/CurrencyPopup.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+namespace StoreScreens {
+
+using Purchasing::Currency;
+using Purchasing::OrderError;
+
+namespace {
+
+std::string Localized(const Ref<LocalizationKey>& key, bool upperCase) {
+    const std::string text = key->GetLocalized();
+    return upperCase ? Text::ToUpper(text) : text;
+}
+
+} // namespace
+
+int Shortfall(Currency currency, const Purchasing::BuyableInfo& price) {
+    const auto user = App::PrivateUser();
+    if (currency == Currency::Hard) return price.HardCurrency().Value() - user->HardCurrency();
+    return price.SoftCurrency().Value() - user->SoftCurrency();
+}
+
+void ShowCurrencyPopup(Currency currency, int missing) {
+    const auto category = currency == Currency::Hard ? StorePackData::PackCategory::Hard
+                                                     : StorePackData::PackCategory::Soft;
+    if (const auto popup = PopupManager::Instance()->ShowScreen<CurrencyPopup>()) popup->Setup(category, missing);
+}
+
+void ShowCantBuyPopup(OrderError error, Currency currency, const Purchasing::BuyableInfo& price,
+                      const Ref<LocalizationKey>& errorTitle, const Ref<LocalizationKey>& errorContent,
+                      bool upperCase) {
+    const bool inGameCurrency = currency == Currency::Hard || currency == Currency::Soft;
+    if (error == OrderError::NotEnoughCurrency && inGameCurrency)
+        return ShowCurrencyPopup(currency, Shortfall(currency, price));
+    ShowPurchaseError(errorTitle, errorContent, upperCase);
+}
+
+void ShowPurchaseError(const Ref<LocalizationKey>& title, const Ref<LocalizationKey>& content, bool upperCase) {
+    PopupManager::Instance()->ShowScreen<ErrorPopup>()->Setup(Localized(title, upperCase),
+                                                              Localized(content, upperCase));
+}
+
+void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std::function<void()> onConfirm,
+             std::function<void()> onDismiss) {
+    PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(title, content->GetLocalized(), true,
+                                                                     std::move(onConfirm), std::move(onDismiss));
+}
+
+void SetCurrencyContexts(const std::string& kind, const std::string& itemBought) {
+    Analytics::SetupCurrencyVar(kind, itemBought);
+    Analytics::SetupCurrencyItemVar(kind, itemBought);
+}
+
+void ClearCurrencyContexts() {
+    Analytics::ClearCurrencyVar();
+    Analytics::ClearCurrencyItemVar();
+}
+
+std::string LeagueTitle(int league) {
+    const auto& leagues = GameCatalog::Get().Leagues();
+    if (league < 0 || league >= std::ssize(leagues)) return {};
+    return Text::ToUpper(leagues[league]->Title());
+}
+
+std::shared_ptr<ChestDataItem> MakeChest(UniqueId chestId) {
+    const Ref<ChestData> data = App::GetAllChestsData().ValueOr(chestId);
+    if (!data) return nullptr;
+    return std::make_shared<ChestDataItem>(data, App::PrivateUser()->League());
+}
+
+bool HoldsChest(const Reward& reward, UniqueId chestId) {
+    return std::ranges::any_of(reward.chests, [&](const ChestReward& chest) { return chest.itemId == chestId; });
+}
+
+Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought) {
+    SetCurrencyContexts(kind, itemBought);
+    const ScopeExit clear{[] { ClearCurrencyContexts(); }};
+    const auto opening = App::PrivateUser()->GetChestInventory().OpenPendingChest(chest->pending);
+    co_await opening;
+    if (opening->IsFaulted() || !opening->Result() || !opening->Result()->reward) co_return;
+    chest->reward = opening->Result()->reward;
+    Log::Info("mostra as recompensas {} {}", chest->reward->Hard(), chest->reward->Soft());
+    Analytics::OpenChest(*chest, *chest->reward);
+}
+
+} // namespace StoreScreens

@@ -1,0 +1,42 @@
+#pragma once
+#include "engine/routines/Routine.h"
+#include "store/Purchasing.h"
+
+#include <string>
+
+class ChestDataItem;
+#include "core/localization/LocalizationKey.h"
+class StorePackData;
+struct Reward;
+
+// What the store's rows and popups share: their can't-buy and error popups, the analytics contexts, and the texts of
+// leagues and chests.
+namespace StoreScreens {
+
+/// The currency popup for the shortfall when the player is short of that currency, else the error popup.
+void ShowCantBuyPopup(Purchasing::OrderError error, Purchasing::Currency currency,
+                      const Purchasing::BuyableInfo& price, const Ref<LocalizationKey>& errorTitle,
+                      const Ref<LocalizationKey>& errorContent, bool upperCase);
+/// The currency popup of gems or coins, for the amount missing.
+void ShowCurrencyPopup(Purchasing::Currency currency, int missing);
+/// What is missing to pay that price in that currency.
+int Shortfall(Purchasing::Currency currency, const Purchasing::BuyableInfo& price);
+void ShowPurchaseError(const Ref<LocalizationKey>& title, const Ref<LocalizationKey>& content, bool upperCase);
+/// Yes and no; `onDismiss` also runs when the player says no.
+void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std::function<void()> onConfirm,
+             std::function<void()> onDismiss);
+
+/// Books the coming balance changes, of currency and of cards, to a purchase.
+void SetCurrencyContexts(const std::string& kind, const std::string& itemBought);
+void ClearCurrencyContexts();
+
+/// Upper-cased; empty for an unknown league.
+std::string LeagueTitle(int league);
+/// A chest of that kind in the player's league; null for an unknown chest.
+std::shared_ptr<ChestDataItem> MakeChest(UniqueId chestId);
+/// Whether a chest part of the reward is of that kind.
+bool HoldsChest(const Reward& reward, UniqueId chestId);
+/// Opens the pending chest of `chest` and keeps its reward, with the contexts set for the opening only.
+Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought);
+
+} // namespace StoreScreens
