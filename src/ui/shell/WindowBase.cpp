@@ -1,5 +1,6 @@
 #include "ui/shell/WindowBase.h"
 
+#include "app/AppStateManager.h"
 #include "app/App.h"
 #include "base/Fields.h"
 #include "base/Log.h"
@@ -29,7 +30,7 @@ bool IsRunning(Ref<Tweener> tweener) {
 DESCRIBE(WindowBase,
          FIELDS(_autoGetTweeners, _autoGetAnimationGroup, _playReverseOnDismiss, _customIntroTweeners,
                 _customOutroTweeners),
-         METHODS(ListTweeners))
+         METHODS(ListTweeners, Back))
 
 void WindowBase::Init() {
     WindowBackgroundBase::Init();
@@ -110,4 +111,12 @@ void WindowBase::CheckAnimationEnd() {
 void WindowBase::ListTweeners() const {
     for (const Ref<Tweener> tweener : _content->GetComponentsInChildren<Tweener>(Engine::Inactive::Include))
         if (tweener->Style() == TweenStyle::Once) Log::Info("{}", tweener->GetObject().Path());
+}
+
+void WindowBase::Back() {
+    const Ref<AppStateManager> states = App::GetAppStateManager();
+    if (states->CanGoToPreviousState())
+        states->GoToPreviousState();
+    else
+        states->GoToState(Constants::AppState::Home);
 }

@@ -19,6 +19,8 @@ public:
     virtual bool IsAnimating() const;
     /// Logs the tweeners below the content that could take part.
     void ListTweeners() const;
+    /// For a back button: the screen before, or else home.
+    void Back();
 
 protected:
     void Init() override;
