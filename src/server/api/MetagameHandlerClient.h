@@ -122,6 +122,8 @@ public:
     Answer<OpenChestResponse> OpenFreeChest(Callback<OpenChestResponse> callback);
     Done ApplyAdsReduceTime(int chestSlot);
     Done ApplyAdsReward();
+    /// For the device's store: has a product that was paid for granted to the payload's user.
+    Answer<Response> DeliverPurchase(const std::string& sku, const std::string& orderId, const Json& payload);
 
     Answer<HandlerResponses::QuestsResponse> GetQuestList();
     Answer<HandlerResponses::ClaimQuestResponse> ClaimQuest(UniqueId questId,

@@ -267,6 +267,11 @@ Done Client::ApplyAdsReward() {
     return CreateRequest(AdsRewardRoute, Body({}), Hook());
 }
 
+Answer<Response> Client::DeliverPurchase(const std::string& sku, const std::string& orderId, const Json& payload) {
+    return CreateRequest(DeliverPurchaseRoute, Body({{"sku", sku}, {"orderId", orderId}, {"userId", payload["userId"]}}),
+                         Logged(Read<Response>()));
+}
+
 Answer<QuestsResponse> Client::GetQuestList() {
     return CreateParallelRequest(GetQuestsRoute, Body({}), Read<QuestsResponse>());
 }

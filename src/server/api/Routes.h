@@ -54,6 +54,9 @@ struct MetagameRoutes {
 
     static constexpr const char* AdsRewardRoute = "metagame.adsHandler.getgems";
 
+    /// The device's store, not the game: it has a product delivered before it reports the purchase.
+    static constexpr const char* DeliverPurchaseRoute = "billing.purchases.deliver";
+
     static constexpr const char* GetQuestsRoute = "metagame.questHandler.getquests";
     static constexpr const char* ClaimQuestRoute = "metagame.questHandler.claim";
     static constexpr const char* SkipQuestRoute = "metagame.questHandler.skip";

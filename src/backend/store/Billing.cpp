@@ -1,0 +1,81 @@
+// Delivery of what was paid for with real money. The device's store asks for it, for the buyer, before it tells the
+// game that the purchase succeeded; each of its order ids is delivered once.
+
+#include "backend/server/Server.h"
+#include "backend/store/StoreNotes.h"
+#include "data/GameCatalog.h"
+#include "server/api/Routes.h"
+#include "store/StorePackData.h"
+
+namespace Backend {
+namespace {
+
+using Category = StorePackData::PackCategory;
+
+/// VIP lasts half a day past the end of the subscription, as the client reckons it.
+constexpr double VipGraceHours = 12;
+
+Ref<StorePackData> PackSoldAs(const std::string& sku) {
+    for (const Ref<StorePackData>& pack : GameCatalog::Get().Packs())
+        if (pack->BuyInfo().ProductSku() == sku) return pack;
+    return nullptr;
+}
+
+/// The offer of that pack that the player may still buy.
+StoreNotes::Offer* OpenOffer(StoreNotes& notes, UniqueId packId) {
+    const DateTime now = Clock::UtcNow();
+    for (StoreNotes::Offer& offer : notes.offers)
+        if (offer.packId == packId && !offer.claimed && !(offer.expiresAt && *offer.expiresAt <= now)) return &offer;
+    return nullptr;
+}
+
+class Billing final : public Service {
+public:
+    explicit Billing(Server& server) : _server(server) {
+        server.Serve(MetagameRoutes::DeliverPurchaseRoute, Server::Access::LoggedIn, this, &Billing::Deliver);
+    }
+
+private:
+    Json Deliver(Request& request) {
+        Player& player = request.Caller();
+        Demand(request.Argument<UniqueId>("userId") == player.Id(), "That purchase is another player's",
+               Refusal::Forbidden);
+        const auto sku = request.Argument<std::string>("sku");
+        const auto orderId = request.Argument<std::string>("orderId");
+        StoreNotes& notes = player.Notes<StoreNotes>();
+        Demand(!orderId.empty() && std::ranges::find(notes.transactions, orderId) == notes.transactions.end(),
+               "That transaction has been delivered already", Refusal::Forbidden);
+        const Ref<StorePackData> pack = PackSoldAs(sku);
+        Demand(static_cast<bool>(pack), "No pack is sold as that product", Refusal::NotFound);
+
+        User::PrivateProfile& profile = player.Profile();
+        if (pack->Category() == Category::Offer) {
+            StoreNotes::Offer* offer = OpenOffer(notes, pack->GetUniqueId());
+            Demand(offer != nullptr, "That offer has ended, or has been bought", Refusal::Forbidden);
+            offer->claimed = true;
+            profile.ApplyRewards(pack->Rewards());
+        } else if (pack->Category() == Category::Subscription) {
+            Subscribe(profile, sku, *pack);
+        } else {
+            profile.ApplyRewards(pack->Rewards());
+        }
+        notes.transactions.push_back(orderId);
+        return Request::Done();
+    }
+
+    /// A first subscription brings its pack's reward; every one moves the end of VIP on.
+    void Subscribe(User::PrivateProfile& profile, const std::string& sku, const StorePackData& pack) const {
+        const int days = _server.Rules().subscriptionDays.ValueOr(sku, 0);
+        Demand(days > 0, "That product is no subscription");
+        if (!profile.HasBeenVip()) profile.ApplyRewards(pack.Rewards());
+        const DateTime from = std::max(Clock::UtcNow(), profile.VipEndingDate());
+        profile.SetVipEndingDate(from.AddDays(days).AddHours(VipGraceHours));
+    }
+
+    Server& _server;
+};
+
+BACKEND_SERVICE(Billing);
+
+} // namespace
+} // namespace Backend
