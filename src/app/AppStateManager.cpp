@@ -2,7 +2,7 @@
 
 #include "base/Fields.h"
 
-DESCRIBE(AppStateManager, PROPERTIES(CurrentState), METHODS(GoToPreviousState))
+DESCRIBE(AppStateManager, PROPERTIES(CurrentState), METHODS(GoToPreviousState, Enter))
 
 void AppStateManager::ProcessStateStack(AppState state, Framework::StateParameter parameter) {
     if (IsOnMenuState())

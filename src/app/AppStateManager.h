@@ -12,6 +12,8 @@ public:
     bool IsOnStartupState() const { return CurrentState() == AppState::None || CurrentState() == AppState::Main; }
     bool IsOnBattleState() const { return CurrentState() == AppState::Battle; }
     bool IsOnMenuState() const { return !IsOnStartupState() && !IsOnBattleState(); }
+    /// For a button that opens a screen.
+    void Enter(AppState state) { GoToState(state); }
 
 protected:
     /// The history holds only the screens visited since the menu was entered, so going back never leaves it.
