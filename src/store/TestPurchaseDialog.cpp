@@ -7,11 +7,10 @@
 #include "platform/plugins/BillingStandIn.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "store/StorePackData.h"
-#include "ui/shell/PopupManager.h"
 
 using Platform::BillingStandIn;
 
-DESCRIBE(TestPurchaseDialog, FIELDS(_product, _price), METHODS(Confirm, Cancel))
+DESCRIBE(TestPurchaseDialog, FIELDS(_dialog, _product, _price), METHODS(Confirm, Cancel))
 
 namespace {
 
@@ -24,13 +23,11 @@ std::string ProductTitle(const std::string& sku) {
 } // namespace
 
 void TestPurchaseDialog::OnCreated() {
+    _dialog->SetActive(false);
     BillingStandIn& billing = Platform::StandIn::Get<BillingStandIn>();
     billing.confirm = [dialog = Ref(this)](const BillingStandIn::Purchase& purchase, std::function<void(bool)> done) {
         if (!dialog) return done(false);
-        dialog->_done = std::move(done);
-        dialog->_product->SetText(ProductTitle(purchase.sku));
-        dialog->_price->SetText(purchase.listing.price);
-        PopupManager::Instance()->ShowScreen<TestPurchaseDialog>();
+        dialog->Ask(purchase.sku, purchase.listing.price, std::move(done));
     };
     billing.deliver = [](const BillingStandIn::Purchase& purchase, std::function<void(bool)> done) {
         const Ref<MetagameHandlerClient> client = App::MetagameClient();
@@ -47,14 +44,15 @@ void TestPurchaseDialog::OnDestroyed() {
     Answer(false);
 }
 
-void TestPurchaseDialog::Answer(bool confirmed) {
-    if (!_done) return;
-    const auto done = std::exchange(_done, nullptr);
-    if (GetObject().ActiveInHierarchy() && PopupManager::Instance()->Top() == Ref<PopupWindow>(this)) Back();
-    done(confirmed);
+void TestPurchaseDialog::Ask(const std::string& sku, const std::string& price, std::function<void(bool)> done) {
+    Answer(false);
+    _done = std::move(done);
+    _product->SetText(ProductTitle(sku));
+    _price->SetText(price);
+    _dialog->SetActive(true);
 }
 
-void TestPurchaseDialog::OnHide() {
-    PopupWindow::OnHide();
-    Answer(false); // closed by the back key or the close button
+void TestPurchaseDialog::Answer(bool confirmed) {
+    if (_dialog) _dialog->SetActive(false);
+    if (const auto done = std::exchange(_done, nullptr)) done(confirmed);
 }

@@ -1,13 +1,14 @@
 #pragma once
-#include "ui/shell/PopupWindow.h"
+#include "engine/scene/Component.h"
 
 namespace Engine {
 class Label;
 }
 
 /// The device store's own dialog, as this build has it: it names the product and its price, and asks whether to pay.
-/// While the menu is loaded it also has what was paid for delivered by the back end, before billing reports success.
-class TestPurchaseDialog final : public PopupWindow {
+/// From its creation it has billing ask through it, and deliver what was paid for through the back end before billing
+/// reports success. It lies over everything, the purchase overlay included.
+class TestPurchaseDialog final : public Engine::Component {
     ENGINE_COMPONENT(TestPurchaseDialog)
 
 public:
@@ -17,12 +18,11 @@ public:
     void OnCreated() override;
     void OnDestroyed() override;
 
-protected:
-    void OnHide() override;
-
 private:
+    void Ask(const std::string& sku, const std::string& price, std::function<void(bool)> done);
     void Answer(bool confirmed);
 
+    Ref<Engine::SceneObject> _dialog;
     Ref<Engine::Label> _product, _price;
     std::function<void(bool)> _done;
 };

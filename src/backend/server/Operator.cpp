@@ -91,6 +91,16 @@ Operator::Operator(Server& server) : _server(server) {
             lines.push_back(player->Id().ToString() + " " + player->Profile().Nickname());
         return Text::Join(lines, "\n");
     });
+    AddCommand(server, "wallet PLAYER", [](Request& request, const Arguments& arguments) {
+        std::vector<std::string> lines;
+        for (const Player* player : PlayersNamed(request, arguments[0])) {
+            const User::PrivateProfile& profile = player->Profile();
+            lines.push_back(Format("soft {0} hard {1} pending {2} vip-until {3}", profile.SoftCurrency(),
+                                   profile.HardCurrency(), profile.GetChestInventory().GetPendingChests().Count(),
+                                   profile.VipEndingDate().ToIso()));
+        }
+        return Text::Join(lines, "\n");
+    });
     AddCommand(server, "help", [](Request&, const Arguments&) { return Help(); });
 }
 

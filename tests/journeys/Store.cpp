@@ -1,0 +1,64 @@
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+namespace {
+
+void ReachMenu(DrivenGame& game, const TestBackend& backend) {
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+}
+
+/// What a new login would read back of the one player's wallet.
+int Gems(const TestBackend& backend) {
+    const std::string wallet = backend.Admin("wallet all");
+    return std::stoi(wallet.substr(wallet.find("hard ") + 5));
+}
+
+} // namespace
+
+TEST(Journey, Store) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    ReachMenu(game, backend);
+    game.Call("AppStateManager.Enter", {"Packs"});
+    game.WaitFor("DAILY DEALS");
+    game.Play(0.5);
+    game.Screenshot("store");
+
+    // Too few gems for the largest chest: the store proposes gems instead.
+    game.ScrollTo("/PackScreen/Content/Scroll", "MYTHIC CRATE");
+    game.Screenshot("chests");
+    EXPECT_LT(Gems(backend), 800);
+    game.Click("MYTHIC CRATE");
+    game.WaitFor("/CurrencyPopup");
+    game.Play(0.5);
+    game.Screenshot("too-few-gems");
+
+    // The smallest gem pack that covers the shortfall is proposed first. The device's store asks; cancel once.
+    const int before = Gems(backend);
+    game.Click("/CurrencyPopup/Window/Body/Packs/Minimum");
+    game.WaitFor("TEST PURCHASE");
+    game.Screenshot("test-purchase");
+    game.Click("CANCEL");
+    game.WaitFor("PURCHASE FAILED");
+    game.Click("OK");
+    EXPECT_EQ(Gems(backend), before);
+    game.Click("/CurrencyPopup/Window/Body/Packs/Minimum");
+    game.Click("PAY");
+    game.WaitUntil("the gems to arrive", [&] { return Gems(backend) == before + 1200; });
+    game.Play(1);
+    game.Screenshot("gems-bought");
+    game.Click("/CurrencyPopup/Window/Top/Close");
+    game.WaitUntilGone("/CurrencyPopup");
+
+    // Now the chest can be bought; it waits among the pending chests and the chest screen opens it.
+    game.Click("MYTHIC CRATE");
+    game.Click("YES");
+    game.WaitForValue("AppStateManager.CurrentState", "Chest");
+    EXPECT_EQ(Gems(backend), before + 1200 - 800);
+    game.Screenshot("chest");
+}
