@@ -1,3 +1,5 @@
+#include "base/JsonMapping.h"
+#include "data/ContentKey.h"
 #include "support/DrivenGame.h"
 #include "support/TestBackend.h"
 
@@ -61,4 +63,30 @@ TEST(Journey, Store) {
     game.WaitForValue("AppStateManager.CurrentState", "Chest");
     EXPECT_EQ(Gems(backend), before + 1200 - 800);
     game.Screenshot("chest");
+
+    // A skin for the carbine, bought with gems and equipped at once.
+    const Json carbine = ToJson(ContentKey::IdOf("weapon/carbine"));
+    game.Call("WeaponSkinsScreen.OpenFor", {carbine});
+    game.WaitFor("NEON TIGER");
+    game.Play(0.5);
+    game.Screenshot("skins");
+    game.Click("NEON TIGER");
+    game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Buy");
+    game.Screenshot("skin-for-sale");
+    game.Click("/WeaponSkinsScreen/Content/Stage/Actions/Buy");
+    game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
+    EXPECT_EQ(Gems(backend), before + 1200 - 800 - 120);
+    game.Screenshot("skin-equipped");
+
+    // What a new login reads back.
+    const std::string tiger = ContentKey::IdOf("skin/carbine-tiger").ToString();
+    game.WaitUntil("the server to equip the skin",
+                   [&] { return backend.Admin("wallet all").find("skin " + tiger) != std::string::npos; });
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    game.Call("WeaponSkinsScreen.OpenFor", {carbine});
+    game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
+    EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
+    EXPECT_FALSE(game.Logged("err code:") || game.Logged("TryReconnect")); // no mismatch, no reconnection
 }

@@ -205,7 +205,7 @@ void PackOneTimeOfferItem::UpdateExpirationTime() {
 
 void PackOneTimeOfferItem::Bought(DisplayType kind) {
     if (kind == DisplayType::Weapon || kind == DisplayType::Character || kind == DisplayType::Hard)
-        return StartRoutine(DisplayReward()); // which fills the row again
+        return (void)StartRoutine(DisplayReward()); // which fills the row again
     // A chest's reveal fills it when the chest comes; any other kind shows sold out at once.
     if (kind != DisplayType::ChestAndHard && kind != DisplayType::ChestAndSoft) Setup(_offer);
 }
