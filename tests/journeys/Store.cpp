@@ -26,8 +26,8 @@ TEST(Journey, Store) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
     ReachMenu(game, backend);
-    game.Call("AppStateManager.Enter", {"Packs"});
-    game.WaitFor("DAILY DEALS");
+    game.Click("/TopBar/Content/Balances/Gems");
+    game.WaitFor("/PackScreen/Content");
     game.Play(0.5);
     game.Screenshot("store");
 

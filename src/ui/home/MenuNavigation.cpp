@@ -1,15 +1,16 @@
 #include "ui/home/MenuNavigation.h"
 
+#include "store/ui/PackScreen.h"
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
 
 namespace MenuNavigation {
 
-void OpenStoreOn(StoreCategory) {
-    // The store screen opens on its first category until it takes a parameter for another.
-    NOT_BUILT("PackScreen::StoreStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Packs);
+void OpenStoreOn(StoreCategory category) {
+    const auto packs = category == StoreCategory::Hard ? PackScreen::PackCategory::Hard : PackScreen::PackCategory::Soft;
+    App::GetAppStateManager()->GoToState(Constants::AppState::Packs,
+                                         std::make_shared<PackScreen::StoreStateParameter>(packs));
 }
 
 void OpenArmoury(std::shared_ptr<BaseItem> upgradable) {
