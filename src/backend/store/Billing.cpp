@@ -4,6 +4,7 @@
 #include "backend/server/Server.h"
 #include "backend/store/StoreNotes.h"
 #include "data/GameCatalog.h"
+#include "data/rewards/GameRewardData.h"
 #include "server/api/Routes.h"
 #include "store/StorePackData.h"
 
@@ -33,6 +34,7 @@ class Billing final : public Service {
 public:
     explicit Billing(Server& server) : _server(server) {
         server.Serve(MetagameRoutes::DeliverPurchaseRoute, Server::Access::LoggedIn, this, &Billing::Deliver);
+        server.Serve(MetagameRoutes::AdsRewardRoute, Server::Access::LoggedIn, this, &Billing::VideoWatched);
     }
 
 private:
@@ -60,6 +62,18 @@ private:
             profile.ApplyRewards(pack->Rewards());
         }
         notes.transactions.push_back(orderId);
+        return Request::Done();
+    }
+
+    /// Over the day's limit, or too soon after the last, a video earns nothing; that is no error.
+    Json VideoWatched(Request& request) {
+        User::PrivateProfile& profile = request.Caller().Profile();
+        const DateTime now = Clock::UtcNow();
+        if (!profile.Ads().CanWatch(now)) return Request::Done();
+        const Ref<GameRewardData> prize = GameCatalog::Get().Rewards().ValueOr(_server.Rules().videoPrize);
+        Demand(static_cast<bool>(prize), "There is no prize for videos", Refusal::NotFound);
+        profile.Ads().CountVideo(now);
+        profile.ApplyRewards(prize->Info().reward.Rewards());
         return Request::Done();
     }
 
