@@ -1,5 +1,7 @@
 #include "base/JsonMapping.h"
 #include "data/ContentKey.h"
+#include "base/DateTime.h"
+#include "base/Text.h"
 #include "support/DrivenGame.h"
 #include "support/TestBackend.h"
 
@@ -89,4 +91,36 @@ TEST(Journey, Store) {
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
     EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
     EXPECT_FALSE(game.Logged("err code:") || game.Logged("TryReconnect")); // no mismatch, no reconnection
+}
+
+TEST(Journey, Vip) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    ReachMenu(game, backend);
+    game.Call("SubscriptionPopUp.OpenFrom", {"QueueChest"});
+    game.WaitFor("TRY VIP FOR A WEEK");
+    game.Play(3.5); // the close button comes in late
+    game.Screenshot("periods");
+    game.Click("/SubscriptionPopUp/Window/Buttons/Subscribe");
+    game.Click("PAY");
+    // The first week brings a chest, which goes straight to be opened.
+    game.WaitForValue("AppStateManager.CurrentState", "Chest");
+    const std::string wallet = backend.Admin("wallet all");
+    EXPECT_NE(wallet.find("pending 1"), std::string::npos) << wallet;
+    const auto vipEnd = DateTime::TryParseIso(Text::Split(wallet.substr(wallet.find("vip-until ") + 10), ' ').at(0));
+    ASSERT_TRUE(vipEnd);
+    EXPECT_GT(*vipEnd, Clock::UtcNow().AddDays(7));
+    game.Screenshot("subscribed");
+
+    // When the clock passes the end, VIP is over; the popup then offers a former member the week first.
+    constexpr int EightDaysLater = 8 * 86400 + 3600;
+    backend.Admin("clock " + std::to_string(EightDaysLater));
+    EXPECT_LT(*vipEnd, Clock::UtcNow().AddSeconds(EightDaysLater));
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    game.Call("SubscriptionPopUp.OpenFrom", {"DailyChest"});
+    game.WaitFor("A WEEK OF VIP");
+    game.Play(0.5);
+    game.Screenshot("former-member");
 }
