@@ -17,9 +17,13 @@ void ReachMenu(DrivenGame& game, const TestBackend& backend) {
 }
 
 /// What a new login would read back of the one player's wallet.
-int Gems(const TestBackend& backend) {
+int Balance(const TestBackend& backend, const std::string& currency) {
     const std::string wallet = backend.Admin("wallet all");
-    return std::stoi(wallet.substr(wallet.find("hard ") + 5));
+    return std::stoi(wallet.substr(wallet.find(currency + " ") + currency.size() + 1));
+}
+
+int Gems(const TestBackend& backend) {
+    return Balance(backend, "hard");
 }
 
 } // namespace
@@ -123,4 +127,52 @@ TEST(Journey, Vip) {
     game.WaitFor("A WEEK OF VIP");
     game.Play(0.5);
     game.Screenshot("former-member");
+}
+
+TEST(Journey, Offers) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    ReachMenu(game, backend);
+
+    // The main and secondary offers are in the store; the first daily deal is a gift.
+    game.Click("STORE");
+    game.WaitFor("DAILY DEALS");
+    const std::string mainOffer = game.TextOf("/PackScreen/Content/Scroll/Viewport/Content/MainOffer/Title");
+    const int coins = Balance(backend, "soft");
+    game.Click("DAILY GIFT");
+    game.WaitFor("/PackScreen/Content/Scroll/Viewport/Content/Daily/Rows/SecondaryOffer/SoldOut");
+    game.WaitUntil("the gift's coins", [&] { return Balance(backend, "soft") == coins + 50; });
+    game.Screenshot("gift-taken");
+
+    // Six battles make a one-time offer, which pops up at once and then waits in the store.
+    backend.Admin("grant all matches 6");
+    game.WaitFor("/OfferPopup", 60);
+    game.Play(0.5);
+    game.Screenshot("one-time-offer");
+    EXPECT_FALSE(game.TextOf("/OfferPopup/Window/Body/EndsIn").empty());
+    game.Click("/OfferPopup/Window/Top/Close");
+    game.WaitFor("SPECIAL OFFERS");
+    game.Screenshot("special-offers");
+
+    // Three days on, the main offer has changed and the one-time offer has run out.
+    backend.Admin("clock " + std::to_string(3 * 86400));
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    game.Click("STORE");
+    game.WaitFor("DAILY DEALS");
+    EXPECT_NE(game.TextOf("/PackScreen/Content/Scroll/Viewport/Content/MainOffer/Title"), mainOffer);
+    EXPECT_FALSE(game.Shows("SPECIAL OFFERS"));
+    game.Screenshot("three-days-on");
+
+    // A new weapon makes another, bought from its popup.
+    backend.Admin("grant all weapon/revolver 1");
+    game.WaitFor("/OfferPopup", 60);
+    game.Play(0.5);
+    game.Screenshot("weapon-offer");
+    const int gems = Gems(backend);
+    game.Click("/OfferPopup/Window/Buttons/Buy");
+    game.Click("YES");
+    game.WaitForValue("AppStateManager.CurrentState", "Chest");
+    game.WaitUntil("the offer's price to be paid", [&] { return Gems(backend) == gems - 30; });
 }
