@@ -25,6 +25,7 @@ DESCRIBE(OfferPopup,
                 _rewardContainer, _nameLabel, _amountLabel, _hardAmountGroup, _hardAmountLabel, _softAmountGroup,
                 _softAmountLabel, _rarity, _rarityBg, _successFeedback, _endsInKey, _defaultTitle,
                 _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent),
+         OPTIONAL(_weaponPicture),
          METHODS(Click, Close, ShowChestInfo, GoToNewWeapon, PlaySuccessGlowFeedback, PlaySuccessHardCurrency))
 
 namespace {
@@ -88,6 +89,7 @@ void OfferPopup::ShowWeapon() {
     SetShown(_rarityBg, true);
     const auto card = OfferCard::Of(*_offer, DisplayType::Weapon);
     if (!card) return;
+    if (_weaponPicture) _weaponPicture->SetSprite(card->picture);
     ClearWeaponPreview();
     if (const Ref<SceneObject> preview = card->data->StorePreviewTemplate()) {
         const Ref<SceneObject> copy =

@@ -1,0 +1,158 @@
+#include "app/App.h"
+#include "base/ScopeExit.h"
+#include "app/AppStateManager.h"
+#include "data/ContentKey.h"
+#include "data/GameCatalog.h"
+#include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
+#include "engine/ui/Label.h"
+#include "services/analytics/AnalyticsState.h"
+#include "store/CurrencyPopup.h"
+#include "store/OfferItem.h"
+#include "store/offers/OfferRows.h"
+#include "store/ui/PackListItem.h"
+#include "store/ui/WeaponSkinsScreen.h"
+#include "support/OfflineMenu.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/loadout/WeaponSkinListItem.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+using PackCategory = StorePackData::PackCategory;
+
+namespace {
+
+Ref<StorePackData> Pack(const char* key) {
+    return GameCatalog::Get().PacksDictionary().ValueOr(ContentKey::IdOf(key));
+}
+
+bool Shows(const Component& row, std::string_view path) {
+    return row.GetObject().Find(path)->ActiveInHierarchy();
+}
+
+template <class Row> Ref<Row> MakeRow(const char* name) {
+    return Instantiate(Resources::Load<SceneObject>(std::string("menu/store/") + name))->GetComponent<Row>();
+}
+
+std::shared_ptr<OfferItem> MakeOffer(OfferItem::OfferType type, const char* pack) {
+    const Ref<StorePackData> data = Pack(pack);
+    return std::make_shared<OfferItem>(type, UniqueId::Generate(), data, data->BuyInfo(),
+                                       std::make_shared<Reward>(data->Info().reward));
+}
+
+void ConfirmTopPopup() {
+    if (const auto question = PopupManager::Instance()->Top().As<ConfirmationPopup>()) question->Confirm();
+}
+
+} // namespace
+
+class StoreScreens : public OfflineMenu {};
+
+TEST_F(StoreScreens, ProposesTheSmallestPackThatCoversTheShortfall) {
+    struct Case {
+        PackCategory category;
+        int missing;
+        const char *minimum, *best;
+    };
+    for (const auto& [category, missing, minimum, best] : {
+             Case{PackCategory::Hard, 450, "pack/gems-bag", "pack/gems-case"},
+             Case{PackCategory::Hard, 80, "pack/gems-pouch", "pack/gems-bag"},
+             Case{PackCategory::Hard, 7000, nullptr, "pack/gems-vault"},
+             Case{PackCategory::Soft, 100, "pack/coins-purse", "pack/coins-hoard"},
+         }) {
+        const CurrencyPopup::Proposal proposal = CurrencyPopup::Propose(category, missing);
+        EXPECT_EQ(proposal.minimum, minimum ? Pack(minimum) : nullptr) << missing;
+        EXPECT_EQ(proposal.best, Pack(best)) << missing;
+    }
+}
+
+TEST_F(StoreScreens, WithoutPacksForMoneyTheCurrencyPopupHidesItsRows) {
+    const Ref<CurrencyPopup> popup = PopupManager::Instance()->ShowScreen<CurrencyPopup>();
+    popup->Setup(PackCategory::Hard, 450);
+    EXPECT_TRUE(Shows(*popup, "Window/Body/Packs/Minimum"));
+    popup->Setup(PackCategory::Chest, 450); // no chest is sold for money
+    for (const char* row : {"Minimum", "Best", "Bad"})
+        EXPECT_FALSE(Shows(*popup, std::string("Window/Body/Packs/") + row)) << row;
+}
+
+TEST_F(StoreScreens, AChestPackThatCannotBeBoughtAfterAllLeavesNoPurchaseContext) {
+    App::PrivateUser()->SetTotalCurrency(0, 1000);
+    const auto row = MakeRow<PackListItem>("pack-row");
+    row->Setup(Pack("pack/chest-mythic"), false);
+    row->Click();
+    App::PrivateUser()->SetTotalCurrency(0, 10); // spent elsewhere while the question was open
+    ConfirmTopPopup();
+    StepFrames(2);
+    EXPECT_EQ(Analytics::GetState().currencyVariation.kind, "");
+    EXPECT_EQ(Analytics::GetState().currencyItemVariation.kind, "");
+    EXPECT_EQ(App::PrivateUser()->HardCurrency(), 10);
+}
+
+TEST_F(StoreScreens, AnOfferOfCoinsShowsSoldOutOnceBought) {
+    const auto row = MakeRow<PackOneTimeOfferItem>("one-time-offer-row");
+    const auto offer = MakeOffer(OfferItem::OfferType::OneTime, "pack/offer-gift");
+    row->Setup(offer);
+    ASSERT_EQ(offer->GetOfferDisplayType(), OfferItem::OfferDisplayType::Soft);
+    EXPECT_FALSE(Shows(*row, "SoldOut"));
+    row->Click();
+    ConfirmTopPopup();
+    EXPECT_TRUE(StepUntil([&] { return offer->claimed; }));
+    EXPECT_TRUE(Shows(*row, "SoldOut"));
+    EXPECT_FALSE(Shows(*row, "FreeBack"));
+}
+
+TEST_F(StoreScreens, TheMainOfferHidesTheProgressOfAnItemThatCannotGrow) {
+    const auto row = MakeRow<PackSpecialOfferItem>("main-offer");
+    const auto smg = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/smg"));
+    smg->SetOwned(true);
+    row->Setup(MakeOffer(OfferItem::OfferType::Primary, "pack/offer-smg"));
+    EXPECT_TRUE(Shows(*row, "Progress"));
+
+    smg->Update({{WeaponDataItem::Part::master, 1000}}); // past the last level
+    ASSERT_FALSE(smg->CanUpgrade());
+    row->Setup(MakeOffer(OfferItem::OfferType::Primary, "pack/offer-smg"));
+    EXPECT_FALSE(Shows(*row, "Progress"));
+}
+
+TEST_F(StoreScreens, TheSkinsScreenShowsEachWeaponsOwnModel) {
+    const auto& inventory = App::PrivateUser()->Inventory();
+    const Ref<WeaponSkinsScreen> screen = Scenes::FindComponent<WeaponSkinsScreen>();
+    std::vector<Ref<SceneObject>> previews;
+    for (const char* weapon : {"weapon/carbine", "weapon/pistol"}) {
+        WeaponSkinsScreen::Open(inventory.GetItem<WeaponDataItem>(ContentKey::IdOf(weapon)));
+        ASSERT_TRUE(StepUntil(
+            [] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
+        StepFrames(2);
+        const auto shown = screen->GetObject().Find("Pivot")->Children();
+        ASSERT_EQ(shown.size(), 1u) << weapon;
+        previews.push_back(shown.front());
+        App::GetAppStateManager()->GoToState(Constants::AppState::Home);
+        ASSERT_TRUE(WaitForHome());
+    }
+    // Both standard looks have the empty id; the carbine's model must not stay for the pistol.
+    EXPECT_FALSE(previews[0]);
+    EXPECT_TRUE(previews[1]);
+}
+
+TEST_F(StoreScreens, ASkinThatNoPackSellsHasNoBuyButton) {
+    const auto carbine = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/carbine"));
+    const Ref<WeaponSkinsScreen> screen = Scenes::FindComponent<WeaponSkinsScreen>();
+    const auto buy = screen->GetObject().Find("Content/Stage/Actions/Buy");
+    WeaponSkinsScreen::Open(carbine);
+    ASSERT_TRUE(StepUntil([] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
+    const auto tigerRow = [&] { return screen->GetObject().Find("Content/Looks/Viewport/Content")->Children().at(1); };
+    tigerRow()->GetComponent<WeaponSkinListItem>()->ItemSelected();
+    EXPECT_TRUE(buy->ActiveSelf());
+
+    // Take the skin out of its pack, as a catalogue that forgot it would.
+    const Ref<StorePackData> pack = Pack("pack/skin-carbine-tiger");
+    const PackInfo original = pack->Info();
+    const ScopeExit restore{[&] { pack->ReceiveData(original); }};
+    PackInfo withoutSkin = original;
+    withoutSkin.reward.skins.clear();
+    pack->ReceiveData(withoutSkin);
+    tigerRow()->GetComponent<WeaponSkinListItem>()->ItemSelected();
+    EXPECT_FALSE(buy->ActiveSelf());
+}
