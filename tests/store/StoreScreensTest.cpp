@@ -12,6 +12,8 @@
 #include "store/OfferItem.h"
 #include "store/offers/OfferRows.h"
 #include "store/ui/PackListItem.h"
+#include "store/ui/PartListItem.h"
+#include "core/TutorialSteps.h"
 #include "store/ui/WeaponSkinsScreen.h"
 #include "support/OfflineMenu.h"
 #include "ui/shell/MessagePopups.h"
@@ -155,4 +157,31 @@ TEST_F(StoreScreens, ASkinThatNoPackSellsHasNoBuyButton) {
     pack->ReceiveData(withoutSkin);
     tigerRow()->GetComponent<WeaponSkinListItem>()->ItemSelected();
     EXPECT_FALSE(buy->ActiveSelf());
+}
+
+TEST_F(StoreScreens, APartRowLooksUpgradableOnlyWithCardsEnoughAndNotDuringTheTutorialUnlessItIsTheMuzzle) {
+    const auto carbine = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/carbine"));
+    const auto row = MakeRow<PartListItem>("part-row");
+    const auto cards = [&] { return row->GetObject().Find("Cards/Text")->GetComponent<Label>()->Text(); };
+    WeaponPartIdentifier other = WeaponPartIdentifier::unknown;
+    for (const auto& [part, level] : carbine->CurrentLevels())
+        if (part != WeaponPartIdentifier::muzzle && part != WeaponPartIdentifier::master) other = part;
+    ASSERT_NE(other, WeaponPartIdentifier::unknown);
+    for (const auto part : {other, WeaponPartIdentifier::muzzle}) {
+        ASSERT_TRUE(carbine->CanUpgrade(part));
+        const int needed = carbine->GetNextUpgrade(part)->buyInfo.ItemCurrency().Value();
+        carbine->SetAmount(needed - 1);
+        row->Setup(carbine, part);
+        EXPECT_EQ(cards(), ToText(needed - 1) + "/" + ToText(needed));
+        EXPECT_FALSE(Shows(*row, "Arrow"));
+        carbine->SetAmount(needed);
+        row->Setup(carbine, part);
+        EXPECT_TRUE(Shows(*row, "Arrow") && Shows(*row, "FrameUpgradable"));
+    }
+    App::PrivateUser()->Tutorial().tutorialStepper.SetTutorialStepperStates(
+        {{Constants::TutorialSteps::MenuUpgradeWeapon, 0}});
+    row->Setup(carbine, other);
+    EXPECT_FALSE(Shows(*row, "Arrow"));
+    row->Setup(carbine, WeaponPartIdentifier::muzzle);
+    EXPECT_TRUE(Shows(*row, "Arrow"));
 }
