@@ -70,6 +70,13 @@ public:
     OfferDisplayType GetOfferDisplayType() const { return DisplayTypeOf(Contents(), type); }
     /// The reward, or an empty one. Its lists are the offer's stacks.
     const Reward& Contents() const;
+    /// What the reward holds: its currency, and how many stacks of each kind.
+    int GetBaseSoftAmount() const { return Contents().Soft(); }
+    int GetBaseHardAmount() const { return Contents().Hard(); }
+    int GetBaseConsumablesStacks() const { return static_cast<int>(Contents().consumables.size()); }
+    int GetBaseCharactersStacks() const { return static_cast<int>(Contents().characters.size()); }
+    int GetBaseWeaponsStacks() const { return static_cast<int>(Contents().weapons.size()); }
+    int GetBaseChestsAmount() const { return static_cast<int>(Contents().chests.size()); }
     /// Cards, over all stacks.
     int GetBaseWeaponsAmount() const;
     int GetBaseCharactersAmount() const;

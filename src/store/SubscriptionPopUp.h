@@ -19,6 +19,12 @@ class SubscriptionPopUp final : public PopupWindow {
 
 public:
     static constexpr const char* ShownTimesKey = "SubscriptionShownTimes";
+    // Where the popup is opened from, for analytics.
+    static constexpr const char* FromDailyChest = "DailyChest";
+    static constexpr const char* FromFreeChestStore = "FreeChestStore";
+    static constexpr const char* FromQueueChest = "QueueChest";
+    static constexpr const char* FromQuestsPopup = "QuestsPopup";
+    static constexpr const char* FromSilencerButton = "SilencerButtonOnUpgradeScreen";
 
     /// One period on sale, with its pack and its place in the popup.
     struct SubscriptionPeriod {

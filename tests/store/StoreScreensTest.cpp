@@ -13,6 +13,7 @@
 #include "store/offers/OfferRows.h"
 #include "store/ui/PackListItem.h"
 #include "store/ui/PartListItem.h"
+#include "store/ui/StoreItemButton.h"
 #include "core/TutorialSteps.h"
 #include "store/ui/WeaponSkinsScreen.h"
 #include "support/OfflineMenu.h"
@@ -184,4 +185,10 @@ TEST_F(StoreScreens, APartRowLooksUpgradableOnlyWithCardsEnoughAndNotDuringTheTu
     EXPECT_FALSE(Shows(*row, "Arrow"));
     row->Setup(carbine, WeaponPartIdentifier::muzzle);
     EXPECT_TRUE(Shows(*row, "Arrow"));
+}
+
+TEST(StoreItemButton, SetsOffTheLastThreeDigitsOnly) {
+    for (const auto& [amount, text] : std::initializer_list<std::pair<int, const char*>>{
+             {80, "80"}, {1500, "1 500"}, {12500, "12 500"}, {1234567, "1234 567"}})
+        EXPECT_EQ(StoreItemButton::AmountText(amount), text);
 }

@@ -16,10 +16,11 @@
 using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;
 
-DESCRIBE(OfferPopup::ChestLayout, FIELDS(group, image, label, leagueLabel, nameLabel))
 DESCRIBE(OfferPopup,
          FIELDS(_offerTitleGroup, _offerTitle, _expirationTimeLabel, _loadingGroup, _ratioTagGroup, _ratioLabel,
-                _chestAndHard, _chestAndSoft, _hardGroup, _softGroup, _chestContentGroup, _characterGroup,
+                _chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
+                _chestAndHardNameLabel, _chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel,
+                _chestAndSoftLeagueLabel, _chestAndSoftNameLabel, _hardGroup, _softGroup, _chestContentGroup, _characterGroup,
                 _characterImage, _weaponGroup, _weaponSlot, _weaponTierGroup, _weaponTierLabel),
          FIELDS(_costGroup, _hardCurrencyRealCostIcon, _realCostLabel, _originalCostGroup, _originalCostLabel,
                 _rewardContainer, _nameLabel, _amountLabel, _hardAmountGroup, _hardAmountLabel, _softAmountGroup,
@@ -39,7 +40,7 @@ const std::string Times = "\u00d7";
 void OfferPopup::Setup(OfferPtr offer) {
     _buyInProgress = false;
     for (const Ref<SceneObject> hidden :
-         {_loadingGroup, _offerTitleGroup, _ratioTagGroup, _hardGroup, _chestAndHard.group, _chestAndSoft.group,
+         {_loadingGroup, _offerTitleGroup, _ratioTagGroup, _hardGroup, _chestAndHardGroup, _chestAndSoftGroup,
           _characterGroup, _weaponGroup, _softGroup, _chestContentGroup, _costGroup, _rewardContainer,
           _weaponTierGroup})
         hidden->SetActive(false);
@@ -57,16 +58,16 @@ void OfferPopup::Setup(OfferPtr offer) {
     _offerTitle->SetText(title.empty() ? _defaultTitle->GetLocalized() : title);
 
     switch (_offer->GetOfferDisplayType()) {
-    case DisplayType::ChestAndHard: return ShowChest(_chestAndHard, _offer->Contents().Hard());
-    case DisplayType::ChestAndSoft: return ShowChest(_chestAndSoft, _offer->Contents().Soft());
+    case DisplayType::ChestAndHard: return ShowChest(ChestAndHard(), _offer->GetBaseHardAmount());
+    case DisplayType::ChestAndSoft: return ShowChest(ChestAndSoft(), _offer->GetBaseSoftAmount());
     case DisplayType::Weapon: return ShowWeapon();
     case DisplayType::Character: return ShowCharacter();
     case DisplayType::Hard:
         _hardGroup->SetActive(true);
-        return SetHardReward(Utils::FormatNumberSpace(_offer->Contents().Hard()));
+        return SetHardReward(Utils::FormatNumberSpace(_offer->GetBaseHardAmount()));
     case DisplayType::Soft:
         _softGroup->SetActive(true);
-        return SetSoftReward(Utils::FormatNumberSpace(_offer->Contents().Soft()));
+        return SetSoftReward(Utils::FormatNumberSpace(_offer->GetBaseSoftAmount()));
     default: return;
     }
 }

@@ -18,7 +18,6 @@ public:
 
     /// The chest layout with gems, or with coins.
     struct ChestLayout {
-        DESCRIBED(ChestLayout)
         Ref<Engine::SceneObject> group;
         Ref<Engine::Image> image;
         Ref<Engine::Label> label, leagueLabel, nameLabel;
@@ -42,7 +41,19 @@ private:
 
     Ref<Engine::SceneObject> _offerTitleGroup, _loadingGroup, _ratioTagGroup;
     Ref<Engine::Label> _offerTitle, _expirationTimeLabel, _ratioLabel;
-    ChestLayout _chestAndHard, _chestAndSoft;
+    ChestLayout ChestAndHard() const {
+        return {_chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
+                _chestAndHardNameLabel};
+    }
+    ChestLayout ChestAndSoft() const {
+        return {_chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel, _chestAndSoftLeagueLabel,
+                _chestAndSoftNameLabel};
+    }
+
+    Ref<Engine::SceneObject> _chestAndHardGroup, _chestAndSoftGroup;
+    Ref<Engine::Image> _chestAndHardImage, _chestAndSoftImage;
+    Ref<Engine::Label> _chestAndHardLabel, _chestAndHardLeagueLabel, _chestAndHardNameLabel;
+    Ref<Engine::Label> _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestAndSoftNameLabel;
     Ref<Engine::SceneObject> _hardGroup, _softGroup, _chestContentGroup;
     Ref<Engine::SceneObject> _characterGroup, _weaponGroup, _weaponSlot, _weaponTierGroup;
     Ref<Engine::Image> _characterImage;

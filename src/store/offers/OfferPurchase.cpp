@@ -109,7 +109,7 @@ Routine OfferPurchase::BuyPack() {
     }
     const std::string packName = offer->pack ? offer->pack->Name() : std::string();
     StoreScreens::SetCurrencyContexts(AnalyticsKind, packName);
-    const bool hasChests = offer->Contents().chests.size() > 0;
+    const bool hasChests = offer->GetBaseChestsAmount() > 0;
     // The contexts stay set only for a chest on its way to the opening screen, whose opening clears them.
     bool chestWillOpen = false;
     const ScopeExit done{[this, &chestWillOpen] {
@@ -155,11 +155,15 @@ void OfferPurchase::ChestAdded(std::shared_ptr<PendingChest> pending) {
     StopListening();
     OfferItem::OfferChest* chest = _offer->GetPendingChest(*pending);
     chest->chestItem->pending = pending;
-    chest->chestItem->openRoutine = [name = _offer->pack ? _offer->pack->Name() : std::string()](
-                                        std::shared_ptr<ChestDataItem> item) {
-        return StoreScreens::OpenPendingChest(std::move(item), AnalyticsKind, name);
+    chest->chestItem->openRoutine = [offer = _offer](std::shared_ptr<ChestDataItem> item) {
+        return StoreScreens::OpenPendingChest(std::move(item), AnalyticsKind, offer->pack ? offer->pack->Name() : "");
     };
     ChestArrived();
+}
+
+Routine OfferPurchase::OpenChestRoutine(std::shared_ptr<ChestDataItem> chest) const {
+    return StoreScreens::OpenPendingChest(std::move(chest), AnalyticsKind,
+                                          _offer && _offer->pack ? _offer->pack->Name() : std::string());
 }
 
 bool OfferPurchase::OpenNextChest() {

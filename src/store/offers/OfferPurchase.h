@@ -12,6 +12,7 @@ class Sprite;
 class Tweener;
 } // namespace Engine
 class BaseItem;
+class ChestDataItem;
 class CollectibleItemData;
 class PendingChest;
 
@@ -60,6 +61,8 @@ protected:
     Routine BuyPack();
     Routine GlowFeedback();
     void ChestAdded(std::shared_ptr<PendingChest> pending);
+    /// The chest screen runs it for the offer's chest: it asks the server what the chest holds.
+    Routine OpenChestRoutine(std::shared_ptr<ChestDataItem> chest) const;
     void StopListening();
     /// Claims the offer's next chest and hands it to the opening screen; false without one.
     bool OpenNextChest();

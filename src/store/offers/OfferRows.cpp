@@ -19,7 +19,6 @@ using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;
 using Purchasing::Currency;
 
-DESCRIBE(OfferChestLayout, FIELDS(group, image, label, leagueLabel, nameLabel), OPTIONAL(titleLabel))
 DESCRIBE(OfferCostLayout,
          FIELDS(costGroup, hardCurrencyRealCostIcon, softCurrencyRealCostIcon, realCostLabel, originalCostGroup,
                 hardCurrencyOriginalCostIcon, softCurrencyOriginalCostIcon, originalCostLabel))
@@ -28,7 +27,10 @@ DESCRIBE(OfferProgressLayout, FIELDS(upgradeGroup, upgradeArrow, upgradeSliderLa
 DESCRIBE(PackOneTimeOfferItem,
          FIELDS(_loadingGroup, _ratioTagGroup, _ratioLabel, _newTagGroup, _expirationTimeLabel, _hardGroup,
                 _hardTitleLabel, _hardAmountLabel, _softGroup, _softTitleLabel, _softAmountLabel, _chestGroup,
-                _chestAndHard, _chestAndSoft, _characterGroup, _characterImage, _characterNameLabel,
+                _chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
+                _chestAndHardNameLabel, _chestAndHardTitleLabel, _chestAndSoftGroup, _chestAndSoftImage,
+                _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestAndSoftNameLabel, _chestAndSoftTitleLabel,
+                _characterGroup, _characterImage, _characterNameLabel,
                 _characterAmountLabel, _weaponGroup, _weaponImage, _weaponNameLabel, _weaponAmountLabel),
          FIELDS(_rarityGroup, _rarity, _rarityBg, _cost, _edgeNormal, _costBgNormal, _edgeFree, _costBgFree, _soldOutGroup,
                 _soldOutOverlay, _successFeedback, _bgFree, _bgNormal, _upgrade, _sliderFillColorNormal,
@@ -38,7 +40,9 @@ DESCRIBE(PackOneTimeOfferItem,
 
 DESCRIBE(PackSpecialOfferItem,
          FIELDS(_loadingGroup, _offerTitle, _expirationTimeLabel, _newTagGroup, _chestGroup, _chestImage, _discountTag,
-                _discountLabel, _chestAndHard, _chestAndSoft, _chestContentGroup, _characterGroup, _characterImage,
+                _discountLabel, _chestAndHardGroup, _chestAndHardImage, _chestAndHardChestTitle, _chestAndHardLabel,
+                _chestAndHardLeagueLabel, _chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftChestTitle,
+                _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestContentGroup, _characterGroup, _characterImage,
                 _weaponGroup, _tierGroup, _weaponImage, _weaponTier, _cost, _soldOutGroup, _soldOutOverlay),
          FIELDS(_successFeedback, _amountGroup, _amountLabel, _crateKey, _hardCurrencyKey, _softCurrencyKey,
                 _endsInKey, _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent, _upgrade,
@@ -107,8 +111,8 @@ void OfferCostLayout::Show(const OfferItem& offer) const {
 
 void PackOneTimeOfferItem::Setup(OfferPtr offer) {
     _buyInProgress = false;
-    HideAll({_loadingGroup, _ratioTagGroup, _newTagGroup, _hardGroup, _softGroup, _chestGroup, _chestAndHard.group,
-             _chestAndSoft.group, _characterGroup, _weaponGroup, _cost.costGroup, _cost.originalCostGroup,
+    HideAll({_loadingGroup, _ratioTagGroup, _newTagGroup, _hardGroup, _softGroup, _chestGroup, _chestAndHardGroup,
+             _chestAndSoftGroup, _characterGroup, _weaponGroup, _cost.costGroup, _cost.originalCostGroup,
              _soldOutGroup, _soldOutOverlay, _upgrade.upgradeGroup, _rarityGroup});
     _edgeFree->SetActive(true);
     _edgeNormal->SetActive(true);
@@ -129,17 +133,17 @@ void PackOneTimeOfferItem::Setup(OfferPtr offer) {
     if (!_offer) return;
 
     switch (const DisplayType kind = _offer->GetOfferDisplayType()) {
-    case DisplayType::ChestAndHard: ShowChest(_chestAndHard, _offer->Contents().Hard(), _hardCurrencyKey); break;
-    case DisplayType::ChestAndSoft: ShowChest(_chestAndSoft, _offer->Contents().Soft(), _softCurrencyKey); break;
+    case DisplayType::ChestAndHard: ShowChest(ChestAndHard(), _offer->GetBaseHardAmount(), _hardCurrencyKey); break;
+    case DisplayType::ChestAndSoft: ShowChest(ChestAndSoft(), _offer->GetBaseSoftAmount(), _softCurrencyKey); break;
     case DisplayType::Hard:
         _hardGroup->SetActive(true);
         _hardTitleLabel->SetText(Text::ToUpper(_hardCurrencyKey->GetLocalized()));
-        _hardAmountLabel->SetText(Utils::FormatNumberSpace(_offer->Contents().Hard()));
+        _hardAmountLabel->SetText(Utils::FormatNumberSpace(_offer->GetBaseHardAmount()));
         break;
     case DisplayType::Soft:
         _softGroup->SetActive(true);
         _softTitleLabel->SetText(_softCurrencyKey->GetLocalized());
-        _softAmountLabel->SetText(Utils::FormatNumberSpace(_offer->Contents().Soft()));
+        _softAmountLabel->SetText(Utils::FormatNumberSpace(_offer->GetBaseSoftAmount()));
         break;
     case DisplayType::Weapon:
         ShowCard(kind, _weaponGroup, _weaponImage, _weaponNameLabel, _weaponAmountLabel);
@@ -228,7 +232,7 @@ Routine PackOneTimeOfferItem::DisplayReward() {
 
 void PackSpecialOfferItem::Setup(OfferPtr offer) {
     _buyInProgress = false;
-    HideAll({_loadingGroup, _newTagGroup, _chestGroup, _chestAndHard.group, _chestAndSoft.group, _characterGroup,
+    HideAll({_loadingGroup, _newTagGroup, _chestGroup, _chestAndHardGroup, _chestAndSoftGroup, _characterGroup,
              _weaponGroup, _tierGroup, _chestContentGroup, _cost.costGroup, _soldOutGroup, _soldOutOverlay,
              _upgrade.upgradeGroup});
     _amountGroup->SetActive(true);
@@ -252,8 +256,8 @@ void PackSpecialOfferItem::Setup(OfferPtr offer) {
             _offerTitle->SetText(Text::ToUpper(chest.Data()->Title()));
         }
         break;
-    case DisplayType::ChestAndHard: ShowChest(_chestAndHard, _offer->Contents().Hard(), _hardCurrencyKey); break;
-    case DisplayType::ChestAndSoft: ShowChest(_chestAndSoft, _offer->Contents().Soft(), _softCurrencyKey); break;
+    case DisplayType::ChestAndHard: ShowChest(ChestAndHard(), _offer->GetBaseHardAmount(), _hardCurrencyKey); break;
+    case DisplayType::ChestAndSoft: ShowChest(ChestAndSoft(), _offer->GetBaseSoftAmount(), _softCurrencyKey); break;
     case DisplayType::Weapon: ShowCard(kind, _weaponGroup, _weaponImage); break;
     case DisplayType::Character: ShowCard(kind, _characterGroup, _characterImage); break;
     default: break;
@@ -380,7 +384,7 @@ void PackSecondaryOfferItem::Setup(OfferPtr offer) {
     case DisplayType::Soft:
         _softGroup->SetActive(true);
         _softTitleLabel->SetText(_offer->pack ? Text::ToUpper(_offer->pack->Title()) : std::string());
-        SetNumber(_softAmountLabel, _offer->Contents().Soft());
+        SetNumber(_softAmountLabel, _offer->GetBaseSoftAmount());
         break;
     default: break;
     }

@@ -5,7 +5,6 @@
 
 /// What the one-time and main rows share of a chest layout.
 struct OfferChestLayout {
-    DESCRIBED(OfferChestLayout)
     Ref<Engine::SceneObject> group;
     Ref<Engine::Image> image;
     Ref<Engine::Label> label, leagueLabel, nameLabel, titleLabel;
@@ -57,7 +56,18 @@ private:
     Ref<Engine::Label> _ratioLabel, _expirationTimeLabel;
     Ref<Engine::SceneObject> _hardGroup, _softGroup, _chestGroup;
     Ref<Engine::Label> _hardTitleLabel, _hardAmountLabel, _softTitleLabel, _softAmountLabel;
-    OfferChestLayout _chestAndHard, _chestAndSoft;
+    OfferChestLayout ChestAndHard() const {
+        return {_chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
+                _chestAndHardNameLabel, _chestAndHardTitleLabel};
+    }
+    OfferChestLayout ChestAndSoft() const {
+        return {_chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel, _chestAndSoftLeagueLabel,
+                _chestAndSoftNameLabel, _chestAndSoftTitleLabel};
+    }
+    Ref<Engine::SceneObject> _chestAndHardGroup, _chestAndSoftGroup;
+    Ref<Engine::Image> _chestAndHardImage, _chestAndSoftImage;
+    Ref<Engine::Label> _chestAndHardLabel, _chestAndHardLeagueLabel, _chestAndHardNameLabel, _chestAndHardTitleLabel;
+    Ref<Engine::Label> _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestAndSoftNameLabel, _chestAndSoftTitleLabel;
     Ref<Engine::SceneObject> _characterGroup, _weaponGroup;
     Ref<Engine::Image> _characterImage, _weaponImage;
     Ref<Engine::Label> _characterNameLabel, _characterAmountLabel, _weaponNameLabel, _weaponAmountLabel;
@@ -101,7 +111,18 @@ private:
     Ref<Engine::Image> _chestImage;
     Ref<Engine::SceneObject> _discountTag;
     Ref<Engine::Label> _discountLabel;
-    OfferChestLayout _chestAndHard, _chestAndSoft;
+    OfferChestLayout ChestAndHard() const {
+        return {_chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
+                _chestAndHardChestTitle};
+    }
+    OfferChestLayout ChestAndSoft() const {
+        return {_chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel, _chestAndSoftLeagueLabel,
+                _chestAndSoftChestTitle};
+    }
+    Ref<Engine::SceneObject> _chestAndHardGroup, _chestAndSoftGroup;
+    Ref<Engine::Image> _chestAndHardImage, _chestAndSoftImage;
+    Ref<Engine::Label> _chestAndHardChestTitle, _chestAndHardLabel, _chestAndHardLeagueLabel;
+    Ref<Engine::Label> _chestAndSoftChestTitle, _chestAndSoftLabel, _chestAndSoftLeagueLabel;
     Ref<Engine::SceneObject> _chestContentGroup, _characterGroup, _weaponGroup, _tierGroup;
     Ref<Engine::Image> _characterImage, _weaponImage;
     Ref<Engine::Label> _weaponTier;
