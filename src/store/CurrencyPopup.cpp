@@ -7,8 +7,7 @@
 
 using PackCategory = StorePackData::PackCategory;
 
-DESCRIBE(CurrencyPopup,
-         FIELDS(_minimumPack, _bestPack, _badPack, _title, _softTitle, _hardTitle, _softIcon, _hardIcon))
+DESCRIBE(CurrencyPopup, FIELDS(_minimumPack, _bestPack, _badPack, _title, _softTitle, _hardTitle, _softIcon, _hardIcon))
 
 int CurrencyPopup::AmountOf(const StorePackData& pack, PackCategory category) {
     const Reward& reward = pack.Info().reward;

@@ -22,11 +22,11 @@ constexpr int HardCurrencyFlyIn = 1;
 void FreeGemsHomeButton::ShowRewardedAd() {
     Analytics::PressedVideoRewardButton();
     CoreAudioPlayer::MuteAll();
-    const bool shown = Vexlo::Modules::Ads::Show(Vexlo::Modules::Ad::Video, AnalyticsLocation,
-                                                 [button = Ref(this)](bool displayed) {
-                                                     CoreAudioPlayer::UnmuteAll();
-                                                     if (displayed && button) button->ApplyReward();
-                                                 });
+    const bool shown =
+        Vexlo::Modules::Ads::Show(Vexlo::Modules::Ad::Video, AnalyticsLocation, [button = Ref(this)](bool displayed) {
+            CoreAudioPlayer::UnmuteAll();
+            if (displayed && button) button->ApplyReward();
+        });
     if (!shown) CoreAudioPlayer::UnmuteAll();
 }
 

@@ -5,7 +5,6 @@
 #include "base/Fields.h"
 #include "base/Log.h"
 #include "core/TutorialSteps.h"
-#include "engine/scene/Time.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"
@@ -13,6 +12,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/OfferProfile.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/scene/Time.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "store/OfferItem.h"
 #include "store/offers/OfferPopup.h"
@@ -176,7 +176,7 @@ void OfferManager::OffersUpdate() {
     if (const auto oneTime = FirstNew(_offerProfile->oneTimeOffers); oneTime && CanPop())
         PopOffer(oneTime, oneTime->triggerInfo ? oneTime->triggerInfo->timeout : 0);
     if (const auto recurring = FirstNew(_offerProfile->recurringOffers); recurring && CanPop()) {
-        const int seconds = recurring->triggerInfo      ? recurring->triggerInfo->timeout
+        const int seconds = recurring->triggerInfo            ? recurring->triggerInfo->timeout
                             : recurring->recurringTriggerInfo ? recurring->recurringTriggerInfo->frequency
                                                               : 0;
         PopOffer(recurring, seconds);

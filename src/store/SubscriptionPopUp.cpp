@@ -177,7 +177,8 @@ void SubscriptionPopUp::ChestAdded(std::shared_ptr<PendingChest> pending) {
 }
 
 void SubscriptionManager::OnStarted() {
-    if (const Ref<Store> store = App::GetStore()) store->SubscriptionUpdated.Add(this, &SubscriptionManager::IapSubscriptionUpdateEvent);
+    if (const Ref<Store> store = App::GetStore())
+        store->SubscriptionUpdated.Add(this, &SubscriptionManager::IapSubscriptionUpdateEvent);
 }
 
 void SubscriptionManager::OnDestroyed() {

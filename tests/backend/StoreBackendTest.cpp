@@ -53,8 +53,9 @@ TEST(StoreBackend, RefusesAStaleBalanceAndEndedOffersChangingNothing) {
     const auto before = ModelOf(*player);
     const int hash = before->HardCurrency() ^ before->SoftCurrency();
 
-    EXPECT_EQ(player->ErrorOf(Routes::BuyOfferRoute, Json::Object({{"offerId", ToJson(crate)}, {"stateHash", hash + 1}})),
-              "ZRV-400");
+    EXPECT_EQ(
+        player->ErrorOf(Routes::BuyOfferRoute, Json::Object({{"offerId", ToJson(crate)}, {"stateHash", hash + 1}})),
+        "ZRV-400");
     backend.Admin("clock 86400");
     player = backend.LogIn(token);
     EXPECT_EQ(player->ErrorOf(Routes::BuyOfferRoute, Json::Object({{"offerId", ToJson(crate)}, {"stateHash", hash}})),

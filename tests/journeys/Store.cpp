@@ -1,7 +1,7 @@
-#include "base/JsonMapping.h"
-#include "data/ContentKey.h"
 #include "base/DateTime.h"
+#include "base/JsonMapping.h"
 #include "base/Text.h"
+#include "data/ContentKey.h"
 #include "support/DrivenGame.h"
 #include "support/TestBackend.h"
 

@@ -1,6 +1,7 @@
 #include "app/App.h"
-#include "base/ScopeExit.h"
 #include "app/AppStateManager.h"
+#include "base/ScopeExit.h"
+#include "core/TutorialSteps.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
@@ -14,10 +15,8 @@
 #include "store/ui/PackListItem.h"
 #include "store/ui/PartListItem.h"
 #include "store/ui/StoreItemButton.h"
-#include "core/TutorialSteps.h"
 #include "store/ui/WeaponSkinsScreen.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/MessagePopups.h"
 #include "ui/loadout/WeaponSkinListItem.h"
 #include "ui/shell/MessagePopups.h"
 #include "ui/shell/PopupManager.h"
@@ -125,8 +124,8 @@ TEST_F(StoreScreens, TheSkinsScreenShowsEachWeaponsOwnModel) {
     std::vector<Ref<SceneObject>> previews;
     for (const char* weapon : {"weapon/carbine", "weapon/pistol"}) {
         WeaponSkinsScreen::Open(inventory.GetItem<WeaponDataItem>(ContentKey::IdOf(weapon)));
-        ASSERT_TRUE(StepUntil(
-            [] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
+        ASSERT_TRUE(
+            StepUntil([] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
         StepFrames(2);
         const auto shown = screen->GetObject().Find("Pivot")->Children();
         ASSERT_EQ(shown.size(), 1u) << weapon;
@@ -144,7 +143,8 @@ TEST_F(StoreScreens, ASkinThatNoPackSellsHasNoBuyButton) {
     const Ref<WeaponSkinsScreen> screen = Scenes::FindComponent<WeaponSkinsScreen>();
     const auto buy = screen->GetObject().Find("Content/Stage/Actions/Buy");
     WeaponSkinsScreen::Open(carbine);
-    ASSERT_TRUE(StepUntil([] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
+    ASSERT_TRUE(
+        StepUntil([] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
     const auto tigerRow = [&] { return screen->GetObject().Find("Content/Looks/Viewport/Content")->Children().at(1); };
     tigerRow()->GetComponent<WeaponSkinListItem>()->ItemSelected();
     EXPECT_TRUE(buy->ActiveSelf());

@@ -78,8 +78,12 @@ private:
         for (const StoreNotes::Offer& offer : notes.offers) {
             const Ref<StorePackData> pack = PackOf(offer.packId);
             if (!pack) continue;
-            Entry entry{.id = offer.id, .packId = offer.packId, .expiresAt = offer.expiresAt, .claimed = offer.claimed,
-                        .reward = std::make_shared<Reward>(pack->Info().reward), .isNew = offer.isNew};
+            Entry entry{.id = offer.id,
+                        .packId = offer.packId,
+                        .expiresAt = offer.expiresAt,
+                        .claimed = offer.claimed,
+                        .reward = std::make_shared<Reward>(pack->Info().reward),
+                        .isNew = offer.isNew};
             switch (offer.kind) {
             case Kind::Primary: answer.primary.push_back(entry); break;
             case Kind::Secondary: answer.secondary->push_back(entry); break;
@@ -170,16 +174,19 @@ private:
             });
             if (current != notes.offers.end() && current->period == period) return;
             if (current != notes.offers.end()) notes.offers.erase(current);
-            notes.offers.push_back({.id = UniqueId::Generate(), .packId = packs[period % std::ssize(packs)],
-                                    .kind = kind, .place = index, .period = period, .expiresAt = ends});
+            notes.offers.push_back({.id = UniqueId::Generate(),
+                                    .packId = packs[period % std::ssize(packs)],
+                                    .kind = kind,
+                                    .place = index,
+                                    .period = period,
+                                    .expiresAt = ends});
         };
         place(Kind::Primary, 0, _rules.primary);
         for (int index = 0; index < std::ssize(_rules.secondary); ++index)
             place(Kind::Secondary, index, _rules.secondary[index]);
         // Secondary offers are answered by place.
-        std::ranges::stable_sort(notes.offers, {}, [](const StoreNotes::Offer& offer) {
-            return std::pair(offer.kind, offer.place);
-        });
+        std::ranges::stable_sort(notes.offers, {},
+                                 [](const StoreNotes::Offer& offer) { return std::pair(offer.kind, offer.place); });
     }
 
     static void MakeOneTime(StoreNotes& notes, const User::PrivateProfile& profile) {

@@ -268,7 +268,8 @@ Done Client::ApplyAdsReward() {
 }
 
 Answer<Response> Client::DeliverPurchase(const std::string& sku, const std::string& orderId, const Json& payload) {
-    return CreateRequest(DeliverPurchaseRoute, Body({{"sku", sku}, {"orderId", orderId}, {"userId", payload["userId"]}}),
+    return CreateRequest(DeliverPurchaseRoute,
+                         Body({{"sku", sku}, {"orderId", orderId}, {"userId", payload["userId"]}}),
                          Logged(Read<Response>()));
 }
 

@@ -98,9 +98,9 @@ void SubscriptionConfirmed(const std::string& cameFrom, int subscriptionPeriod, 
 }
 
 void ShowReviewPopup(bool prettyPrePopup) {
-    SendEvent("PopupRating:Display", {{"order", RatingDisplayOrder},
-                                      {"rating_exp_id", 0},
-                                      {"prettyPrePopup", prettyPrePopup ? "true" : "false"}});
+    SendEvent(
+        "PopupRating:Display",
+        {{"order", RatingDisplayOrder}, {"rating_exp_id", 0}, {"prettyPrePopup", prettyPrePopup ? "true" : "false"}});
 }
 
 void ReviewAppSelected(const std::string& option) {

@@ -8,17 +8,16 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/ui/Slider.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
-#include "engine/ui/Slider.h"
 
 using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;
-
 
 namespace {
 
@@ -51,13 +50,15 @@ std::optional<OfferCard> OfferCard::Of(const OfferItem& offer, DisplayType kind)
     const Reward& reward = offer.Contents();
     switch (kind) {
     case DisplayType::Weapon:
-        return CardOf<WeaponDataItem>(reward.weapons, App::GetAllWeaponsData(), [](const WeaponData& data) { return data.Icon(); });
+        return CardOf<WeaponDataItem>(reward.weapons, App::GetAllWeaponsData(),
+                                      [](const WeaponData& data) { return data.Icon(); });
     case DisplayType::Character:
-        return CardOf<CharacterDataItem>(reward.characters, App::GetAllCharactersData(), [](const CharacterData& data) { return data.BigIcon(); });
+        return CardOf<CharacterDataItem>(reward.characters, App::GetAllCharactersData(),
+                                         [](const CharacterData& data) { return data.BigIcon(); });
     case DisplayType::Consumable:
-        return CardOf<ConsumableDataItem>(reward.consumables, App::GetAllConsumablesData(), [](const ConsumableData& data) { return data.StoreIcon(); });
-    default:
-        return std::nullopt;
+        return CardOf<ConsumableDataItem>(reward.consumables, App::GetAllConsumablesData(),
+                                          [](const ConsumableData& data) { return data.StoreIcon(); });
+    default: return std::nullopt;
     }
 }
 
@@ -91,9 +92,9 @@ void OfferPurchase::Confirmation(DisplayType kind) {
     } else if (_offer->pack) {
         title = Text::ToUpper(_offer->pack->Title());
     }
-    StoreScreens::Confirm(
-        title, _confirmPurchaseKey, Later([](OfferPurchase& row) { row.Host().StartRoutine(row.BuyPack()); }),
-        Later([](OfferPurchase& row) { row._buyInProgress = false; }));
+    StoreScreens::Confirm(title, _confirmPurchaseKey,
+                          Later([](OfferPurchase& row) { row.Host().StartRoutine(row.BuyPack()); }),
+                          Later([](OfferPurchase& row) { row._buyInProgress = false; }));
 }
 
 void OfferPurchase::ShowCantBuyPopup(OrderError error, Currency currency, bool upperCase) {
@@ -204,8 +205,8 @@ void OfferPurchase::ShowProgress(const OfferCard& card, Ref<Label> label, Ref<Sl
                                  Ref<SceneObject> arrow) const {
     const bool enough = card.cards >= card.cardsNeeded;
     label->SetText(ToText(card.cards) + "/" + ToText(card.cardsNeeded));
-    slider->SetValueSilently(card.cardsNeeded > 0 ? static_cast<float>(card.cards) / static_cast<float>(card.cardsNeeded)
-                                                  : 1.0f);
+    slider->SetValueSilently(
+        card.cardsNeeded > 0 ? static_cast<float>(card.cards) / static_cast<float>(card.cardsNeeded) : 1.0f);
     fill->SetColor(enough ? _sliderFillColorUpgradable : _sliderFillColorNormal);
     arrow->SetActive(enough);
 }

@@ -35,9 +35,9 @@ struct OfferCard {
     static std::optional<OfferCard> Of(const OfferItem& offer, OfferItem::OfferDisplayType kind);
 };
 
-/// Buys an offer for the offer popup and the store's offer rows: the checks, the confirmation, the order, the tie between
-/// a chest that the order grants and the offer's own chest, and the reveal of what was bought. Each kind of row derives
-/// from its component and from this, lists these fields in its own table and says what it does differently.
+/// Buys an offer for the offer popup and the store's offer rows: the checks, the confirmation, the order, the tie
+/// between a chest that the order grants and the offer's own chest, and the reveal of what was bought. Each kind of row
+/// derives from its component and from this, lists these fields in its own table and says what it does differently.
 class OfferPurchase {
 public:
     virtual ~OfferPurchase() = default;

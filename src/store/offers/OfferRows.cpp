@@ -30,12 +30,12 @@ DESCRIBE(PackOneTimeOfferItem,
                 _chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
                 _chestAndHardNameLabel, _chestAndHardTitleLabel, _chestAndSoftGroup, _chestAndSoftImage,
                 _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestAndSoftNameLabel, _chestAndSoftTitleLabel,
-                _characterGroup, _characterImage, _characterNameLabel,
-                _characterAmountLabel, _weaponGroup, _weaponImage, _weaponNameLabel, _weaponAmountLabel),
-         FIELDS(_rarityGroup, _rarity, _rarityBg, _cost, _edgeNormal, _costBgNormal, _edgeFree, _costBgFree, _soldOutGroup,
-                _soldOutOverlay, _successFeedback, _bgFree, _bgNormal, _upgrade, _sliderFillColorNormal,
-                _sliderFillColorUpgradable, _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent,
-                _endsInKey, _crateKey, _hardCurrencyKey, _softCurrencyKey, _maxedOutLabelKey),
+                _characterGroup, _characterImage, _characterNameLabel, _characterAmountLabel, _weaponGroup,
+                _weaponImage, _weaponNameLabel, _weaponAmountLabel),
+         FIELDS(_rarityGroup, _rarity, _rarityBg, _cost, _edgeNormal, _costBgNormal, _edgeFree, _costBgFree,
+                _soldOutGroup, _soldOutOverlay, _successFeedback, _bgFree, _bgNormal, _upgrade, _sliderFillColorNormal,
+                _sliderFillColorUpgradable, _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent, _endsInKey,
+                _crateKey, _hardCurrencyKey, _softCurrencyKey, _maxedOutLabelKey),
          METHODS(Click, PlaySuccessGlowFeedback, PlaySuccessHardCurrency))
 
 DESCRIBE(PackSpecialOfferItem,
@@ -44,16 +44,16 @@ DESCRIBE(PackSpecialOfferItem,
                 _chestAndHardLeagueLabel, _chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftChestTitle,
                 _chestAndSoftLabel, _chestAndSoftLeagueLabel, _chestContentGroup, _characterGroup, _characterImage,
                 _weaponGroup, _tierGroup, _weaponImage, _weaponTier, _cost, _soldOutGroup, _soldOutOverlay),
-         FIELDS(_successFeedback, _amountGroup, _amountLabel, _crateKey, _hardCurrencyKey, _softCurrencyKey,
-                _endsInKey, _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent, _upgrade,
-                _sliderFillColorNormal, _sliderFillColorUpgradable),
+         FIELDS(_successFeedback, _amountGroup, _amountLabel, _crateKey, _hardCurrencyKey, _softCurrencyKey, _endsInKey,
+                _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent, _upgrade, _sliderFillColorNormal,
+                _sliderFillColorUpgradable),
          METHODS(Click, ShowChestInfo, PlaySuccessGlowFeedback, PlaySuccessHardCurrency))
 
 DESCRIBE(PackSecondaryOfferItem,
          FIELDS(_loadingGroup, _lockedGroup, _lockedRankLabel, _lockedRankNameKey, _softGroup, _softTitleLabel,
-                _softAmountLabel, _chestGroup, _chestLeagueLabel, _chestNameLabel, _chestImage, _itemGroup,
-                _nameLabel, _amountLabel, _bgBig, _bgSmall, _rarityBorder, _levelInside, _levelOutline, _nameInside,
-                _nameOutline, _glow, _rarity, _rarityBg, _level),
+                _softAmountLabel, _chestGroup, _chestLeagueLabel, _chestNameLabel, _chestImage, _itemGroup, _nameLabel,
+                _amountLabel, _bgBig, _bgSmall, _rarityBorder, _levelInside, _levelOutline, _nameInside, _nameOutline,
+                _glow, _rarity, _rarityBg, _level),
          FIELDS(_characterGroup, _characterImage, _weaponGroup, _weaponImage, _consumablesGroup, _consumablesImage,
                 _costGroup, _edgeNormal, _costBgNormal, _edgeFree, _costBgFree, _hardCurrencyRealCostIcon,
                 _softCurrencyRealCostIcon, _realCostLabel, _soldOutGroup, _soldOutOverlay, _edgeSoldOut,
@@ -112,8 +112,8 @@ void OfferCostLayout::Show(const OfferItem& offer) const {
 void PackOneTimeOfferItem::Setup(OfferPtr offer) {
     _buyInProgress = false;
     HideAll({_loadingGroup, _ratioTagGroup, _newTagGroup, _hardGroup, _softGroup, _chestGroup, _chestAndHardGroup,
-             _chestAndSoftGroup, _characterGroup, _weaponGroup, _cost.costGroup, _cost.originalCostGroup,
-             _soldOutGroup, _soldOutOverlay, _upgrade.upgradeGroup, _rarityGroup});
+             _chestAndSoftGroup, _characterGroup, _weaponGroup, _cost.costGroup, _cost.originalCostGroup, _soldOutGroup,
+             _soldOutOverlay, _upgrade.upgradeGroup, _rarityGroup});
     _edgeFree->SetActive(true);
     _edgeNormal->SetActive(true);
 
@@ -145,9 +145,7 @@ void PackOneTimeOfferItem::Setup(OfferPtr offer) {
         _softTitleLabel->SetText(_softCurrencyKey->GetLocalized());
         _softAmountLabel->SetText(Utils::FormatNumberSpace(_offer->GetBaseSoftAmount()));
         break;
-    case DisplayType::Weapon:
-        ShowCard(kind, _weaponGroup, _weaponImage, _weaponNameLabel, _weaponAmountLabel);
-        break;
+    case DisplayType::Weapon: ShowCard(kind, _weaponGroup, _weaponImage, _weaponNameLabel, _weaponAmountLabel); break;
     case DisplayType::Character:
         ShowCard(kind, _characterGroup, _characterImage, _characterNameLabel, _characterAmountLabel);
         break;
@@ -319,10 +317,9 @@ void PackSpecialOfferItem::Click() {
     if (error == OrderError::NotEnoughCurrency && (currency == Currency::Hard || currency == Currency::Soft))
         return StoreScreens::ShowCurrencyPopup(currency, StoreScreens::Shortfall(currency, _offer->BuyInfo()));
     _buyInProgress = true;
-    StoreScreens::Confirm(
-        _offer->pack ? _offer->pack->Title() : std::string(), _confirmPurchaseKey,
-        Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).StartBuying(); }),
-        Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).ClearPurchase(); }));
+    StoreScreens::Confirm(_offer->pack ? _offer->pack->Title() : std::string(), _confirmPurchaseKey,
+                          Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).StartBuying(); }),
+                          Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).ClearPurchase(); }));
 }
 
 void PackSpecialOfferItem::ShowChestInfo() {
@@ -464,12 +461,10 @@ void PackSecondaryOfferItem::Click() {
     if (kind != DisplayType::Chest) return ProcceedBuy(currency, kind, true);
     const auto popup = PopupManager::Instance()->ShowScreen<BoxInfoPopup>();
     if (!popup || _offer->OfferChests().empty()) return ProcceedBuy(currency, kind, true);
-    popup->Set(
-        _offer->OfferChests().front().chestItem,
-        Later([currency](OfferPurchase& row) {
-            static_cast<PackSecondaryOfferItem&>(row).ProcceedBuy(currency, DisplayType::Chest, false);
-        }),
-        Later([](OfferPurchase& row) { static_cast<PackSecondaryOfferItem&>(row).ClearPurchase(); }), *_offer);
+    popup->Set(_offer->OfferChests().front().chestItem, Later([currency](OfferPurchase& row) {
+                   static_cast<PackSecondaryOfferItem&>(row).ProcceedBuy(currency, DisplayType::Chest, false);
+               }),
+               Later([](OfferPurchase& row) { static_cast<PackSecondaryOfferItem&>(row).ClearPurchase(); }), *_offer);
 }
 
 void PackSecondaryOfferItem::Bought(DisplayType kind) {

@@ -48,8 +48,8 @@ private:
     void UpdateExpirationTime();
     void UpdateSoldOut();
     void ShowChest(const OfferChestLayout& layout, int amount, const Ref<LocalizationKey>& currencyKey);
-    void ShowCard(DisplayType kind, Ref<Engine::SceneObject> group, Ref<Engine::Image> image,
-                  Ref<Engine::Label> name, Ref<Engine::Label> amount);
+    void ShowCard(DisplayType kind, Ref<Engine::SceneObject> group, Ref<Engine::Image> image, Ref<Engine::Label> name,
+                  Ref<Engine::Label> amount);
     void SetRarity(Rarity rarity);
 
     Ref<Engine::SceneObject> _loadingGroup, _ratioTagGroup, _newTagGroup;
@@ -57,12 +57,12 @@ private:
     Ref<Engine::SceneObject> _hardGroup, _softGroup, _chestGroup;
     Ref<Engine::Label> _hardTitleLabel, _hardAmountLabel, _softTitleLabel, _softAmountLabel;
     OfferChestLayout ChestAndHard() const {
-        return {_chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
-                _chestAndHardNameLabel, _chestAndHardTitleLabel};
+        return {_chestAndHardGroup,       _chestAndHardImage,     _chestAndHardLabel,
+                _chestAndHardLeagueLabel, _chestAndHardNameLabel, _chestAndHardTitleLabel};
     }
     OfferChestLayout ChestAndSoft() const {
-        return {_chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel, _chestAndSoftLeagueLabel,
-                _chestAndSoftNameLabel, _chestAndSoftTitleLabel};
+        return {_chestAndSoftGroup,       _chestAndSoftImage,     _chestAndSoftLabel,
+                _chestAndSoftLeagueLabel, _chestAndSoftNameLabel, _chestAndSoftTitleLabel};
     }
     Ref<Engine::SceneObject> _chestAndHardGroup, _chestAndSoftGroup;
     Ref<Engine::Image> _chestAndHardImage, _chestAndSoftImage;

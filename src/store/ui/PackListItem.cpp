@@ -90,8 +90,14 @@ void PackListItem::Click() {
     const auto popup = PopupManager::Instance()->ShowScreen<BoxInfoPopup>();
     if (!popup) return ProcceedBuy(currency, true); // a menu without the chest popup asks plainly
     popup->Set(
-        chest, [row = Ref(this), currency] { if (row) row->ProcceedBuy(currency, false); },
-        [row = Ref(this)] { if (row) row->_buyInProgress = false; }, *_current);
+        chest,
+        [row = Ref(this), currency] {
+            if (row) row->ProcceedBuy(currency, false);
+        },
+        [row = Ref(this)] {
+            if (row) row->_buyInProgress = false;
+        },
+        *_current);
 }
 
 void PackListItem::ProcceedBuy(Currency currency, bool confirm) {
@@ -111,12 +117,18 @@ void PackListItem::Confirmation() {
     Log::Info("{}", EnumName(error));
     if (error == OrderError::None) {
         return StoreScreens::Confirm(
-            _current->Title(), _confirmPurchaseKey, [row = Ref(this)] { if (row) row->StartRoutine(row->BuyPack()); },
-            [row = Ref(this)] { if (row) row->_buyInProgress = false; });
+            _current->Title(), _confirmPurchaseKey,
+            [row = Ref(this)] {
+                if (row) row->StartRoutine(row->BuyPack());
+            },
+            [row = Ref(this)] {
+                if (row) row->_buyInProgress = false;
+            });
     }
     _buyInProgress = false;
     if (error == OrderError::NotEnoughCurrency)
-        return StoreScreens::ShowCurrencyPopup(Currency::Hard, StoreScreens::Shortfall(Currency::Hard, _current->BuyInfo()));
+        return StoreScreens::ShowCurrencyPopup(Currency::Hard,
+                                               StoreScreens::Shortfall(Currency::Hard, _current->BuyInfo()));
     StoreScreens::ShowPurchaseError(_purchaseErrorTitle, _purchaseErrorContent, true);
 }
 
@@ -184,7 +196,8 @@ void PackListItem::ChestAdded(std::shared_ptr<PendingChest> pending) {
     const auto chest = StoreScreens::MakeChest(pending->ItemId());
     if (!chest) return StoreScreens::ClearCurrencyContexts();
     chest->pending = pending;
-    chest->openRoutine = [kind = std::string(AnalyticsKind), name = _current->Name()](std::shared_ptr<ChestDataItem> item) {
+    chest->openRoutine = [kind = std::string(AnalyticsKind),
+                          name = _current->Name()](std::shared_ptr<ChestDataItem> item) {
         return StoreScreens::OpenPendingChest(std::move(item), kind, name);
     };
     App::GetAppStateManager()->GoToState(Constants::AppState::Chest,

@@ -139,8 +139,8 @@ void PackScreen::RefreshOneTimeOffers() {
     if (listed.empty()) return;
     _oneTimeOfferGroup->SetActive(true);
     for (const auto& offer : listed) {
-        const auto row = InstantiateListItem(_oneTimeOfferListItem, _oneTimeOfferListRoot)
-                             ->GetComponent<PackOneTimeOfferItem>();
+        const auto row =
+            InstantiateListItem(_oneTimeOfferListItem, _oneTimeOfferListRoot)->GetComponent<PackOneTimeOfferItem>();
         row->Setup(offer);
         _oneTimeOfferListItems.push_back(row);
     }
@@ -213,7 +213,9 @@ void PackScreen::SnapToTarget(SceneObject& target, float offset) {
     // Both tops in the view's own space: moving the content by their difference brings the target to the top.
     const LayoutRect& view = _scrollView->Viewport();
     const SceneObject& space = _scrollView->GetObject();
-    const auto topOf = [&space](const LayoutRect& rect) { return space.InverseTransformPoint(rect.WorldCorners()[1]).y; };
+    const auto topOf = [&space](const LayoutRect& rect) {
+        return space.InverseTransformPoint(rect.WorldCorners()[1]).y;
+    };
     const Ref<LayoutRect> targetRect = target.GetComponent<LayoutRect>();
     if (!targetRect) return;
     _scrollView->StopMoving();

@@ -31,7 +31,7 @@ void PartListItem::Setup(std::shared_ptr<WeaponDataItem> weapon, Part part) {
     _weapon = std::move(weapon);
 
     const std::pair<Ref<LocalizationKey>, Ref<Sprite>> looks[] = {
-        {_muzzleKey, _muzzleThumb}, {_ammoKey, _ammoThumb}, {_magazineKey, _magazineThumb}, {_scopeKey, _scopeThumb},
+        {_muzzleKey, _muzzleThumb}, {_ammoKey, _ammoThumb},   {_magazineKey, _magazineThumb}, {_scopeKey, _scopeThumb},
         {_bodyKey, _bodyThumb},     {_stockKey, _stockThumb}, {_gripKey, _gripThumb}};
     if (part >= Part::muzzle && part <= Part::grip) {
         const auto& [name, thumb] = looks[static_cast<int>(part) - static_cast<int>(Part::muzzle)];

@@ -33,7 +33,6 @@ public:
     void Buy();
 
 private:
-
     bool IsRestricted() const;
     void Paint(bool upgradable);
 

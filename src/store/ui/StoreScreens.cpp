@@ -37,8 +37,8 @@ int Shortfall(Currency currency, const Purchasing::BuyableInfo& price) {
 }
 
 void ShowCurrencyPopup(Currency currency, int missing) {
-    const auto category = currency == Currency::Hard ? StorePackData::PackCategory::Hard
-                                                     : StorePackData::PackCategory::Soft;
+    const auto category =
+        currency == Currency::Hard ? StorePackData::PackCategory::Hard : StorePackData::PackCategory::Soft;
     if (const auto popup = PopupManager::Instance()->ShowScreen<CurrencyPopup>()) popup->Setup(category, missing);
 }
 

@@ -14,9 +14,8 @@ struct Reward;
 namespace StoreScreens {
 
 /// The currency popup for the shortfall when the player is short of that currency, else the error popup.
-void ShowCantBuyPopup(Purchasing::OrderError error, Purchasing::Currency currency,
-                      const Purchasing::BuyableInfo& price, const Ref<LocalizationKey>& errorTitle,
-                      const Ref<LocalizationKey>& errorContent, bool upperCase);
+void ShowCantBuyPopup(Purchasing::OrderError error, Purchasing::Currency currency, const Purchasing::BuyableInfo& price,
+                      const Ref<LocalizationKey>& errorTitle, const Ref<LocalizationKey>& errorContent, bool upperCase);
 /// The currency popup of gems or coins, for the amount missing.
 void ShowCurrencyPopup(Purchasing::Currency currency, int missing);
 /// What is missing to pay that price in that currency.

@@ -7,9 +7,9 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "server/api/MetagameHandlerClient.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
-#include "services/analytics/Analytics.h"
 #include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
 #include "ui/loadout/WeaponSkinListItem.h"
@@ -38,7 +38,8 @@ Ref<StorePackData> PackSelling(UniqueId skinId) {
 } // namespace
 
 void WeaponSkinsScreen::Open(std::shared_ptr<WeaponDataItem> weapon) {
-    App::GetAppStateManager()->GoToState(AppState::WeaponSkins, std::make_shared<WeaponSkinParameter>(std::move(weapon)));
+    App::GetAppStateManager()->GoToState(AppState::WeaponSkins,
+                                         std::make_shared<WeaponSkinParameter>(std::move(weapon)));
 }
 
 void WeaponSkinsScreen::OpenFor(UniqueId weaponId) {
@@ -105,8 +106,9 @@ void WeaponSkinsScreen::UpdateWeapon() {
     if (!newPreview) return;
     _previewStale = false;
     if (_weaponObject) Destroy(Ref<Object>(_weaponObject));
-    _weaponObject = look->storeTemplate ? Instantiate(look->storeTemplate, Placement{.parent = _weaponPivot, .active = true})
-                                        : nullptr;
+    _weaponObject = look->storeTemplate
+                        ? Instantiate(look->storeTemplate, Placement{.parent = _weaponPivot, .active = true})
+                        : nullptr;
 }
 
 void WeaponSkinsScreen::EquipSkin() {
@@ -131,11 +133,13 @@ Routine WeaponSkinsScreen::BuySkinRoutine() {
 }
 
 void WeaponSkinsScreen::ShowCurrencyPopup() const {
-    if (_skinPack) StoreScreens::ShowCurrencyPopup(Currency::Hard, StoreScreens::Shortfall(Currency::Hard, _skinPack->BuyInfo()));
+    if (_skinPack)
+        StoreScreens::ShowCurrencyPopup(Currency::Hard, StoreScreens::Shortfall(Currency::Hard, _skinPack->BuyInfo()));
 }
 
 Ref<WeaponSkinListItem> WeaponSkinsScreen::SpawnListItem(Ref<SceneObject> item, Ref<SceneObject> panel) {
-    const Ref<SceneObject> copy = Instantiate(item, Placement{.parent = panel, .position = Vector3::Zero, .active = true});
+    const Ref<SceneObject> copy =
+        Instantiate(item, Placement{.parent = panel, .position = Vector3::Zero, .active = true});
     copy->SetLocalScale(Vector3::One);
     return copy->GetComponent<WeaponSkinListItem>();
 }

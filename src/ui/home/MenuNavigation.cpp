@@ -1,14 +1,15 @@
 #include "ui/home/MenuNavigation.h"
 
-#include "store/ui/PackScreen.h"
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
+#include "store/ui/PackScreen.h"
 
 namespace MenuNavigation {
 
 void OpenStoreOn(StoreCategory category) {
-    const auto packs = category == StoreCategory::Hard ? PackScreen::PackCategory::Hard : PackScreen::PackCategory::Soft;
+    const auto packs =
+        category == StoreCategory::Hard ? PackScreen::PackCategory::Hard : PackScreen::PackCategory::Soft;
     App::GetAppStateManager()->GoToState(Constants::AppState::Packs,
                                          std::make_shared<PackScreen::StoreStateParameter>(packs));
 }

@@ -1,7 +1,7 @@
 #include "ui/shell/WindowBase.h"
 
-#include "app/AppStateManager.h"
 #include "app/App.h"
+#include "app/AppStateManager.h"
 #include "base/Fields.h"
 #include "base/Log.h"
 #include "data/EventHub.h"
