@@ -2,10 +2,11 @@
 
 #include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "engine/audio/Sound.h"
 
 DESCRIBE(CoreAudioCollection, FIELDS(testSfxVolume, musicVolume, sfxVolume, voiceVolume, muteAll, muteMusic, muteSfx,
                                      muteVoice, unmuteAll, unmuteMusic, unmuteSfx, unmuteVoice))
-DESCRIBE(CoreAudioPlayer, FIELDS(audioCollection))
+DESCRIBE(CoreAudioPlayer, FIELDS(audioCollection), PROPERTIES(MasterGain))
 
 void CoreAudioPlayer::OnStarted() {
     AudioPlayer::OnStarted();
@@ -18,4 +19,8 @@ void CoreAudioPlayer::OnStarted() {
         SetSfxVolume(settings->SfxVolume());
         SetVoiceVolume(settings->SfxVolume());
     }
+}
+
+float CoreAudioPlayer::MasterGain() {
+    return Engine::Sound::BusGain("master");
 }

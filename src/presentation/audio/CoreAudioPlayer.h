@@ -27,6 +27,8 @@ public:
     static void TestSfx() { Post(Sounds().testSfxVolume); }
     // Muting all is apart from the other three: undoing it leaves them as they were.
     static void MuteAll() { Post(Sounds().muteAll); }
+    /// The master bus's gain: 0 while all sound is muted.
+    static float MasterGain();
     static void MuteMusic() { Post(Sounds().muteMusic); }
     static void MuteSfx() { Post(Sounds().muteSfx); }
     static void MuteVoice() { Post(Sounds().muteVoice); }

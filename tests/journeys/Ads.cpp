@@ -1,0 +1,57 @@
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+namespace {
+
+void ReachMenu(DrivenGame& game, const TestBackend& backend) {
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+}
+
+int Gems(const TestBackend& backend) {
+    const std::string wallet = backend.Admin("wallet all");
+    return std::stoi(wallet.substr(wallet.find("hard ") + 5));
+}
+
+float MasterGain(DrivenGame& game) {
+    return game.Read<float>("CoreAudioPlayer.MasterGain");
+}
+
+} // namespace
+
+TEST(Journey, Ads) {
+    TestBackend backend;
+    // The first network of the video waterfall never answers.
+    DrivenGame game({.backend = backend.PublicFolder(), .environment = {{"GRAVIK_AD_NETWORKS", "vungle=silent"}}});
+    ReachMenu(game, backend);
+    const int before = Gems(backend);
+
+    // The silent network times out, and the next one has a video by the time the player asks.
+    game.Play(7);
+    game.Click("/FreeGems");
+    game.WaitFor("TEST ADVERTISEMENT");
+    game.Play(0.5);
+    game.Screenshot("test-card");
+    EXPECT_EQ(game.TextOf("/AdCard/Card > applovin"), "applovin");
+    EXPECT_EQ(MasterGain(game), 0) << "the game is silent while the advertisement plays";
+    game.Click("WATCH TO THE END");
+    game.WaitUntil("the gems to arrive", [&] { return Gems(backend) > before; });
+    const int rewarded = Gems(backend);
+    game.Play(3);
+    EXPECT_EQ(Gems(backend), rewarded) << "paid once";
+    EXPECT_GT(MasterGain(game), 0) << "the sound has come back";
+    game.Screenshot("rewarded");
+
+    // Skipping pays nothing.
+    game.Play(3);
+    game.Click("/FreeGems");
+    game.WaitFor("TEST ADVERTISEMENT");
+    game.Click("SKIP");
+    game.Play(3);
+    EXPECT_EQ(Gems(backend), rewarded);
+    EXPECT_GT(MasterGain(game), 0);
+}
