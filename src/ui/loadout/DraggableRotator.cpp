@@ -55,7 +55,7 @@ void DraggableRotator::OnFrame() {
             const Touch& touch = touches.front();
             if (touch.phase == TouchPhase::Began) _lastTouchPosition = touch.position;
             const float delta = _dragDirection == DragDirection::Horizontal ? touch.position.x - _lastTouchPosition.x
-                                                                             : touch.position.y - _lastTouchPosition.y;
+                                                                            : touch.position.y - _lastTouchPosition.y;
             wanted = delta * _sensivity / -10;
             _lastTouchPosition = touch.position;
         }

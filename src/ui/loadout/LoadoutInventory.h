@@ -14,7 +14,9 @@ class LoadoutMenuItem;
 struct LoadoutSelectedParam final : Framework::IStateParameter {
     LoadoutSelectedParam(std::shared_ptr<BaseItem> forItem, int loadoutIndex, User::LoadoutSlots selectedSlot,
                          bool shouldHighlightItem)
-        : ForItem(std::move(forItem)), LoadoutIndex(loadoutIndex), SelectedSlot(selectedSlot),
+        : ForItem(std::move(forItem)),
+          LoadoutIndex(loadoutIndex),
+          SelectedSlot(selectedSlot),
           ShouldHighlightItem(shouldHighlightItem) {}
 
     /// May be null.

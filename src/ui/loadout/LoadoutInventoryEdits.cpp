@@ -61,10 +61,10 @@ void LoadoutInventory::EquipItem() {
 
     const int holder = user->ItemEquippedInLoadout(item->GetUniqueId());
     const std::string content = _swapItemPopUpData.Content()->GetLocalized(_selectedItem->ItemTitle(), holder + 1);
-    PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(
-        _swapItemPopUpData.Title()->GetLocalized(), content, true, [window = Ref(this)] {
-            if (window) window->PerformEquipItem();
-        });
+    PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(_swapItemPopUpData.Title()->GetLocalized(),
+                                                                     content, true, [window = Ref(this)] {
+                                                                         if (window) window->PerformEquipItem();
+                                                                     });
 }
 
 void LoadoutInventory::PerformEquipItem() {
