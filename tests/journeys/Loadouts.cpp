@@ -74,6 +74,20 @@ TEST(Journey, Loadouts) {
     game.Screenshot("swapped");
     const std::vector<std::string> second = Slots(game);
 
+    // Its info leads to the armoury, where the model turns under a finger.
+    game.Click(taken);
+    game.Click("/Picked > Info");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    game.WaitForValue("InventoryScreen.InstantiatedItemId", first[1]);
+    game.Play(1);
+    const float before = game.Read<float>("DraggableRotator.Angle");
+    game.Drag("/Armoury/Content/Preview", {-300, 0}, 0.4);
+    game.Screenshot("armoury");
+    const float turned = std::remainder(game.Read<float>("DraggableRotator.Angle") - before, 360.0f);
+    EXPECT_GT(turned, 20) << "dragged to the left, the preview turns the other way";
+    game.Click("/Armoury/Content/Header/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+
     game.Click("/Toggles > 1");
     game.WaitForValue("LoadoutInventory.EditedLoadout", 0);
     EXPECT_EQ(Slots(game)[1], filled[1]) << "the first loadout takes the weapon that was on the slot";

@@ -81,10 +81,9 @@ bool DraggableRotator::IgnoreDrag(Vector2 position) {
 }
 
 bool DraggableRotator::UIClick(Vector2 position, bool checkTag) {
-    // Only interface elements stop the pointer, so every hit is one.
-    return std::ranges::any_of(Pointer::HitsAt(position), [&](const Ref<SceneObject>& hit) {
-        return hit && !(checkTag && hit->Tag() == KeepDragTag);
-    });
+    // Only interface elements stop the pointer. The topmost decides: the menu's ground lies under everything.
+    const Ref<SceneObject> hit = Pointer::TopHitAt(position);
+    return hit && !(checkTag && hit->Tag() == KeepDragTag);
 }
 
 void DraggableRotator::RestoreRotation() {

@@ -18,7 +18,8 @@ public:
     float Angle() const { return _angle; }
     float RotationSpeed() const { return _rotationSpeed; }
 
-    /// Whether an interface element lies under the point; with `checkTag`, one not tagged "DontIgnoreDrag".
+    /// Whether the topmost interface element under the point, if any, is one that keeps the press; with `checkTag`,
+    /// one tagged "DontIgnoreDrag" lets it through.
     static bool UIClick(Vector2 position, bool checkTag);
 
 protected:
