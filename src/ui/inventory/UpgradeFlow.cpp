@@ -25,11 +25,13 @@ std::string Localized(std::string_view key) {
 void ShowRefusal(const UpgradeStep& level) {
     const auto user = App::PrivateUser();
     const int missing = level.BuyInfo().SoftCurrency().Value() - (user ? user->SoftCurrency() : 0);
-    if (missing > 0)
-        PopupManager::Instance()->ShowScreen<CurrencyPopup>()->Setup(StorePackData::PackCategory::Soft, missing);
-    else
-        PopupManager::Instance()->ShowScreen<ErrorPopup>()->Setup(Localized("upgrade.error-title"),
-                                                                  Localized("upgrade.error"));
+    PopupManager& popups = *PopupManager::Instance();
+    if (missing > 0) {
+        if (const auto offer = popups.ShowScreen<CurrencyPopup>())
+            offer->Setup(StorePackData::PackCategory::Soft, missing);
+    } else if (const auto error = popups.ShowScreen<ErrorPopup>()) {
+        error->Setup(Localized("upgrade.error-title"), Localized("upgrade.error"));
+    }
 }
 
 bool CheckCanBuy(const UpgradeStep& level, Purchasing::Currency currency) {

@@ -13,11 +13,12 @@
 using namespace Engine;
 
 DESCRIBE(UpgradeStatsItem, FIELDS(_titleText, _statText, _deltaStatText, _animator))
-DESCRIBE(WeaponUpgradeScreen,
-         FIELDS(_vfxWpnLevelUp, _vignetting, _statsContainer, _progressFlash, _weaponCamera, _progressSlider,
-                _progressLabel, _level, _name, _statsItem, _levelAnimator, _levelOutline, _levelBg, _damageKey,
-                _rangeKey, _zoomKey, _reloadKey, _firerateKey, _clipsizeKey, _hpKey, _durationKey, _damageReductionKey),
+DESCRIBE(UpgradePresentation,
+         FIELDS(_vfxLevelUp, _vignetting, _statsContainer, _progressFlash, _camera, _progressSlider, _progressLabel,
+                _level, _name, _statsItem, _levelAnimator, _levelOutline, _levelBg),
          PROPERTIES(Rows))
+DESCRIBE(WeaponUpgradeScreen, FIELDS(_damageKey, _rangeKey, _zoomKey, _reloadKey, _firerateKey, _clipsizeKey, _hpKey,
+                                     _durationKey, _damageReductionKey))
 
 namespace {
 
@@ -62,40 +63,37 @@ Routine UpgradeStatsItem::AnimateStat(float delay, float duration) {
     _deltaStatText->GetObject().SetActive(true);
 }
 
-void WeaponUpgradeScreen::Finish() {
+void UpgradePresentation::Finish() {
     StopAllRoutines();
     WindowBase::Finish();
 }
 
 void WeaponUpgradeScreen::ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) {
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
-    _vignetting->SetActive(true);
     if (const auto weapon = std::dynamic_pointer_cast<UpgradeScreenWeaponStateParameter>(parameter)) {
         Setup(*weapon->Weapon, weapon->TempWeaponParams);
-        SetupCamera();
-        PlayUpgradeWpnConsumableAnimation();
+        Present();
     } else if (const auto consumable = std::dynamic_pointer_cast<UpgradeScreenConsumableStateParameter>(parameter)) {
         Setup(*consumable->Consumable, consumable->TempConsumableParams);
-        SetupCamera();
-        PlayUpgradeWpnConsumableAnimation();
+        Present();
     }
     Show();
 }
 
-void WeaponUpgradeScreen::ProcessLeaveState(AppState currentState, AppState nextState, StateParameter) {
+void UpgradePresentation::ProcessLeaveState(AppState currentState, AppState nextState, StateParameter) {
     if (!ShowsOn(currentState) || ShowsOn(nextState)) return;
     _vignetting->SetActive(false);
     ClearStatsInstances();
     Dismiss();
 }
 
-void WeaponUpgradeScreen::ClearStatsInstances() {
+void UpgradePresentation::ClearStatsInstances() {
     for (const Ref<UpgradeStatsItem>& row : _statsInstances)
         if (row) Destroy(row->GetObject());
     _statsInstances.clear();
 }
 
-void WeaponUpgradeScreen::ShowItem(const std::string& title, int level, int cardsNeeded) {
+void UpgradePresentation::ShowItem(const std::string& title, int level, int cardsNeeded) {
     _cardsNeeded = cardsNeeded;
     SetProgress(1, _cardsNeeded);
     _itemLevel = level;
@@ -129,7 +127,7 @@ void WeaponUpgradeScreen::Setup(const ConsumableDataItem& item, const Consumable
              item.GetPreviousUpgradeLevel()->buyInfo.ItemCurrency().Value());
 }
 
-void WeaponUpgradeScreen::SetupStatsItems(Ref<LocalizationKey> title, float before, float now) {
+void UpgradePresentation::SetupStatsItems(Ref<LocalizationKey> title, float before, float now) {
     if (Math::Approximately(now - std::abs(before), 0)) return;
     const Ref<UpgradeStatsItem> row = Instantiate(_statsItem, _statsContainer);
     row->GetObject().SetActive(true);
@@ -138,7 +136,7 @@ void WeaponUpgradeScreen::SetupStatsItems(Ref<LocalizationKey> title, float befo
     _statsInstances.push_back(row);
 }
 
-void WeaponUpgradeScreen::SetupRarity(Rarity rarity) {
+void UpgradePresentation::SetupRarity(Rarity rarity) {
     const GameData::RarityInfo& look = Require(App::GetGameData().GetRarityInfo(rarity));
     _levelOutline->SetColor(look.colorTagOutline);
     _level->SetColor(look.colorText);
@@ -146,46 +144,52 @@ void WeaponUpgradeScreen::SetupRarity(Rarity rarity) {
     _levelBg->SetMaterial(look.material);
 }
 
-void WeaponUpgradeScreen::SetupCamera() {
-    _defaultCameraFOV = _weaponCamera->FieldOfView();
+void UpgradePresentation::Present() {
+    _vignetting->SetActive(true);
+    _defaultCameraFOV = _camera->FieldOfView();
+    StartRoutine(UpgradeRoutine());
 }
 
-void WeaponUpgradeScreen::PlayUpgradeWpnConsumableAnimation() {
-    StartRoutine(UpgradeWpnConsumableRoutine());
+Routine WeaponUpgradeScreen::CameraIn() {
+    return CameraChangeFOVRoutine(_camera->FieldOfView(), _defaultCameraFOV - ZoomIn, ZoomSeconds);
 }
 
-Routine WeaponUpgradeScreen::UpgradeWpnConsumableRoutine() {
-    StartRoutine(CameraChangeFOVRoutine(_weaponCamera->FieldOfView(), _defaultCameraFOV - ZoomIn, ZoomSeconds));
+Routine WeaponUpgradeScreen::CameraOut() {
+    return CameraChangeFOVRoutine(_camera->FieldOfView(), _defaultCameraFOV, ZoomSeconds);
+}
+
+Routine UpgradePresentation::UpgradeRoutine() {
+    StartRoutine(CameraIn());
     co_await Seconds{0.5f};
     StartRoutine(AnimateProgressBarRoutine(0, 1));
     co_await Seconds{1};
-    _vfxWpnLevelUp->SetActive(false);
-    _vfxWpnLevelUp->SetActive(true);
+    _vfxLevelUp->SetActive(false);
+    _vfxLevelUp->SetActive(true);
     PlayStatsAnimation();
     StartRoutine(ChangeLevelAnimationRoutine());
     co_await Seconds{3};
-    StartRoutine(CameraChangeFOVRoutine(_weaponCamera->FieldOfView(), _defaultCameraFOV, ZoomSeconds));
+    StartRoutine(CameraOut());
     _levelAnimator->SetEnabled(false);
     co_await Seconds{0.2f};
     App::GetAppStateManager()->GoToPreviousState();
 }
 
-Routine WeaponUpgradeScreen::CameraChangeFOVRoutine(float start, float end, float duration) {
+Routine UpgradePresentation::CameraChangeFOVRoutine(float start, float end, float duration) {
     for (float elapsed = 0; elapsed <= duration;) {
         elapsed += Time::Delta();
         const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
-        _weaponCamera->SetFieldOfView(Math::Lerp(start, end, t * t * (3 - 2 * t)));
+        _camera->SetFieldOfView(Math::Lerp(start, end, t * t * (3 - 2 * t)));
         co_await NextFrame{};
     }
-    _weaponCamera->SetFieldOfView(end);
+    _camera->SetFieldOfView(end);
 }
 
-void WeaponUpgradeScreen::SetProgress(float fraction, int cards) {
+void UpgradePresentation::SetProgress(float fraction, int cards) {
     _progressSlider->SetFraction(fraction);
     _progressLabel->SetText(ToText(cards) + "/" + ToText(_cardsNeeded));
 }
 
-Routine WeaponUpgradeScreen::AnimateProgressBarRoutine(float delay, float duration) {
+Routine UpgradePresentation::AnimateProgressBarRoutine(float delay, float duration) {
     SetProgress(1, _cardsNeeded);
     co_await Seconds{delay};
     for (float elapsed = 0; elapsed <= duration;) {
@@ -202,7 +206,7 @@ Routine WeaponUpgradeScreen::AnimateProgressBarRoutine(float delay, float durati
     _progressFlash->SetActive(false);
 }
 
-void WeaponUpgradeScreen::PlayStatsAnimation() {
+void UpgradePresentation::PlayStatsAnimation() {
     float delay = RowInterval;
     for (const Ref<UpgradeStatsItem>& row : _statsInstances) {
         row->StartRoutine(row->AnimateStat(delay, RowInterval));
@@ -210,7 +214,7 @@ void WeaponUpgradeScreen::PlayStatsAnimation() {
     }
 }
 
-Routine WeaponUpgradeScreen::ChangeLevelAnimationRoutine() {
+Routine UpgradePresentation::ChangeLevelAnimationRoutine() {
     _levelAnimator->SetEnabled(true);
     co_await NextFrame{};
     _levelAnimator->Replay();

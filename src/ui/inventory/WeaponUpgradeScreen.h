@@ -46,9 +46,53 @@ private:
     float _stat = 0, _deltaStat = 0;
 };
 
-/// What the player sees after buying the next level of a weapon or power-up: the cards are spent, the stats rise and
-/// the level bounces to its new number; then it returns by itself to the screen it came from.
-class WeaponUpgradeScreen final : public WindowBase {
+/// What the player sees after buying the next level of an item: the cards are spent, the stats count up and the
+/// level bounces to its new number; then it returns by itself to the screen it came from.
+class UpgradePresentation : public WindowBase {
+    ENGINE_COMPONENT(UpgradePresentation)
+
+public:
+    int Rows() const { return static_cast<int>(_statsInstances.size()); }
+
+protected:
+    void Finish() override;
+    void ProcessLeaveState(AppState currentState, AppState nextState, StateParameter parameter) override;
+
+    /// Starts the presentation once the item is shown.
+    void Present();
+    void SetupStatsItems(Ref<LocalizationKey> title, float before, float now);
+    void SetupRarity(Rarity rarity);
+    void ShowItem(const std::string& title, int level, int cardsNeeded);
+    void ClearStatsInstances();
+    Routine CameraChangeFOVRoutine(float start, float end, float duration);
+    /// The camera's way in and out; the field of view changes by this much.
+    virtual Routine CameraIn() = 0;
+    virtual Routine CameraOut() = 0;
+
+    Ref<Engine::Camera> _camera;
+    float _defaultCameraFOV = 0;
+
+private:
+    Routine UpgradeRoutine();
+    Routine AnimateProgressBarRoutine(float delay, float duration);
+    Routine ChangeLevelAnimationRoutine();
+    void PlayStatsAnimation();
+    void SetProgress(float fraction, int cards);
+
+    Ref<Engine::SceneObject> _vfxLevelUp, _vignetting, _statsContainer, _progressFlash;
+    Ref<Engine::Slider> _progressSlider;
+    Ref<Engine::Label> _progressLabel, _level, _name;
+    Ref<UpgradeStatsItem> _statsItem;
+    Ref<Engine::Tweener> _levelAnimator;
+    Ref<Engine::Image> _levelOutline, _levelBg;
+
+    int _cardsNeeded = 0;
+    std::vector<Ref<UpgradeStatsItem>> _statsInstances;
+    int _itemLevel = 0;
+};
+
+/// The presentation of a weapon's or power-up's new level, with the preview camera zooming in and out.
+class WeaponUpgradeScreen final : public UpgradePresentation {
     ENGINE_COMPONENT(WeaponUpgradeScreen)
 
 public:
@@ -57,40 +101,13 @@ public:
 
     void Setup(const WeaponDataItem& weapon, const WeaponParams& before);
     void Setup(const ConsumableDataItem& item, const ConsumableParams& before);
-    void PlayUpgradeWpnConsumableAnimation();
-
-    int Rows() const { return static_cast<int>(_statsInstances.size()); }
 
 protected:
-    void Finish() override;
     void ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) override;
-    void ProcessLeaveState(AppState currentState, AppState nextState, StateParameter parameter) override;
+    Routine CameraIn() override;
+    Routine CameraOut() override;
 
 private:
-    void SetupStatsItems(Ref<LocalizationKey> title, float before, float now);
-    void SetupRarity(Rarity rarity);
-    void SetupCamera();
-    void ShowItem(const std::string& title, int level, int cardsNeeded);
-    void ClearStatsInstances();
-    Routine UpgradeWpnConsumableRoutine();
-    Routine CameraChangeFOVRoutine(float start, float end, float duration);
-    Routine AnimateProgressBarRoutine(float delay, float duration);
-    Routine ChangeLevelAnimationRoutine();
-    void PlayStatsAnimation();
-    void SetProgress(float fraction, int cards);
-
-    Ref<Engine::SceneObject> _vfxWpnLevelUp, _vignetting, _statsContainer, _progressFlash;
-    Ref<Engine::Camera> _weaponCamera;
-    Ref<Engine::Slider> _progressSlider;
-    Ref<Engine::Label> _progressLabel, _level, _name;
-    Ref<UpgradeStatsItem> _statsItem;
-    Ref<Engine::Tweener> _levelAnimator;
-    Ref<Engine::Image> _levelOutline, _levelBg;
     Ref<LocalizationKey> _damageKey, _rangeKey, _zoomKey, _reloadKey, _firerateKey, _clipsizeKey, _hpKey, _durationKey,
         _damageReductionKey;
-
-    int _cardsNeeded = 0;
-    std::vector<Ref<UpgradeStatsItem>> _statsInstances;
-    float _defaultCameraFOV = 0;
-    int _itemLevel = 0;
 };
