@@ -14,8 +14,11 @@ void ReachMenu(DrivenGame& game, const TestBackend& backend, const std::vector<s
     game.WaitUntilGone("Connecting");
 }
 
+/// From the home screen, through the first loadout's hero on the screen before a battle.
 void OpenLoadouts(DrivenGame& game) {
-    game.Call("/Loadouts:StateNavigation.GoTo", {"LoadoutInventory"});
+    game.Click("Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/LoadoutCard[0]/Character");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
 }
 
@@ -85,7 +88,7 @@ TEST(Journey, Loadouts) {
     game.Screenshot("armoury");
     const float turned = std::remainder(game.Read<float>("DraggableRotator.Angle") - before, 360.0f);
     EXPECT_GT(turned, 20) << "dragged to the left, the preview turns the other way";
-    game.Click("/Armoury/Content/Header/Back");
+    game.Click("/TopBar/Content/Buttons/Back");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
 
     game.Click("/Toggles > 1");

@@ -15,8 +15,9 @@ Wallet ReadWallet(const TestBackend& backend) {
     return {read("soft"), read("hard"), read("level"), read("xp")};
 }
 
-void GoTo(DrivenGame& game, const std::string& window, const std::string& state) {
-    game.Call("/" + window + ":StateNavigation.GoTo", {state});
+/// Through the menu bar.
+void GoTo(DrivenGame& game, const std::string& button, const std::string& state) {
+    game.Click("/MenuBar > " + button);
     game.WaitForValue("AppStateManager.CurrentState", state);
 }
 
@@ -46,7 +47,7 @@ TEST(Journey, Upgrades) {
     const Wallet start = ReadWallet(backend);
 
     // A weapon: its cards and coins go, its power rises, and the player's first level pays its reward.
-    GoTo(game, "Armoury", "Weapons");
+    GoTo(game, "ARMOURY", "Weapons");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Play(0.5);
     const std::string power = "/Armoury/Content/Side/Info/Power/Value";
@@ -72,7 +73,7 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(afterPowerUp.level, afterWeapon.level);
 
     // A hero.
-    GoTo(game, "Heroes", "Characters");
+    GoTo(game, "HEROES", "Characters");
     game.WaitFor("/Heroes/Content/Upgrade/Buy");
     game.Play(0.5);
     game.Screenshot("heroes");
@@ -82,7 +83,7 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(afterHero.level, afterWeapon.level);
 
     // The carbine's next level wants more coins than are left: nothing happens.
-    GoTo(game, "Armoury", "Weapons");
+    GoTo(game, "ARMOURY", "Weapons");
     game.Click("/Tabs > AUTOMATIC");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Click("/Armoury/Content/Upgrade/Buy");
@@ -95,7 +96,7 @@ TEST(Journey, Upgrades) {
     game.Restart();
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     EXPECT_EQ(ReadWallet(backend), afterHero);
-    GoTo(game, "Armoury", "Weapons");
+    GoTo(game, "ARMOURY", "Weapons");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     EXPECT_EQ(std::stoi(game.TextOf(power)), powerAfter);

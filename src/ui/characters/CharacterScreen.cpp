@@ -227,8 +227,7 @@ void CharacterScreen::UpdateSelected() {
             const int missing = price - character->Amount();
             const std::string message =
                 missing == 1 ? _need1MoreCardKey->GetLocalized() : _needMoreXCardsKey->GetLocalized(ToText(missing));
-            _disabledUpgradeButton->onClick.Add(
-                [text = Text::ToUpper(message)] { NotificationManager::Toast(text); });
+            _disabledUpgradeButton->onClick.Add([text = Text::ToUpper(message)] { NotificationManager::Toast(text); });
         }
     }
     const int unlock = data->UnlockedLeague();

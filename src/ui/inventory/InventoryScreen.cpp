@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
+#include "base/NotBuilt.h"
 #include "combat/weapons/WeaponFittings.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
