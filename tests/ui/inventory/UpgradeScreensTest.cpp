@@ -1,0 +1,87 @@
+#include "app/App.h"
+#include "app/AppStateManager.h"
+#include "data/ContentKey.h"
+#include "data/items/ConsumableDataItem.h"
+#include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Label.h"
+#include "support/OfflineMenu.h"
+#include "ui/inventory/EquipInfoPanel.h"
+#include "ui/inventory/StatsPanel.h"
+#include "ui/inventory/UpgradeFlow.h"
+#include "ui/inventory/WeaponUpgradeScreen.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+
+namespace {
+
+class ArmouryPanels : public OfflineMenu {
+protected:
+    void SetUp() override {
+        OfflineMenu::SetUp();
+        App::GetAppStateManager()->GoToState(Constants::AppState::Weapons);
+        ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Scenes::FindComponent<StatsPanel>()); }));
+    }
+
+    template <class Item> static std::shared_ptr<Item> Get(const char* key) {
+        return App::PrivateUser()->Inventory().GetItem<Item>(ContentKey::IdOf(key));
+    }
+    static Label& DeltaOf(const char* row) {
+        return *Scenes::FindComponent<StatsPanel>()
+                    ->GetObject()
+                    .Find(std::string(row) + "/Change/Text")
+                    ->GetComponent<Label>();
+    }
+};
+
+} // namespace
+
+TEST(UpgradeStatsItem, WritesAPlusOnlyBeforeAGain) {
+    const std::pair<float, const char*> cases[] = {{1.3f, "+1.3"}, {-0.2f, "-0.2"}, {0, "0"}};
+    for (const auto& [delta, text] : cases) EXPECT_EQ(UpgradeStatsItem::DeltaText(delta), text) << delta;
+}
+
+TEST_F(ArmouryPanels, ARefusedUpgradeWithCoinsEnoughIsAnErrorNotAnOfferOfCoins) {
+    const auto carbine = Get<WeaponDataItem>("weapon/carbine");
+    const auto& level = *carbine->GetNextUpgrade();
+    App::PrivateUser()->SetTotalCurrency(level.buyInfo.SoftCurrency().Value(), 0);
+    UpgradeFlow::ShowRefusal(level);
+    EXPECT_TRUE(PopupManager::Instance()->Top().As<ErrorPopup>());
+    PopupManager::Instance()->Back();
+
+    App::PrivateUser()->SetTotalCurrency(level.buyInfo.SoftCurrency().Value() - 1, 0);
+    UpgradeFlow::ShowRefusal(level);
+    EXPECT_FALSE(PopupManager::Instance()->Top().As<ErrorPopup>()) << "one coin short is the shop's business";
+}
+
+TEST_F(ArmouryPanels, WithNoEquippedWeaponOfItsCategoryAWeaponIsShownWithoutComparison) {
+    const Ref<StatsPanel> stats = Scenes::FindComponent<StatsPanel>();
+    const Ref<EquipInfoPanel> info = Scenes::FindComponent<EquipInfoPanel>();
+    const auto shotgun = Get<WeaponDataItem>("weapon/pump-shotgun");
+    stats->Setup(shotgun);
+    info->Setup(shotgun);
+    stats->EnableCompare();
+    info->EnableCompare();
+    EXPECT_TRUE(stats->GetObject().Find("Damage/Value")->ActiveSelf()) << "the plain view, with its values";
+    EXPECT_TRUE(TakeFaults().empty());
+
+    // A power-up has no partner either.
+    info->Setup(Get<ConsumableDataItem>("consumable/grenade"));
+    info->EnableCompare();
+    EXPECT_TRUE(TakeFaults().empty());
+}
+
+TEST_F(ArmouryPanels, TheChangeTakesBackItsOwnColourAfterAComparison) {
+    const Ref<StatsPanel> stats = Scenes::FindComponent<StatsPanel>();
+    const Color authored = DeltaOf("Damage").GetColor();
+    const auto rival = Get<WeaponDataItem>("weapon/smg");
+    ASSERT_NE(App::PrivateUser()->Inventory().EquippedWeapons().front(), rival);
+    stats->Setup(rival);
+    stats->EnableCompare();
+    EXPECT_NE(DeltaOf("Damage").GetColor(), authored) << "better or worse than the equipped carbine";
+    stats->DisableCompare();
+    EXPECT_EQ(DeltaOf("Damage").GetColor(), authored);
+}
