@@ -105,4 +105,7 @@ TEST(Journey, Loadouts) {
     game.Click("/Toggles > 2");
     game.WaitForValue("LoadoutInventory.EditedLoadout", 1);
     EXPECT_EQ(Slots(game), second);
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("wide");
 }

@@ -100,4 +100,10 @@ TEST(Journey, Upgrades) {
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     EXPECT_EQ(std::stoi(game.TextOf(power)), powerAfter);
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("armoury-wide");
+    GoTo(game, "HEROES", "Characters");
+    game.Play(0.5);
+    game.Screenshot("heroes-wide");
 }
