@@ -10,6 +10,7 @@
 #include "ui/inventory/EquipInfoPanel.h"
 #include "ui/inventory/StatsPanel.h"
 #include "ui/inventory/UpgradeFlow.h"
+#include "ui/inventory/WeaponPartsPanel.h"
 #include "ui/inventory/WeaponUpgradeScreen.h"
 #include "ui/shell/MessagePopups.h"
 #include "ui/shell/PopupManager.h"
@@ -84,4 +85,25 @@ TEST_F(ArmouryPanels, TheChangeTakesBackItsOwnColourAfterAComparison) {
     EXPECT_NE(DeltaOf("Damage").GetColor(), authored) << "better or worse than the equipped carbine";
     stats->DisableCompare();
     EXPECT_EQ(DeltaOf("Damage").GetColor(), authored);
+}
+
+TEST_F(ArmouryPanels, ASecondPressWhileAPartsOrderIsOnItsWayBuysNothing) {
+    const auto carbine = Get<WeaponDataItem>("weapon/carbine");
+    const int level = carbine->GetCurrentLevel();
+    const auto next = carbine->GetNextUpgrade();
+    const int cards = next->buyInfo.ItemCurrency().Value();
+    carbine->SetAmount(3 * cards);
+    App::PrivateUser()->SetTotalCurrency(3 * next->buyInfo.SoftCurrency().Value(), 0);
+
+    const Ref<WeaponPartsPanel> panel = Spawn<WeaponPartsPanel>();
+    panel->BuyLevel(next);
+    panel->BuyLevel(next);
+    ASSERT_TRUE(StepUntil([&] { return !panel->Buying(); }));
+    EXPECT_EQ(carbine->GetCurrentLevel(), level + 1);
+    EXPECT_EQ(carbine->Amount(), 2 * cards) << "the cards of one level, once";
+}
+
+TEST(WeaponPartsPanel, TheHighlightFollowsTheRowsPlace) {
+    const std::pair<int, float> cases[] = {{0, 0}, {1, 0.55f}, {4, 0.138f}, {5, 1}, {7, 1}};
+    for (const auto& [row, offset] : cases) EXPECT_FLOAT_EQ(WeaponPartsPanel::GlowOffset(row), offset) << row;
 }
