@@ -7,6 +7,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
 #include "support/OfflineMenu.h"
+#include "ui/inventory/CollectibleLevelUpScreen.h"
 #include "ui/inventory/EquipInfoPanel.h"
 #include "ui/inventory/StatsPanel.h"
 #include "ui/inventory/UpgradeFlow.h"
@@ -106,4 +107,23 @@ TEST_F(ArmouryPanels, ASecondPressWhileAPartsOrderIsOnItsWayBuysNothing) {
 TEST(WeaponPartsPanel, TheHighlightFollowsTheRowsPlace) {
     const std::pair<int, float> cases[] = {{0, 0}, {1, 0.55f}, {4, 0.138f}, {5, 1}, {7, 1}};
     for (const auto& [row, offset] : cases) EXPECT_FLOAT_EQ(WeaponPartsPanel::GlowOffset(row), offset) << row;
+}
+
+TEST(CollectibleLevelUpScreen, ListsTheFieldsThatChangedInTheirOrder) {
+    WeaponParams before, after;
+    before.damage = 30;
+    after.damage = 31.5f;
+    before.clipSize = after.clipSize = 30;
+    after.reloadTime = -0.1f;
+    const auto changed = CollectibleLevelUpScreen::Changes(TypeOf<WeaponParams>(), &before, &after);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].name, "damage");
+    EXPECT_FLOAT_EQ(changed[0].after - changed[0].before, 1.5f);
+    EXPECT_EQ(changed[1].name, "reloadTime");
+}
+
+TEST(CollectibleLevelUpScreen, RoundsAGainToHundredthsHalfToEven) {
+    const std::pair<float, float> cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {5, 5}};
+    for (const auto& [gain, shown] : cases)
+        EXPECT_FLOAT_EQ(CollectibleStatsElement::RoundedIncrement(gain), shown) << gain;
 }
