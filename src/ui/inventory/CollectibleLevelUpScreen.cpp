@@ -14,7 +14,7 @@
 
 using namespace Engine;
 
-DESCRIBE(CollectibleStatsElement, FIELDS(_title, _value, _increment, _incrementColor), OPTIONAL(_increment),
+DESCRIBE(CollectibleStatsElement, FIELDS(_title, _value, _incrementColor), OPTIONAL(_increment),
          PROPERTIES(Value, IncrementValue))
 DESCRIBE(CollectibleLevelUpScreen,
          FIELDS(_title, _levelGroup, _amountGroup, _valuesGroup, _tapToContinue, _levelUpScene, _modelPivot, _amountBar,

@@ -4,6 +4,7 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
 #include "support/OfflineMenu.h"
@@ -126,4 +127,19 @@ TEST(CollectibleLevelUpScreen, RoundsAGainToHundredthsHalfToEven) {
     const std::pair<float, float> cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {5, 5}};
     for (const auto& [gain, shown] : cases)
         EXPECT_FLOAT_EQ(CollectibleStatsElement::RoundedIncrement(gain), shown) << gain;
+}
+
+TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
+    const Ref<SceneObject> shown = Instantiate(Resources::Load<SceneObject>("menu/inventory/level-up"));
+    const Ref<CollectibleLevelUpScreen> screen = shown->GetComponent<CollectibleLevelUpScreen>();
+    ConsumableParams before, after;
+    before.damage = 100;
+    after.damage = 104;
+    after.hp = 2;
+    screen->Present(Get<ConsumableDataItem>("consumable/grenade"), before, after);
+    StepFrames();
+    EXPECT_EQ(shown->Find("Values")->Children().size(), 2u);
+    screen->SkipAnimation();
+    ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
+    EXPECT_TRUE(TakeFaults().empty());
 }
