@@ -1,6 +1,7 @@
 #include "ui/inventory/WeaponList.h"
 
 #include "app/App.h"
+#include "core/TutorialSteps.h"
 #include "data/GameData.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
@@ -11,7 +12,9 @@
 
 using namespace Engine;
 
-DESCRIBE(WeaponTab, FIELDS(_label, _icon, _selectedGroup, _alert, _upgradeableWeaponsAmount), METHODS(Click))
+DESCRIBE(WeaponTab,
+         FIELDS(_label, _icon, _selectedGroup, _newWeaponAlert, _upgradeableWeaponsTip, _upgradeableWeaponsAmount),
+         METHODS(Click))
 DESCRIBE(WeaponInventoryItem, FIELDS(_card), METHODS(Click))
 
 void WeaponTab::Setup(WeaponCategory category) {
@@ -26,17 +29,23 @@ void WeaponTab::SetSelected(WeaponCategory selected) {
 }
 
 void WeaponTab::RefreshAlertsAndTips() {
-    const User::PlayerInventory& inventory = App::PrivateUser()->Inventory();
-    int upgradable = 0;
+    const User::PrivateProfile& user = *App::PrivateUser();
+    int fresh = 0, upgradable = 0;
+    const auto count = [&](const auto& item) {
+        fresh += item->IsNew() && item->Owned();
+        upgradable += item->CanUpgradeWithItems();
+    };
     if (_category == WeaponCategory::special) {
-        for (const auto& item : inventory.GetAllConsumables())
-            upgradable += item->Owned() && item->CanUpgradeWithItemsAndSoft();
+        for (const auto& item : user.Inventory().GetAllConsumables()) count(item);
     } else {
-        for (const auto& item : inventory.GetAllWeapons())
-            upgradable += item->Owned() && item->Category() == _category && item->CanUpgradeWithItemsAndSoft();
+        for (const auto& item : user.Inventory().GetAllWeapons())
+            if (item->Category() == _category) count(item);
     }
-    _alert->SetActive(upgradable > 0);
+    // The weapon tutorial points at one tab only.
+    const bool alertAllowed = !user.Tutorial().tutorialStepper.Started(Constants::TutorialSteps::MenuUpgradeWeapon);
+    _newWeaponAlert->SetActive(fresh > 0 && alertAllowed);
     SetNumber(_upgradeableWeaponsAmount, upgradable);
+    _upgradeableWeaponsTip->SetActive(fresh == 0 && upgradable > 0);
 }
 
 void WeaponTab::Click() {

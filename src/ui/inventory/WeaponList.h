@@ -26,7 +26,7 @@ public:
 private:
     Ref<Engine::Label> _label;
     Ref<Engine::Image> _icon;
-    Ref<Engine::SceneObject> _selectedGroup, _alert;
+    Ref<Engine::SceneObject> _selectedGroup, _newWeaponAlert, _upgradeableWeaponsTip;
     Ref<Engine::Label> _upgradeableWeaponsAmount;
 
     WeaponCategory _category = WeaponCategory::unknown;
