@@ -17,6 +17,10 @@ class WeaponDataItem;
 class WeaponInventoryItem;
 class WeaponTab;
 
+/// What the armoury raises when a weapon, or a power-up, is picked.
+using WeaponSelectEvent = SceneEvent<std::shared_ptr<WeaponDataItem>>;
+using ConsumableSelectEvent = SceneEvent<std::shared_ptr<ConsumableDataItem>>;
+
 /// The armoury: the player's weapons by category, and a tab of power-ups, in a list; the selected one turns in a 3D
 /// preview, and its upgrade panel sells the next level for cards and coins.
 class InventoryScreen final : public WindowBase, public Engine::IListSource {
@@ -97,8 +101,8 @@ private:
     Ref<Engine::SceneObject> _weaponPivot, _defaultWeaponPivot, _vfxLevelUp;
     Ref<WeaponInventoryItem> _listItem;
     Ref<Engine::RecyclingList> _listScroller;
-    SceneEvent<std::shared_ptr<WeaponDataItem>> _onSelect;
-    SceneEvent<std::shared_ptr<ConsumableDataItem>> _onSelectConsumable;
+    WeaponSelectEvent _onSelect;
+    ConsumableSelectEvent _onSelectConsumable;
     Ref<Engine::SceneObject> _categoryTabsPanel;
     Ref<WeaponTab> _categoryTabTemplate;
     Ref<Engine::SceneObject> _silencerButtonObject;

@@ -58,5 +58,3 @@ private:
 
 /// What the panel raises when a part is picked.
 using WeaponPartSelectEvent = SceneEvent<std::shared_ptr<WeaponDataItem>, WeaponPartIdentifier>;
-/// What the armoury raises when a weapon is picked.
-using WeaponSelectEvent = SceneEvent<std::shared_ptr<WeaponDataItem>>;

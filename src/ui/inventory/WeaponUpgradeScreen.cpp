@@ -72,10 +72,10 @@ void WeaponUpgradeScreen::ProcessEnterState(AppState previousState, AppState cur
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
     if (const auto weapon = std::dynamic_pointer_cast<UpgradeScreenWeaponStateParameter>(parameter)) {
         Setup(*weapon->Weapon, weapon->TempWeaponParams);
-        Present();
+        PlayUpgradeWpnConsumableAnimation();
     } else if (const auto consumable = std::dynamic_pointer_cast<UpgradeScreenConsumableStateParameter>(parameter)) {
         Setup(*consumable->Consumable, consumable->TempConsumableParams);
-        Present();
+        PlayUpgradeWpnConsumableAnimation();
     }
     Show();
 }

@@ -101,6 +101,8 @@ public:
 
     void Setup(const WeaponDataItem& weapon, const WeaponParams& before);
     void Setup(const ConsumableDataItem& item, const ConsumableParams& before);
+    /// Plays the presentation of what `Setup` showed.
+    void PlayUpgradeWpnConsumableAnimation() { Present(); }
 
 protected:
     void ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) override;

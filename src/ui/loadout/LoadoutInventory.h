@@ -96,7 +96,8 @@ private:
     Routine BuyUpgradeConsumable();
     template <class Item> Routine BuyUpgrade(std::shared_ptr<Item> item, const char* kind);
     /// Asks the game server for the loadout's contents, and takes them into the loadout that was asked about.
-    Routine AutoLoadoutTask(bool optimize);
+    Routine AutoLoadoutTask(bool optimize = false);
+    Routine OptimizeTask() { return AutoLoadoutTask(true); }
 
     Ref<Engine::SceneObject> _itemTemplate;
     std::vector<Ref<Engine::SceneObject>> _heroesContents, _weaponsContents, _pistolsContents, _powerUpsContents;

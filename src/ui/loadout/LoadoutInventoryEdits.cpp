@@ -150,11 +150,11 @@ template <class Item> Routine LoadoutInventory::BuyUpgrade(std::shared_ptr<Item>
 }
 
 void LoadoutInventory::AutoEquipLoadout() {
-    StartRoutine(AutoLoadoutTask(false));
+    StartRoutine(AutoLoadoutTask());
 }
 
 void LoadoutInventory::OptimizeLoadout() {
-    StartRoutine(AutoLoadoutTask(true));
+    StartRoutine(OptimizeTask());
 }
 
 Routine LoadoutInventory::AutoLoadoutTask(bool optimize) {
