@@ -252,7 +252,8 @@ void InventoryScreen::UpdateSelected() {
     if (OnPowerUps()) {
         const auto consumable = GetConsumableItem(_currentIndex);
         if (!consumable) return;
-        _weaponTabs[WeaponCategory::special]->RefreshAlertsAndTips();
+        if (const auto tab = _weaponTabs.find(WeaponCategory::special); tab != _weaponTabs.end())
+            tab->second->RefreshAlertsAndTips();
         if (consumable->Owned()) SetupUpgradePanel(*consumable);
         _onSelectConsumable.Raise(consumable);
         _selectedConsumable = consumable;

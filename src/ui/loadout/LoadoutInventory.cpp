@@ -68,7 +68,13 @@ void LoadoutInventory::Init() {
     hub->OnSynchronizationEvent.Add(this, &LoadoutInventory::Sync);
     hub->EventLoadoutSlotChanged.Add(this, &LoadoutInventory::FlashFeedback);
 
-    const int owned = static_cast<int>(App::PrivateUser()->GetLoadouts().size());
+    BuildToggles();
+}
+
+void LoadoutInventory::BuildToggles() {
+    const auto user = App::PrivateUser();
+    if (!user || !_toggles.empty()) return;
+    const int owned = static_cast<int>(user->GetLoadouts().size());
     const int most = GameCatalog::Rules().global.maxLoadouts;
     for (int i = 0; i < std::min(owned + 1, most); ++i) AddToggle(i, i == owned);
 }
@@ -151,6 +157,7 @@ std::shared_ptr<User::Loadout> LoadoutInventory::EditedLoadoutRecord() const {
 
 void LoadoutInventory::Setup(std::shared_ptr<BaseItem> forItem, int loadout, LoadoutSlots selectedSlot,
                              bool shouldHighlightItem) {
+    BuildToggles();
     _highlightAndSelectItemRoutine.Stop();
     DisableSelectedItem();
     const int previousLoadout = _loadout;

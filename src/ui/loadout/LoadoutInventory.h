@@ -77,6 +77,8 @@ protected:
     void RefreshState() override;
 
 private:
+    /// Once the player is known: one toggle for each loadout, and the "+" of the next while more can be bought.
+    void BuildToggles();
     void AddToggle(int index, bool isLastIndex);
     Ref<Engine::SceneObject> InstatiateItem(Ref<Engine::SceneObject> itemTemplate, Ref<Engine::SceneObject> parent);
     void BuildList(LoadoutSlots slot, const std::shared_ptr<BaseItem>& forItem, int loadout,
