@@ -71,6 +71,10 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(afterPowerUp.soft, afterWeapon.soft - 40);
     EXPECT_EQ(afterPowerUp.hard, afterWeapon.hard);
     EXPECT_EQ(afterPowerUp.level, afterWeapon.level);
+    // Its next level wants cards that it has not got: the panel says how many.
+    game.Click("/Armoury/Content/CantUpgrade/Buy");
+    game.WaitFor("5 more cards needed");
+    game.Screenshot("cards-missing");
 
     // A hero.
     GoTo(game, "HEROES", "Characters");

@@ -19,6 +19,7 @@ DESCRIBE(EquipInfoPanel,
          FIELDS(_equipButton, _equippedButton, _name, _tier, _unlock, _power, _powerDeltaUp, _level, _levelBg,
                 _unlockGroup, _notFoundGroup, _upgradeDeltaGroup, _compareUpGroup, _compareDownGroup, _compareGroup,
                 _tutorialHand, _tierKey, _rarity, _rarityBg, _levelTag, _levelOutline, _skinsButton),
+         OPTIONAL(_powerGroup),
          METHODS(SetupWeapon, SetupConsumable, SetupPart, EquipOnClick, ShowSkins, EnableCompare, DisableCompare))
 
 namespace {
@@ -60,6 +61,7 @@ void EquipInfoPanel::SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPar
     ShowRarity(item.Data()->GetRarity(), true);
     ShowLock(item.Data()->UnlockedLeague(), item.Owned());
     SetNumber(_level, item.GetCurrentLevel() + 1);
+    SetShown(_powerGroup, true);
     SetNumber(_power, item.Power());
     _upgradeDeltaGroup->SetActive(item.CanUpgrade(part));
     SetNumber(_powerDeltaUp, item.GetPowerDeltaFromPartUpgrade(part));
@@ -82,6 +84,8 @@ void EquipInfoPanel::Setup(std::shared_ptr<ConsumableDataItem> item) {
     ShowLock(consumable.Data()->UnlockedLeague(), consumable.Owned());
     SetNumber(_level, consumable.GetCurrentLevel() + 1);
     SetText(_power, "");
+    SetText(_powerDeltaUp, "");
+    SetShown(_powerGroup, false);
     ShowMembership(consumable.GetUniqueId(), consumable.Owned());
     _upgradeDeltaGroup->SetActive(consumable.CanUpgrade());
     _skinsButton->SetActive(false);

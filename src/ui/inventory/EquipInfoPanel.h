@@ -45,6 +45,8 @@ private:
     Ref<LocalizationKey> _tierKey;
     Ref<Engine::Image> _rarityBg, _levelTag, _levelOutline;
     Ref<Engine::SceneObject> _skinsButton;
+    /// Power belongs to weapons: the row is hidden for a power-up.
+    Ref<Engine::SceneObject> _powerGroup;
 
     std::shared_ptr<WeaponDataItem> _current;
     std::shared_ptr<ConsumableDataItem> _currentConsumable;
