@@ -97,8 +97,9 @@ Operator::Operator(Server& server) : _server(server) {
         for (const Player* player : PlayersNamed(request, arguments[0])) {
             const User::PrivateProfile& profile = player->Profile();
             std::string line =
-                Format("soft {0} hard {1} pending {2} vip-until {3}", profile.SoftCurrency(), profile.HardCurrency(),
-                       profile.GetChestInventory().GetPendingChests().Count(), profile.VipEndingDate().ToIso());
+                Format("soft {0} hard {1} pending {2} vip-until {3} level {4} xp {5}", profile.SoftCurrency(),
+                       profile.HardCurrency(), profile.GetChestInventory().GetPendingChests().Count(),
+                       profile.VipEndingDate().ToIso(), profile.Level(), profile.Xp());
             for (const auto& weapon : profile.Inventory().GetAllWeapons())
                 if (!weapon->SelectedSkinId().IsEmpty()) line += " skin " + weapon->SelectedSkinId().ToString();
             lines.push_back(line);

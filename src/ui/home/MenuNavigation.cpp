@@ -3,6 +3,10 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
+#include "data/items/ConsumableDataItem.h"
+#include "data/items/WeaponDataItem.h"
+#include "ui/inventory/InventoryStateParameters.h"
+#include "ui/loadout/LoadoutInventory.h"
 #include "store/ui/PackScreen.h"
 
 namespace MenuNavigation {
@@ -15,18 +19,24 @@ void OpenStoreOn(StoreCategory category) {
 }
 
 void OpenArmoury(std::shared_ptr<BaseItem> upgradable) {
-    if (upgradable) NOT_BUILT("InventoryScreen::UpgradableWeaponStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Weapons);
+    Framework::StateParameter parameter;
+    if (const auto weapon = std::dynamic_pointer_cast<WeaponDataItem>(upgradable))
+        parameter = std::make_shared<UpgradableWeaponStateParameter>(weapon);
+    else if (const auto consumable = std::dynamic_pointer_cast<ConsumableDataItem>(upgradable))
+        parameter = std::make_shared<UpgradableConsumableStateParameter>(consumable);
+    App::GetAppStateManager()->GoToState(Constants::AppState::Weapons, parameter);
 }
 
 void OpenCharacters(std::shared_ptr<CharacterDataItem> upgradable) {
-    if (upgradable) NOT_BUILT("CharacterScreen::CharacterStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Characters);
+    App::GetAppStateManager()->GoToState(Constants::AppState::Characters,
+                                         upgradable ? std::make_shared<CharacterStateParameter>(std::move(upgradable))
+                                                    : nullptr);
 }
 
-void OpenLoadoutInventory(std::shared_ptr<BaseItem>, int, User::LoadoutSlots, bool) {
-    NOT_BUILT("LoadoutInventory::LoadoutSelectedParam");
-    App::GetAppStateManager()->GoToState(Constants::AppState::LoadoutInventory);
+void OpenLoadoutInventory(std::shared_ptr<BaseItem> item, int loadoutIndex, User::LoadoutSlots slot, bool highlight) {
+    App::GetAppStateManager()->GoToState(
+        Constants::AppState::LoadoutInventory,
+        std::make_shared<LoadoutSelectedParam>(std::move(item), loadoutIndex, slot, highlight));
 }
 
 void ShowSetName() {

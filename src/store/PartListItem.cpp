@@ -1,0 +1,5 @@
+#include "store/PartListItem.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(PartListItem)

@@ -1,0 +1,57 @@
+#include "ui/inventory/UpgradeFlow.h"
+
+#include "app/App.h"
+#include "base/Text.h"
+#include "core/localization/LocalizationKey.h"
+#include "data/items/UpgradeStep.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
+#include "services/analytics/Analytics.h"
+#include "store/CurrencyPopup.h"
+#include "store/Store.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+namespace UpgradeFlow {
+namespace {
+
+std::string Localized(std::string_view key) {
+    const auto text = Engine::Resources::Load<LocalizationKey>(key);
+    return text ? Text::ToUpper(text->GetLocalized()) : std::string();
+}
+
+} // namespace
+
+void ShowRefusal(const UpgradeStep& level) {
+    const auto user = App::PrivateUser();
+    const int missing = level.BuyInfo().SoftCurrency().Value() - (user ? user->SoftCurrency() : 0);
+    PopupManager& popups = *PopupManager::Instance();
+    if (missing > 0) {
+        if (const auto offer = popups.ShowScreen<CurrencyPopup>())
+            offer->Setup(StorePackData::PackCategory::Soft, missing);
+    } else if (const auto error = popups.ShowScreen<ErrorPopup>()) {
+        error->Setup(Localized("upgrade.error-title"), Localized("upgrade.error"));
+    }
+}
+
+bool CheckCanBuy(const UpgradeStep& level, Purchasing::Currency currency) {
+    if (App::GetStore()->CanBuy(level, currency) == Purchasing::OrderError::None) return true;
+    ShowRefusal(level);
+    return false;
+}
+
+std::string ItemBought(const std::string& name, const std::string& part, int level) {
+    return part.empty() ? name + "|" + ToText(level) : name + "|" + part + "|" + ToText(level);
+}
+
+CurrencyContext::CurrencyContext(const std::string& kind, const std::string& itemBought) {
+    Analytics::SetupCurrencyVar(kind, itemBought);
+    Analytics::SetupCurrencyItemVar(kind, itemBought);
+}
+
+CurrencyContext::~CurrencyContext() {
+    Analytics::ClearCurrencyVar();
+    Analytics::ClearCurrencyItemVar();
+}
+
+} // namespace UpgradeFlow

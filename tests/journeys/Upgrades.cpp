@@ -1,0 +1,113 @@
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+namespace {
+
+/// What the game server holds of the player's wallet and level.
+struct Wallet {
+    int soft = 0, hard = 0, level = 0, xp = 0;
+    bool operator==(const Wallet&) const = default;
+};
+
+Wallet ReadWallet(const TestBackend& backend) {
+    const std::string text = backend.Admin("wallet all");
+    const auto read = [&](const std::string& key) { return std::stoi(text.substr(text.find(key + " ") + key.size() + 1)); };
+    return {read("soft"), read("hard"), read("level"), read("xp")};
+}
+
+/// Through the menu bar.
+void GoTo(DrivenGame& game, const std::string& button, const std::string& state) {
+    game.Click("/MenuBar > " + button);
+    game.WaitForValue("AppStateManager.CurrentState", state);
+}
+
+/// Presses the upgrade button, and waits through the presentation back to the screen.
+void Upgrade(DrivenGame& game, const std::string& button, const std::string& presentation, const std::string& screen,
+             const std::string& shot) {
+    game.Click(button);
+    game.WaitForValue("AppStateManager.CurrentState", presentation);
+    game.Play(2.5);
+    game.Screenshot(shot);
+    game.WaitForValue("AppStateManager.CurrentState", screen, 10);
+}
+
+} // namespace
+
+TEST(Journey, Upgrades) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    // Two cards for each first level, and five more for the carbine's second.
+    for (const char* grant : {"weapon/carbine 6", "consumable/grenade 1", "hero/rockets 1"})
+        backend.Admin(std::string("grant all ") + grant);
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    const Wallet start = ReadWallet(backend);
+
+    // A weapon: its cards and coins go, its power rises, and the player's first level pays its reward.
+    GoTo(game, "ARMOURY", "Weapons");
+    game.WaitFor("/Armoury/Content/Upgrade/Buy");
+    game.Play(0.5);
+    const std::string power = "/Armoury/Content/Side/Info/Power/Value";
+    const int powerBefore = std::stoi(game.TextOf(power));
+    game.Screenshot("armoury");
+    Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "weapon-upgraded");
+    const int powerAfter = std::stoi(game.TextOf(power));
+    EXPECT_GT(powerAfter, powerBefore);
+    EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
+    const Wallet afterWeapon = ReadWallet(backend);
+    EXPECT_EQ(afterWeapon.level, start.level + 1);
+    EXPECT_EQ(afterWeapon.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";
+    EXPECT_EQ(afterWeapon.hard, start.hard + 5);
+
+    // A power-up: no experience, so no second reward.
+    game.Click("/Tabs > SPECIAL");
+    game.WaitForValue("InventoryScreen.SelectedCategory", "special");
+    game.WaitFor("/Armoury/Content/Upgrade/Buy");
+    Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "power-up-upgraded");
+    const Wallet afterPowerUp = ReadWallet(backend);
+    EXPECT_EQ(afterPowerUp.soft, afterWeapon.soft - 40);
+    EXPECT_EQ(afterPowerUp.hard, afterWeapon.hard);
+    EXPECT_EQ(afterPowerUp.level, afterWeapon.level);
+    // Its next level wants cards that it has not got: the panel says how many.
+    game.Click("/Armoury/Content/CantUpgrade/Buy");
+    game.WaitFor("5 more cards needed");
+    game.Screenshot("cards-missing");
+
+    // A hero.
+    GoTo(game, "HEROES", "Characters");
+    game.WaitFor("/Heroes/Content/Upgrade/Buy");
+    game.Play(0.5);
+    game.Screenshot("heroes");
+    Upgrade(game, "/Heroes/Content/Upgrade/Buy", "CharacterUpgrades", "Characters", "hero-upgraded");
+    const Wallet afterHero = ReadWallet(backend);
+    EXPECT_EQ(afterHero.soft, afterPowerUp.soft - 40);
+    EXPECT_EQ(afterHero.level, afterWeapon.level);
+
+    // The carbine's next level wants more coins than are left: nothing happens.
+    GoTo(game, "ARMOURY", "Weapons");
+    game.Click("/Tabs > AUTOMATIC");
+    game.WaitFor("/Armoury/Content/Upgrade/Buy");
+    game.Click("/Armoury/Content/Upgrade/Buy");
+    game.Play(1);
+    EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Weapons");
+    EXPECT_EQ(ReadWallet(backend), afterHero);
+    EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
+
+    // Client and server agree: a new login shows the same.
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    EXPECT_EQ(ReadWallet(backend), afterHero);
+    GoTo(game, "ARMOURY", "Weapons");
+    game.WaitFor("/Armoury/Content/Upgrade/Buy");
+    EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
+    EXPECT_EQ(std::stoi(game.TextOf(power)), powerAfter);
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("armoury-wide");
+    GoTo(game, "HEROES", "Characters");
+    game.Play(0.5);
+    game.Screenshot("heroes-wide");
+}

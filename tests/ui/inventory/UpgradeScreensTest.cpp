@@ -1,0 +1,145 @@
+#include "app/App.h"
+#include "app/AppStateManager.h"
+#include "data/ContentKey.h"
+#include "data/items/ConsumableDataItem.h"
+#include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Label.h"
+#include "support/OfflineMenu.h"
+#include "ui/inventory/CollectibleLevelUpScreen.h"
+#include "ui/inventory/EquipInfoPanel.h"
+#include "ui/inventory/StatsPanel.h"
+#include "ui/inventory/UpgradeFlow.h"
+#include "ui/inventory/WeaponPartsPanel.h"
+#include "ui/inventory/WeaponUpgradeScreen.h"
+#include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+
+namespace {
+
+class ArmouryPanels : public OfflineMenu {
+protected:
+    void SetUp() override {
+        OfflineMenu::SetUp();
+        App::GetAppStateManager()->GoToState(Constants::AppState::Weapons);
+        ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Scenes::FindComponent<StatsPanel>()); }));
+    }
+
+    template <class Item> static std::shared_ptr<Item> Get(const char* key) {
+        return App::PrivateUser()->Inventory().GetItem<Item>(ContentKey::IdOf(key));
+    }
+    static Label& DeltaOf(const char* row) {
+        return *Scenes::FindComponent<StatsPanel>()
+                    ->GetObject()
+                    .Find(std::string(row) + "/Change/Text")
+                    ->GetComponent<Label>();
+    }
+};
+
+} // namespace
+
+TEST(UpgradeStatsItem, WritesAPlusOnlyBeforeAGain) {
+    const std::pair<float, const char*> cases[] = {{1.3f, "+1.3"}, {-0.2f, "-0.2"}, {0, "0"}};
+    for (const auto& [delta, text] : cases) EXPECT_EQ(UpgradeStatsItem::DeltaText(delta), text) << delta;
+}
+
+TEST_F(ArmouryPanels, ARefusedUpgradeWithCoinsEnoughIsAnErrorNotAnOfferOfCoins) {
+    const auto carbine = Get<WeaponDataItem>("weapon/carbine");
+    const auto& level = *carbine->GetNextUpgrade();
+    App::PrivateUser()->SetTotalCurrency(level.buyInfo.SoftCurrency().Value(), 0);
+    UpgradeFlow::ShowRefusal(level);
+    EXPECT_TRUE(PopupManager::Instance()->Top().As<ErrorPopup>());
+    PopupManager::Instance()->Back();
+
+    App::PrivateUser()->SetTotalCurrency(level.buyInfo.SoftCurrency().Value() - 1, 0);
+    UpgradeFlow::ShowRefusal(level);
+    EXPECT_FALSE(PopupManager::Instance()->Top().As<ErrorPopup>()) << "one coin short is the shop's business";
+}
+
+TEST_F(ArmouryPanels, WithNoEquippedWeaponOfItsCategoryAWeaponIsShownWithoutComparison) {
+    const Ref<StatsPanel> stats = Scenes::FindComponent<StatsPanel>();
+    const Ref<EquipInfoPanel> info = Scenes::FindComponent<EquipInfoPanel>();
+    const auto shotgun = Get<WeaponDataItem>("weapon/pump-shotgun");
+    stats->Setup(shotgun);
+    info->Setup(shotgun);
+    stats->EnableCompare();
+    info->EnableCompare();
+    EXPECT_TRUE(stats->GetObject().Find("Damage/Value")->ActiveSelf()) << "the plain view, with its values";
+    EXPECT_TRUE(TakeFaults().empty());
+
+    // A power-up has no partner either.
+    info->Setup(Get<ConsumableDataItem>("consumable/grenade"));
+    info->EnableCompare();
+    EXPECT_TRUE(TakeFaults().empty());
+}
+
+TEST_F(ArmouryPanels, TheChangeTakesBackItsOwnColourAfterAComparison) {
+    const Ref<StatsPanel> stats = Scenes::FindComponent<StatsPanel>();
+    const Color authored = DeltaOf("Damage").GetColor();
+    const auto rival = Get<WeaponDataItem>("weapon/smg");
+    ASSERT_NE(App::PrivateUser()->Inventory().EquippedWeapons().front(), rival);
+    stats->Setup(rival);
+    stats->EnableCompare();
+    EXPECT_NE(DeltaOf("Damage").GetColor(), authored) << "better or worse than the equipped carbine";
+    stats->DisableCompare();
+    EXPECT_EQ(DeltaOf("Damage").GetColor(), authored);
+}
+
+TEST_F(ArmouryPanels, ASecondPressWhileAPartsOrderIsOnItsWayBuysNothing) {
+    const auto carbine = Get<WeaponDataItem>("weapon/carbine");
+    const int level = carbine->GetCurrentLevel();
+    const auto next = carbine->GetNextUpgrade();
+    const int cards = next->buyInfo.ItemCurrency().Value();
+    carbine->SetAmount(3 * cards);
+    App::PrivateUser()->SetTotalCurrency(3 * next->buyInfo.SoftCurrency().Value(), 0);
+
+    const Ref<WeaponPartsPanel> panel = Spawn<WeaponPartsPanel>();
+    panel->BuyLevel(next);
+    panel->BuyLevel(next);
+    ASSERT_TRUE(StepUntil([&] { return !panel->Buying(); }));
+    EXPECT_EQ(carbine->GetCurrentLevel(), level + 1);
+    EXPECT_EQ(carbine->Amount(), 2 * cards) << "the cards of one level, once";
+}
+
+TEST(WeaponPartsPanel, TheHighlightFollowsTheRowsPlace) {
+    const std::pair<int, float> cases[] = {{0, 0}, {1, 0.55f}, {4, 0.138f}, {5, 1}, {7, 1}};
+    for (const auto& [row, offset] : cases) EXPECT_FLOAT_EQ(WeaponPartsPanel::GlowOffset(row), offset) << row;
+}
+
+TEST(CollectibleLevelUpScreen, ListsTheFieldsThatChangedInTheirOrder) {
+    WeaponParams before, after;
+    before.damage = 30;
+    after.damage = 31.5f;
+    before.clipSize = after.clipSize = 30;
+    after.reloadTime = -0.1f;
+    const auto changed = CollectibleLevelUpScreen::Changes(TypeOf<WeaponParams>(), &before, &after);
+    ASSERT_EQ(changed.size(), 2u);
+    EXPECT_EQ(changed[0].name, "damage");
+    EXPECT_FLOAT_EQ(changed[0].after - changed[0].before, 1.5f);
+    EXPECT_EQ(changed[1].name, "reloadTime");
+}
+
+TEST(CollectibleLevelUpScreen, RoundsAGainToHundredthsHalfToEven) {
+    const std::pair<float, float> cases[] = {{0.125f, 0.12f}, {0.375f, 0.38f}, {5, 5}};
+    for (const auto& [gain, shown] : cases)
+        EXPECT_FLOAT_EQ(CollectibleStatsElement::RoundedIncrement(gain), shown) << gain;
+}
+
+TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
+    const Ref<SceneObject> shown = Instantiate(Resources::Load<SceneObject>("menu/inventory/level-up"));
+    const Ref<CollectibleLevelUpScreen> screen = shown->GetComponent<CollectibleLevelUpScreen>();
+    ConsumableParams before, after;
+    before.damage = 100;
+    after.damage = 104;
+    after.hp = 2;
+    screen->Present(Get<ConsumableDataItem>("consumable/grenade"), before, after);
+    StepFrames();
+    EXPECT_EQ(shown->Find("Values")->Children().size(), 2u);
+    screen->SkipAnimation();
+    ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
+    EXPECT_TRUE(TakeFaults().empty());
+}
