@@ -14,6 +14,12 @@ void ReachMenu(DrivenGame& game, const TestBackend& backend, const std::vector<s
     game.WaitUntilGone("Connecting");
 }
 
+/// Offers pop up on screens such as the armoury; a player closes them.
+void CloseOffers(DrivenGame& game) {
+    game.Play(0.5);
+    if (game.CanClick("/OfferPopup/Window/Top/Close")) game.Click("/OfferPopup/Window/Top/Close");
+}
+
 /// From the home screen, through the first loadout's hero on the screen before a battle.
 void OpenLoadouts(DrivenGame& game) {
     game.Click("Battle");
@@ -82,6 +88,7 @@ TEST(Journey, Loadouts) {
     game.Click("/Picked > Info");
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     game.WaitForValue("InventoryScreen.InstantiatedItemId", first[1]);
+    CloseOffers(game);
     game.Play(1);
     const float before = game.Read<float>("DraggableRotator.Angle");
     game.Drag("/Armoury/Content/Preview", {-300, 0}, 0.4);

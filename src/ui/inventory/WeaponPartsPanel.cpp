@@ -9,7 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "services/analytics/Analytics.h"
-#include "store/PartListItem.h"
+#include "store/ui/PartListItem.h"
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/inventory/UpgradeFlow.h"
@@ -80,10 +80,10 @@ void WeaponPartsPanel::ItemSelected(int index) {
     UpdateSelected();
 }
 
-void WeaponPartsPanel::OnRowSelected(Ref<PartListItem> row) {
+void WeaponPartsPanel::OnRowSelected(PartListItem& row) {
     if (App::IsValid() && App::PrivateUser()->Tutorial().tutorialStepper.Started(Tutorial::MenuUpgradeWeapon)) return;
     for (size_t i = 0; i < _listItems.size(); ++i)
-        if (_listItems[i]->Current() == row->Current()) {
+        if (_listItems[i]->Current() == row.Current()) {
             _currentIndex = static_cast<int>(i);
             break;
         }

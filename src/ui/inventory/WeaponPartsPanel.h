@@ -36,7 +36,7 @@ private:
     int CheapestUpgradeIndex() const;
     void UpdateSelected();
     void GlowWeaponPart();
-    void OnRowSelected(Ref<PartListItem> row);
+    void OnRowSelected(PartListItem& row);
     WeaponPart SelectedPart() const;
     std::shared_ptr<WeaponUpgradeLevel> NextLevel(WeaponPart part) const;
     Routine Purchase(std::shared_ptr<WeaponUpgradeLevel> level);

@@ -1,5 +1,0 @@
-#include "store/PartListItem.h"
-
-#include "base/Fields.h"
-
-DESCRIBE(PartListItem)
