@@ -7,6 +7,7 @@ namespace Chat {
 namespace {
 
 using Kind = ChatMessageObject::ChatMessageType;
+const TimeSpan ClockTolerance = TimeSpan::FromSeconds(2);
 using UserInfo = ChatMessageObject::UserInfo;
 
 bool Same(const std::shared_ptr<UserInfo>& a, const std::shared_ptr<UserInfo>& b) {
@@ -85,7 +86,8 @@ std::shared_ptr<MessageInfo> CreateMessageInfo(const ChatMessageObject& message,
 
 bool AddToList(Rows& rows, const ChatMessageObject& message, bool toEnd, const RowRules& rules) {
     if (std::ranges::any_of(rows, [&](const auto& row) { return row->messageId == message.id; })) return false;
-    if (message.timestamp > rules.now) return false;
+    // The trusted clock is set from a time in whole seconds, so a message just sent may seem a little ahead of it.
+    if (message.timestamp > rules.now + ClockTolerance) return false;
     if (message.requestor && rules.muted && rules.muted->IsBanned(message.requestor->publicID)) return false;
     const auto row = CreateMessageInfo(message, rules.texts);
     if (!row) return false;

@@ -20,12 +20,14 @@ DESCRIBE(MessageItemOptions, FIELDS(_item, _playerName, _rect))
 DESCRIBE(MessageItem,
          FIELDS(_name, _date, _clanName, _message, _noClanKey, _rank, _clanBadge, _playerInfo, _bgOwnPlayer,
                 _bgOtherPlayer, _bgSquad, _bgOtherPositive, _bgOtherNegative, _messageGlow, _defaultOwnTextColor),
-         FIELDS(_defaultOtherTextColor, _positiveTextColor, _negativeTextColor, _optionsMenu),
+         FIELDS(_defaultOtherTextColor, _positiveTextColor, _negativeTextColor, _optionsMenu, _messageRect),
          METHODS(MessageClicked, OpenProfileClicked, ReportClicked, DisableButton, EnableButton))
 
 namespace {
 
 constexpr float ButtonDelaySeconds = 0.3f, ClanNameAlpha = 0.5f;
+/// Where a notice's text and a message's text lie in the row.
+constexpr Insets NoticeArea{40, 8, 40, 8}, MessageArea{28, 52, 28, 10};
 
 bool IsPositive(Kind type) {
     return type == Kind::ClanOwnershipTransferred || type == Kind::MembershipCreated ||
@@ -97,6 +99,7 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     ShowClan();
 
     if (info->squad) {
+        _messageRect->FillParent(NoticeArea);
         _playerInfo->SetActive(false);
         _date->GetObject().SetActive(false);
         _bgSquad->SetActive(true);
@@ -134,6 +137,7 @@ void MessageItem::ShowClan() {
 }
 
 void MessageItem::LayOutNotice() {
+    _messageRect->FillParent(NoticeArea);
     _playerInfo->SetActive(false);
     _date->GetObject().SetActive(false);
     _messageGlow->SetActive(false);
@@ -153,6 +157,7 @@ void MessageItem::LayOutNotice() {
 }
 
 void MessageItem::LayOutMessage(bool own) {
+    _messageRect->FillParent(MessageArea);
     _playerInfo->SetActive(true);
     _date->GetObject().SetActive(true);
     (own ? _bgOwnPlayer : _bgOtherPlayer)->SetActive(true);
@@ -161,8 +166,6 @@ void MessageItem::LayOutMessage(bool own) {
     _name->SetColor(color);
     _message->SetColor(color);
     _message->SetAlign(own ? Alignment::Right : Alignment::Left);
-    _date->SetAlign(own ? Alignment::Right : Alignment::Left);
-    _name->SetAlign(own ? Alignment::Right : Alignment::Left);
 }
 
 void MessageItem::MessageClicked() {

@@ -95,6 +95,7 @@ private:
     Color _defaultOwnTextColor = Color::Black, _defaultOtherTextColor = Color::Black,
           _positiveTextColor = Color::White, _negativeTextColor = Color::White;
     Ref<MessageItemOptions> _optionsMenu;
+    Ref<Engine::LayoutRect> _messageRect;
     Ref<Engine::Button> _messageButton;
     std::shared_ptr<MessageInfo> _messageInfo;
 };

@@ -31,7 +31,7 @@ DESCRIBE(MessagesController,
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
          PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop),
+         METHODS(OpenChat, SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
 namespace {
@@ -39,7 +39,7 @@ namespace {
 constexpr const char* LastClanMessageSeen = "LastClanMessageSeen";
 constexpr const char* LastGlobalMessageSeen = "LastGlobalMessageSeen";
 constexpr const char* TermsKey = "CheckTermsOfServiceSaveKey";
-constexpr float LineHeight = 29, NoticePadding = 32, SquadHeight = 260, DefaultCellHeight = 116, ReadingSlack = 10;
+constexpr float LineHeight = 29, NoticePadding = 32, SquadHeight = 260, DefaultCellHeight = 116;
 constexpr const char* NoNickname = "Player";
 
 std::shared_ptr<User::PrivateProfile> Profile() {
@@ -178,6 +178,10 @@ void MessagesController::UnsubscribedClanChat() {
     ForceClearClanChat();
     Preferences::SetText(LastClanMessageSeen, "0");
     Preferences::Save();
+}
+
+void MessagesController::OpenChat() {
+    PopupManager::Instance()->ShowScreen<ChatPopUpWindow>();
 }
 
 void MessagesController::SelectTab(ChatTabs tab) {
@@ -395,28 +399,28 @@ Ref<ListCell> MessagesController::GetCellView(RecyclingList& list, int dataIndex
 
 void MessagesController::UpdateScrollView(bool scroll) {
     if (!_recyclingList->GetObject().ActiveInHierarchy()) return;
-    if (scroll)
+    // A reader at the newest row keeps up with new ones; one who scrolled back stays, and is told how many came.
+    const bool away = AwayFromReadingPosition();
+    if (scroll || !away)
         _recyclingList->Reload(1);
     else
         _recyclingList->ReloadInPlace();
     if (ChatTabActive()) {
-        CountHiddenMessages(_newGlobalCount, _newCountGlobalInvisible);
+        CountHiddenMessages(scroll ? 0 : _newGlobalCount, away, _newCountGlobalInvisible);
         _newGlobalCount = 0;
     } else if (ClanTabActive()) {
-        CountHiddenMessages(_newClanCount, _newCountClanInvisible);
+        CountHiddenMessages(scroll ? 0 : _newClanCount, away, _newCountClanInvisible);
         _newClanCount = 0;
     }
 }
 
 bool MessagesController::AwayFromReadingPosition() const {
-    const int count = static_cast<int>(ActiveRows().size());
-    if (count == 0 || _recyclingList->CellCount() != count) return false;
-    const float end = _recyclingList->PositionOfCell(count - 1) - _recyclingList->ViewSize();
-    return _recyclingList->ScrollPosition() < end - ReadingSlack;
+    const auto& visible = _recyclingList->VisibleCells();
+    return !visible.empty() && visible.back()->DataIndex() < _recyclingList->CellCount() - 1;
 }
 
-void MessagesController::CountHiddenMessages(int newMessages, int& counter) {
-    counter = AwayFromReadingPosition() ? counter + newMessages : 0;
+void MessagesController::CountHiddenMessages(int newMessages, bool away, int& counter) {
+    counter = away ? counter + newMessages : 0;
 }
 
 void MessagesController::OnScroll() {

@@ -38,6 +38,8 @@ public:
     float GetCellViewSize(Engine::RecyclingList& list, int dataIndex) override;
     Ref<Engine::ListCell> GetCellView(Engine::RecyclingList& list, int dataIndex, int cellIndex) override;
 
+    /// The chat's button: shows the chat popup.
+    void OpenChat();
     void SelectTab(ChatTabs tab);
     void SelectChatTab() { SelectTab(ChatTabs::Chat); }
     void SelectClanTab() { SelectTab(ChatTabs::Clan); }
@@ -93,7 +95,7 @@ private:
 
     const Chat::Rows& ActiveRows() const;
     void UpdateScrollView(bool scroll);
-    void CountHiddenMessages(int newMessages, int& counter);
+    void CountHiddenMessages(int newMessages, bool away, int& counter);
     bool AwayFromReadingPosition() const;
     void OnScroll();
     void CalculateUnread();
