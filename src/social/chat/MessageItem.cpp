@@ -164,6 +164,7 @@ void MessageItem::LayOutMessage(bool own) {
     _messageGlow->SetActive(own);
     const Color color = own ? _defaultOwnTextColor : _defaultOtherTextColor;
     _name->SetColor(color);
+    _date->SetColor(color.WithAlpha(ClanNameAlpha));
     _message->SetColor(color);
     _message->SetAlign(own ? Alignment::Right : Alignment::Left);
 }
