@@ -61,9 +61,13 @@ std::vector<std::string> Shown(DrivenGame& player) {
 }
 
 void WaitToSee(DrivenGame& player, const std::string& text, double deadline = ConnectDeadline) {
-    player.WaitUntil("the chat shows \"" + text + "\"", [&] {
-        return std::ranges::count_if(Shown(player), [&](const std::string& row) { return Text::Trim(row) == text; }) == 1;
-    }, deadline);
+    player.WaitUntil(
+        "the chat shows \"" + text + "\"",
+        [&] {
+            return std::ranges::count_if(Shown(player),
+                                         [&](const std::string& row) { return Text::Trim(row) == text; }) == 1;
+        },
+        deadline);
 }
 
 int TimesShown(DrivenGame& player, const std::string& text) {
@@ -82,24 +86,24 @@ struct Peer {
         return ParseInt(Text::Split(lines.at(lines.size() - 2), ' ').at(1));
     }
     void Publish(const std::string& topic, const std::string& payload) const {
-        Engine::ChildProcess process({"mosquitto_pub",
-                                      {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u",
-                                       "torvane:" + login->id.ToString(), "-P", login->token.ToString(), "-t", topic,
-                                       "-m", payload},
-                                      {},
-                                      backend.DataFolder() / "peer.log"});
+        Engine::ChildProcess process(
+            {"mosquitto_pub",
+             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
+              "-P", login->token.ToString(), "-t", topic, "-m", payload},
+             {},
+             backend.DataFolder() / "peer.log"});
         EXPECT_EQ(process.WaitForExit(30s), 0);
     }
     /// What a subscriber hears in the room while `act` runs.
     std::string Listen(const std::string& topic, const std::function<void()>& act) const {
         const auto heard = backend.DataFolder() / "heard.txt";
         std::filesystem::remove(heard);
-        Engine::ChildProcess process({"mosquitto_sub",
-                                      {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u",
-                                       "torvane:" + login->id.ToString(), "-P", login->token.ToString(), "-t", topic,
-                                       "-W", "3"},
-                                      {},
-                                      heard});
+        Engine::ChildProcess process(
+            {"mosquitto_sub",
+             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
+              "-P", login->token.ToString(), "-t", topic, "-W", "3"},
+             {},
+             heard});
         // Once the broker has read the subscription, which it refuses without a word.
         const auto log = backend.DataFolder() / "private" / "chat" / "broker.log";
         EXPECT_TRUE(StepUntilReal([&] { return Text::Contains(Files::TryRead(log).value_or(""), "\t" + topic); }));
@@ -172,11 +176,12 @@ TEST(Journey, Chat) {
     const Peer peer{backend};
     const std::string world = "chat/torvane/room/general";
     for (const std::string& payload :
-         {"not json"s, "[1, 2]"s, R"({"type": "x"})"s, R"({"id": "nope", "type": 1})"s, R"({"type": 7, "id": ")" +
-          UniqueId::Generate().ToString() + R"("})", R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() +
-          R"(", "message": null, "requestor": {"name": "<color=#FF0000>red</color>", "metadata": {"rank": 9999}}})",
-          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() + R"(", "message": ")" + std::string(100'000, 'a') +
-              std::string(2000, '.') + R"("})"})
+         {"not json"s, "[1, 2]"s, R"({"type": "x"})"s, R"({"id": "nope", "type": 1})"s,
+          R"({"type": 7, "id": ")" + UniqueId::Generate().ToString() + R"("})",
+          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() +
+              R"(", "message": null, "requestor": {"name": "<color=#FF0000>red</color>", "metadata": {"rank": 9999}}})",
+          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() + R"(", "message": ")" +
+              std::string(100'000, 'a') + std::string(2000, '.') + R"("})"})
         peer.Publish(world, payload);
     Say(bia, "still fine");
     WaitToSee(ana, "still fine");
@@ -196,7 +201,8 @@ TEST(Journey, Chat) {
     ana.Click("Harassment");
     ana.Screenshot("report");
     ana.Click("/ReportPopup/Submit");
-    ana.WaitUntil("the report arrives", [&] { return Text::Contains(backend.Admin("chat-reports"), "harassmentOrStalking"); });
+    ana.WaitUntil("the report arrives",
+                  [&] { return Text::Contains(backend.Admin("chat-reports"), "harassmentOrStalking"); });
 
     // A muted player is heard by everyone else.
     ana.Click(Rows + " > back again");

@@ -60,22 +60,24 @@ pid_t Spawn(std::vector<std::string> words) {
 
 /// A broker with a plain and a TLS port, for this test alone.
 struct Broker {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("gravik-mqtt-threads-" + std::to_string(getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gravik-mqtt-threads-" + std::to_string(getpid()));
     int port = FreeTcpPort(), tlsPort = FreeTcpPort();
     pid_t pid = 0;
 
     Broker() {
         std::filesystem::create_directories(folder);
         const std::string key = (folder / "key.pem").string(), certificate = (folder / "cert.pem").string();
-        const pid_t made = Spawn({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
-                                  "-nodes", "-days", "2", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", certificate});
+        const pid_t made =
+            Spawn({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days",
+                   "2", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", certificate});
         int status = 0;
         waitpid(made, &status, 0);
         std::ofstream(folder / "broker.conf")
-            << "user " << getpwuid(getuid())->pw_name << "\nlog_type all\nlog_dest file " << (folder / "broker.log").string() << "\nlistener " << port
-            << " 127.0.0.1\nallow_anonymous true\nlistener " << tlsPort
-            << " 127.0.0.1\nallow_anonymous true\ncertfile " << certificate << "\nkeyfile " << key << "\n";
+            << "user " << getpwuid(getuid())->pw_name << "\nlog_type all\nlog_dest file "
+            << (folder / "broker.log").string() << "\nlistener " << port
+            << " 127.0.0.1\nallow_anonymous true\nlistener " << tlsPort << " 127.0.0.1\nallow_anonymous true\ncertfile "
+            << certificate << "\nkeyfile " << key << "\n";
         pid = Spawn({"mosquitto", "-c", (folder / "broker.conf").string()});
         EXPECT_TRUE(Logs(" running"));
     }

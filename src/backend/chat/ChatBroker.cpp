@@ -3,8 +3,8 @@
 #include "backend/server/Operator.h"
 #include "base/Files.h"
 #include "base/Format.h"
-#include "base/Text.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "engine/system/ChildProcess.h"
 #include "engine/system/FreePort.h"
 #include "platform/crypto/Digest.h"
@@ -82,9 +82,9 @@ struct ChatBroker::Connection {
             if (code == 0) mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
         });
         mosquitto_message_callback_set(client, [](mosquitto*, void* owner, const mosquitto_message* message) {
-            static_cast<ChatBroker*>(owner)->Keep(message->topic,
-                                                  std::string(static_cast<const char*>(message->payload),
-                                                              static_cast<size_t>(message->payloadlen)));
+            static_cast<ChatBroker*>(owner)->Keep(
+                message->topic,
+                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
         });
         // The broker has just been started: give it a moment to listen. Later losses are mended by the loop.
         for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
@@ -121,15 +121,13 @@ ChatBroker::ChatBroker(Server& server)
             Launch();
         }
     });
-    server.DescribingPlayer.Add(this, [this](Request& request, Player& player,
-                                             HandlerResponses::UserProfileResponse& answer, bool login) {
-        if (!login) return;
-        answer.chat = std::make_shared<HandlerResponses::Chat>(HandlerResponses::Chat{
-            .url = fmt::format("{}:{}", _server.GetSettings().publicHost, _port),
-            .historyUrl = _web,
-            .ssl = true});
-        request.AfterCommit([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
-    });
+    server.DescribingPlayer.Add(
+        this, [this](Request& request, Player& player, HandlerResponses::UserProfileResponse& answer, bool login) {
+            if (!login) return;
+            answer.chat = std::make_shared<HandlerResponses::Chat>(HandlerResponses::Chat{
+                .url = fmt::format("{}:{}", _server.GetSettings().publicHost, _port), .historyUrl = _web, .ssl = true});
+            request.AfterCommit([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
+        });
     server.PlayerLoaded.Add(this, [this](Request& request, Player& player) {
         // A clan joined or left, or a ban, in this request.
         request.AfterCommit([this, &player] {
@@ -149,25 +147,25 @@ ChatBroker::ChatBroker(Server& server)
         Demand(reason.IsNull() || (reason.IsText() && IsReason(reason.AsText())), "There is no such reason");
         const Json& metadata = request.Body()["metadata"];
         Demand(metadata.IsNull() || metadata.IsObject(), "The metadata must be an object");
-        request.Data().Run("INSERT INTO abuse_reports VALUES (?, ?, ?, ?, ?)", request.Caller().Id(), offender,
-                           reason, metadata.ToString(), Clock::UtcNow().ToIso());
+        request.Data().Run("INSERT INTO abuse_reports VALUES (?, ?, ?, ?, ?)", request.Caller().Id(), offender, reason,
+                           metadata.ToString(), Clock::UtcNow().ToIso());
         return Request::Done();
     });
-    Operator::AddCommand(server, "chat-ban PLAYER HOURS", [this](Request& request, const Operator::Arguments& words) -> std::string {
-        const auto hours = TryParseInt(words[1]);
-        Demand(hours && *hours >= 0, "The hours must be a number");
-        for (Player* player : Operator::PlayersNamed(request, words[0])) {
-            player->Profile().SetBannedFromChatUntil(Clock::UtcNow().AddHours(*hours));
-            request.AfterCommit([this, id = player->Id()] { _server.Kick(id); });
-        }
-        return "Done";
-    });
+    Operator::AddCommand(server, "chat-ban PLAYER HOURS",
+                         [this](Request& request, const Operator::Arguments& words) -> std::string {
+                             const auto hours = TryParseInt(words[1]);
+                             Demand(hours && *hours >= 0, "The hours must be a number");
+                             for (Player* player : Operator::PlayersNamed(request, words[0])) {
+                                 player->Profile().SetBannedFromChatUntil(Clock::UtcNow().AddHours(*hours));
+                                 request.AfterCommit([this, id = player->Id()] { _server.Kick(id); });
+                             }
+                             return "Done";
+                         });
     Operator::AddCommand(server, "chat-reports", [](Request& request, const Operator::Arguments&) -> std::string {
         std::vector<std::string> lines;
         for (const auto& row : request.Data().Run("SELECT reporter, offender, reason, metadata FROM abuse_reports"))
-            lines.push_back(Text::Join(std::vector{row[0].ToString(), row[1].ToString(), row[2].ToString(),
-                                                   row[3].ToString()},
-                                       " "));
+            lines.push_back(Text::Join(
+                std::vector{row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToString()}, " "));
         return Text::Join(lines, "\n");
     });
     Operator::AddCommand(server, "chat-restart", [this](Request&, const Operator::Arguments&) -> std::string {
@@ -189,12 +187,12 @@ void ChatBroker::EnsureSecurityFile() {
     }
     _adminSecret = Text::ToHex(Crypto::RandomBytes(24));
     const std::string salt = Crypto::RandomBytes(SaltBytes);
-    const Json admin = Json::Object(
-        {{"username", AdminName},
-         {"password", Crypto::ToBase64(Crypto::Pbkdf2Sha512(_adminSecret, salt, Iterations, HashBytes))},
-         {"salt", Crypto::ToBase64(salt)},
-         {"iterations", Iterations},
-         {"roles", Json::Array({Json::Object({{"rolename", AdminName}})})}});
+    const Json admin =
+        Json::Object({{"username", AdminName},
+                      {"password", Crypto::ToBase64(Crypto::Pbkdf2Sha512(_adminSecret, salt, Iterations, HashBytes))},
+                      {"salt", Crypto::ToBase64(salt)},
+                      {"iterations", Iterations},
+                      {"roles", Json::Array({Json::Object({{"rolename", AdminName}})})}});
     std::vector<Json> adminAcls = RoomAcls("chat/#");
     for (const char* type : {"publishClientSend", "subscribePattern"})
         adminAcls.push_back(Acl(type, "$CONTROL/dynamic-security/#"));
@@ -237,8 +235,7 @@ void ChatBroker::Send(Json commands) const {
     if (!_connection) return;
     const std::string text = Json::Object({{"commands", std::move(commands)}}).ToString();
     // At least once, so that orders given while the broker restarts arrive after it.
-    mosquitto_publish(_connection->client, nullptr, ControlTopic, static_cast<int>(text.size()), text.data(), 1,
-                      false);
+    mosquitto_publish(_connection->client, nullptr, ControlTopic, static_cast<int>(text.size()), text.data(), 1, false);
 }
 
 void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> password) {
@@ -287,8 +284,7 @@ void ChatBroker::Keep(std::string topic, std::string payload) {
 }
 
 std::optional<std::vector<ChatBroker::HistoryRecord>> ChatBroker::History(const std::string& topic,
-                                                                         std::string_view userId,
-                                                                         size_t limit) const {
+                                                                          std::string_view userId, size_t limit) const {
     if (!userId.starts_with(UserPrefix) || !topic.starts_with(RoomPrefix)) return std::nullopt;
     const auto player = UniqueId::TryParse(userId.substr(UserPrefix.size()));
     const std::scoped_lock lock(_mutex);

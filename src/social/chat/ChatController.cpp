@@ -110,7 +110,8 @@ struct ChatController::Shared {
             const auto action = shared->onSubscribed.find(topic->second);
             // The address is built on the main thread, which owns the profile.
             shared->mainThreadActions.push_back(
-                [handle, topic = topic->second, onFinish = action == shared->onSubscribed.end() ? Action() : action->second] {
+                [handle, topic = topic->second,
+                 onFinish = action == shared->onSubscribed.end() ? Action() : action->second] {
                     if (auto* controller = static_cast<ChatController*>(handle.Get()))
                         controller->StartRoutine(controller->GetChatHistoryInternal(topic, onFinish));
                 });

@@ -29,13 +29,13 @@ std::string KeyOf(std::string_view word) {
 
 const std::shared_ptr<ChatBlackList::Config>& ChatBlackList::Config::Default() {
     static const auto config = std::make_shared<Config>(Config{
-        .Words = {"arse",    "arsehole", "asshole",  "bastard", "bitch",    "bollocks", "bullshit", "crap",
-                  "cunt",    "dick",     "dickhead", "fag",     "faggot",   "fuck",     "fucker",   "fucking",
-                  "motherfucker", "nigger", "piss",  "prick",   "pussy",    "retard",   "shit",     "shithead",
-                  "slut",    "twat",     "wanker",   "whore",   "f4ck",     "sh1t",     "b1tch",    "a$$hole",
-                  "puta",    "mierda",   "cabron",   "pendejo", "merde",    "putain",   "connard",  "salope",
-                  "scheisse", "arschloch", "fotze",  "hurensohn", "cazzo",  "stronzo",  "vaffanculo", "caralho",
-                  "porra",   "buceta",   "suka",     "blyat",   "pizda",    "kurwa",    "chuj"}});
+        .Words = {"arse",         "arsehole",  "asshole",  "bastard",   "bitch",  "bollocks", "bullshit",   "crap",
+                  "cunt",         "dick",      "dickhead", "fag",       "faggot", "fuck",     "fucker",     "fucking",
+                  "motherfucker", "nigger",    "piss",     "prick",     "pussy",  "retard",   "shit",       "shithead",
+                  "slut",         "twat",      "wanker",   "whore",     "f4ck",   "sh1t",     "b1tch",      "a$$hole",
+                  "puta",         "mierda",    "cabron",   "pendejo",   "merde",  "putain",   "connard",    "salope",
+                  "scheisse",     "arschloch", "fotze",    "hurensohn", "cazzo",  "stronzo",  "vaffanculo", "caralho",
+                  "porra",        "buceta",    "suka",     "blyat",     "pizda",  "kurwa",    "chuj"}});
     return config;
 }
 
@@ -64,7 +64,8 @@ std::string ChatBlackList::Filter(std::string_view text) {
 void PlayerBanList::Load() {
     if (!Engine::Preferences::Has(BannedSaveKey)) return;
     try {
-        _bannedPlayers = FromJson<std::map<UniqueId, DateTime>>(Json::Parse(Engine::Preferences::GetText(BannedSaveKey)));
+        _bannedPlayers =
+            FromJson<std::map<UniqueId, DateTime>>(Json::Parse(Engine::Preferences::GetText(BannedSaveKey)));
     } catch (const std::exception& failure) {
         Log::Warning("The muted players could not be read: {}", failure.what());
         return;

@@ -32,8 +32,7 @@ Json UserJson(const UserInfo& user) {
 }
 
 Json ClanJson(const ClanInfo& clan) {
-    const Clan::Icon icon =
-        clan.metadata && clan.metadata->icon ? *clan.metadata->icon : Clan::Icon{};
+    const Clan::Icon icon = clan.metadata && clan.metadata->icon ? *clan.metadata->icon : Clan::Icon{};
     return Json::Object({{"name", clan.name ? *clan.name : std::string()},
                          {"seniority", clan.seniority},
                          {"publicID", clan.publicID.ToString()},
@@ -44,7 +43,8 @@ Json ClanJson(const ClanInfo& clan) {
 void CutDates(Json& json) {
     if (json.IsText() && json.AsText().size() > LongestDate) {
         const std::string& text = json.AsText();
-        if (DateTime::TryParseIso(text.substr(0, KeptDateStart) + text.back())) json = text.substr(0, KeptDateStart) + text.back();
+        if (DateTime::TryParseIso(text.substr(0, KeptDateStart) + text.back()))
+            json = text.substr(0, KeptDateStart) + text.back();
     } else if (json.IsObject()) {
         for (auto& member : json.Members()) CutDates(member.second);
     }
@@ -61,8 +61,8 @@ Seniority UserInfo::Seniority() const {
 }
 
 Json CreateMessageJson(const ChatMessageObject& message, UniqueId id, DateTime now) {
-    Json json = Json::Object(
-        {{"id", id.ToString()}, {"timestamp", now.ToIso()}, {"gameID", GameId}, {"type", message.type}});
+    Json json =
+        Json::Object({{"id", id.ToString()}, {"timestamp", now.ToIso()}, {"gameID", GameId}, {"type", message.type}});
     if (message.MsgType() == ChatMessageObject::ChatMessageType::Normal) {
         json.Set("message", message.message ? Json(*message.message) : Json());
         if (message.mentions) {

@@ -50,8 +50,7 @@ std::optional<std::string> NoticeOf(const ChatMessageObject& message, const Noti
         } catch (const Error&) {
             return std::nullopt;
         }
-    default:
-        return self ? text(0, {requestor->Name()}) : text(1, {requestor->Name(), player->Name()});
+    default: return self ? text(0, {requestor->Name()}) : text(1, {requestor->Name(), player->Name()});
     }
 }
 
@@ -93,8 +92,9 @@ bool AddToList(Rows& rows, const ChatMessageObject& message, bool toEnd, const R
     if (!row) return false;
     if (rules.maskLinks) row->message = MaskLinks(row->message);
     // Rows are oldest first, and the cap always drops the oldest.
-    const auto place = toEnd ? rows.end()
-                             : std::ranges::find_if(rows, [&](const auto& other) { return other->timestamp > row->timestamp; });
+    const auto place =
+        toEnd ? rows.end()
+              : std::ranges::find_if(rows, [&](const auto& other) { return other->timestamp > row->timestamp; });
     if (rows.size() >= rules.maxMessages && place == rows.begin()) return false;
     rows.insert(place, row);
     if (rows.size() > rules.maxMessages) rows.erase(rows.begin());

@@ -1,13 +1,13 @@
 #include "social/chat/ChatWidgets.h"
 
+#include "app/App.h"
 #include "base/Fields.h"
 #include "core/localization/LocalizedText.h"
 #include "core/utils/TextFormats.h"
-#include "app/App.h"
+#include "engine/ui/Button.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/chat/ChatFilters.h"
 #include "social/chat/MessagesController.h"
-#include "engine/ui/Button.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;

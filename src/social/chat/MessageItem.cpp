@@ -85,7 +85,8 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     const DateTime local = info->timestamp.ToLocalTime(), today = App::UtcNow().ToLocalTime();
     const std::string& language = Vexlo::Modules::LocalizationManager::CurrentLanguage();
     const bool monthFirst = language == "en" || language == "zh-CN" || language == "zh-TW";
-    _date->SetText(local.Date() == today.Date() ? local.ToString("HH:mm") : local.ToString(monthFirst ? "MM/dd" : "dd/MM"));
+    _date->SetText(local.Date() == today.Date() ? local.ToString("HH:mm")
+                                                : local.ToString(monthFirst ? "MM/dd" : "dd/MM"));
 
     // Only the game's own texts may carry markup: a notice's names come from another player.
     _message->SetMarkup(false);
@@ -170,8 +171,7 @@ void MessageItem::LayOutMessage(bool own) {
 }
 
 void MessageItem::MessageClicked() {
-    if (!_messageInfo || _messageInfo->squad || IsOwn() || _messageInfo->type != static_cast<int>(Kind::Normal))
-        return;
+    if (!_messageInfo || _messageInfo->squad || IsOwn() || _messageInfo->type != static_cast<int>(Kind::Normal)) return;
     _optionsMenu->Open(_messageInfo->playerName);
 }
 

@@ -92,8 +92,8 @@ private:
     Ref<ClanBadge> _clanBadge;
     Ref<Engine::SceneObject> _playerInfo, _bgOwnPlayer, _bgOtherPlayer, _bgSquad, _bgOtherPositive, _bgOtherNegative,
         _messageGlow;
-    Color _defaultOwnTextColor = Color::Black, _defaultOtherTextColor = Color::Black,
-          _positiveTextColor = Color::White, _negativeTextColor = Color::White;
+    Color _defaultOwnTextColor = Color::Black, _defaultOtherTextColor = Color::Black, _positiveTextColor = Color::White,
+          _negativeTextColor = Color::White;
     Ref<MessageItemOptions> _optionsMenu;
     Ref<Engine::LayoutRect> _messageRect;
     Ref<Engine::Button> _messageButton;

@@ -31,7 +31,8 @@ DESCRIBE(MessagesController,
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
          PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(OpenChat, SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop),
+         METHODS(OpenChat, SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService,
+                 ScrollToTop),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
 namespace {
@@ -81,8 +82,7 @@ void MessagesController::OnStarted() {
         SelectTab(ChatTabs::Chat);
     _banned = IsUserBanned();
     _bannedPanel->GetObject().SetActive(_banned);
-    if (const auto view = _recyclingList->GetScrollView())
-        view->onScrolled.Add(this, [this](Vector2) { OnScroll(); });
+    if (const auto view = _recyclingList->GetScrollView()) view->onScrolled.Add(this, [this](Vector2) { OnScroll(); });
     _blackList = std::make_unique<ChatBlackList>();
     _banList.Load();
     App::GetEventHub()->OnSynchronizationEvent.Add(this, &MessagesController::OnServerSyncDone);
@@ -132,8 +132,7 @@ void MessagesController::ConnectToGlobal(bool forceConnection) {
     _chatController->RegisterSubscription(topic);
     _chatController->SetOnMessageReceived(
         topic, [this](const ChatMessage& message) { AddMessageGlobal(message); }, false);
-    _chatController->SetOnHistoryReceived(topic,
-                                          [this](const auto& messages) { GlobalHistoryReceived(messages); });
+    _chatController->SetOnHistoryReceived(topic, [this](const auto& messages) { GlobalHistoryReceived(messages); });
     _currentGlobalTopic = topic;
 }
 
@@ -393,7 +392,8 @@ Ref<ListCell> MessagesController::GetCellView(RecyclingList& list, int dataIndex
     item->EventReportClicked.Add(this, &MessagesController::OpenReportWindow);
 
     const char* key = ChatTabActive() ? LastGlobalMessageSeen : ClanTabActive() ? LastClanMessageSeen : nullptr;
-    if (key && row->timestamp.Ticks() > LastSeen(key)) Preferences::SetText(key, std::to_string(row->timestamp.Ticks()));
+    if (key && row->timestamp.Ticks() > LastSeen(key))
+        Preferences::SetText(key, std::to_string(row->timestamp.Ticks()));
     return cell;
 }
 
@@ -438,7 +438,8 @@ void MessagesController::ScrollToTop() {
 
 void MessagesController::CalculateUnread() {
     const auto unread = [](const Chat::Rows& rows, int64_t seen) {
-        return static_cast<int>(std::ranges::count_if(rows, [seen](const auto& row) { return row->timestamp.Ticks() > seen; }));
+        return static_cast<int>(
+            std::ranges::count_if(rows, [seen](const auto& row) { return row->timestamp.Ticks() > seen; }));
     };
     _newGlobalCountUnread = unread(_globalItems, LastSeen(LastGlobalMessageSeen));
     _newClanCountUnread = unread(_clanItems, LastSeen(LastClanMessageSeen));
@@ -489,8 +490,8 @@ ChatMessageObject MessagesController::BuildMessage(std::string msg, Kind type) c
     message.requestor->name =
         std::make_shared<std::string>(profile->Nickname().empty() ? NoNickname : profile->Nickname());
     message.requestor->publicID = profile->PublicId();
-    message.requestor->metadata =
-        std::make_shared<ChatMessageObject::UserInfo::Metadata>(ChatMessageObject::UserInfo::Metadata{profile->League(), profile->Rank()});
+    message.requestor->metadata = std::make_shared<ChatMessageObject::UserInfo::Metadata>(
+        ChatMessageObject::UserInfo::Metadata{profile->League(), profile->Rank()});
     if (!profile->ClanId().IsEmpty()) {
         message.clan = std::make_shared<ChatMessageObject::ClanInfo>();
         message.clan->name = std::make_shared<std::string>(profile->ClanName());

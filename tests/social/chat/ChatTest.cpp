@@ -65,9 +65,9 @@ TEST(ChatMessages, AreWrittenWithWhatTheirKindCarries) {
 }
 
 TEST(ChatMessages, AreReadByTheirExactKeys) {
-    const auto message = ParseMessageJson(
-        R"({"gameID": "torvane", "Type": 5, "timestamp": "2019-03-07T18:04:05.123456789Z",)"
-        R"( "player": {"membershipLevel": "VICECOMMANDER"}, "unknown": 1})");
+    const auto message =
+        ParseMessageJson(R"({"gameID": "torvane", "Type": 5, "timestamp": "2019-03-07T18:04:05.123456789Z",)"
+                         R"( "player": {"membershipLevel": "VICECOMMANDER"}, "unknown": 1})");
     ASSERT_TRUE(message);
     EXPECT_EQ(message->gameId, nullptr);
     EXPECT_EQ(message->type, 0);
@@ -93,8 +93,14 @@ TEST(ChatMessages, HistoryTakesTheRecordsTime) {
 TEST(ChatBlackList, MasksForbiddenWordsWhole) {
     ChatBlackList filter;
     const std::pair<const char*, const char*> cases[] = {
-        {"hello world", "hello world "}, {"you shit!", "you *** "}, {"SHIT", "*** "},   {"a  b", "a  b "},
-        {"!!!", "!!! "},                 {"shitty", "shitty "},     {"", " "},          {"Sh.1.t", "*** "},
+        {"hello world", "hello world "},
+        {"you shit!", "you *** "},
+        {"SHIT", "*** "},
+        {"a  b", "a  b "},
+        {"!!!", "!!! "},
+        {"shitty", "shitty "},
+        {"", " "},
+        {"Sh.1.t", "*** "},
     };
     for (const auto& [text, filtered] : cases) EXPECT_EQ(filter.Filter(text), filtered) << text;
 }
