@@ -39,7 +39,7 @@ void ReachMenu(const TestBackend& backend, std::vector<DrivenGame*> players) {
 
 /// The rules come at the first opening.
 void OpenChat(DrivenGame& player, bool first = true) {
-    player.Click("/OpenChat");
+    player.Click("/TopBar/Chat");
     if (first) {
         player.WaitFor("Chat rules");
         player.Screenshot("rules");
@@ -217,7 +217,7 @@ TEST(Journey, Chat) {
     // Players are listed in the order they were made.
     backend.Admin("chat-ban " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(1), ' ').at(0) + " 24");
     bia.WaitForLog("Profile Loaded", ConnectDeadline);
-    if (!bia.Shows("/ChatPopup")) bia.Click("/OpenChat");
+    if (!bia.Shows("/ChatPopup")) bia.Click("/TopBar/Chat");
     bia.WaitFor("Chat blocked");
     bia.Screenshot("banned");
     Say(bia, "let me talk");

@@ -31,7 +31,7 @@ DESCRIBE(MessagesController,
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
          PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(OpenChat, SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService,
+         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService,
                  ScrollToTop),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
@@ -177,10 +177,6 @@ void MessagesController::UnsubscribedClanChat() {
     ForceClearClanChat();
     Preferences::SetText(LastClanMessageSeen, "0");
     Preferences::Save();
-}
-
-void MessagesController::OpenChat() {
-    PopupManager::Instance()->ShowScreen<ChatPopUpWindow>();
 }
 
 void MessagesController::SelectTab(ChatTabs tab) {

@@ -38,8 +38,6 @@ public:
     float GetCellViewSize(Engine::RecyclingList& list, int dataIndex) override;
     Ref<Engine::ListCell> GetCellView(Engine::RecyclingList& list, int dataIndex, int cellIndex) override;
 
-    /// The chat's button: shows the chat popup.
-    void OpenChat();
     void SelectTab(ChatTabs tab);
     void SelectChatTab() { SelectTab(ChatTabs::Chat); }
     void SelectClanTab() { SelectTab(ChatTabs::Clan); }

@@ -3,6 +3,8 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
+#include "social/chat/ChatWidgets.h"
+#include "ui/shell/PopupManager.h"
 #include "store/ui/PackScreen.h"
 
 namespace MenuNavigation {
@@ -34,7 +36,7 @@ void ShowSetName() {
 }
 
 void ShowChat() {
-    NOT_BUILT("ChatPopUpWindow::Show");
+    PopupManager::Instance()->ShowScreen<ChatPopUpWindow>();
 }
 
 void ShowProfile() {
