@@ -71,10 +71,7 @@ void ReportAbuseWindow::Setup(UniqueId player, std::string message, DateTime tim
     _timestamp = timestamp;
     _banList = banList;
     _submitButton->SetInteractable(false);
-}
-
-void ReportAbuseWindow::OnShow() {
-    PopupWindow::OnShow();
+    // Here rather than once the popup has finished opening, which would forget a reason chosen meanwhile.
     for (const auto& item : _items) item->Selected(false);
     _selected.reset();
 }

@@ -77,6 +77,7 @@ class ReportAbuseWindow final : public PopupWindow {
     ENGINE_COMPONENT(ReportAbuseWindow)
 
 public:
+    /// At each showing: no reason is chosen, and nothing can be sent until one is.
     void Setup(UniqueId player, std::string message, DateTime timestamp, PlayerBanList* banList);
     void ItemSelected(AbuseReason reason);
     void ReportAbuse();
@@ -84,7 +85,6 @@ public:
 
 private:
     void OnCreated() override;
-    void OnShow() override;
 
     Ref<Engine::SceneObject> _content;
     Ref<Engine::Button> _submitButton;

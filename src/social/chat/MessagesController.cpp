@@ -9,10 +9,10 @@
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollView.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatController.h"
+#include "social/chat/Mentions.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "ui/UiKit.h"
 #include "ui/shell/MessagePopups.h"
@@ -31,8 +31,7 @@ DESCRIBE(MessagesController,
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
          PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService,
-                 ScrollToTop),
+         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
 namespace {
@@ -477,9 +476,11 @@ bool MessagesController::IsUserBanned() const {
     return profile && profile->BannedFromChatUntil() && *profile->BannedFromChatUntil() > App::UtcNow();
 }
 
-ChatMessageObject MessagesController::BuildMessage(std::string msg, Kind type) const {
+ChatMessageObject MessagesController::BuildMessage(std::string msg, std::shared_ptr<std::vector<UniqueId>> mentions,
+                                                   Kind type) const {
     const auto profile = Profile();
     ChatMessageObject message;
+    message.mentions = std::move(mentions);
     message.message = std::make_shared<std::string>(std::move(msg));
     message.type = static_cast<int>(type);
     message.requestor = std::make_shared<ChatMessageObject::UserInfo>();
@@ -503,7 +504,8 @@ void MessagesController::SendMessage() {
     const std::string text = _inputField->Text();
     // A banned player's words go nowhere, whatever the panel shows.
     if (Text::IsBlank(text) || IsUserBanned()) return;
-    const ChatMessageObject message = BuildMessage(_blackList->Filter(text), Kind::Normal);
+    const ChatMessageObject message = BuildMessage(
+        _blackList->Filter(text), MentionController::GetMentionsList(_inputField->Mentions()), Kind::Normal);
     if (ChatTabActive())
         _chatController->PublishSomething(GlobalTopic(), message);
     else if (ClanTabActive())
@@ -513,7 +515,8 @@ void MessagesController::SendMessage() {
 
 void MessagesController::SendClanWarStateUpdateMessage(bool optIn) {
     if (IsUserBanned()) return;
-    _chatController->PublishSomething(myClanTopic, BuildMessage({}, optIn ? Kind::ClanWarOptIn : Kind::ClanWarOptOut));
+    _chatController->PublishSomething(myClanTopic,
+                                      BuildMessage({}, nullptr, optIn ? Kind::ClanWarOptIn : Kind::ClanWarOptOut));
 }
 
 void MessagesController::CheckTermsOfService() {

@@ -10,8 +10,8 @@ class ChatController;
 class ChatBanBlockPanel;
 class ChatPopUpWindow;
 
-namespace Engine {
-class InputField;
+namespace Vexlo::Modules::Mentions {
+class VexloMentionsInputField;
 }
 
 /// The chat screen: the world or language room on one tab, the clan's room on the other. It keeps a list of rows for
@@ -104,7 +104,8 @@ private:
     bool CheckClanChatLocked();
     bool IsUserBanned() const;
     void CheckTermsOfService();
-    Chat::ChatMessageObject BuildMessage(std::string msg, Chat::ChatMessageObject::ChatMessageType type) const;
+    Chat::ChatMessageObject BuildMessage(std::string msg, std::shared_ptr<std::vector<UniqueId>> mentions,
+                                         Chat::ChatMessageObject::ChatMessageType type) const;
     void OpenProfileWindow(UniqueId publicId);
     void OpenReportWindow(UniqueId playerId, std::string message, DateTime timestamp);
 
@@ -112,7 +113,7 @@ private:
     Ref<MessageCell> _messageItem;
     Ref<Engine::Label> _messageBoxText;
     int _maxMessages = 50;
-    Ref<Engine::InputField> _inputField;
+    Ref<Vexlo::Modules::Mentions::VexloMentionsInputField> _inputField;
     Ref<Engine::SceneObject> _inputFieldPanel;
     Ref<ChatPopUpWindow> _messageWindow;
     Ref<Engine::Label> _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion;
