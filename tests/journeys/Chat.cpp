@@ -186,6 +186,9 @@ TEST(Journey, Chat) {
     Say(bia, "still fine");
     WaitToSee(ana, "still fine");
     ana.Screenshot("after-garbage");
+    ana.Resize(2340, 1080);
+    ana.Screenshot("wide");
+    ana.Resize(1280, 720);
 
     // A player who is not in a clan hears nothing from its room, nor reads its history.
     const std::string clanRoom = "chat/torvane/room/" + UniqueId::Generate().ToString();

@@ -211,7 +211,11 @@ RoutineOf<NetWorkState> ChatController::ConnectTask() {
             co_return NetWorkState::CONNECTED;
         }
     }
-    Log::Warning("Couldn't connect to mqtt broker {}", EnumName(result));
+    // A client whose stream never connected cannot be disconnected either.
+    if (client->IsConnected())
+        Log::Warning("Couldn't connect to mqtt broker {}", EnumName(result));
+    else
+        Log::Warning("chat connection fail unknow exception");
     // Given up: it must not connect late under the same client id.
     Abandon(_shared->Forget());
     co_return NetWorkState::ERROR;

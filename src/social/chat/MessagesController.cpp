@@ -26,12 +26,13 @@ using State = ChatMqtt::MqttConnectionState;
 
 DESCRIBE(MessagesController::MessageType, FIELDS(type, defaultMessage))
 DESCRIBE(MessagesController,
-         FIELDS(_chatController, _messageItem, _messageBoxText, _maxMessages, _inputField, _inputFieldPanel,
+         FIELDS(_registerChats, _chatController, _messageItem, _messageBoxText, _maxMessages, _inputField, _inputFieldPanel,
                 _messageWindow, _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion, _bannedPanel),
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
-         PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop),
+         OPTIONAL(_newMessagesTopBar), PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
+         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop,
+                 SetBothInactive, SetFriendlyBattleActive),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
 namespace {
@@ -75,9 +76,9 @@ void MessagesController::OnStarted() {
     _messageWindow->EventOnCloseTransitionFinished = [this] { DisableUIUpdate(); };
     App::GetEventHub()->ClanChanged.Add(this, &MessagesController::OnClanChanged);
     if (_chatController->IsConnected()) _shouldResubscribe = true;
-    if (!ClanId().IsEmpty())
+    if (Registers(ChatState::CLAN) && !ClanId().IsEmpty())
         SelectTab(ChatTabs::Clan);
-    else
+    else if (Registers(ChatState::LOCAL | ChatState::GLOBAL))
         SelectTab(ChatTabs::Chat);
     _banned = IsUserBanned();
     _bannedPanel->GetObject().SetActive(_banned);
@@ -215,7 +216,20 @@ void MessagesController::InitActiveTab() {
         SetGlobalActive();
     } else if (ClanTabActive()) {
         SetClanActive();
+    } else if (_chatState.Get() == ChatState::FRIENDLY_BATTLE) {
+        CheckBattleChatLocked();
+        UpdateNewMessagesCounter();
     }
+}
+
+void MessagesController::SetBothInactive() {
+    CheckBattleChatLocked();
+    UpdateNewMessagesCounter();
+}
+
+void MessagesController::SetFriendlyBattleActive() {
+    CheckBattleChatLocked();
+    UpdateNewMessagesCounter();
 }
 
 void MessagesController::SetGlobalActive() {
@@ -401,10 +415,10 @@ void MessagesController::UpdateScrollView(bool scroll) {
     else
         _recyclingList->ReloadInPlace();
     if (ChatTabActive()) {
-        CountHiddenMessages(scroll ? 0 : _newGlobalCount, away, _newCountGlobalInvisible);
+        CountHiddenMessagesClan(scroll ? 0 : _newGlobalCount, away, _newCountGlobalInvisible);
         _newGlobalCount = 0;
     } else if (ClanTabActive()) {
-        CountHiddenMessages(scroll ? 0 : _newClanCount, away, _newCountClanInvisible);
+        CountHiddenMessagesClan(scroll ? 0 : _newClanCount, away, _newCountClanInvisible);
         _newClanCount = 0;
     }
 }
@@ -414,16 +428,20 @@ bool MessagesController::AwayFromReadingPosition() const {
     return !visible.empty() && visible.back()->DataIndex() < _recyclingList->CellCount() - 1;
 }
 
-void MessagesController::CountHiddenMessages(int newMessages, bool away, int& counter) {
+void MessagesController::CountHiddenMessagesClan(int newMessages, bool away, int& counter) {
     counter = away ? counter + newMessages : 0;
 }
 
 void MessagesController::OnScroll() {
-    if (AwayFromReadingPosition()) return;
     if (ChatTabActive())
-        _newCountGlobalInvisible = 0;
+        CheckHiddenMessagesBecomeVisible(_newCountGlobalInvisible);
     else if (ClanTabActive())
-        _newCountClanInvisible = 0;
+        CheckHiddenMessagesBecomeVisible(_newCountClanInvisible);
+}
+
+void MessagesController::CheckHiddenMessagesBecomeVisible(int& counter) {
+    if (AwayFromReadingPosition()) return;
+    counter = 0;
     UpdateNewMessagesCounter();
 }
 
@@ -442,13 +460,18 @@ void MessagesController::CalculateUnread() {
 
 void MessagesController::UpdateNewMessagesCounter() {
     CalculateUnread();
-    _newMessagesLegion->SetText(std::to_string(_newClanCountUnread));
-    _newMessagesLegion->GetObject().Parent()->SetActive(!ClanTabActive() && _newClanCountUnread > 0);
-    _newMessagesGlobal->SetText(std::to_string(_newGlobalCountUnread));
-    _newMessagesGlobal->GetObject().Parent()->SetActive(!ChatTabActive() && _newGlobalCountUnread > 0);
+    if (Registers(ChatState::CLAN)) {
+        _newMessagesLegion->SetText(std::to_string(_newClanCountUnread));
+        _newMessagesLegion->GetObject().Parent()->SetActive(!ClanTabActive() && _newClanCountUnread > 0);
+    }
+    if (Registers(ChatState::LOCAL | ChatState::GLOBAL)) {
+        _newMessagesGlobal->SetText(std::to_string(_newGlobalCountUnread));
+        _newMessagesGlobal->GetObject().Parent()->SetActive(!ChatTabActive() && _newGlobalCountUnread > 0);
+    }
     const int hidden = ChatTabActive() ? _newCountGlobalInvisible : ClanTabActive() ? _newCountClanInvisible : 0;
     _newMessagesInChat->SetText(std::to_string(hidden));
     _newMessagesInChat->GetObject().Parent()->SetActive(hidden > 0);
+    if (_newMessagesTopBar) _newMessagesTopBar->SetActive(_newClanCountUnread > 0);
 }
 
 // ---- Input, sending and the ban ----
@@ -469,6 +492,11 @@ bool MessagesController::CheckClanChatLocked() {
     _noClanPanel->SetActive(noClan && _chatState.Get() == ChatState::CLAN);
     HandleInputFieldPanel();
     return noClan;
+}
+
+void MessagesController::CheckBattleChatLocked() {
+    _noClanPanel->SetActive(ClanId().IsEmpty());
+    HandleInputFieldPanel();
 }
 
 bool MessagesController::IsUserBanned() const {

@@ -44,6 +44,8 @@ public:
     void ToggleRegionWorldChat();
     void SendMessage();
     void SendClanWarStateUpdateMessage(bool optIn);
+    void SetBothInactive();
+    void SetFriendlyBattleActive();
     void AcceptTermsOfService();
     void ScrollToTop();
 
@@ -93,7 +95,8 @@ private:
 
     const Chat::Rows& ActiveRows() const;
     void UpdateScrollView(bool scroll);
-    void CountHiddenMessages(int newMessages, bool away, int& counter);
+    void CountHiddenMessagesClan(int newMessages, bool away, int& counter);
+    void CheckHiddenMessagesBecomeVisible(int& counter);
     bool AwayFromReadingPosition() const;
     void OnScroll();
     void CalculateUnread();
@@ -102,6 +105,8 @@ private:
     void HandleInputFieldPanel();
     void CheckGlobalChatLocked();
     bool CheckClanChatLocked();
+    void CheckBattleChatLocked();
+    bool Registers(int channels) const { return (_registerChats & channels) != 0; }
     bool IsUserBanned() const;
     void CheckTermsOfService();
     Chat::ChatMessageObject BuildMessage(std::string msg, std::shared_ptr<std::vector<UniqueId>> mentions,
@@ -109,6 +114,8 @@ private:
     void OpenProfileWindow(UniqueId publicId);
     void OpenReportWindow(UniqueId playerId, std::string message, DateTime timestamp);
 
+    /// The channels that this screen handles, as `ChatState::Type` flags.
+    int _registerChats = ChatState::LOCAL | ChatState::GLOBAL | ChatState::CLAN;
     Ref<ChatController> _chatController;
     Ref<MessageCell> _messageItem;
     Ref<Engine::Label> _messageBoxText;
@@ -117,6 +124,8 @@ private:
     Ref<Engine::SceneObject> _inputFieldPanel;
     Ref<ChatPopUpWindow> _messageWindow;
     Ref<Engine::Label> _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion;
+    /// The clan's unread mark on the top bar, where there is one.
+    Ref<Engine::SceneObject> _newMessagesTopBar;
     Ref<ChatBanBlockPanel> _bannedPanel;
     Ref<Engine::SceneObject> _noClanPanel, _reconnectingPanel;
     std::vector<MessageType> _messageTypes;

@@ -34,7 +34,12 @@ std::string ReadCompleteBuffer(Platform::ByteStream& stream, size_t size) {
     std::string bytes;
     char block[4096];
     while (bytes.size() < size) {
-        const size_t count = stream.Read({block, std::min(sizeof block, size - bytes.size())});
+        size_t count = 0;
+        try {
+            count = stream.Read({block, std::min(sizeof block, size - bytes.size())});
+        } catch (const Error&) {
+            throw Error(ErrorKind::Io, "cant read stream");
+        }
         if (count == 0) throw Error(ErrorKind::Io, "End of stream reached whilst filling buffer");
         bytes.append(block, count);
     }
