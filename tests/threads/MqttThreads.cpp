@@ -176,8 +176,13 @@ TEST(MqttThreads, SendAndReceiveAtOnceOverEveryTransport) {
     }
 }
 
-TEST(MqttThreads, ALostConnectionIsReportedOnce) {
+int OpenDescriptors() {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
+TEST(MqttThreads, ALostConnectionIsReportedOnceAndClosed) {
     Broker broker;
+    const int before = OpenDescriptors();
     Tally tally;
     auto client = Connected(broker.port, false, tally);
     std::jthread sender([&client](std::stop_token stop) {
@@ -196,4 +201,5 @@ TEST(MqttThreads, ALostConnectionIsReportedOnce) {
     EXPECT_THROW(client->Disconnect(), Core::NotConnectedException);
     client.reset();
     EXPECT_EQ(tally.Of("lost"), 1);
+    EXPECT_EQ(OpenDescriptors(), before) << "a socket was left open";
 }

@@ -26,8 +26,9 @@ using State = ChatMqtt::MqttConnectionState;
 
 DESCRIBE(MessagesController::MessageType, FIELDS(type, defaultMessage))
 DESCRIBE(MessagesController,
-         FIELDS(_registerChats, _chatController, _messageItem, _messageBoxText, _maxMessages, _inputField, _inputFieldPanel,
-                _messageWindow, _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion, _bannedPanel),
+         FIELDS(_registerChats, _chatController, _messageItem, _messageBoxText, _maxMessages, _inputField,
+                _inputFieldPanel, _messageWindow, _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion,
+                _bannedPanel),
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
          OPTIONAL(_newMessagesTopBar), PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
