@@ -227,4 +227,27 @@ TEST(Journey, Chat) {
     Say(cai, "quiet now");
     WaitToSee(ana, "quiet now");
     EXPECT_EQ(TimesShown(cai, "let me talk"), 0);
+
+    // The language room stays the room read and written, across the clan tab and a new login.
+    const auto inLanguageRoom = [](DrivenGame& player) {
+        return [&player] {
+            return player.Read<std::string>("MessagesController.CurrentGlobalTopic")
+                .starts_with("chat/torvane/room/general/");
+        };
+    };
+    ana.Click("/ChatPopup/Room");
+    ana.WaitUntil("ana is in her language's room", inLanguageRoom(ana));
+    ana.Click("/ClanTab/Off");
+    ana.WaitFor("Join a clan to talk with its members here.");
+    // A new login drops the chat connection, which is made afresh while the clan tab is shown.
+    backend.Admin("grant " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(0), ' ').at(0) + " soft 1");
+    ana.WaitForValue("ChatController.IsConnected", false, ConnectDeadline);
+    ana.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    ana.Click("/ChatTab/Off");
+    ana.WaitUntil("ana is back in her language's room", inLanguageRoom(ana));
+    cai.Click("/ChatPopup/Room");
+    cai.WaitUntil("cai is in his language's room", inLanguageRoom(cai));
+    Say(cai, "ola");
+    WaitToSee(ana, "ola");
+    ana.Screenshot("language-room");
 }
