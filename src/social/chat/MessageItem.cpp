@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "social/ClanBadge.h"
+#include "social/ClanManager.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatMessages.h"
 #include "ui/UiKit.h"
@@ -17,15 +18,19 @@ using Kind = Chat::ChatMessageObject::ChatMessageType;
 
 DESCRIBE(MessageCell, FIELDS(_item))
 DESCRIBE(MessageItemOptions, FIELDS(_item, _playerName, _rect))
+DESCRIBE(MessageItem::SquadMemberUI, FIELDS(memberName, waiting, on, off))
 DESCRIBE(MessageItem,
          FIELDS(_name, _date, _clanName, _message, _noClanKey, _rank, _clanBadge, _playerInfo, _bgOwnPlayer,
                 _bgOtherPlayer, _bgSquad, _bgOtherPositive, _bgOtherNegative, _messageGlow, _defaultOwnTextColor),
-         FIELDS(_defaultOtherTextColor, _positiveTextColor, _negativeTextColor, _optionsMenu, _messageRect),
-         METHODS(MessageClicked, OpenProfileClicked, ReportClicked, DisableButton, EnableButton))
+         FIELDS(_defaultOtherTextColor, _positiveTextColor, _negativeTextColor, _optionsMenu, _messageRect,
+                _askToJoinPanel, _squadPanel, _joinSquad, _leaveSquad, _squadMembers),
+         METHODS(MessageClicked, OpenProfileClicked, ReportClicked, DisableButton, EnableButton, JoinSquadClicked,
+                 LeaveSquadClicked))
 
 namespace {
 
 constexpr float ButtonDelaySeconds = 0.3f, ClanNameAlpha = 0.5f;
+constexpr size_t MaxSquadMembers = 4;
 /// Where a notice's text and a message's text lie in the row.
 constexpr Insets NoticeArea{40, 8, 40, 8}, MessageArea{28, 52, 28, 10};
 
@@ -57,12 +62,19 @@ void MessageItemOptions::Open(const std::string& playerName) {
 }
 
 void MessageItemOptions::OnFrame() {
-    for (const Touch& touch : Input::TouchesOrMouse())
-        if (!_rect->ContainsScreenPoint(touch.position)) {
-            GetObject().SetActive(false);
-            _item->EnableButton();
-            return;
-        }
+    for (const Touch& touch : Input::TouchesOrMouse()) CheckIfUserClickedOutside(touch.position);
+}
+
+void MessageItemOptions::CheckIfUserClickedOutside(Vector2 point) {
+    if (!GetObject().ActiveSelf() || InsideCorners(*_rect, point)) return;
+    GetObject().SetActive(false);
+    _item->EnableButton();
+}
+
+bool MessageItemOptions::InsideCorners(const LayoutRect& rect, Vector2 position) const {
+    const Rect bounds = rect.ScreenBounds();
+    return position.x > bounds.Min().x && position.x < bounds.Max().x && position.y > bounds.Min().y &&
+           position.y < bounds.Max().y;
 }
 
 bool MessageItem::IsOwn() const {
@@ -96,6 +108,10 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     _rank->GetObject().SetActive(knownRank);
     if (knownRank) _rank->SetSprite(ranks[info->rank]);
 
+    _askToJoinPanel->SetActive(info->showDialog);
+    _squadPanel->SetActive(info->squad != nullptr);
+    if (info->squad) ShowSquad();
+
     _clanName->SetColor((IsOwn() ? _defaultOwnTextColor : _defaultOtherTextColor).WithAlpha(ClanNameAlpha));
     ShowClan();
 
@@ -113,6 +129,33 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     }
     _optionsMenu->GetObject().SetActive(false);
     _messageButton->SetInteractable(true);
+}
+
+void MessageItem::ShowSquad() {
+    const Clan::Squad& squad = *_messageInfo->squad;
+    for (size_t slot = 0; slot < _squadMembers.size(); ++slot) {
+        const SquadMemberUI& place = _squadMembers[slot];
+        const bool taken = slot < squad.members.size();
+        place.waiting->GetObject().SetActive(!taken);
+        place.memberName->GetObject().SetActive(taken);
+        if (taken) place.memberName->SetText(squad.members[slot].name);
+        place.on->SetActive(taken);
+        place.off->SetActive(!taken);
+    }
+    const bool member = squad.HasMember(LocalPlayer());
+    _leaveSquad->GetObject().SetActive(member);
+    _leaveSquad->SetInteractable(true);
+    _joinSquad->GetObject().SetActive(!member && squad.members.size() < MaxSquadMembers);
+    SetJoinButtonInteractable(true);
+}
+
+void MessageItem::SetJoinButtonInteractable(bool interactable) {
+    const auto clans = App::GetClanManager();
+    _joinSquad->SetInteractable(interactable && !(clans && clans->LocalPlayerSquad()));
+}
+
+void MessageItem::SetLeaveButtonInteractable(bool interactable) {
+    _leaveSquad->SetInteractable(interactable);
 }
 
 void MessageItem::ShowClan() {

@@ -3,6 +3,7 @@
 #include "base/Event.h"
 #include "core/UniqueId.h"
 #include "data/Seniority.h"
+#include "engine/math/Vector.h"
 #include "engine/ui/RecyclingList.h"
 #include "ui/UiTypes.h"
 
@@ -31,6 +32,9 @@ class MessageItemOptions final : public Engine::Component {
 
 public:
     void Open(const std::string& playerName);
+    /// Closes the menu when a press lands outside it.
+    void CheckIfUserClickedOutside(Vector2 point);
+    bool InsideCorners(const Engine::LayoutRect& rect, Vector2 position) const;
 
 private:
     void OnFrame() override;
@@ -65,12 +69,26 @@ public:
         std::shared_ptr<Clan::Squad> squad;
     };
 
+    /// One place of a squad row.
+    struct SquadMemberUI {
+        DESCRIBED(SquadMemberUI)
+        Ref<Engine::Label> memberName, waiting;
+        Ref<Engine::SceneObject> on, off;
+    };
+
     /// Lays the row out for the record, which it keeps and cleans.
     void SetUp(const std::shared_ptr<MessageInfo>& info);
     const std::shared_ptr<MessageInfo>& Info() const { return _messageInfo; }
 
     Event<UniqueId> EventOpenProfile;
     Event<UniqueId, std::string, DateTime> EventReportClicked;
+    Event<MessageItem&> EventJoinSquadClicked, EventLeaveClicked;
+
+    /// Joining also needs the player to be in no squad.
+    void SetJoinButtonInteractable(bool interactable);
+    void SetLeaveButtonInteractable(bool interactable);
+    void JoinSquadClicked() { EventJoinSquadClicked.Raise(*this); }
+    void LeaveSquadClicked() { EventLeaveClicked.Raise(*this); }
 
     void MessageClicked();
     void OpenProfileClicked();
@@ -84,6 +102,7 @@ private:
     void LayOutNotice();
     void LayOutMessage(bool own);
     void ShowClan();
+    void ShowSquad();
     Routine EnableButtonDelay();
 
     Ref<Engine::Label> _name, _date, _clanName, _message;
@@ -94,6 +113,9 @@ private:
         _messageGlow;
     Color _defaultOwnTextColor = Color::Black, _defaultOtherTextColor = Color::Black, _positiveTextColor = Color::White,
           _negativeTextColor = Color::White;
+    Ref<Engine::SceneObject> _askToJoinPanel, _squadPanel;
+    Ref<Engine::Button> _joinSquad, _leaveSquad;
+    std::vector<SquadMemberUI> _squadMembers;
     Ref<MessageItemOptions> _optionsMenu;
     Ref<Engine::LayoutRect> _messageRect;
     Ref<Engine::Button> _messageButton;
