@@ -4,8 +4,8 @@
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
 #include "social/chat/ChatWidgets.h"
-#include "ui/shell/PopupManager.h"
 #include "store/ui/PackScreen.h"
+#include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
 
