@@ -203,3 +203,20 @@ TEST(MqttThreads, ALostConnectionIsReportedOnceAndClosed) {
     EXPECT_EQ(tally.Of("lost"), 1);
     EXPECT_EQ(OpenDescriptors(), before) << "a socket was left open";
 }
+
+TEST(MqttThreads, AClientGivenUpAfterATimeoutNeverConnectsLate) {
+    Broker broker;
+    Tally tally;
+    kill(broker.pid, SIGSTOP);
+    auto client = MqttClientFactory::CreateClient("late", "", "");
+    client->connectLimit = 100ms;
+    client->Connected.Add([&tally] { tally.Note("connected"); });
+    client->InitClient("127.0.0.1", broker.port, false, nullptr,
+                       [&tally](NetWorkState state) { tally.Note(EnumName(state)); });
+    EXPECT_TRUE(Eventually([&] { return tally.Of("TIMEOUT") == 1; }));
+    // Given up, as the chat does with an attempt that took too long.
+    client.reset();
+    kill(broker.pid, SIGCONT);
+    EXPECT_TRUE(broker.Logs("Client late"));
+    EXPECT_EQ(tally.Of("connected") + tally.Of("CONNECTING"), 0) << tally.Summary();
+}
