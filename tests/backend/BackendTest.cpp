@@ -95,9 +95,15 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
         {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/carbine"), 0, 77), "ZRV-400"},
         {Routes::EquipItemLoadoutRoute, equip(IdOf("weapon/pump-shotgun"), 0, "PrimaryWeapon"), "ZRV-400"},
         {Routes::BuyPackRoute, Json::Object({{"packId", IdOf("pack/offer-gift")}}), "ZRV-403"},
+        {"chat-ban", Json::Object({{"arguments", Json::Array({"all", "24"})}}), "QLT-404"},
+        {Routes::ReportAbuseRoute, Json::Object({{"offenderPublicId", ToJson(UniqueId::Generate())}}), "ZRV-404"},
+        {Routes::ReportAbuseRoute, Json::Object({{"offenderPublicId", ToJson(other->id)}, {"reason", "rude"}}),
+         "ZRV-400"},
+        {Routes::ReportAbuseRoute, Json::Object({{"offenderPublicId", ToJson(other->id)}, {"metadata", 5}}), "ZRV-400"},
     };
     for (const auto& [route, body, code] : cases)
         EXPECT_EQ(player->ErrorOf(route, body), code) << route << " " << body.ToString();
+    EXPECT_EQ(backend.Admin("chat-reports"), "");
     EXPECT_EQ(player->Reload(), before);
     EXPECT_EQ(other->Reload(), othersBefore);
 

@@ -1,7 +1,9 @@
 #include "backend/web/WebServer.h"
 
+#include "backend/chat/ChatBroker.h"
 #include "backend/web/ServedContent.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "core/services/RemoteConfigData.h"
 #include "engine/assets/Resources.h"
 #include "platform/crypto/Digest.h"
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 using HttpRequest = httplib::Request;
 using HttpResponse = httplib::Response;
 
-constexpr int Unauthorized = 401, NotFound = 404;
+constexpr int Unauthorized = 401, Forbidden = 403, NotFound = 404, HistoryLimit = 40;
 constexpr size_t Threads = 8, MaxRequestBytes = 4096;
 
 void ServeConfiguration(httplib::Server& web, const fs::path& file) {
@@ -47,6 +49,24 @@ void ServeBundles(httplib::Server& web, const std::vector<fs::path>& folders) {
     });
 }
 
+/// The last messages of a room, oldest first, for a player who may read it.
+void ServeHistory(httplib::Server& web, const ChatBroker& chat) {
+    web.Get("/history/(.{1,200})", [&chat](const HttpRequest& request, HttpResponse& response) {
+        const auto limit = TryParseInt(request.get_param_value("limit"));
+        const auto records = chat.History(request.matches[1], request.get_param_value("userid"),
+                                          std::clamp(limit.value_or(HistoryLimit), 0, HistoryLimit));
+        if (!records) {
+            response.status = Forbidden;
+            return;
+        }
+        Json answer = Json::Array();
+        for (const ChatBroker::HistoryRecord& record : *records)
+            answer.Add(Json::Object(
+                {{"timestamp", record.timestamp.ToIso()}, {"payload", record.payload}, {"topic", record.topic}}));
+        response.set_content(answer.ToString(), "application/json");
+    });
+}
+
 } // namespace
 
 struct WebServer::Listener {
@@ -72,6 +92,7 @@ WebServer::WebServer(const Server& server, const Platform::IdentityFiles& identi
     ServeConfiguration(web, settings.dataFolder / "config.json");
     ServeCalibration(web, server.Get<ServedContent>().CalibrationFiles());
     ServeBundles(web, {settings.dataFolder / "bundles", Engine::Resources::DataFolder() / "bundles"});
+    ServeHistory(web, server.Get<ChatBroker>());
     web.Get("/time", [](const HttpRequest&, HttpResponse& response) {
         response.set_content(std::to_string(Clock::UtcNow().UnixSeconds()), "text/plain");
     });

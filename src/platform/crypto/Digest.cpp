@@ -55,6 +55,14 @@ std::string HmacSha1(std::string_view key, std::string_view data) {
     return mac;
 }
 
+std::string Pbkdf2Sha512(std::string_view password, std::string_view salt, int iterations, size_t size) {
+    std::string key(size, '\0');
+    Check(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), In(salt), static_cast<int>(salt.size()),
+                            iterations, EVP_sha512(), static_cast<int>(size), Out(key)),
+          "stretch a password");
+    return key;
+}
+
 bool VerifyRsaSha1(std::string_view modulus, std::string_view exponent, std::string_view data,
                    std::string_view signature) {
     const auto key = RsaPublicKey(modulus, exponent);

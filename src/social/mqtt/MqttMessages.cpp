@@ -22,8 +22,13 @@ void WriteToStream(std::string& body, uint16_t number) {
     body += static_cast<char>(number);
 }
 
+/// MQTT counts a string's length in UTF-8 bytes.
+size_t GetUTF8StringLength(std::string_view text) {
+    return text.size();
+}
+
 void WriteToStream(std::string& body, std::string_view text) {
-    if (!std::in_range<uint16_t>(text.size()))
+    if (!std::in_range<uint16_t>(GetUTF8StringLength(text)))
         throw Error(ErrorKind::Argument, "An MQTT string holds 65,535 bytes at most");
     WriteToStream(body, static_cast<uint16_t>(text.size()));
     body += text;
@@ -34,7 +39,12 @@ std::string ReadCompleteBuffer(Platform::ByteStream& stream, size_t size) {
     std::string bytes;
     char block[4096];
     while (bytes.size() < size) {
-        const size_t count = stream.Read({block, std::min(sizeof block, size - bytes.size())});
+        size_t count = 0;
+        try {
+            count = stream.Read({block, std::min(sizeof block, size - bytes.size())});
+        } catch (const Error&) {
+            throw Error(ErrorKind::Io, "cant read stream");
+        }
         if (count == 0) throw Error(ErrorKind::Io, "End of stream reached whilst filling buffer");
         bytes.append(block, count);
     }
@@ -61,11 +71,11 @@ public:
         if (count > _rest.size()) throw Error(ErrorKind::Format, "The packet is shorter than its contents");
         return std::exchange(_rest, _rest.substr(count)).substr(0, count);
     }
-    uint16_t ReadUshort() {
+    uint16_t ReadUshortFromStream() {
         const std::string_view bytes = Take(2);
         return static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]));
     }
-    std::string ReadString() { return std::string(Take(ReadUshort())); }
+    std::string ReadStringFromStream() { return std::string(Take(ReadUshortFromStream())); }
     std::string_view Rest() const { return _rest; }
 
 private:
@@ -74,13 +84,13 @@ private:
 
 MessagePtr ReadPublish(Body body, QoS qos) {
     if (qos > QoS::OnceAndOnceOnly) throw Error(ErrorKind::Format, "There is no QoS 3");
-    std::string topic = body.ReadString();
-    const uint16_t id = qos == QoS::BestEfforts ? 0 : body.ReadUshort();
+    std::string topic = body.ReadStringFromStream();
+    const uint16_t id = qos == QoS::BestEfforts ? 0 : body.ReadUshortFromStream();
     return std::make_shared<MqttPublishMessage>(id, std::move(topic), std::string(body.Rest()), qos, false);
 }
 
 MessagePtr ReadSuback(Body body) {
-    const auto message = std::make_shared<MqttSubackMessage>(body.ReadUshort());
+    const auto message = std::make_shared<MqttSubackMessage>(body.ReadUshortFromStream());
     for (const char granted : body.Rest()) message->grantedQos.push_back(static_cast<QoS>(granted));
     return message;
 }
@@ -93,7 +103,7 @@ MessagePtr ConstructFromStream(MessageType type, QoS qos, Body body) {
     case MessageType::SUBACK: return ReadSuback(body);
     case MessageType::PINGREQ: return std::make_shared<MqttPingReqMessage>();
     case MessageType::PINGRESP: return std::make_shared<MqttPingRespMessage>();
-    default: return std::make_shared<MqttAcknowledgeMessage>(type, body.ReadUshort());
+    default: return std::make_shared<MqttAcknowledgeMessage>(type, body.ReadUshortFromStream());
     }
 }
 

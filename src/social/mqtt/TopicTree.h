@@ -54,8 +54,8 @@ private:
     }
 
     /// Wildcards match both ways: in the filter, and in the topic looked up.
-    bool Matches(const std::string& level) const {
-        return level == _nodevalue || IsWildcard(_nodevalue) || IsWildcard(level);
+    bool Matches(const std::string& levelstring) const {
+        return levelstring == _nodevalue || IsWildcard(_nodevalue) || IsWildcard(levelstring);
     }
 
     void CollectBelow(Levels levels, std::vector<T>& matches) const {

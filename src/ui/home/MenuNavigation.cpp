@@ -5,9 +5,11 @@
 #include "base/NotBuilt.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "social/chat/ChatWidgets.h"
+#include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
-#include "store/ui/PackScreen.h"
+#include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
 
@@ -44,7 +46,7 @@ void ShowSetName() {
 }
 
 void ShowChat() {
-    NOT_BUILT("ChatPopUpWindow::Show");
+    PopupManager::Instance()->ShowScreen<ChatPopUpWindow>();
 }
 
 void ShowProfile() {

@@ -1,0 +1,303 @@
+#include "backend/chat/ChatBroker.h"
+
+#include "backend/server/Operator.h"
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "base/Text.h"
+#include "engine/system/ChildProcess.h"
+#include "engine/system/FreePort.h"
+#include "platform/crypto/Digest.h"
+#include "server/api/AbuseReason.h"
+#include "server/api/Routes.h"
+#include "server/api/UserProfileResponse.h"
+
+#include <mosquitto.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Backend {
+namespace {
+
+constexpr const char* Broker = "/usr/sbin/mosquitto";
+constexpr const char* SecurityPlugin = "/usr/lib/x86_64-linux-gnu/mosquitto_dynamic_security.so";
+constexpr const char* ControlTopic = "$CONTROL/dynamic-security/v1";
+constexpr const char* AdminName = "gravik-backend";
+constexpr std::string_view RoomPrefix = "chat/torvane/room/", WorldRoom = "chat/torvane/room/general",
+                           UserPrefix = "torvane:";
+constexpr const char* PublicRole = "public-rooms";
+constexpr size_t KeptPerRoom = 100;
+constexpr int ConnectAttempts = 100, KeepAliveSeconds = 30;
+// The broker's own form of a stored password.
+constexpr int SaltBytes = 12, HashBytes = 64, Iterations = 101;
+
+Json Acl(const char* type, std::string topic) {
+    return Json::Object({{"acltype", type}, {"topic", std::move(topic)}, {"allow", true}});
+}
+
+/// To read and write one room, or the rooms under a filter.
+std::vector<Json> RoomAcls(const std::string& topic) {
+    const bool pattern = topic.find_first_of("+#") != std::string::npos;
+    return {Acl(pattern ? "subscribePattern" : "subscribeLiteral", topic), Acl("publishClientSend", topic)};
+}
+
+Json Role(std::string name, std::vector<Json> acls) {
+    return Json::Object({{"rolename", std::move(name)}, {"acls", Json::Array(std::move(acls))}});
+}
+
+std::string ClanRole(UniqueId clan) {
+    return "clan-" + clan.ToString();
+}
+
+std::string UserName(UniqueId player) {
+    return std::string(UserPrefix) + player.ToString();
+}
+
+std::string CurrentUser() {
+    const passwd* entry = getpwuid(getuid());
+    return entry ? entry->pw_name : "root";
+}
+
+/// A reason as it travels: its name with the first letter in lower case.
+bool IsReason(const std::string& text) {
+    for (int value = 0; IsDefined(static_cast<AbuseReason>(value)); ++value)
+        if (const std::string name = EnumName(static_cast<AbuseReason>(value));
+            text == Text::ToLower(name.substr(0, 1)) + name.substr(1))
+            return true;
+    return false;
+}
+
+} // namespace
+
+/// The back end's own client of the broker: it keeps the rooms' history and gives the security plug-in its orders.
+struct ChatBroker::Connection {
+    mosquitto* client = nullptr;
+
+    Connection(ChatBroker& owner, int port, const std::string& secret) {
+        mosquitto_lib_init();
+        client = mosquitto_new(AdminName, true, &owner);
+        mosquitto_username_pw_set(client, AdminName, secret.c_str());
+        mosquitto_reconnect_delay_set(client, 1, 2, false);
+        mosquitto_connect_callback_set(client, [](mosquitto* self, void*, int code) {
+            if (code == 0) mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
+        });
+        mosquitto_message_callback_set(client, [](mosquitto*, void* owner, const mosquitto_message* message) {
+            static_cast<ChatBroker*>(owner)->Keep(
+                message->topic,
+                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
+        });
+        // The broker has just been started: give it a moment to listen. Later losses are mended by the loop.
+        for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
+            if (mosquitto_connect(client, "127.0.0.1", port, KeepAliveSeconds) == MOSQ_ERR_SUCCESS) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        mosquitto_loop_start(client);
+    }
+    ~Connection() {
+        mosquitto_disconnect(client);
+        mosquitto_loop_stop(client, true);
+        mosquitto_destroy(client);
+        mosquitto_lib_cleanup();
+    }
+};
+
+BACKEND_SERVICE(ChatBroker);
+
+ChatBroker::ChatBroker(Server& server)
+    : _server(server),
+      _folder(server.PrivateFolder() / "chat"),
+      _port(Engine::FreePort(Engine::Protocol::Tcp)),
+      _adminPort(Engine::FreePort(Engine::Protocol::Tcp)) {
+    server.Started.Add(this, [this](const Server::Addresses& addresses) {
+        _identity = addresses.certificates.chat;
+        _web = addresses.web;
+        EnsureSecurityFile();
+        Launch();
+        _connection = std::make_unique<Connection>(*this, _adminPort, _adminSecret);
+    });
+    server.EverySecond.Add(this, [this] {
+        if (_process && !_process->IsRunning()) {
+            Log::Warning("The chat broker stopped; starting it again");
+            Launch();
+        }
+    });
+    server.DescribingPlayer.Add(
+        this, [this](Request& request, Player& player, HandlerResponses::UserProfileResponse& answer, bool login) {
+            if (!login) return;
+            answer.chat = std::make_shared<HandlerResponses::Chat>(HandlerResponses::Chat{
+                .url = fmt::format("{}:{}", _server.GetSettings().publicHost, _port), .historyUrl = _web, .ssl = true});
+            request.AfterCommit([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
+        });
+    server.PlayerLoaded.Add(this, [this](Request& request, Player& player) {
+        // A clan joined or left, or a ban, in this request.
+        request.AfterCommit([this, &player] {
+            if (IsOutdated(player)) UpdateAccess(player);
+        });
+    });
+    server.Serve(MetagameRoutes::AuthorizeChatRoute, Server::Access::LoggedIn, [this](Request& request) {
+        request.AfterCommit([this, &player = request.Caller()] { UpdateAccess(player); });
+        return Request::Done();
+    });
+    server.Data().Define("CREATE TABLE IF NOT EXISTS abuse_reports (reporter TEXT NOT NULL, offender TEXT NOT NULL,"
+                         " reason TEXT, metadata TEXT NOT NULL, reported TEXT NOT NULL)");
+    server.Serve(MetagameRoutes::ReportAbuseRoute, Server::Access::LoggedIn, [](Request& request) {
+        const auto offender = request.Argument<UniqueId>("offenderPublicId");
+        Demand(request.FindPlayer(offender) != nullptr, "There is no such player", Refusal::NotFound);
+        const Json& reason = request.Body()["reason"];
+        Demand(reason.IsNull() || (reason.IsText() && IsReason(reason.AsText())), "There is no such reason");
+        const Json& metadata = request.Body()["metadata"];
+        Demand(metadata.IsNull() || metadata.IsObject(), "The metadata must be an object");
+        request.Data().Run("INSERT INTO abuse_reports VALUES (?, ?, ?, ?, ?)", request.Caller().Id(), offender, reason,
+                           metadata.ToString(), Clock::UtcNow().ToIso());
+        return Request::Done();
+    });
+    Operator::AddCommand(server, "chat-ban PLAYER HOURS",
+                         [this](Request& request, const Operator::Arguments& words) -> std::string {
+                             const auto hours = TryParseInt(words[1]);
+                             Demand(hours && *hours >= 0, "The hours must be a number");
+                             for (Player* player : Operator::PlayersNamed(request, words[0])) {
+                                 player->Profile().SetBannedFromChatUntil(Clock::UtcNow().AddHours(*hours));
+                                 request.AfterCommit([this, id = player->Id()] { _server.Kick(id); });
+                             }
+                             return "Done";
+                         });
+    Operator::AddCommand(server, "chat-reports", [](Request& request, const Operator::Arguments&) -> std::string {
+        std::vector<std::string> lines;
+        for (const auto& row : request.Data().Run("SELECT reporter, offender, reason, metadata FROM abuse_reports"))
+            lines.push_back(Text::Join(
+                std::vector{row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToString()}, " "));
+        return Text::Join(lines, "\n");
+    });
+    Operator::AddCommand(server, "chat-restart", [this](Request&, const Operator::Arguments&) -> std::string {
+        Restart();
+        return "Done";
+    });
+}
+
+ChatBroker::~ChatBroker() {
+    _connection.reset();
+    if (_process) _process->Stop();
+}
+
+void ChatBroker::EnsureSecurityFile() {
+    const std::filesystem::path secretFile = _folder / "admin.secret", securityFile = _folder / "security.json";
+    if (const auto secret = Files::TryRead(secretFile); secret && std::filesystem::exists(securityFile)) {
+        _adminSecret = *secret;
+        return;
+    }
+    _adminSecret = Text::ToHex(Crypto::RandomBytes(24));
+    const std::string salt = Crypto::RandomBytes(SaltBytes);
+    const Json admin =
+        Json::Object({{"username", AdminName},
+                      {"password", Crypto::ToBase64(Crypto::Pbkdf2Sha512(_adminSecret, salt, Iterations, HashBytes))},
+                      {"salt", Crypto::ToBase64(salt)},
+                      {"iterations", Iterations},
+                      {"roles", Json::Array({Json::Object({{"rolename", AdminName}})})}});
+    std::vector<Json> adminAcls = RoomAcls("chat/#");
+    for (const char* type : {"publishClientSend", "subscribePattern"})
+        adminAcls.push_back(Acl(type, "$CONTROL/dynamic-security/#"));
+    std::vector<Json> publicAcls = RoomAcls(std::string(WorldRoom));
+    for (Json& acl : RoomAcls(std::string(WorldRoom) + "/+")) publicAcls.push_back(std::move(acl));
+    const Json security = Json::Object(
+        {{"defaultACLAccess", Json::Object({{"publishClientSend", false},
+                                            {"publishClientReceive", true},
+                                            {"subscribe", false},
+                                            {"unsubscribe", true}})},
+         {"clients", Json::Array({admin})},
+         {"groups", Json::Array()},
+         {"roles", Json::Array({Role(AdminName, std::move(adminAcls)), Role(PublicRole, std::move(publicAcls))})}});
+    std::filesystem::create_directories(_folder);
+    Files::WriteAtomically(securityFile, security.ToString(), Files::Access::OwnerOnly);
+    Files::WriteAtomically(secretFile, _adminSecret, Files::Access::OwnerOnly);
+}
+
+void ChatBroker::Launch() {
+    const std::filesystem::path config = _folder / "broker.conf";
+    Files::WriteAtomically(
+        config,
+        fmt::format("user {0}\nlog_type all\nper_listener_settings false\nallow_anonymous false\npersistence false\n"
+                    "plugin {1}\nplugin_opt_config_file {2}\n"
+                    "listener {3} {4}\ncertfile {5}\nkeyfile {6}\nlistener {7} 127.0.0.1\n",
+                    CurrentUser(), SecurityPlugin, (_folder / "security.json").string(), _port,
+                    _server.GetSettings().listenAddress, _identity->certificate.string(), _identity->key.string(),
+                    _adminPort),
+        Files::Access::OwnerOnly);
+    _process.reset();
+    _process = std::make_unique<Engine::ChildProcess>(
+        Engine::ChildProcess::Options{Broker, {"-c", config.string()}, {}, _folder / "broker.log"});
+}
+
+void ChatBroker::Restart() {
+    if (_process) _process->Stop();
+}
+
+void ChatBroker::Send(Json commands) const {
+    if (!_connection) return;
+    const std::string text = Json::Object({{"commands", std::move(commands)}}).ToString();
+    // At least once, so that orders given while the broker restarts arrive after it.
+    mosquitto_publish(_connection->client, nullptr, ControlTopic, static_cast<int>(text.size()), text.data(), 1, false);
+}
+
+void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> password) {
+    const User::PrivateProfile& profile = player.Profile();
+    const UniqueId clan = profile.ClanId();
+    Json roles = Json::Array({Json::Object({{"rolename", PublicRole}})});
+    Json commands = Json::Array();
+    if (!clan.IsEmpty()) {
+        roles.Add(Json::Object({{"rolename", ClanRole(clan)}}));
+        commands.Add(Json::Object({{"command", "createRole"},
+                                   {"rolename", ClanRole(clan)},
+                                   {"acls", Json::Array(RoomAcls(std::string(RoomPrefix) + clan.ToString()))}}));
+    }
+    const std::string user = UserName(player.Id());
+    Json client = Json::Object({{"username", user}, {"roles", roles}});
+    if (password) client.Set("password", password->ToString());
+    Json create = client, modify = client;
+    create.Set("command", "createClient");
+    modify.Set("command", "modifyClient");
+    // Creating fails for a known player, and modifying for a new one: one of them takes.
+    commands.Add(std::move(create));
+    commands.Add(std::move(modify));
+    const auto& ban = profile.BannedFromChatUntil();
+    const bool banned = ban && *ban > Clock::UtcNow();
+    commands.Add(Json::Object({{"command", banned ? "disableClient" : "enableClient"}, {"username", user}}));
+    Send(std::move(commands));
+
+    const std::scoped_lock lock(_mutex);
+    _clans[player.Id()] = banned ? UniqueId::Empty : clan;
+}
+
+bool ChatBroker::IsOutdated(const Player& player) const {
+    const std::scoped_lock lock(_mutex);
+    const auto known = _clans.find(player.Id());
+    if (known == _clans.end()) return false;
+    const auto& ban = player.Profile().BannedFromChatUntil();
+    const UniqueId expected = ban && *ban > Clock::UtcNow() ? UniqueId::Empty : player.Profile().ClanId();
+    return known->second != expected;
+}
+
+void ChatBroker::Keep(std::string topic, std::string payload) {
+    const std::scoped_lock lock(_mutex);
+    std::deque<HistoryRecord>& room = _history[topic];
+    room.push_back({Clock::UtcNow(), std::move(payload), std::move(topic)});
+    if (room.size() > KeptPerRoom) room.pop_front();
+}
+
+std::optional<std::vector<ChatBroker::HistoryRecord>> ChatBroker::History(const std::string& topic,
+                                                                          std::string_view userId, size_t limit) const {
+    if (!userId.starts_with(UserPrefix) || !topic.starts_with(RoomPrefix)) return std::nullopt;
+    const auto player = UniqueId::TryParse(userId.substr(UserPrefix.size()));
+    const std::scoped_lock lock(_mutex);
+    const auto clan = player ? _clans.find(*player) : _clans.end();
+    if (clan == _clans.end()) return std::nullopt;
+    const bool isPublic = topic == WorldRoom || (topic.starts_with(std::string(WorldRoom) + "/") &&
+                                                 topic.find('/', WorldRoom.size() + 1) == std::string::npos);
+    if (!isPublic && (clan->second.IsEmpty() || topic != std::string(RoomPrefix) + clan->second.ToString()))
+        return std::nullopt;
+    const auto room = _history.find(topic);
+    if (room == _history.end()) return std::vector<HistoryRecord>{};
+    const auto& records = room->second;
+    return std::vector(records.end() - static_cast<ptrdiff_t>(std::min(limit, records.size())), records.end());
+}
+
+} // namespace Backend

@@ -1,0 +1,57 @@
+#pragma once
+#include "backend/server/Server.h"
+
+#include <deque>
+#include <mutex>
+
+namespace Engine {
+class ChildProcess;
+}
+
+namespace Backend {
+
+/// The chat: it runs the broker, lets each player into the public rooms and their own clan's room only, and keeps the
+/// last messages of every room for the history that the web server hands out.
+class ChatBroker final : public Service {
+public:
+    struct HistoryRecord {
+        DateTime timestamp;
+        std::string payload, topic;
+    };
+
+    explicit ChatBroker(Server& server);
+    ~ChatBroker();
+
+    /// Any thread. Null when `userId` ("torvane:" and a public id) may not read the room.
+    std::optional<std::vector<HistoryRecord>> History(const std::string& topic, std::string_view userId,
+                                                      size_t limit) const;
+    /// The player's rights, after a login, a clan change or a ban.
+    void UpdateAccess(const Player& player, std::optional<UniqueId> password = {});
+    /// Stops the broker; it is started again within a second, as after a crash.
+    void Restart();
+
+private:
+    struct Connection;
+
+    void Launch();
+    void EnsureSecurityFile();
+    void Send(Json commands) const;
+    void Keep(std::string topic, std::string payload);
+    /// Whether the broker was told of the player, and holds rights for them that have since changed.
+    bool IsOutdated(const Player& player) const;
+
+    Server& _server;
+    std::filesystem::path _folder;
+    int _port, _adminPort;
+    std::string _adminSecret, _web;
+    std::optional<Platform::IdentityFiles> _identity;
+    std::unique_ptr<Engine::ChildProcess> _process;
+    std::unique_ptr<Connection> _connection;
+
+    mutable std::mutex _mutex;
+    std::map<std::string, std::deque<HistoryRecord>> _history;
+    /// The clan room that each player may read, the empty id for none.
+    std::map<UniqueId, UniqueId> _clans;
+};
+
+} // namespace Backend

@@ -1,0 +1,356 @@
+#include "social/chat/ChatController.h"
+
+#include "app/App.h"
+#include "base/Fields.h"
+#include "base/Format.h"
+#include "base/Log.h"
+#include "core/networking/CertificateValidator.h"
+#include "core/tasks/WebTasks.h"
+#include "data/user/PrivateProfile.h"
+#include "server/api/MetagameHandlerClient.h"
+#include "server/api/UserProfileResponse.h"
+#include "social/mqtt/Mqtt.h"
+
+#include <mutex>
+#include <thread>
+
+DESCRIBE(ChatController, PROPERTIES(IsConnected))
+
+using ChatMqtt::Mqtt;
+using ChatMqtt::NetWorkState;
+using State = ChatMqtt::MqttConnectionState;
+
+namespace {
+
+constexpr float AuthorizeRetrySeconds = 2, RetrySeconds = 5;
+
+/// Closes a client that was given up on a thread of its own: closing waits for its threads, and a connection
+/// attempt can take a while to notice.
+void Abandon(std::shared_ptr<Mqtt> client) {
+    if (client) std::thread([client = std::move(client)]() mutable { client.reset(); }).detach();
+}
+
+} // namespace
+
+struct ChatController::Shared {
+    mutable std::recursive_mutex lock;
+    std::vector<ChatMessage> messages;
+    State state = State::Starting, previous = State::Starting;
+    bool changed = false;
+    std::vector<Action> mainThreadActions;
+
+    std::map<int, std::string> topicMessageIds;
+    std::map<std::string, bool> isSubscribed;
+    std::map<std::string, Action> onSubscribed;
+    std::vector<std::pair<std::string, Action>> pending;
+
+    std::shared_ptr<Mqtt> client;
+    /// Handlers of an older client find another number here, and do nothing.
+    int attempt = 0;
+    bool isConnectedInternal = false;
+
+    void SetState(State next) {
+        const std::scoped_lock held(lock);
+        if (next == state) return;
+        previous = std::exchange(state, next);
+        changed = true;
+    }
+
+    void Register(const std::string& topic, Action onSubscribe) {
+        const std::scoped_lock held(lock);
+        if (client && client->IsConnected()) {
+            Log::Info("Subscribing to {}", topic);
+            // Held across the call, so that a quick acknowledgement finds the id.
+            const int id = client->Subscribe(topic, ChatMqtt::QoS::BestEfforts);
+            topicMessageIds[id] = topic;
+            onSubscribed[topic] = std::move(onSubscribe);
+        } else {
+            pending.emplace_back(topic, std::move(onSubscribe));
+        }
+    }
+
+    void Queue(Action action) {
+        const std::scoped_lock held(lock);
+        mainThreadActions.push_back(std::move(action));
+    }
+
+    /// Handlers for one attempt's client.
+    void Attach(Mqtt& mqtt, int number, const std::weak_ptr<Shared>& self, ChatController& owner) {
+        const auto live = [self, number]() -> std::shared_ptr<Shared> {
+            auto shared = self.lock();
+            return shared && shared->attempt == number ? shared : nullptr;
+        };
+        mqtt.Connected.Add([live] {
+            const auto shared = live();
+            if (!shared) return;
+            const std::scoped_lock held(shared->lock);
+            shared->isConnectedInternal = true;
+            shared->SetState(State::Connected);
+            for (auto& [topic, action] : std::exchange(shared->pending, {})) shared->Register(topic, std::move(action));
+        });
+        mqtt.ConnectionLost.Add([live](std::optional<ChatMqtt::MqttConnackEventArgs>) {
+            if (const auto shared = live()) shared->Lose();
+        });
+        mqtt.PublishArrived.Add([live](const ChatMqtt::PublishArrivedArgs& arrived) {
+            const auto shared = live();
+            if (!shared) return true;
+            if (auto message = Chat::ParseMessageJson(arrived.payload.ToString())) {
+                const std::scoped_lock held(shared->lock);
+                shared->messages.emplace_back(arrived.topic, std::move(message));
+            }
+            return true;
+        });
+        mqtt.Subscribed.Add([live, handle = owner.GetHandle()](ChatMqtt::CompleteArgs done) {
+            const auto shared = live();
+            if (!shared) return;
+            const std::scoped_lock held(shared->lock);
+            const auto topic = shared->topicMessageIds.find(done.messageID);
+            if (topic == shared->topicMessageIds.end()) return;
+            shared->isSubscribed[topic->second] = true;
+            const auto action = shared->onSubscribed.find(topic->second);
+            // The address is built on the main thread, which owns the profile.
+            shared->mainThreadActions.push_back(
+                [handle, topic = topic->second,
+                 onFinish = action == shared->onSubscribed.end() ? Action() : action->second] {
+                    if (auto* controller = static_cast<ChatController*>(handle.Get()))
+                        controller->StartRoutine(controller->GetChatHistoryInternal(topic, onFinish));
+                });
+        });
+    }
+
+    void Lose() {
+        const std::scoped_lock held(lock);
+        isConnectedInternal = false;
+        for (auto& [topic, subscribed] : isSubscribed) subscribed = false;
+        SetState(State::Disconnected);
+    }
+
+    /// Detaches the current client, which no longer changes anything, and closes it.
+    std::shared_ptr<Mqtt> Forget() {
+        const std::scoped_lock held(lock);
+        ++attempt;
+        isConnectedInternal = false;
+        return std::move(client);
+    }
+};
+
+ChatController::ChatController() : _shared(std::make_shared<Shared>()) {}
+
+ChatController::~ChatController() = default;
+
+void ChatController::OnStarted() {
+    MqttConnectionStateChanged.Raise(_shared->previous, _shared->state);
+    if (!App::IsOfflinePlay()) StartConnecting();
+}
+
+void ChatController::OnDestroyed() {
+    Disconnect();
+}
+
+void ChatController::StartConnecting() {
+    if (_connecting) return;
+    _connecting = true;
+    StartRoutine(Connect());
+}
+
+Routine ChatController::Connect() {
+    while (!(App::IsValid() && App::IsMetagameConnected() && App::IsPlayerAuthenticated())) co_await NextFrame{};
+    for (;;) {
+        const auto authorize = App::MetagameClient()->AuthorizeChat();
+        if (!authorize->IsFinished() || !authorize->IsFaulted()) break;
+        co_await Seconds{AuthorizeRetrySeconds};
+    }
+    co_await MqttBrokerConnect();
+    _connecting = false;
+}
+
+Routine ChatController::MqttBrokerConnect() {
+    _shared->SetState(State::Starting);
+    while (co_await ConnectTask() != NetWorkState::CONNECTED) co_await Seconds{RetrySeconds};
+}
+
+RoutineOf<NetWorkState> ChatController::ConnectTask() {
+    Disconnect();
+    Abandon(_shared->Forget());
+    const auto host = App::ChatHostInfo();
+    if (!App::IsMetagameConnected() || !host || !host->IsValid()) co_return NetWorkState::ERROR;
+    const size_t colon = host->url.find(':');
+    const auto port = colon == std::string::npos ? std::nullopt : TryParseInt(host->url.substr(colon + 1));
+    if (!port) {
+        Log::Warning("chat connection fail know exception");
+        co_return NetWorkState::ERROR;
+    }
+    const std::string address = host->url.substr(0, colon);
+
+    const auto profile = App::PrivateUser();
+    const std::string id = profile->PublicId().ToString();
+    auto client = std::make_shared<Mqtt>(id, std::string(Chat::UserPrefix) + id, profile->AccessToken().ToString());
+    int number = 0;
+    {
+        const std::scoped_lock held(_shared->lock);
+        number = _shared->attempt;
+        _shared->client = client;
+    }
+    _shared->Attach(*client, number, _shared, *this);
+
+    const auto reported = std::make_shared<std::atomic<int>>(-1);
+    client->InitClient(address, *port, host->ssl,
+                       host->ssl ? Mqtt::CertificateCheck(&CertificateValidator::ValidateServerCertificate)
+                                 : Mqtt::CertificateCheck(),
+                       [reported](NetWorkState state) {
+                           int unset = -1;
+                           reported->compare_exchange_strong(unset, static_cast<int>(state));
+                       });
+    while (*reported < 0) co_await NextFrame{};
+    const auto result = static_cast<NetWorkState>(reported->load());
+    if (result == NetWorkState::CONNECTING || result == NetWorkState::CONNECTED) {
+        Log::Info("Connecting to the mqtt broker... {}: {}", address, *port);
+        while (GetConnectionState() == State::Starting) co_await NextFrame{};
+        if (GetConnectionState() == State::Connected) {
+            Log::Info("Connected to the mqtt broker!");
+            co_return NetWorkState::CONNECTED;
+        }
+    }
+    // A client whose stream never connected cannot be disconnected either.
+    if (client->IsConnected())
+        Log::Warning("Couldn't connect to mqtt broker {}", EnumName(result));
+    else
+        Log::Warning("chat connection fail unknow exception");
+    // Given up: it must not connect late under the same client id.
+    Abandon(_shared->Forget());
+    co_return NetWorkState::ERROR;
+}
+
+void ChatController::Disconnect() {
+    std::shared_ptr<Mqtt> client;
+    {
+        const std::scoped_lock held(_shared->lock);
+        if (!_shared->isConnectedInternal) return;
+        _shared->isConnectedInternal = false;
+        client = _shared->client;
+        ++_shared->attempt;
+    }
+    try {
+        client->Disconnect();
+    } catch (const std::exception& failure) {
+        Log::Warning("Chat not connected {}", failure.what());
+    }
+}
+
+void ChatController::Reconnect() {
+    {
+        const std::scoped_lock held(_shared->lock);
+        if (!_shared->client || !_shared->client->IsConnected()) return;
+    }
+    Disconnect();
+    _shared->Lose();
+}
+
+bool ChatController::IsConnected() const {
+    const std::scoped_lock held(_shared->lock);
+    return _shared->isConnectedInternal;
+}
+
+ChatController::ConnectionState ChatController::GetConnectionState() const {
+    const std::scoped_lock held(_shared->lock);
+    return _shared->state;
+}
+
+bool ChatController::IsSubscribed(const std::string& topic) const {
+    const std::scoped_lock held(_shared->lock);
+    const auto found = _shared->isSubscribed.find(topic);
+    return found != _shared->isSubscribed.end() && found->second;
+}
+
+void ChatController::RegisterSubscription(const std::string& topic, Action onSubscribe) {
+    _shared->Register(topic, std::move(onSubscribe));
+}
+
+void ChatController::UnsubscribeFromTopic(const std::string& topic) {
+    const std::scoped_lock held(_shared->lock);
+    if (!_shared->client || !_shared->client->IsConnected() || topic.empty() || !IsSubscribed(topic)) return;
+    _shared->client->Unsubscribe({topic});
+    _shared->isSubscribed[topic] = false;
+    Log::Info("unsubscribed from topic {}", topic);
+    if (const auto action = _onChatUnsubscribedActions.find(topic); action != _onChatUnsubscribedActions.end())
+        _shared->mainThreadActions.push_back(action->second);
+}
+
+void ChatController::SetOnMessageReceived(const std::string& topic, std::function<void(const ChatMessage&)> action,
+                                          bool triggerNotification) {
+    _onMessageReceivedActions[topic] = {std::move(action), triggerNotification};
+}
+
+void ChatController::SetOnHistoryReceived(const std::string& topic,
+                                          std::function<void(const std::vector<ChatMessage>&)> action) {
+    _onHistoryReceivedActions[topic] = std::move(action);
+}
+
+void ChatController::SetOnChatUnsubscribed(const std::string& topic, Action action) {
+    _onChatUnsubscribedActions[topic] = std::move(action);
+}
+
+void ChatController::CleanListenersForTopic(const std::string& topic) {
+    _onMessageReceivedActions.erase(topic);
+    _onHistoryReceivedActions.erase(topic);
+    _onChatUnsubscribedActions.erase(topic);
+}
+
+void ChatController::PublishSomething(const std::string& topic, const Chat::ChatMessageObject& message) {
+    const std::scoped_lock held(_shared->lock);
+    if (!_shared->client || !_shared->client->IsConnected() || topic.empty()) return;
+    const std::string json = Chat::CreateMessageJson(message, UniqueId::Generate(), App::UtcNow()).ToString();
+    Log::Info("Publish: topic={} json={}", topic, json);
+    _shared->client->Publish(topic, json, ChatMqtt::QoS::BestEfforts, false);
+}
+
+Routine ChatController::GetChatHistoryInternal(std::string topic, Action onFinish) {
+    const auto host = App::ChatHostInfo();
+    const auto profile = App::PrivateUser();
+    if (!host || !profile) co_return;
+    const auto download =
+        std::make_shared<Framework::WWWTask>(Chat::HistoryAddress(host->historyUrl, topic, profile->PublicId()));
+    co_await download;
+    std::vector<ChatMessage> messages;
+    try {
+        if (download->IsFaulted()) download->Rethrow();
+        messages = Chat::ReadHistory(download->Text());
+    } catch (const std::exception& failure) {
+        Log::Warning("Error getting chat history {}", failure.what());
+        co_return;
+    }
+    if (const auto handler = _onHistoryReceivedActions.find(topic); handler != _onHistoryReceivedActions.end())
+        handler->second(messages);
+    if (onFinish) _shared->Queue(std::move(onFinish));
+}
+
+void ChatController::OnFrame() {
+    std::vector<ChatMessage> messages;
+    std::optional<std::pair<State, State>> change;
+    std::vector<Action> actions;
+    {
+        const std::scoped_lock held(_shared->lock);
+        messages = std::exchange(_shared->messages, {});
+        if (std::exchange(_shared->changed, false)) change = {_shared->previous, _shared->state};
+    }
+    for (const ChatMessage& message : messages) {
+        const auto entry = _onMessageReceivedActions.find(message.Topic());
+        if (entry == _onMessageReceivedActions.end()) continue;
+        // A copy: the handler may replace the room's handlers.
+        const auto [handler, notify] = entry->second;
+        if (handler) handler(message);
+        if (notify) OnPossibleNotification.Raise(message.Message());
+    }
+    if (change) {
+        if (change->first == State::Connected && change->second == State::Disconnected) {
+            Log::Info("Reconnect");
+            StartConnecting();
+        }
+        MqttConnectionStateChanged.Raise(change->first, change->second);
+    }
+    {
+        const std::scoped_lock held(_shared->lock);
+        actions = std::exchange(_shared->mainThreadActions, {});
+    }
+    for (const Action& action : actions) action();
+}

@@ -1,0 +1,148 @@
+#pragma once
+#include "engine/ui/RecyclingList.h"
+#include "social/chat/ChatFilters.h"
+#include "social/chat/ChatRows.h"
+#include "social/chat/ChatWidgets.h"
+#include "social/mqtt/MqttTypes.h"
+#include "ui/shell/InfoPopupData.h"
+
+class ChatController;
+class ChatBanBlockPanel;
+class ChatPopUpWindow;
+
+namespace Vexlo::Modules::Mentions {
+class VexloMentionsInputField;
+}
+
+/// The chat screen: the world or language room on one tab, the clan's room on the other. It keeps a list of rows for
+/// each, merges history and live messages into them, counts what is unread, and sends the player's messages.
+class MessagesController final : public Engine::Component, public Engine::IListSource {
+    ENGINE_COMPONENT(MessagesController)
+
+public:
+    using ChatTabs = ChatTabButton::ChatTabs;
+    using ConnectionState = ChatMqtt::MqttConnectionState;
+
+    /// The texts of one kind of clan notice.
+    struct MessageType {
+        DESCRIBED(MessageType)
+        int type = 0;
+        std::vector<Ref<LocalizationKey>> defaultMessage;
+    };
+
+    static constexpr std::string_view clanTopicBase = "chat/torvane/room/";
+    /// The clan room in use, shared by every chat screen; empty while none is subscribed.
+    static inline std::string myClanTopic;
+
+    int GetNumberOfCells(Engine::RecyclingList& list) override;
+    float GetCellViewSize(Engine::RecyclingList& list, int dataIndex) override;
+    Ref<Engine::ListCell> GetCellView(Engine::RecyclingList& list, int dataIndex, int cellIndex) override;
+
+    void SelectTab(ChatTabs tab);
+    void SelectChatTab() { SelectTab(ChatTabs::Chat); }
+    void SelectClanTab() { SelectTab(ChatTabs::Clan); }
+    void ToggleRegionWorldChat();
+    void SendMessage();
+    void SendClanWarStateUpdateMessage(bool optIn);
+    void SetBothInactive();
+    void SetFriendlyBattleActive();
+    void AcceptTermsOfService();
+    void ScrollToTop();
+
+    const Chat::Rows& GlobalItems() const { return _globalItems; }
+    const Chat::Rows& ClanItems() const { return _clanItems; }
+    std::string CurrentGlobalTopic() const { return _currentGlobalTopic; }
+    int UnreadGlobal() const { return _newGlobalCountUnread; }
+    int UnreadClan() const { return _newClanCountUnread; }
+
+private:
+    void OnStarted() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    std::string GlobalTopic() const;
+    bool ChatTabActive() const;
+    bool ClanTabActive() const;
+    Chat::RowRules Rules(bool maskLinks) const;
+    std::string NoticeText(Chat::ChatMessageObject::ChatMessageType kind, int index,
+                           const std::vector<std::string>& arguments) const;
+
+    void ConnectToGlobal(bool forceConnection);
+    void DisconnectGlobal();
+    void ConnectToClan();
+    void DropClanTopic();
+    bool NeedReconnectClan() const;
+    void OnClanChanged();
+    void UnsubscribedClanChat();
+    void InitActiveTab();
+    void SetGlobalActive();
+    void SetClanActive();
+    void OnMqttConnectionStateChanged(ConnectionState previous, ConnectionState current);
+    void OnServerSyncDone();
+    void DisableUIUpdate();
+    void UpdateReconnectingPanel();
+    void UpdateLocalGlobalButtons();
+
+    void AddMessageGlobal(const Chat::ChatMessage& message);
+    void AddMessageClan(const Chat::ChatMessage& message);
+    void GlobalHistoryReceived(const std::vector<Chat::ChatMessage>& messages);
+    void ClanHistoryReceived(const std::vector<Chat::ChatMessage>& messages);
+    int AddHistory(Chat::Rows& rows, const std::vector<Chat::ChatMessage>& messages, bool maskLinks);
+    void RemoveTriggerMessage(Chat::Rows& rows, const Chat::ChatMessage& message);
+    void ClearGlobalMessages();
+    void ClearClanMessages();
+    void ForceClearClanChat();
+
+    const Chat::Rows& ActiveRows() const;
+    void UpdateScrollView(bool scroll);
+    void CountHiddenMessagesClan(int newMessages, bool away, int& counter);
+    void CheckHiddenMessagesBecomeVisible(int& counter);
+    bool AwayFromReadingPosition() const;
+    void OnScroll();
+    void CalculateUnread();
+    void UpdateNewMessagesCounter();
+
+    void HandleInputFieldPanel();
+    void CheckGlobalChatLocked();
+    bool CheckClanChatLocked();
+    void CheckBattleChatLocked();
+    bool Registers(int channels) const { return (_registerChats & channels) != 0; }
+    bool IsUserBanned() const;
+    void CheckTermsOfService();
+    Chat::ChatMessageObject BuildMessage(std::string msg, std::shared_ptr<std::vector<UniqueId>> mentions,
+                                         Chat::ChatMessageObject::ChatMessageType type) const;
+    void OpenProfileWindow(UniqueId publicId);
+    void OpenReportWindow(UniqueId playerId, std::string message, DateTime timestamp);
+
+    /// The channels that this screen handles, as `ChatState::Type` flags.
+    int _registerChats = ChatState::LOCAL | ChatState::GLOBAL | ChatState::CLAN;
+    Ref<ChatController> _chatController;
+    Ref<MessageCell> _messageItem;
+    Ref<Engine::Label> _messageBoxText;
+    int _maxMessages = 50;
+    Ref<Vexlo::Modules::Mentions::VexloMentionsInputField> _inputField;
+    Ref<Engine::SceneObject> _inputFieldPanel;
+    Ref<ChatPopUpWindow> _messageWindow;
+    Ref<Engine::Label> _newMessagesInChat, _newMessagesGlobal, _newMessagesLegion;
+    /// The clan's unread mark on the top bar, where there is one.
+    Ref<Engine::SceneObject> _newMessagesTopBar;
+    Ref<ChatBanBlockPanel> _bannedPanel;
+    Ref<Engine::SceneObject> _noClanPanel, _reconnectingPanel;
+    std::vector<MessageType> _messageTypes;
+    Ref<Engine::RecyclingList> _recyclingList;
+    Ref<Engine::SceneObject> _regionPanel, _worldPanel;
+    Ref<Engine::Label> _regionLabel, _worldLabel;
+    InfoPopupData _termsOfServiceData;
+    std::vector<Ref<ChatTabButton>> _chatSelectedTabs, _chatNotSelectedTabs;
+
+    Chat::Rows _globalItems, _clanItems;
+    int _newGlobalCount = 0, _newClanCount = 0, _newCountGlobalInvisible = 0, _newCountClanInvisible = 0,
+        _newGlobalCountUnread = 0, _newClanCountUnread = 0;
+    bool _banned = false, _shouldResubscribe = false;
+    std::unique_ptr<ChatBlackList> _blackList;
+    PlayerBanList _banList;
+    float _cellHeight = 0;
+    std::string _currentGlobalTopic;
+    ChatState _chatState;
+    float _lastScroll = 0;
+};

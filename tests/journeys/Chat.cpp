@@ -1,0 +1,253 @@
+#include "base/Files.h"
+#include "base/Format.h"
+#include "base/Text.h"
+#include "engine/system/ChildProcess.h"
+#include "support/DrivenGame.h"
+#include "support/EngineTest.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::literals;
+
+namespace {
+
+constexpr double ConnectDeadline = 60;
+const std::string Rows = "/ChatPopup/Messages";
+
+DrivenGame::Options Player(const TestBackend& backend, std::string name) {
+    return {.name = std::move(name), .backend = backend.PublicFolder(), .realTime = true};
+}
+
+void WaitForMenu(DrivenGame& game) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home", ConnectDeadline);
+    game.WaitUntilGone("Connecting");
+}
+
+/// New players start in the tutorial: the menu comes with their second start.
+void ReachMenu(const TestBackend& backend, std::vector<DrivenGame*> players) {
+    for (DrivenGame* player : players) {
+        player->WaitForLog("Profile Loaded", ConnectDeadline);
+        player->Quit();
+    }
+    backend.Admin("skip-tutorial all");
+    for (DrivenGame* player : players) {
+        player->Restart();
+        WaitForMenu(*player);
+    }
+}
+
+/// The rules come at the first opening.
+void OpenChat(DrivenGame& player, bool first = true) {
+    player.Click("/TopBar/Chat");
+    if (first) {
+        player.WaitFor("Chat rules");
+        player.Screenshot("rules");
+        player.Click("/InfoPopupBig/Ok");
+    }
+    player.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    player.WaitUntilGone("/ChatPopup/Reconnecting");
+}
+
+void Say(DrivenGame& player, std::string_view text) {
+    player.Click("/ChatPopup/Input");
+    player.Type(text);
+    player.Click("/ChatPopup/Send");
+}
+
+/// The texts of the rows on the screen.
+std::vector<std::string> Shown(DrivenGame& player) {
+    return player.ReadAll<std::string>(Rows + "/MessageRow/Text:Label.Text");
+}
+
+void WaitToSee(DrivenGame& player, const std::string& text, double deadline = ConnectDeadline) {
+    player.WaitUntil(
+        "the chat shows \"" + text + "\"",
+        [&] {
+            return std::ranges::count_if(Shown(player),
+                                         [&](const std::string& row) { return Text::Trim(row) == text; }) == 1;
+        },
+        deadline);
+}
+
+int TimesShown(DrivenGame& player, const std::string& text) {
+    return static_cast<int>(
+        std::ranges::count_if(Shown(player), [&](const std::string& row) { return Text::Trim(row) == text; }));
+}
+
+/// The broker's own client, for a peer that no game would be.
+struct Peer {
+    const TestBackend& backend;
+    std::unique_ptr<TestPlayer> login = backend.LogIn();
+
+    int Port() const {
+        const std::string config = Files::Read(backend.DataFolder() / "private" / "chat" / "broker.conf");
+        const auto lines = Text::Split(config, '\n');
+        return ParseInt(Text::Split(lines.at(lines.size() - 2), ' ').at(1));
+    }
+    void Publish(const std::string& topic, const std::string& payload) const {
+        Engine::ChildProcess process(
+            {"mosquitto_pub",
+             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
+              "-P", login->token.ToString(), "-t", topic, "-m", payload},
+             {},
+             backend.DataFolder() / "peer.log"});
+        EXPECT_EQ(process.WaitForExit(30s), 0);
+    }
+    /// What a subscriber hears in the room while `act` runs.
+    std::string Listen(const std::string& topic, const std::function<void()>& act) const {
+        const auto heard = backend.DataFolder() / "heard.txt";
+        std::filesystem::remove(heard);
+        Engine::ChildProcess process(
+            {"mosquitto_sub",
+             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
+              "-P", login->token.ToString(), "-t", topic, "-W", "3"},
+             {},
+             heard});
+        // Once the broker has read the subscription, which it refuses without a word.
+        const auto log = backend.DataFolder() / "private" / "chat" / "broker.log";
+        EXPECT_TRUE(StepUntilReal([&] { return Text::Contains(Files::TryRead(log).value_or(""), "\t" + topic); }));
+        act();
+        process.WaitForExit(30s);
+        return Files::TryRead(heard).value_or("");
+    }
+    void PublishAsBackEnd(const std::string& topic, const std::string& payload) const {
+        const std::string secret = Files::Read(backend.DataFolder() / "private" / "chat" / "admin.secret");
+        Engine::ChildProcess process({"mosquitto_pub",
+                                      {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-u", "gravik-backend", "-P",
+                                       secret, "-t", topic, "-m", payload},
+                                      {},
+                                      backend.DataFolder() / "peer.log"});
+        EXPECT_EQ(process.WaitForExit(30s), 0);
+    }
+    int HistoryStatus(const std::string& topic) const {
+        const auto status = backend.DataFolder() / "status.txt";
+        std::filesystem::remove(status);
+        Engine::ChildProcess process(
+            {"curl",
+             {"-s", "-o", "/dev/null", "-w", "%{http_code}", "--cacert", backend.Authority().string(),
+              backend.Address("web") + "/history/" + topic + "?userid=torvane:" + login->id.ToString() + "&limit=40"},
+             {},
+             status});
+        process.WaitForExit(30s);
+        return ParseInt(Files::Read(status));
+    }
+};
+
+} // namespace
+
+TEST(Journey, Chat) {
+    TestBackend backend;
+    DrivenGame ana(Player(backend, "ana")), bia(Player(backend, "bia"));
+    ReachMenu(backend, {&ana, &bia});
+
+    OpenChat(ana);
+    ana.Screenshot("empty");
+    Say(ana, "hello bia");
+    WaitToSee(ana, "hello bia");
+
+    OpenChat(bia);
+    WaitToSee(bia, "hello bia");
+    Say(bia, "hi ana, you shit, see www.cheats.example now");
+    // A forbidden word goes with its comma.
+    WaitToSee(ana, "hi ana, you *** see *** now");
+    ana.Screenshot("talk");
+
+    // Someone who comes later reads what was said.
+    DrivenGame cai(Player(backend, "cai"));
+    ReachMenu(backend, {&cai});
+    OpenChat(cai);
+    WaitToSee(cai, "hello bia");
+    WaitToSee(cai, "hi ana, you *** see *** now");
+    cai.Screenshot("history");
+
+    // The broker stops and comes back: so does the chat, and nothing shows twice.
+    backend.Admin("chat-restart");
+    ana.WaitForLog("Reconnect", ConnectDeadline);
+    ana.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    bia.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    WaitToSee(ana, "hello bia");
+    Say(bia, "back again");
+    WaitToSee(ana, "back again");
+    EXPECT_EQ(TimesShown(ana, "hello bia"), 1);
+    ana.Screenshot("after-restart");
+
+    // What a peer sends that is no chat message changes nothing.
+    const Peer peer{backend};
+    const std::string world = "chat/torvane/room/general";
+    for (const std::string& payload :
+         {"not json"s, "[1, 2]"s, R"({"type": "x"})"s, R"({"id": "nope", "type": 1})"s,
+          R"({"type": 7, "id": ")" + UniqueId::Generate().ToString() + R"("})",
+          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() +
+              R"(", "message": null, "requestor": {"name": "<color=#FF0000>red</color>", "metadata": {"rank": 9999}}})",
+          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() + R"(", "message": ")" +
+              std::string(100'000, 'a') + std::string(2000, '.') + R"("})"})
+        peer.Publish(world, payload);
+    Say(bia, "still fine");
+    WaitToSee(ana, "still fine");
+    ana.Screenshot("after-garbage");
+    ana.Resize(2340, 1080);
+    ana.Screenshot("wide");
+    ana.Resize(1280, 720);
+
+    // A player who is not in a clan hears nothing from its room, nor reads its history.
+    const std::string clanRoom = "chat/torvane/room/" + UniqueId::Generate().ToString();
+    EXPECT_THAT(peer.Listen(clanRoom, [&] { peer.PublishAsBackEnd(clanRoom, R"({"type": 1})"); }),
+                testing::Not(testing::HasSubstr("type")));
+    EXPECT_EQ(peer.HistoryStatus(clanRoom), 403);
+    EXPECT_EQ(peer.HistoryStatus(world), 200);
+
+    // A report goes to the game server.
+    ana.Click(Rows + " > back again");
+    ana.Click("/MessageRow/Options/Row/Report");
+    ana.WaitFor("Report or mute");
+    ana.Click("Harassment");
+    ana.Screenshot("report");
+    ana.Click("/ReportPopup/Submit");
+    ana.WaitUntil("the report arrives",
+                  [&] { return Text::Contains(backend.Admin("chat-reports"), "harassmentOrStalking"); });
+
+    // A muted player is heard by everyone else.
+    ana.Click(Rows + " > back again");
+    ana.Click("/MessageRow/Options/Row/Report");
+    ana.Click("/ReportPopup/Mute/Hour");
+    Say(bia, "can you hear me");
+    WaitToSee(cai, "can you hear me");
+    ana.Play(2);
+    EXPECT_EQ(TimesShown(ana, "can you hear me"), 0);
+
+    // A banned player sends nothing, and is told for how long.
+    // Players are listed in the order they were made.
+    backend.Admin("chat-ban " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(1), ' ').at(0) + " 24");
+    bia.WaitForLog("Profile Loaded", ConnectDeadline);
+    if (!bia.Shows("/ChatPopup")) bia.Click("/TopBar/Chat");
+    bia.WaitFor("Chat blocked");
+    bia.Screenshot("banned");
+    Say(bia, "let me talk");
+    Say(cai, "quiet now");
+    WaitToSee(ana, "quiet now");
+    EXPECT_EQ(TimesShown(cai, "let me talk"), 0);
+
+    // The language room stays the room read and written, across the clan tab and a new login.
+    const auto inLanguageRoom = [](DrivenGame& player) {
+        return [&player] {
+            return player.Read<std::string>("MessagesController.CurrentGlobalTopic")
+                .starts_with("chat/torvane/room/general/");
+        };
+    };
+    ana.Click("/ChatPopup/Room");
+    ana.WaitUntil("ana is in her language's room", inLanguageRoom(ana));
+    ana.Click("/ClanTab/Off");
+    ana.WaitFor("Join a clan to talk with its members here.");
+    // A new login drops the chat connection, which is made afresh while the clan tab is shown.
+    backend.Admin("grant " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(0), ' ').at(0) + " soft 1");
+    ana.WaitForValue("ChatController.IsConnected", false, ConnectDeadline);
+    ana.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    ana.Click("/ChatTab/Off");
+    ana.WaitUntil("ana is back in her language's room", inLanguageRoom(ana));
+    cai.Click("/ChatPopup/Room");
+    cai.WaitUntil("cai is in his language's room", inLanguageRoom(cai));
+    Say(cai, "ola");
+    WaitToSee(ana, "ola");
+    ana.Screenshot("language-room");
+}
