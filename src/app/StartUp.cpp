@@ -8,6 +8,8 @@
 #include "core/services/Notifications.h"
 #include "core/services/RemoteConfig.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/gfx/PlanarReflections.h"
+#include "presentation/gfx/ShadowProbe.h"
 #include "presentation/quality/HeightFog.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/quality/QualitySystems.h"
@@ -34,6 +36,8 @@ void BeforeFirstScene() {
     Ombrial::GFX::UberQuality::InitializeOnGameLoadMethod();
     Ombrial::GFX::HeightFog::InitializeOnGameLoadMethod();
     Ombrial::GFX::VolumetricProbe::InitializeOnGameLoadMethod();
+    Ombrial::GFX::ShadowProbe::InitializeOnGameLoadMethod();
+    Ombrial::GFX::ReflectionCam::InitializeOnGameLoadMethod();
     AudioManager::Initialize();
 }
 

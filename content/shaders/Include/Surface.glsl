@@ -17,11 +17,19 @@
 #if defined(QUALITY_2) || defined(QUALITY_3) || defined(QUALITY_4)
 #define FINE_LIGHT
 #endif
+#if defined(SUN_SHADOWS) || defined(SHADOW_PROBES_ON)
+#define SHADED_SUN
+#endif
 
 VARYING vec4 vShaded; // the colour out of the sun, and the raw fog
-#ifdef SUN_SHADOWS
+#ifdef SHADED_SUN
 VARYING vec3 vSun;
+#endif
+#ifdef SUN_SHADOWS
 VARYING vec3 vShadowPlace;
+#endif
+#ifdef SHADOW_PROBES_ON
+VARYING vec3 vProbePlace;
 #endif
 #if defined(FINE_LIGHT) || defined(HEIGHT_FOG_GLOBAL_ON)
 VARYING vec3 vPosition;
@@ -62,11 +70,16 @@ void main() {
 #else
     shaded += paint * LampLight(position, normal);
 #endif
-#ifdef SUN_SHADOWS
+#ifdef SHADED_SUN
     vSun = paint * SunLight(normal);
-    vShadowPlace = ShadowPlace(position, normal);
 #else
     shaded += paint * SunLight(normal);
+#endif
+#ifdef SUN_SHADOWS
+    vShadowPlace = ShadowPlace(position, normal);
+#endif
+#ifdef SHADOW_PROBES_ON
+    vProbePlace = ProbePlace(position);
 #endif
     vShaded = vec4(shaded, RawFog(gl_Position.w));
 #if defined(FINE_LIGHT) || defined(HEIGHT_FOG_GLOBAL_ON)
@@ -82,12 +95,19 @@ void main() {
 #else
 uniform sampler2D _MainTex;
 uniform float _Gloss;
+uniform float _ShadowIgnore; // 1 for renderers that take no shadows
 
 void main() {
     vec4 color = vec4(vShaded.rgb, 1.0);
     float sunlit = 1.0;
 #ifdef SUN_SHADOWS
     sunlit = Sunlit(vShadowPlace);
+#endif
+#ifdef SHADOW_PROBES_ON
+    sunlit = min(sunlit, ProbeSunlit(vProbePlace));
+#endif
+#ifdef SHADED_SUN
+    sunlit = mix(sunlit, 1.0, _ShadowIgnore);
     color.rgb += vSun * sunlit;
 #endif
 #ifdef FINE_LIGHT
