@@ -18,12 +18,12 @@ layout(location = 1) out vec4 oColor2;
 #endif
 uniform sampler2D _MainTex, _BlurTexture, _BlurTexture2, _CocTexture;
 uniform highp sampler2D _CameraDepthTexture;
-uniform vec4 uSourceTexel, _BlurDir, _BlurDir2;
+uniform vec4 uSourceTexel, _BlurDir, _BlurDir2, _DepthRange; // the camera's near and far planes
 uniform float _FocusDistance, _FocusSize, _FocusFade, _BlurRange, _BlurSamples;
 
 float Blur(vec2 uv) {
     float depth = texture(_CameraDepthTexture, uv).r * 2.0 - 1.0;
-    float near = uClipRange.x, far = uClipRange.y;
+    float near = _DepthRange.x, far = _DepthRange.y;
     float distance = 2.0 * near * far / (far + near - depth * (far - near));
     return clamp((abs(distance - _FocusDistance) - _FocusSize * 0.5) / max(_FocusFade, 1e-3), 0.0, 1.0);
 }

@@ -167,6 +167,8 @@ void DOF::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
     material.SetFloat("_FocusFade", focusFade);
     material.SetFloat("_BlurRange", blurRange);
     material.SetInt("_BlurSamples", blurSamples);
+    if (const Ref<Camera> camera = GetComponent<Camera>())
+        material.SetVector("_DepthRange", {camera->NearPlane(), camera->FarPlane(), 0, 0});
 
     const int width = source->Width() / 4, height = source->Height() / 4;
     const TextureFormat format = TextureFormat::Rgba8;

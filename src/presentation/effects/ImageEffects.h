@@ -191,6 +191,7 @@ class ColorGradeEffect final : public ImageEffectBase {
     ENGINE_COMPONENT(ColorGradeEffect)
 
 public:
+    void SetLUT(Ref<Engine::Texture> lut) { LUT = lut; }
     void OnImage(Ref<Engine::RenderTexture> source, Ref<Engine::RenderTexture> destination) override;
 
 private:

@@ -66,7 +66,7 @@ void MeshAnimation::AdjustFrames(Mode mode, int count, int& current, int& next) 
 void MeshAnimation::OnFrame() {
     if (_playDirection == 0 || !_animatedMesh) return;
     Blend();
-    Advance(Engine::Time::Delta());
+    Advance(_mode, static_cast<int>(_frames.size()), Engine::Time::Delta() * _framesPerSecond, _time, _playDirection);
 }
 
 void MeshAnimation::Blend() {
@@ -89,20 +89,20 @@ void MeshAnimation::Blend() {
     }
 }
 
-void MeshAnimation::Advance(float seconds) {
-    const float count = static_cast<float>(_frames.size());
-    _time += seconds * _framesPerSecond * static_cast<float>(_playDirection);
-    switch (_mode) {
+void MeshAnimation::Advance(Mode mode, int count, float frames, float& time, int& direction) {
+    const float last = static_cast<float>(count) - 1;
+    time += frames * static_cast<float>(direction);
+    switch (mode) {
     case Mode::Once:
-        if (_time > count - 1 || _time < 0) _playDirection = 0;
+        if (time > last || time < 0) direction = 0;
         break;
     case Mode::PingPong:
         // Towards the inside whatever the direction was, so that a long frame cannot leave it stuck at an end.
-        if (_time > count - 1) _playDirection = -1;
-        else if (_time < 0) _playDirection = 1;
+        if (time > last) direction = -1;
+        else if (time < 0) direction = 1;
         break;
     case Mode::Loop:
-        if (_time > count || _time < 0) _time -= static_cast<float>(_playDirection) * count;
+        if (time > static_cast<float>(count) || time < 0) time -= static_cast<float>(direction * count);
         break;
     }
 }

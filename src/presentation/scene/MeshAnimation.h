@@ -17,7 +17,11 @@ public:
 
     /// Brings a pair of key frames into range for `mode` and `count` frames.
     static void AdjustFrames(Mode mode, int count, int& currentFrame, int& nextFrame);
+    /// Moves `time` on by `frames` key frames in `direction`, and turns or stops at the ends as `mode` says.
+    static void Advance(Mode mode, int count, float frames, float& time, int& direction);
 
+    /// Before its first frame.
+    void SetFrames(std::vector<Ref<Engine::Mesh>> frames) { _frames = std::move(frames); }
     void Play();
     void PlayReverse();
     float Time() const { return _time; }
@@ -31,7 +35,6 @@ public:
 
 private:
     void Blend();
-    void Advance(float seconds);
 
     float _framesPerSecond = 30;
     bool _playOnAwake = true;
