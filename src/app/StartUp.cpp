@@ -8,6 +8,7 @@
 #include "core/services/Notifications.h"
 #include "core/services/RemoteConfig.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/effects/BloodPainterManager.h"
 #include "presentation/gfx/PlanarReflections.h"
 #include "presentation/gfx/ShadowProbe.h"
 #include "presentation/quality/HeightFog.h"
@@ -38,6 +39,7 @@ void BeforeFirstScene() {
     Ombrial::GFX::VolumetricProbe::InitializeOnGameLoadMethod();
     Ombrial::GFX::ShadowProbe::InitializeOnGameLoadMethod();
     Ombrial::GFX::ReflectionCam::InitializeOnGameLoadMethod();
+    Ombrial::GFX::BloodPainterManager::InitializeOnGameLoadMethod();
     AudioManager::Initialize();
 }
 
