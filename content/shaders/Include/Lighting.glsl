@@ -74,12 +74,20 @@ vec3 ProbePlace(vec3 position) { return (_shadowProbeProjection * vec4(position,
 #ifdef FRAGMENT
 uniform sampler2D _shadowProbeMap;
 
-// 1 in full sun, and outside the probe's box.
+// 1 in full sun, and outside the probe's box. The four nearest texels are compared one by one and their answers
+// blended, which keeps the edge of a shadow straight where the map is coarse.
 float ProbeSunlit(vec3 place) {
     if (any(lessThan(place, vec3(0.0))) || any(greaterThan(place, vec3(1.0)))) return 1.0;
-    float behind = (place.z - texture(_shadowProbeMap, place.xy).r) * 2.0;
-    return 1.0 - smoothstep(-_shadowProbeParameters.x,
-                            _shadowProbeParameters.y - 2.0 * _shadowProbeParameters.x, behind);
+    vec2 size = vec2(textureSize(_shadowProbeMap, 0));
+    vec2 texel = place.xy * size - 0.5, base = floor(texel), blend = texel - base;
+    float lower = -_shadowProbeParameters.x, upper = _shadowProbeParameters.y - 2.0 * _shadowProbeParameters.x;
+    vec4 lit;
+    for (int corner = 0; corner < 4; ++corner) {
+        ivec2 at = clamp(ivec2(base) + ivec2(corner & 1, corner >> 1), ivec2(0), ivec2(size) - 1);
+        float behind = (place.z - texelFetch(_shadowProbeMap, at, 0).r) * 2.0;
+        lit[corner] = 1.0 - smoothstep(lower, upper, behind);
+    }
+    return mix(mix(lit.x, lit.y, blend.x), mix(lit.z, lit.w, blend.x), blend.y);
 }
 #endif
 #endif
