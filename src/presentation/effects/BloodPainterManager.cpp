@@ -50,6 +50,9 @@ ShaderValues LightmapBlock(Vector4 scaleOffset) {
 
 } // namespace
 
+BloodPainterManager::BloodPainterManager() = default;
+BloodPainterManager::~BloodPainterManager() = default;
+
 int BloodPainterManager::bloodTextureResolution() {
     return QualityDataConfig::GetQualityParameterInt("BloodQuality", Identifier, 256);
 }

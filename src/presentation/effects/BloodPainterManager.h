@@ -54,6 +54,9 @@ public:
 
     static constexpr int MostSplats = 64;
 
+    BloodPainterManager();
+    ~BloodPainterManager() override;
+
     static Ref<BloodPainterManager> Instance() { return instance; }
     static bool ReadyToDraw() { return readyToDraw; }
     static int PaintTextureSize() { return paintTexSize; }
@@ -88,7 +91,10 @@ public:
     void ClearTex(Ref<Engine::RenderTexture> texture, Color clearColor);
 
     int WaitingSplats() const { return static_cast<int>(splatQueue.size()); }
+    void SetTargetRenderers(std::vector<NeededRendererData> records) { targetRenderers = std::move(records); }
     Ref<Engine::RenderTexture> BloodMap(int index) const;
+    /// The one that the scene reads now.
+    Ref<Engine::RenderTexture> CurrentBloodMap() const { return BloodMap(curBuffer); }
     /// For a scene whose records are captured when it loads: every static mesh below `root`.
     void CaptureTargets(Engine::SceneObject& root);
 
