@@ -5,7 +5,7 @@
 
 namespace Engine {
 
-DESCRIBE(CanvasMesh)
+DESCRIBE(CanvasMesh, FIELDS(_unit))
 
 void CanvasMesh::SetMesh(const MeshData* mesh) {
     std::vector<Vertex> triangles;
@@ -30,7 +30,7 @@ void CanvasMesh::Build(Layers& layers, const Rect& box, float) {
         const std::span<UiVertex> corners = one.Vertices();
         for (int corner = 0; corner < 4; ++corner) {
             const Vertex& vertex = _triangles[first + std::min(corner, 2)];
-            corners[corner].position = box.Center() + Vector2(vertex.position.x, vertex.position.y);
+            corners[corner].position = box.Center() + Vector2(vertex.position.x, vertex.position.y) * _unit;
             corners[corner].boxUv = vertex.uv;
             corners[corner].uv = Atlas::WhiteUv();
             const Color own = Color::Unpacked(vertex.color);

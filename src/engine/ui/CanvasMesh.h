@@ -19,6 +19,8 @@ private:
     void Build(Layers& layers, const Rect& box, float pixelsPerUnit) override;
 
     std::vector<Vertex> _triangles;
+    /// Canvas units for each unit of the mesh.
+    float _unit = 1;
 };
 
 } // namespace Engine

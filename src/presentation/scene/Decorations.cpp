@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 
@@ -80,9 +81,9 @@ Vector2 AnimateTileImage::OffsetOf(int index, int columns, int rows) {
 }
 
 void AnimateTileImage::OnStarted() {
-    _renderer = GetComponent<Image>();
+    _renderer = GetComponent<TextureImage>();
     if (!_renderer) return;
-    if (!_renderer->GetMaterial()) _renderer->SetMaterial(Material::CreateCopy(*Material::Default()));
+    if (!_renderer->GetMaterial()) _renderer->SetMaterial(Material::Create(Shader::Find("Hidden/Canvas")));
     _renderer->GetMaterial()->SetTextureScale({1.0f / columns, 1.0f / rows});
     _offset = {};
     updateRoutine = StartRoutine(UpdateTiling());

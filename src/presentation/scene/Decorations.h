@@ -7,11 +7,11 @@
 // Small components that animate one thing of their object by a fixed formula. Time is the scaled game time.
 
 namespace Engine {
-class Image;
 class Light;
 class Material;
 class ParticleSystem;
 class Renderer;
+class TextureImage;
 } // namespace Engine
 
 /// A floating object's wobble: sine waves on each axis, outward from a centre, and in its turn.
@@ -36,7 +36,7 @@ private:
     Engine::RandomGenerator _random;
 };
 
-/// Plays a sprite sheet on an interface image, read in rows from the top.
+/// Plays a sprite sheet on an interface picture, read in rows from the top.
 class AnimateTileImage final : public Engine::Component {
     ENGINE_COMPONENT(AnimateTileImage)
 
@@ -53,7 +53,7 @@ private:
     int columns = 2, rows = 2;
     float framesPerSecond = 10;
     int index = 0;
-    Ref<Engine::Image> _renderer;
+    Ref<Engine::TextureImage> _renderer;
     Vector2 _offset;
     RoutineHandle updateRoutine;
 };
