@@ -32,6 +32,11 @@ void BeforeFirstScene() {
     Quillit::MainQueueDispatcher::Create();
 
     // Sound and picture
+    QualitySystems();
+    AudioManager::Initialize();
+}
+
+void QualitySystems() {
     Ombrial::GFX::QualitySystemTemplate::InitializeOnGameLoadMethod();
     Ombrial::GFX::EngineQualityController::InitializeOnGameLoadMethod();
     Ombrial::GFX::UberQuality::InitializeOnGameLoadMethod();
@@ -40,7 +45,6 @@ void BeforeFirstScene() {
     Ombrial::GFX::ShadowProbe::InitializeOnGameLoadMethod();
     Ombrial::GFX::ReflectionCam::InitializeOnGameLoadMethod();
     Ombrial::GFX::BloodPainterManager::InitializeOnGameLoadMethod();
-    AudioManager::Initialize();
 }
 
 void AfterFirstScene() {

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "presentation/effects/FXManager.h"
+#include "presentation/quality/QualityDataConfig.h"
 
 using namespace Engine;
 
@@ -48,4 +49,9 @@ void HitRange::OnFrame() {
     }
     if (Input::WasPressed(Key::Space)) Shoot();
     if (Input::WasPressed(Key::B)) GameSettings::Data()->SetBloodEnabled(!GameSettings::Data()->BloodEnabled());
+    using Ombrial::GFX::QualityDataConfig;
+    const int tier = QualityDataConfig::GetCurrentQualityTier();
+    if (Input::WasPressed(Key::Minus)) QualityDataConfig::ChangeQualityUnsafe(std::max(tier - 1, 0));
+    if (Input::WasPressed(Key::Equals))
+        QualityDataConfig::ChangeQualityUnsafe(std::min(tier + 1, QualityDataConfig::GetMaxQualityTier()));
 }

@@ -8,7 +8,8 @@ class Camera;
 }
 
 /// A shooting range for whoever works on impacts (`gravik --scene HitRange`): the keys 1 to 4 aim at the targets,
-/// Space shoots where the camera looks, and B switches the blood setting.
+/// Space shoots where the camera looks, B switches the blood setting, and - and = step the quality tier (the lowest
+/// keeps no blood).
 class HitRange final : public Engine::Component {
     ENGINE_COMPONENT(HitRange)
 

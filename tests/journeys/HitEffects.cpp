@@ -27,6 +27,8 @@ int BloodOnTheWall(const std::filesystem::path& shot) {
 
 TEST(Journey, HitEffects) {
     DrivenGame game({.scene = "HitRange"});
+    // The lowest tier, which a software renderer starts on, keeps no blood; the next one does.
+    game.Press(Key::Equals);
     game.Play(0.5);
     std::set<std::string> sounds;
     for (const auto& [key, material] : {std::pair{Key::Digit1, "Metal"}, {Key::Digit2, "Wood"}, {Key::Digit3, "Concrete"}}) {

@@ -31,7 +31,6 @@ constexpr const char* PingPongName = "Hidden/Vexlo/SplatPainter/PingPongPainter"
 constexpr const char* FramebufferFetchName = "Hidden/Vexlo/SplatPainter/FramebufferFetchPainter";
 constexpr std::array SplatCounts{1, 2, 4, 8, 16, 32, 64};
 constexpr int VertexModes = 2 | 4 | 8 | 16;
-const ShaderName SplatTransformsName = "_SplatTransforms";
 
 int NextPowerOfTwo(int value) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(value, 1)))); }
 
@@ -108,7 +107,7 @@ void BloodPainterManager::OnCreated() {
     if (!readyToDraw) FillNotSupportedTextures();
     splatQueue.clear();
     splatTransforms.assign(MostSplats, Matrix4{{{}, {}, {}, {}}});
-    Shader::Globals().SetMatrices(SplatTransformsName, splatTransforms);
+    Shader::Globals().SetMatrices(splatTransformsID, splatTransforms);
     if (bloodTextureResolution() > 0) Shader::Globals().SetKeyword("BLOODMAP_ON", true);
 }
 
@@ -197,6 +196,10 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
             return;
         }
         worldPosDrawerMat = Material::Create(drawer);
+        if (!worldPosDrawerMat) {
+            Log::Error("[BloodPainter] Failed to create WorldPosMat. BloodPainter will be disabled.");
+            return;
+        }
     }
     const bool fetch = bloodPaintMode == BloodPaintMode::FramebufferFetch;
     const Ref<Shader> painter = Shader::Find(fetch ? FramebufferFetchName : PingPongName);
@@ -208,6 +211,10 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
     }
     if (paintMaterial) Destroy(paintMaterial);
     paintMaterial = Material::Create(painter);
+    if (!paintMaterial) {
+        Log::Error("[BloodPainter] Failed to create PaintMaterial. BloodPainter will be disabled.");
+        return;
+    }
     const bool textureBased = InMode(WorldPosMode::Texture);
     paintMaterial->SetKeyword("WORLDPOS_VERTEX_BASED", !textureBased);
     paintMaterial->SetKeyword("WORLDPOS_TEXTURE_BASED", textureBased);
@@ -419,7 +426,7 @@ void BloodPainterManager::PaintQueued() {
             if (record.bounds.Intersects(splat.bounds) && std::ranges::count(curFrameTargetRenderers, &record) == 0)
                 curFrameTargetRenderers.push_back(&record);
     }
-    paintMaterial->SetMatrices(SplatTransformsName, splatTransforms);
+    paintMaterial->SetMatrices(splatTransformsID, splatTransforms);
     if (InMode(WorldPosMode::CulledVerticesBatch)) CreateTargetBatch();
     if (InMode(WorldPosMode::CulledVertices)) SetupPaintCmdBuffer();
     if (bloodPaintMode == BloodPaintMode::PingPong) curBuffer = 1 - curBuffer;

@@ -4,6 +4,7 @@
 #include "engine/math/Random.h"
 #include "engine/math/Shapes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/ShaderValues.h"
 #include "engine/scene/Component.h"
 
 #include <deque>
@@ -128,6 +129,7 @@ private:
     std::vector<Ref<Engine::RenderTexture>> paintTex;
     std::vector<std::unique_ptr<Engine::CommandBuffer>> paintCmdBuffer;
     int curBuffer = 0;
+    Engine::ShaderName splatTransformsID = "_SplatTransforms";
     bool applyBloodConfigRequested = false;
     std::vector<const NeededRendererData*> curFrameTargetRenderers;
     Ref<Engine::Mesh> curFrameRenderersBatch;

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
+
+#include <map>
 #include "presentation/effects/FXHitMaterial.h"
 
 /// Shows and sounds impacts. Whatever can hit things keeps its own copy of `effects/impacts/manager`, because the
@@ -26,7 +28,11 @@ public:
     /// Without the sound. A material that has no effect shows nothing.
     void PlayParticle(Vector3 position, Vector3 hitNormal, FXHitMaterial material) const;
 
+    void OnCreated() override;
+
 private:
     std::vector<HitEffect> _hitEffects;
     bool _disableSound = false;
+    /// The first entry of each material wins.
+    std::map<FXHitMaterial, HitEffect> _hitEffectsDict;
 };

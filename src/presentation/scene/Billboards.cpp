@@ -49,9 +49,13 @@ void BlobShadow::UpdatePosition() {
     // A caster whose forward axis stands upright gives no heading; the shadow then keeps its turn.
     Vector3 heading = casters.front() ? casters.front()->Rotation() * casterForwardDirection : Vector3::Forward;
     heading.y = 0;
-    if (heading.SquaredLength() > 1e-8f) GetObject().SetRotation(Quaternion::LookRotation(heading, Vector3::Up));
-    GetObject().SetPosition({centre.x, initialPosition.y, centre.z});
-    GetObject().SetLocalScale(initialScale * evaluation);
+    SceneObject& myTransform = GetObject();
+    if (heading.SquaredLength() > 1e-8f) {
+        const Quaternion rotateTo = Quaternion::LookRotation(heading, Vector3::Up);
+        myTransform.SetRotation(rotateTo);
+    }
+    myTransform.SetPosition({centre.x, initialPosition.y, centre.z});
+    myTransform.SetLocalScale(initialScale * evaluation);
     if (renderer) {
         Color color = renderer->GetColor();
         color.a = initialColor.a * evaluation;

@@ -30,11 +30,11 @@ DESCRIBE(LightmapCopier, FIELDS(_copyFrom), METHODS(CopyLightMap))
 
 void CameraAspectCorrection::CalculateAspect() {
     const float ratio = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
-    const float current = std::nearbyint(ratio * 100) / 100; // halves to even
+    const float aspectCalcCurrent = std::nearbyint(ratio * 100) / 100; // halves to even
     std::size_t candidate = 0;
     float minDifference = std::numeric_limits<float>::infinity();
     for (std::size_t index = 0; index < aspects.size(); ++index) {
-        const float difference = std::abs(aspects[index].aspect - current);
+        const float difference = std::abs(aspects[index].aspect - aspectCalcCurrent);
         minDifference = std::min(difference, minDifference);
         if (minDifference == difference) candidate = index;
     }
