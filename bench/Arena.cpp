@@ -50,8 +50,11 @@ Figures Arena(double seconds) {
     QualityDataConfig::ChangeQualityUnsafe(QualityDataConfig::GetMaxQualityTier());
     const auto [highest, _] = Slowest(seconds / 2);
     GlContext::Stop();
-    return {{"frame_ms", lowest},          {"fps", 1000 / lowest},         {"draws", most.drawCalls},
-            {"triangles", most.triangles}, {"highest_frame_ms", highest}};
+    return {{"frame_ms", lowest},
+            {"fps", 1000 / lowest},
+            {"draws", most.drawCalls},
+            {"triangles", most.triangles},
+            {"highest_frame_ms", highest}};
 }
 
 BENCHMARK("arena", Arena);

@@ -3,11 +3,11 @@
 #include "app/GameSettings.h"
 #include "base/Fields.h"
 #include "base/Log.h"
-#include "engine/scene/Scenes.h"
 #include "engine/audio/Sound.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scenes.h"
 #include "presentation/effects/FXManager.h"
 #include "presentation/quality/QualityDataConfig.h"
 

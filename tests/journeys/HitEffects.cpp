@@ -31,7 +31,8 @@ TEST(Journey, HitEffects) {
     game.Press(Key::Equals);
     game.Play(0.5);
     std::set<std::string> sounds;
-    for (const auto& [key, material] : {std::pair{Key::Digit1, "Metal"}, {Key::Digit2, "Wood"}, {Key::Digit3, "Concrete"}}) {
+    for (const auto& [key, material] :
+         {std::pair{Key::Digit1, "Metal"}, {Key::Digit2, "Wood"}, {Key::Digit3, "Concrete"}}) {
         game.Press(key);
         game.Press(Key::Space);
         game.Play(0.08);

@@ -21,8 +21,10 @@ void CommandBuffer::SetGlobalTexture(ShaderName name, Ref<Texture> texture) {
 
 void CommandBuffer::Blit(Ref<Texture> source, Ref<RenderTexture> destination, Ref<Material> material, int pass) {
     _steps.emplace_back([=] {
-        if (material) Drawing::Blit(source, destination, *material, pass);
-        else Drawing::Blit(source, destination);
+        if (material)
+            Drawing::Blit(source, destination, *material, pass);
+        else
+            Drawing::Blit(source, destination);
     });
 }
 
@@ -30,8 +32,12 @@ void CommandBuffer::DrawMesh(Ref<Mesh> mesh, const Matrix4& pose, Ref<Material> 
                              ShaderValues values) {
     _steps.emplace_back([=, values = std::move(values)] {
         if (!mesh || !material) return;
-        Drawing::Draw({.mesh = mesh.Get(), .subMesh = subMesh, .material = material.Get(), .pose = pose,
-                       .overrides = &values, .ignoresDepth = true},
+        Drawing::Draw({.mesh = mesh.Get(),
+                       .subMesh = subMesh,
+                       .material = material.Get(),
+                       .pose = pose,
+                       .overrides = &values,
+                       .ignoresDepth = true},
                       pass);
     });
 }

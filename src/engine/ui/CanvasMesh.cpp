@@ -12,9 +12,8 @@ void CanvasMesh::SetMesh(const MeshData* mesh) {
     if (mesh)
         for (const uint32_t index : mesh->indices) triangles.push_back(mesh->vertices.at(index));
     if (triangles.size() == _triangles.size() &&
-        std::equal(triangles.begin(), triangles.end(), _triangles.begin(), [](const Vertex& a, const Vertex& b) {
-            return a.position == b.position && a.color == b.color;
-        }))
+        std::equal(triangles.begin(), triangles.end(), _triangles.begin(),
+                   [](const Vertex& a, const Vertex& b) { return a.position == b.position && a.color == b.color; }))
         return;
     _triangles = std::move(triangles);
     Invalidate();

@@ -19,8 +19,9 @@ using namespace Engine;
 
 DESCRIBE(BloodPainterManager::NeededRendererData, FIELDS(lightmapScaleOffset, localToWorldMatrix, bounds),
          OPTIONAL(mesh))
-DESCRIBE(BloodPainterManager, FIELDS(autoConfigureModes, worldPosMode, bloodPaintMode, splatsPerFrame,
-                                     worldPosTexDownscale, _BloodColor, splatScale, targetRenderers),
+DESCRIBE(BloodPainterManager,
+         FIELDS(autoConfigureModes, worldPosMode, bloodPaintMode, splatsPerFrame, worldPosTexDownscale, _BloodColor,
+                splatScale, targetRenderers),
          OPTIONAL(splatTexture, captureFrom), METHODS(TurnOn, TurnOff, DebugResolution, GetAutoBloodConfig))
 
 namespace {
@@ -32,7 +33,9 @@ constexpr const char* FramebufferFetchName = "Hidden/Vexlo/SplatPainter/Framebuf
 constexpr std::array SplatCounts{1, 2, 4, 8, 16, 32, 64};
 constexpr int VertexModes = 2 | 4 | 8 | 16;
 
-int NextPowerOfTwo(int value) { return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(value, 1)))); }
+int NextPowerOfTwo(int value) {
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(value, 1))));
+}
 
 /// Every point lands 10 below the surface, where nothing is painted.
 Matrix4 NoSplat() {
@@ -56,11 +59,17 @@ int BloodPainterManager::bloodTextureResolution() {
     return QualityDataConfig::GetQualityParameterInt("BloodQuality", Identifier, 256);
 }
 
-void BloodPainterManager::InitializeOnGameLoadMethod() { QualityDataConfig::OnQualityUpdate.Add(&OnQualityUpdate); }
+void BloodPainterManager::InitializeOnGameLoadMethod() {
+    QualityDataConfig::OnQualityUpdate.Add(&OnQualityUpdate);
+}
 
-void BloodPainterManager::OnQualityUpdate() { SetTextureSize(bloodTextureResolution(), true, 0); }
+void BloodPainterManager::OnQualityUpdate() {
+    SetTextureSize(bloodTextureResolution(), true, 0);
+}
 
-bool BloodPainterManager::InMode(WorldPosMode mode) const { return worldPosMode == mode; }
+bool BloodPainterManager::InMode(WorldPosMode mode) const {
+    return worldPosMode == mode;
+}
 
 Ref<RenderTexture> BloodPainterManager::BloodMap(int index) const {
     return index < std::ssize(paintTex) ? paintTex[index] : nullptr;
@@ -161,8 +170,8 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
     const bool paintValid = availableBloodPaintModes & static_cast<int>(bloodPaintMode);
     if (!posValid || !paintValid) {
         const char* subject = !posValid && !paintValid ? "World Pos Mode and Blood Paint Mode are "
-                              : !posValid             ? "World Pos Mode is "
-                                                      : "Blood Paint Mode is ";
+                              : !posValid              ? "World Pos Mode is "
+                                                       : "Blood Paint Mode is ";
         Log::Error("[BloodPainter] The requested BloodPainter configuration is invalid. Requested {}not supported on "
                    "this hardware. The last configuration will be kept.",
                    subject);
@@ -239,7 +248,8 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
         return;
     }
 
-    const TextureFormat format = RenderTexture::Supports(TextureFormat::Rg8) ? TextureFormat::Rg8 : TextureFormat::Rgba8;
+    const TextureFormat format =
+        RenderTexture::Supports(TextureFormat::Rg8) ? TextureFormat::Rg8 : TextureFormat::Rgba8;
     const Drawing::Interlude keepTarget;
     Ref<RenderTexture> carried;
     if (!paintTex.empty()) {
@@ -255,8 +265,8 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
     Shader::Globals().SetTexture("_BloodMap", carried);
 
     for (int index = 0; index < (fetch ? 1 : 2); ++index) {
-        const Ref<RenderTexture> map = RenderTexture::Create(
-            {.width = paintTexSize, .height = paintTexSize, .format = format, .mipmaps = true});
+        const Ref<RenderTexture> map =
+            RenderTexture::Create({.width = paintTexSize, .height = paintTexSize, .format = format, .mipmaps = true});
         map->SetName(fmt::format("Blood map {}", index));
         Drawing::Blit(carried, map);
         paintTex.push_back(map);
@@ -358,7 +368,8 @@ void BloodPainterManager::AddSplat(Vector3 point, Vector3 forward, Vector3 hitNo
     Vector3 up;
     float aperture = 1;
     if (std::abs(d) > 0.95f) {
-        const Vector3 axis = std::abs(Vector3::Dot(hitNormal, Vector3::Right)) > 0.95f ? Vector3::Forward : Vector3::Right;
+        const Vector3 axis =
+            std::abs(Vector3::Dot(hitNormal, Vector3::Right)) > 0.95f ? Vector3::Forward : Vector3::Right;
         up = Vector3::Cross(hitNormal, axis).Normalized();
     } else {
         up = (forward - hitNormal * d).Normalized();

@@ -6,7 +6,6 @@
 #include "presentation/audio/ArenaAudioPlayer.h"
 #include "presentation/effects/BloodSystem.h"
 
-
 DESCRIBE(FXManager::HitEffect, FIELDS(material, hitEffect, _destroyParticleAfter))
 DESCRIBE(FXManager, FIELDS(_hitEffects, _disableSound))
 
@@ -34,7 +33,6 @@ void FXManager::PlayParticle(Vector3 position, Vector3 hitNormal, FXHitMaterial 
     const auto entry = _hitEffectsDict.find(material);
     if (material == HitLocalPlayer || entry == _hitEffectsDict.end()) return;
     Framework::SceneObjectPool& pool = Framework::SceneSceneObjectPool::Pool();
-    const auto effect =
-        pool.Instantiate(entry->second.hitEffect, position, Quaternion::FromTo(Vector3::Up, hitNormal));
+    const auto effect = pool.Instantiate(entry->second.hitEffect, position, Quaternion::FromTo(Vector3::Up, hitNormal));
     pool.Destroy(effect, entry->second._destroyParticleAfter);
 }

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/scene/Component.h"
 
-#include <map>
 #include "presentation/effects/FXHitMaterial.h"
+#include <map>
 
 /// Shows and sounds impacts. Whatever can hit things keeps its own copy of `effects/impacts/manager`, because the
 /// sound comes from the manager's object. The effects come from the scene's pool.

@@ -20,8 +20,8 @@ DESCRIBE(DOF, FIELDS(focusDistance, focusSize, focusFade, blurMode, blurRange, b
 DESCRIBE(OuterGlow, FIELDS(blurLevels, intensity, glowColor, useSDF, skipHalfResolution))
 DESCRIBE(BloomDual, FIELDS(prefilterMode, threshold, softness, blurLevels, skipHalfResolution, bloomIntensity, debug))
 DESCRIBE(BloomGaussian, FIELDS(prefilterMode, threshold, softness, blurPasses, blurSamples, bloomIntensity, debug))
-DESCRIBE(ColorCorrectEffect, FIELDS(colorTint, colorTintFactor, colorBrighness, colorContrast, colorSaturation,
-                                    colorExposure, colorHue))
+DESCRIBE(ColorCorrectEffect,
+         FIELDS(colorTint, colorTintFactor, colorBrighness, colorContrast, colorSaturation, colorExposure, colorHue))
 DESCRIBE(ColorGradeEffect, FIELDS(intensity), OPTIONAL(LUT))
 
 namespace {
@@ -59,7 +59,8 @@ void ReleaseAll(std::initializer_list<Ref<RenderTexture>> textures) {
 
 /// Down with one pass, back up with another, as `OuterGlow` and `BloomDual` share it.
 void BlurPyramid(const std::vector<Ref<RenderTexture>>& pyramid, Material& material, int down, int up) {
-    for (std::size_t level = 1; level < pyramid.size(); ++level) Drawing::Blit(pyramid[level - 1], pyramid[level], material, down);
+    for (std::size_t level = 1; level < pyramid.size(); ++level)
+        Drawing::Blit(pyramid[level - 1], pyramid[level], material, down);
     for (int level = static_cast<int>(pyramid.size()) - 2; level >= 0; --level)
         Drawing::Blit(pyramid[level + 1], pyramid[level], material, up);
 }
@@ -301,8 +302,8 @@ Matrix4 ColorCorrectEffect::CorrectionMatrix(float brightness, float contrast, f
 
 void ColorCorrectEffect::UpdateColorCorrectionUniforms() {
     Shader::Globals().SetVector("_ColorTint", {colorTint.r, colorTint.g, colorTint.b, colorTintFactor});
-    Shader::Globals().SetMatrix("_ColorCorrectMatrix", CorrectionMatrix(colorBrighness, colorContrast,
-                                                                         colorSaturation, colorExposure, colorHue));
+    Shader::Globals().SetMatrix("_ColorCorrectMatrix", CorrectionMatrix(colorBrighness, colorContrast, colorSaturation,
+                                                                        colorExposure, colorHue));
 }
 
 void ColorCorrectEffect::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {

@@ -51,8 +51,8 @@ float SphericalHarmonicsL2Extension::AreaElement(float x, float y) {
 Vector4 SphericalHarmonicsL2Extension::GetCubemapPixelDirection(int x, int y, int resolution, int face) {
     const float r = static_cast<float>(resolution);
     const float u = (x + 0.5f) * 2 / r - 1, v = (y + 0.5f) * 2 / r - 1, t = 1 / r;
-    const float angle = AreaElement(u - t, v - t) - AreaElement(u - t, v + t) - AreaElement(u + t, v - t) +
-                        AreaElement(u + t, v + t);
+    const float angle =
+        AreaElement(u - t, v - t) - AreaElement(u - t, v + t) - AreaElement(u + t, v - t) + AreaElement(u + t, v + t);
     switch (face) {
     case 0: return {1, u, v, angle};
     case 1: return {-1, -u, v, angle};
@@ -120,13 +120,15 @@ std::vector<std::uint8_t> EncodeToTGA(const PixelTexture& texture) {
     bytes[12] = width & 0xFF, bytes[13] = width >> 8 & 0xFF;
     bytes[14] = height & 0xFF, bytes[15] = height >> 8 & 0xFF;
     bytes[16] = 32;
-    for (const Picture::Pixel& pixel : picture.pixels) bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
+    for (const Picture::Pixel& pixel : picture.pixels)
+        bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
     return bytes;
 }
 
 void SerializeToAsset(const std::vector<std::uint8_t>& encodedTexture, std::string_view relativePath) {
-    Files::WriteAtomically(Path::MakeAbsolutePath(relativePath),
-                           std::string_view(reinterpret_cast<const char*>(encodedTexture.data()), encodedTexture.size()));
+    Files::WriteAtomically(
+        Path::MakeAbsolutePath(relativePath),
+        std::string_view(reinterpret_cast<const char*>(encodedTexture.data()), encodedTexture.size()));
 }
 
 void SerializeToAsset(const PixelTexture& texture, const Encoder& encoder, std::string_view relativePath) {

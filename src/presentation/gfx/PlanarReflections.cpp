@@ -20,7 +20,9 @@ namespace {
 constexpr std::string_view Identifier = "Vexlo.GFX.ReflectionCam";
 constexpr int DefaultResolution = 256;
 
-float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
+float Sign(float value) {
+    return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f;
+}
 
 } // namespace
 
@@ -40,7 +42,8 @@ int ReflectionCam::reflectionTextureResolution() {
 
 void ReflectionCam::CreateTarget() {
     const int side = reflectionTextureResolution();
-    reflectionTarget = RenderTexture::Create({.width = side, .height = side, .mipmaps = true}, RenderTexture::Depth::Buffer);
+    reflectionTarget =
+        RenderTexture::Create({.width = side, .height = side, .mipmaps = true}, RenderTexture::Depth::Buffer);
     Shader::Globals().SetTexture("_reflectionLight", reflectionTarget);
 }
 
@@ -117,7 +120,9 @@ void ReflectionCam::DrawReflection() {
     object.SetRotation(rotation);
 }
 
-float ReflectionPlane::GetReflectionPlane() const { return GetObject().Position().y; }
+float ReflectionPlane::GetReflectionPlane() const {
+    return GetObject().Position().y;
+}
 
 void ReflectionPlane::OnEnabled() {
     if (!reflectionPlane) reflectionPlane = this;

@@ -38,7 +38,9 @@ int ShadowProbe::shadowMaskResolution() {
         QualityDataConfig::GetQualityParameterInt("Vexlo.GFX.ShadowProbesResolution", Identifier, DefaultResolution));
 }
 
-void ShadowProbe::OnQualityUpdate() { Shader::Globals().SetKeyword("SHADOW_PROBES_ON", shadowProbesEnabled()); }
+void ShadowProbe::OnQualityUpdate() {
+    Shader::Globals().SetKeyword("SHADOW_PROBES_ON", shadowProbesEnabled());
+}
 
 void ShadowProbe::OnQualityUpdateInstance() {
     DisableShadowProbe();

@@ -32,7 +32,8 @@ Ref<Mesh> OctSky::GenerateSkyOctahedronMesh() {
         {{0, 0.5f}, {0.5f, 1}, {1, 0.5f}, {0.5f, 0}, {0.5f, 0.5f}, {0, 1}, {1, 1}, {1, 0}, {0, 0}}};
     MeshData data;
     for (std::size_t index = 0; index < positions.size(); ++index)
-        data.vertices.push_back({.position = positions[index], .normal = positions[index].Normalized(), .uv = uvs[index]});
+        data.vertices.push_back(
+            {.position = positions[index], .normal = positions[index].Normalized(), .uv = uvs[index]});
     data.indices = {4, 1, 0, 4, 2, 1, 4, 3, 2, 4, 0, 3, 5, 0, 1, 6, 1, 2, 7, 2, 3, 8, 3, 0};
     const Ref<Mesh> mesh = CreateAsset<Mesh>();
     mesh->SetData(std::move(data));
@@ -53,9 +54,9 @@ float IndexOfRefraction::GetWorldF0(float inputIOR) {
 }
 
 const std::vector<IndexOfRefraction> IndexOfRefraction::relevantMaterials{
-    {"Air", 1.00029f},       {"Blood", 1.301f},   {"Ice", 1.31f},      {"Water", 1.33f},  {"Eye", 1.39f},
-    {"Plastic", 1.4f},       {"Paint", 1.44f},    {"Quartz", 1.46f},   {"Acrylic", 1.4917f}, {"Glass", 1.52f},
-    {"Flint Glass", 1.65f},  {"Sapphire", 1.77f}, {"Diamond", 2.471f}};
+    {"Air", 1.00029f},      {"Blood", 1.301f},   {"Ice", 1.31f},     {"Water", 1.33f},     {"Eye", 1.39f},
+    {"Plastic", 1.4f},      {"Paint", 1.44f},    {"Quartz", 1.46f},  {"Acrylic", 1.4917f}, {"Glass", 1.52f},
+    {"Flint Glass", 1.65f}, {"Sapphire", 1.77f}, {"Diamond", 2.471f}};
 const std::vector<std::string> IndexOfRefraction::materialNames{""};
 
 Matrix4 ColorCorrection::ContrastMatrix(float brightness, float contrast, float saturation, float angle) {

@@ -18,7 +18,8 @@ namespace {
 constexpr std::string_view SecondLevelMark = "_LOD01";
 
 std::string WithoutMark(std::string name) {
-    for (std::size_t at; (at = name.find(SecondLevelMark)) != std::string::npos;) name.erase(at, SecondLevelMark.size());
+    for (std::size_t at; (at = name.find(SecondLevelMark)) != std::string::npos;)
+        name.erase(at, SecondLevelMark.size());
     return name;
 }
 
@@ -27,8 +28,10 @@ std::string WithoutMark(std::string name) {
 void HandleLods::CopyLightMapOffset() {
     for (std::size_t index = 0; index < _lodLightMapOffsets.size(); ++index) {
         const LodLightmapOffset& entry = _lodLightMapOffsets[index];
-        if (entry.lodRenderer) entry.lodRenderer->SetLightmapScaleOffset(entry.lightMapOffset);
-        else Log::Info("error: {}", index);
+        if (entry.lodRenderer)
+            entry.lodRenderer->SetLightmapScaleOffset(entry.lightMapOffset);
+        else
+            Log::Info("error: {}", index);
     }
 }
 

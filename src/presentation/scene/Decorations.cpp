@@ -59,13 +59,15 @@ void Aerolito::OnFrame() {
     const float time = Time::Now();
     Vector3 radial;
     if (radialCeenter)
-        radial = GetObject().WorldToLocal().TransformVector((GetObject().Position() - radialCeenter->Position()).Normalized());
+        radial = GetObject().WorldToLocal().TransformVector(
+            (GetObject().Position() - radialCeenter->Position()).Normalized());
     const auto turn = [&](float amplitude, float frequency, float phase) {
         return amplitude * std::sin(frequency * DegreesToRadians * time + phase);
     };
-    const Quaternion rotation = Quaternion::AngleAxis(turn(XRotationAmplitude, XRotationFrequency, XRotationPhase), Vector3::Right) *
-                                Quaternion::AngleAxis(turn(YRotationAmplitude, YRotationFrequency, YRotationPhase), Vector3::Up) *
-                                Quaternion::AngleAxis(turn(ZRotationAmplitude, ZRotationFrequency, ZRotationPhase), Vector3::Forward);
+    const Quaternion rotation =
+        Quaternion::AngleAxis(turn(XRotationAmplitude, XRotationFrequency, XRotationPhase), Vector3::Right) *
+        Quaternion::AngleAxis(turn(YRotationAmplitude, YRotationFrequency, YRotationPhase), Vector3::Up) *
+        Quaternion::AngleAxis(turn(ZRotationAmplitude, ZRotationFrequency, ZRotationPhase), Vector3::Forward);
     const Vector3 offset{Wave(XOscilationAmplitude, XOscilationFrequency, XOscilationPhase, time),
                          Wave(YOscilationAmplitude, YOscilationFrequency, YOscilationPhase, time),
                          Wave(ZOscilationAmplitude, ZOscilationFrequency, ZOscilationPhase, time)};
@@ -135,14 +137,18 @@ float AutoRotateUV::AppliedOffset(float offset, float step) {
     return applied;
 }
 
-void AutoRotateUV::OnStarted() { _rend = GetComponent<Renderer>(); }
+void AutoRotateUV::OnStarted() {
+    _rend = GetComponent<Renderer>();
+}
 
 void AutoRotateUV::OnFrame() {
     _offset += Time::Delta() * _scrollSpeed;
     if (_rend) _rend->OwnMaterial()->SetTextureOffset({AppliedOffset(_offset, _step), 0});
 }
 
-void CicleParticleEmitterRadius::OnStarted() { ps = GetComponent<ParticleSystem>(); }
+void CicleParticleEmitterRadius::OnStarted() {
+    ps = GetComponent<ParticleSystem>();
+}
 
 void CicleParticleEmitterRadius::OnFrame() {
     if (!ps) return;
@@ -170,7 +176,9 @@ void GlowMaterialAnimation::OnDisabled() {
     _glowMaterial->SetColor("_Color", Color::Black);
 }
 
-void RandomPositionXY::OnStarted() { _startPos = GetObject().Position(); }
+void RandomPositionXY::OnStarted() {
+    _startPos = GetObject().Position();
+}
 
 void RandomPositionXY::OnFrame() {
     const Vector2 jitter = _random.InsideUnitCircle() * _range;

@@ -28,7 +28,8 @@ void GradientEffect::ModifyMesh(std::span<UiVertex> vertices) {
             continue;
         }
         const bool bottom = vertex.position.y <= centre.y, right = vertex.position.x > centre.x;
-        vertex.color = bottom ? (right ? _bottomRightColor : _bottomLeftColor) : (right ? _topRightColor : _topLeftColor);
+        vertex.color =
+            bottom ? (right ? _bottomRightColor : _bottomLeftColor) : (right ? _topRightColor : _topLeftColor);
     }
 }
 

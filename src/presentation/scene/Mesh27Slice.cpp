@@ -8,8 +8,9 @@
 
 using namespace Engine;
 
-DESCRIBE(Mesh27Slice, FIELDS(refreshModel, uniformScale, meshScale, sliceMin, sliceMax, bounds, boundsExtra,
-                             autoAdjustCollider, showSlices, debug),
+DESCRIBE(Mesh27Slice,
+         FIELDS(refreshModel, uniformScale, meshScale, sliceMin, sliceMax, bounds, boundsExtra, autoAdjustCollider,
+                showSlices, debug),
          OPTIONAL(originalMesh, meshFilter))
 
 MeshData Mesh27Slice::Deform(const MeshData& source, const Bounds& bounds, const Settings& settings) {
@@ -19,9 +20,12 @@ MeshData Mesh27Slice::Deform(const MeshData& source, const Bounds& bounds, const
         Vector3& v = vertex.position;
         for (int axis = 0; axis < 3; ++axis) {
             const float grow = settings.meshScale[axis] - 1;
-            if (v[axis] > upper[axis]) v[axis] += grow * upper[axis];
-            else if (v[axis] < lower[axis]) v[axis] += grow * lower[axis];
-            else v[axis] *= settings.meshScale[axis];
+            if (v[axis] > upper[axis])
+                v[axis] += grow * upper[axis];
+            else if (v[axis] < lower[axis])
+                v[axis] += grow * lower[axis];
+            else
+                v[axis] *= settings.meshScale[axis];
         }
         v = v * settings.uniformScale;
     }
@@ -56,7 +60,9 @@ Ref<Mesh> Mesh27Slice::applyScale() {
     return deformed;
 }
 
-void Mesh27Slice::refreshWeights() { vertWeights = Weights(originalMesh->Data(), Current()); }
+void Mesh27Slice::refreshWeights() {
+    vertWeights = Weights(originalMesh->Data(), Current());
+}
 
 void Mesh27Slice::OnStarted() {
     if (Application::IsPlaying()) Destroy(this);

@@ -8,7 +8,8 @@
 
 using namespace Engine;
 
-DESCRIBE(MeshAnimation, FIELDS(_framesPerSecond, _playOnAwake, _frames, _animateColors, _mode), METHODS(Play, PlayReverse))
+DESCRIBE(MeshAnimation, FIELDS(_framesPerSecond, _playOnAwake, _frames, _animateColors, _mode),
+         METHODS(Play, PlayReverse))
 
 void MeshAnimation::Play() {
     _time = 0;
@@ -98,8 +99,10 @@ void MeshAnimation::Advance(Mode mode, int count, float frames, float& time, int
         break;
     case Mode::PingPong:
         // Towards the inside whatever the direction was, so that a long frame cannot leave it stuck at an end.
-        if (time > last) direction = -1;
-        else if (time < 0) direction = 1;
+        if (time > last)
+            direction = -1;
+        else if (time < 0)
+            direction = 1;
         break;
     case Mode::Loop:
         if (time > static_cast<float>(count) || time < 0) time -= static_cast<float>(direction * count);

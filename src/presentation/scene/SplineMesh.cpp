@@ -20,13 +20,16 @@ std::vector<Vector3> SplineMesh::SamplePoints(const std::vector<Vector3>& contro
     float t = 1;
     for (std::size_t a = 0; a + 1 < count; ++a) {
         const Vector3 p0 = controlPoints[a], p1 = controlPoints[a + 1];
-        const Vector3 m0 = a == 0 ? controlPoints[1] - controlPoints[0] : (controlPoints[a + 1] - controlPoints[a - 1]) * 0.5f;
+        const Vector3 m0 =
+            a == 0 ? controlPoints[1] - controlPoints[0] : (controlPoints[a + 1] - controlPoints[a - 1]) * 0.5f;
         const Vector3 m1 = a < count - 2 ? (controlPoints[a + 2] - controlPoints[a]) * 0.5f : p1 - p0;
         t -= 1;
         while (t < 1) {
             const float t2 = t * t, t3 = t2 * t;
-            const Vector3 d = p0 * (6 * t2 - 6 * t) + m0 * (3 * t2 - 4 * t + 1) + p1 * (6 * t - 6 * t2) + m1 * (3 * t2 - 2 * t);
-            points.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (3 * t2 - 2 * t3) + m1 * (t3 - t2));
+            const Vector3 d =
+                p0 * (6 * t2 - 6 * t) + m0 * (3 * t2 - 4 * t + 1) + p1 * (6 * t - 6 * t2) + m1 * (3 * t2 - 2 * t);
+            points.push_back(p0 * (2 * t3 - 3 * t2 + 1) + m0 * (t3 - 2 * t2 + t) + p1 * (3 * t2 - 2 * t3) +
+                             m1 * (t3 - t2));
             t += step / d.Length();
         }
     }
@@ -58,7 +61,8 @@ void SplineMesh::GenerateGeometry() {
         vertices.push_back(ribbon.vertices[i].position);
         uvs.push_back(ribbon.vertices[i].uv);
         const std::size_t point = i / 2;
-        const Vector3 along = point + 1 < points.size() ? points[point + 1] - points[point] : points[point] - points[point - 1];
+        const Vector3 along =
+            point + 1 < points.size() ? points[point + 1] - points[point] : points[point] - points[point - 1];
         tangents.push_back(Vector4::From(along.Normalized(), 0));
     }
     for (const uint32_t index : ribbon.indices) triangles.push_back(static_cast<int>(index));

@@ -7,8 +7,8 @@ struct MeshData;
 } // namespace Engine
 
 /// A flat ribbon of even width along a smooth curve through control points: roads, cables, light strips. It is an
-/// editing tool: the pack tool stores the ribbon (`asset: SplineRibbon`), and in the game the component builds it at its
-/// first frame and removes itself.
+/// editing tool: the pack tool stores the ribbon (`asset: SplineRibbon`), and in the game the component builds it at
+/// its first frame and removes itself.
 class SplineMesh final : public Engine::Component {
     ENGINE_COMPONENT(SplineMesh)
 

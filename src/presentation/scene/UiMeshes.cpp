@@ -11,7 +11,8 @@ using namespace Engine;
 
 DESCRIBE(UIMeshRenderer, FIELDS())
 DESCRIBE(UISkinnedMeshRenderer, FIELDS())
-DESCRIBE(RenderToImage, FIELDS(_rawImages, _resolution, _format, _objectFilter, _alwaysUpdate, _renderLayer, _hideLayer),
+DESCRIBE(RenderToImage,
+         FIELDS(_rawImages, _resolution, _format, _objectFilter, _alwaysUpdate, _renderLayer, _hideLayer),
          METHODS(SetDirty))
 
 void UIMeshRenderer::OnCreated() {

@@ -18,7 +18,9 @@ Vector4 VertexColorAdjust::RGBtoHSV(Color color) {
     float h = -1, s = 0;
     if (max != 0) {
         s = d / max;
-        h = color.r == max ? (color.g - color.b) / d : color.g == max ? 2 + (color.b - color.r) / d : 4 + (color.r - color.g) / d;
+        h = color.r == max   ? (color.g - color.b) / d
+            : color.g == max ? 2 + (color.b - color.r) / d
+                             : 4 + (color.r - color.g) / d;
         h *= 60;
         if (h < 0) h += 360;
     }

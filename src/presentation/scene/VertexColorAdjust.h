@@ -45,7 +45,8 @@ public:
     void OnDestroyed() override;
 
 private:
-    void CollectMeshFiltersInChildren(Engine::SceneObject& parent, const std::vector<Ref<VertexColorAdjust>>& parentAdjusts);
+    void CollectMeshFiltersInChildren(Engine::SceneObject& parent,
+                                      const std::vector<Ref<VertexColorAdjust>>& parentAdjusts);
     void Take(Ref<Engine::MeshRenderer> filter, const std::vector<Ref<VertexColorAdjust>>& parentAdjusts);
 
     std::vector<FilterPair> _filterList;

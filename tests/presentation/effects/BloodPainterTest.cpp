@@ -33,7 +33,8 @@ TEST(BloodPainter, SizesTheMapsToAPowerOfTwo) {
 
 TEST(BloodPainter, PlacesASplatOnTheSurface) {
     // Head-on into a floor: any turn, with the splat's rows across, along and out of the floor.
-    const Painter::SplatInfo splat = Painter::MakeSplat({1, 0, 2}, Vector3::Down, Vector3::Forward, 1, 0.5f, false, 0, 2);
+    const Painter::SplatInfo splat =
+        Painter::MakeSplat({1, 0, 2}, Vector3::Down, Vector3::Forward, 1, 0.5f, false, 0, 2);
     const Matrix4& m = splat.invTransform;
     ExpectNear((m * Vector4{1, 0.3f, 2, 1}).Xyz(), {0, 0, 0.3f});
     ExpectNear((m * Vector4{1, 0, 2.5f, 1}).Xyz(), {0, 1, 0});

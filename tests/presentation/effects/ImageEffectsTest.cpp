@@ -1,3 +1,4 @@
+#include "presentation/effects/ImageEffects.h"
 #include "base/JsonMapping.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Drawing.h"
@@ -5,7 +6,6 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/device/GlContext.h"
-#include "presentation/effects/ImageEffects.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -49,10 +49,14 @@ protected:
         effect->OnImage(source, destination);
         return destination->ReadPicture();
     }
-    static Pixel Grey(int value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value), static_cast<uint8_t>(value), 255}; }
+    static Pixel Grey(int value) {
+        return {static_cast<uint8_t>(value), static_cast<uint8_t>(value), static_cast<uint8_t>(value), 255};
+    }
 };
 
-int Red(const Picture& picture, int x, int y) { return picture.At(x, y)[0]; }
+int Red(const Picture& picture, int x, int y) {
+    return picture.At(x, y)[0];
+}
 
 } // namespace
 
@@ -127,7 +131,8 @@ TEST_F(ImageEffects, BloomSpreadsOnlyWhatIsAboveTheThreshold) {
 
 TEST_F(ImageEffects, OuterGlowRingsBrightShapesInItsColour) {
     const auto square = [](int x, int y) { return x >= 12 && x < 20 && y >= 12 && y < 20 ? Grey(255) : Grey(0); };
-    const Picture glowing = Run<OuterGlow>(Source(square), R"({"glowColor": [0, 1, 0, 1], "intensity": 1, "blurLevels": 2})");
+    const Picture glowing =
+        Run<OuterGlow>(Source(square), R"({"glowColor": [0, 1, 0, 1], "intensity": 1, "blurLevels": 2})");
     const Pixel beside = glowing.At(21, 16);
     EXPECT_GT(beside[1], 10);
     EXPECT_EQ(beside[0], 0);
@@ -203,4 +208,3 @@ TEST(ImageEffectRules, ColorCorrectionIsTheIdentityByDefault) {
     EXPECT_NEAR(grey.y, 0.5f, 1e-4f);
     EXPECT_NEAR(grey.z, 0.5f, 1e-4f);
 }
-

@@ -11,7 +11,6 @@
 
 using namespace Ombrial::GFX;
 
-
 namespace {
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
@@ -20,7 +19,9 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-Vector3 Apply(const Matrix4& matrix, Vector3 color) { return (matrix * Vector4::From(color, 1)).Xyz(); }
+Vector3 Apply(const Matrix4& matrix, Vector3 color) {
+    return (matrix * Vector4::From(color, 1)).Xyz();
+}
 
 } // namespace
 
@@ -104,7 +105,8 @@ TEST(Texture2DExtensions, EncodesAnUncompressedTga) {
     const Engine::PixelTexture white(Engine::Picture(1, 1, {255, 255, 255, 255}));
     const auto bytes = Texture2DExtensions::EncodeToTGA(white);
     ASSERT_EQ(bytes.size(), 22u);
-    EXPECT_THAT(std::vector(bytes.begin() + 12, bytes.end()), testing::ElementsAre(1, 0, 1, 0, 32, 0, 255, 255, 255, 255));
+    EXPECT_THAT(std::vector(bytes.begin() + 12, bytes.end()),
+                testing::ElementsAre(1, 0, 1, 0, 32, 0, 255, 255, 255, 255));
     EXPECT_EQ(bytes[2], 2);
 
     const Engine::PixelTexture wide(Engine::Picture(300, 2, {10, 20, 30, 40}));

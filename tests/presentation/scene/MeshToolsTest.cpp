@@ -1,7 +1,7 @@
 #include "base/JsonMapping.h"
 #include "engine/render/Mesh.h"
-#include "engine/system/Application.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/system/Application.h"
 #include "presentation/scene/Mesh27Slice.h"
 #include "presentation/scene/MeshAnimation.h"
 #include "presentation/scene/SplineMesh.h"

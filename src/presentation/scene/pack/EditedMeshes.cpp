@@ -58,7 +58,8 @@ void BuildSlicedMesh(LatePackContext& context, const PackSource& source) {
     const auto sliced = ReadFields<SlicedMesh>(context, source);
     const MeshData& original = MeshOf(context, sliced.from, source.document["from"]);
     const Mesh27Slice::Settings settings{sliced.uniformScale, sliced.meshScale, sliced.sliceMin, sliced.sliceMax};
-    context.AddAsset(source.path, "Mesh", Mesh::Pack(Mesh27Slice::Deform(original, original.MeasureBounds(), settings)));
+    context.AddAsset(source.path, "Mesh",
+                     Mesh::Pack(Mesh27Slice::Deform(original, original.MeasureBounds(), settings)));
 }
 
 void BuildSplineRibbon(PackContext& context, const PackSource& source) {
