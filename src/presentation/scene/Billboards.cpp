@@ -25,19 +25,19 @@ void Billboard::OnFrame() {
 
 namespace Ombrial::GFX {
 
-DESCRIBE(BlobShadow, FIELDS(updateWhenOffscreen, renderer, casters, casterForwardDirection, behaviourCurve))
+DESCRIBE(SpriteBlobShadow, FIELDS(updateWhenOffscreen, renderer, casters, casterForwardDirection, behaviourCurve))
 
-void BlobShadow::StoreInitialValues() {
+void SpriteBlobShadow::StoreInitialValues() {
     initialPosition = GetObject().Position();
     initialScale = GetObject().LocalScale();
     initialColor = renderer ? renderer->GetColor() : Color::White;
 }
 
-void BlobShadow::OnLateFrame() {
+void SpriteBlobShadow::OnLateFrame() {
     if ((updateWhenOffscreen || (renderer && renderer->IsVisible())) && !casters.empty()) UpdatePosition();
 }
 
-void BlobShadow::UpdatePosition() {
+void SpriteBlobShadow::UpdatePosition() {
     Vector3 centre;
     int count = 0;
     for (const Ref<SceneObject> caster : casters)

@@ -25,10 +25,10 @@ private:
 
 namespace Ombrial::GFX {
 
-/// A flat sprite kept on the ground under its casters, turned with the first one, shrinking and fading as they
+/// A blob shadow made of a flat sprite kept on the ground under its casters, turned with the first one, shrinking and fading as they
 /// rise: a shadow that costs one quad.
-class BlobShadow final : public Engine::Component {
-    ENGINE_COMPONENT(BlobShadow)
+class SpriteBlobShadow final : public Engine::Component {
+    ENGINE_COMPONENT(SpriteBlobShadow)
 
 public:
     void StoreInitialValues();
