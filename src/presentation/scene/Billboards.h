@@ -25,12 +25,16 @@ private:
 
 namespace Ombrial::GFX {
 
-/// A blob shadow made of a flat sprite kept on the ground under its casters, turned with the first one, shrinking and fading as they
-/// rise: a shadow that costs one quad.
+/// A blob shadow made of a flat sprite kept on the ground under its casters, turned with the first one, shrinking and
+/// fading as they rise: a shadow that costs one quad.
 class SpriteBlobShadow final : public Engine::Component {
     ENGINE_COMPONENT(SpriteBlobShadow)
 
 public:
+    void SetCasters(Ref<Engine::SpriteRenderer> sprite, std::vector<Ref<Engine::SceneObject>> objects) {
+        renderer = sprite;
+        casters = std::move(objects);
+    }
     void StoreInitialValues();
     void UpdatePosition();
 

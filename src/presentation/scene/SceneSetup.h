@@ -25,6 +25,7 @@ public:
     };
 
     void CalculateAspect();
+    void SetTargetCamera(Ref<Engine::Camera> camera) { targetCamera = camera; }
     void OnCreated() override { CalculateAspect(); }
 
 private:
@@ -109,6 +110,7 @@ class QualityCompEnable final : public Engine::Component {
     ENGINE_COMPONENT(QualityCompEnable)
 
 public:
+    void SetObjects(std::vector<Ref<Engine::SceneObject>> objects) { _objToEnable = std::move(objects); }
     void OnCreated() override;
 
 private:
