@@ -1,3 +1,4 @@
+#include "app/StartUp.h"
 #include "bench/Benchmark.h"
 #include "devtools/ArenaTour.h"
 #include "engine/render/RenderDevice.h"
@@ -5,6 +6,7 @@
 #include "engine/render/device/GlContext.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
+#include "presentation/quality/QualityDataConfig.h"
 
 namespace {
 
@@ -13,10 +15,9 @@ using namespace Engine;
 constexpr double FrameSeconds = 1.0 / 60;
 constexpr std::array Arenas{"Harbour", "Refinery", "Relay"};
 
-/// The slowest of the empty arenas, seen along its whole length from a spawn point, at 1280 x 720 on the lowest level.
-Figures Arena(double seconds) {
-    GlContext::StartOffscreen();
-    ArenaTour::OpenPackedBundles();
+/// The slowest of the empty arenas, seen along its whole length from a spawn point, at 1280 x 720, in milliseconds a
+/// frame; with its draws and triangles.
+std::tuple<double, Rendering::FrameCounts> Slowest(double seconds) {
     double slowest = 0;
     Rendering::FrameCounts most;
     for (const char* arena : Arenas) {
@@ -34,8 +35,26 @@ Figures Arena(double seconds) {
         most.drawCalls = std::max(most.drawCalls, Rendering::LastFrame().drawCalls);
         most.triangles = std::max(most.triangles, Rendering::LastFrame().triangles);
     }
+    return {slowest, most};
+}
+
+/// On the lowest tier, which a software renderer gets, and the time of a frame on the highest.
+Figures Arena(double seconds) {
+    using Ombrial::GFX::QualityDataConfig;
+    GlContext::StartOffscreen();
+    ArenaTour::OpenPackedBundles();
+    StartUp::QualitySystems();
+    QualityDataConfig::LoadQualitySettings(QualityDataConfig::GetBuiltInQualitySettingsJson());
+    QualityDataConfig::ChangeQualityUnsafe(0);
+    const auto [lowest, most] = Slowest(seconds / 2);
+    QualityDataConfig::ChangeQualityUnsafe(QualityDataConfig::GetMaxQualityTier());
+    const auto [highest, _] = Slowest(seconds / 2);
     GlContext::Stop();
-    return {{"frame_ms", slowest}, {"fps", 1000 / slowest}, {"draws", most.drawCalls}, {"triangles", most.triangles}};
+    return {{"frame_ms", lowest},
+            {"fps", 1000 / lowest},
+            {"draws", most.drawCalls},
+            {"triangles", most.triangles},
+            {"highest_frame_ms", highest}};
 }
 
 BENCHMARK("arena", Arena);

@@ -8,6 +8,9 @@
 #include "core/services/Notifications.h"
 #include "core/services/RemoteConfig.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/effects/BloodPainterManager.h"
+#include "presentation/gfx/PlanarReflections.h"
+#include "presentation/gfx/ShadowProbe.h"
 #include "presentation/quality/HeightFog.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/quality/QualitySystems.h"
@@ -29,12 +32,19 @@ void BeforeFirstScene() {
     Quillit::MainQueueDispatcher::Create();
 
     // Sound and picture
+    QualitySystems();
+    AudioManager::Initialize();
+}
+
+void QualitySystems() {
     Ombrial::GFX::QualitySystemTemplate::InitializeOnGameLoadMethod();
     Ombrial::GFX::EngineQualityController::InitializeOnGameLoadMethod();
     Ombrial::GFX::UberQuality::InitializeOnGameLoadMethod();
     Ombrial::GFX::HeightFog::InitializeOnGameLoadMethod();
     Ombrial::GFX::VolumetricProbe::InitializeOnGameLoadMethod();
-    AudioManager::Initialize();
+    Ombrial::GFX::ShadowProbe::InitializeOnGameLoadMethod();
+    Ombrial::GFX::ReflectionCam::InitializeOnGameLoadMethod();
+    Ombrial::GFX::BloodPainterManager::InitializeOnGameLoadMethod();
 }
 
 void AfterFirstScene() {

@@ -12,7 +12,7 @@
 using namespace Engine;
 using Ombrial::GFX::QualityDataConfig;
 
-DESCRIBE(ArenaTour, FIELDS(_maps, _heroes), PROPERTIES(DrawCalls))
+DESCRIBE(ArenaTour, FIELDS(_maps, _heroes), PROPERTIES(DrawCalls, Tier))
 
 namespace {
 
@@ -75,5 +75,7 @@ void ArenaTour::OnFrame() {
     }
     if (Input::WasPressed(Key::Q)) Visit(_map, 0);
     if (Input::WasPressed(Key::E)) Visit(_map, QualityDataConfig::GetMaxQualityTier());
+    if (Input::WasPressed(Key::Minus)) Visit(_map, std::max(_tier - 1, 0));
+    if (Input::WasPressed(Key::Equals)) Visit(_map, std::min(_tier + 1, QualityDataConfig::GetMaxQualityTier()));
     if (Input::WasPressed(Key::Space)) Look(static_cast<View>((static_cast<int>(_view) + 1) % ViewCount));
 }

@@ -4,7 +4,8 @@
 class MapSceneData;
 
 /// Shows an arena with no match in it, for whoever is working on its looks (`gravik --scene ArenaTour`).
-/// The keys 1 to 3 pick the arena, Q and E the lowest and highest tier, and Space the next view.
+/// The keys 1 to 3 pick the arena, Q and E the lowest and highest tier, - and = the tier below and above, and Space
+/// the next view.
 class ArenaTour final : public Engine::Component {
     ENGINE_COMPONENT(ArenaTour)
 
@@ -19,6 +20,7 @@ public:
     void Look(View view);
     /// Of the last frame drawn.
     int DrawCalls() const;
+    int Tier() const { return _tier; }
 
     void OnStarted() override { Visit(0, 0); }
     void OnFrame() override;

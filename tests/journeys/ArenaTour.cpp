@@ -27,3 +27,14 @@ TEST(Journey, ArenaTour) {
         }
     }
 }
+
+TEST(Journey, HomeStage) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2340, 1080}}) {
+        DrivenGame game(
+            {.name = fmt::format("{}x{}", width, height), .scene = "HomeStage", .width = width, .height = height});
+        // The light has come up by then.
+        game.Play(2.5);
+        game.Screenshot(fmt::format("stage-{}x{}", width, height));
+        EXPECT_GT(game.Read<float>("/Sun:Light.intensity"), 0.8f);
+    }
+}

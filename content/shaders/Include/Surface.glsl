@@ -13,15 +13,30 @@
 #include "Include/Placement"
 #include "Include/Lighting"
 #include "Include/Fog"
+#ifdef BLOODMAP_ON
+#include "Include/BloodMap"
+#endif
 
 #if defined(QUALITY_2) || defined(QUALITY_3) || defined(QUALITY_4)
 #define FINE_LIGHT
 #endif
+#if defined(SUN_SHADOWS) || defined(SHADOW_PROBES_ON)
+#define SHADED_SUN
+#endif
 
 VARYING vec4 vShaded; // the colour out of the sun, and the raw fog
-#ifdef SUN_SHADOWS
+#ifdef SHADED_SUN
 VARYING vec3 vSun;
+#endif
+#ifdef SUN_SHADOWS
 VARYING vec3 vShadowPlace;
+#endif
+#ifdef SHADOW_PROBES_ON
+VARYING vec3 vProbePlace;
+#endif
+#ifdef BLOODMAP_ON
+VARYING vec3 vBloodPlace; // the atlas texel, and where the surface is, against what the atlas holds there
+VARYING vec3 vBloodPosition;
 #endif
 #if defined(FINE_LIGHT) || defined(HEIGHT_FOG_GLOBAL_ON)
 VARYING vec3 vPosition;
@@ -62,11 +77,20 @@ void main() {
 #else
     shaded += paint * LampLight(position, normal);
 #endif
-#ifdef SUN_SHADOWS
+#ifdef SHADED_SUN
     vSun = paint * SunLight(normal);
-    vShadowPlace = ShadowPlace(position, normal);
 #else
     shaded += paint * SunLight(normal);
+#endif
+#ifdef SUN_SHADOWS
+    vShadowPlace = ShadowPlace(position, normal);
+#endif
+#ifdef SHADOW_PROBES_ON
+    vProbePlace = ProbePlace(position);
+#endif
+#ifdef BLOODMAP_ON
+    vBloodPlace = BloodAtlasPlace(position, normal);
+    vBloodPosition = position;
 #endif
     vShaded = vec4(shaded, RawFog(gl_Position.w));
 #if defined(FINE_LIGHT) || defined(HEIGHT_FOG_GLOBAL_ON)
@@ -82,18 +106,41 @@ void main() {
 #else
 uniform sampler2D _MainTex;
 uniform float _Gloss;
+uniform float _ShadowIgnore; // 1 for renderers that take no shadows
+#ifdef BLOODMAP_ON
+uniform sampler2D _BloodMap;
+uniform highp sampler2D _WorldPosTex;
+uniform vec4 _BloodColor;
+
+// Red is the blood; a texel that holds another surface (one nearer the atlas's viewer) is not this one's.
+float BloodOn(vec3 place, vec3 position) {
+    vec4 owner = texture(_WorldPosTex, place.xy);
+    if (owner.a > 0.0 && distance(owner.xyz, position) > 0.6) return 0.0;
+    return texture(_BloodMap, place.xy).r;
+}
+#endif
 
 void main() {
     vec4 color = vec4(vShaded.rgb, 1.0);
     float sunlit = 1.0;
 #ifdef SUN_SHADOWS
     sunlit = Sunlit(vShadowPlace);
+#endif
+#ifdef SHADOW_PROBES_ON
+    sunlit = min(sunlit, ProbeSunlit(vProbePlace));
+#endif
+#ifdef SHADED_SUN
+    sunlit = mix(sunlit, 1.0, _ShadowIgnore);
     color.rgb += vSun * sunlit;
 #endif
 #ifdef FINE_LIGHT
     vec3 normal = normalize(vNormal);
     float glint = max(dot(normal, normalize(normalize(uEye - vPosition) + uSunDirection)), 0.0);
     color.rgb += vPaint * LampLight(vPosition, normal) + SunLight(normal) * pow(glint, 32.0) * _Gloss * sunlit;
+#endif
+#ifdef BLOODMAP_ON
+    float blood = BloodOn(vBloodPlace, vBloodPosition);
+    color.rgb = mix(color.rgb, _BloodColor.rgb * (0.35 + 0.65 * color.rgb), smoothstep(0.2, 0.6, blood) * 0.9);
 #endif
 #ifdef SEE_THROUGH
     color.a = vAlpha;

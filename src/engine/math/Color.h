@@ -23,6 +23,10 @@ struct Color {
     std::string ToHexRgba() const;
     /// Red in the lowest byte.
     uint32_t Packed() const;
+    /// The reverse of `Packed`.
+    static constexpr Color Unpacked(uint32_t packed) {
+        return FromBytes(packed & 0xFF, packed >> 8 & 0xFF, packed >> 16 & 0xFF, packed >> 24 & 0xFF);
+    }
     constexpr Vector4 ToVector() const { return {r, g, b, a}; }
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     constexpr float Luminance() const { return 0.299f * r + 0.587f * g + 0.114f * b; }

@@ -4,7 +4,7 @@
 
 namespace Engine {
 
-DESCRIBE(Light, FIELDS(kind, color, intensity, range, castsShadows, layers))
+DESCRIBE(Light, FIELDS(kind, color, intensity, range, castsShadows, shadowStrength, layers))
 
 namespace {
 

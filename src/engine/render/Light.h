@@ -28,6 +28,8 @@ public:
     float range = 10;
     /// Suns only.
     bool castsShadows = true;
+    /// How dark its shadows are, from 0 (none) to 1.
+    float shadowStrength = 1;
     LayerMask layers = LayerMask::All;
 };
 

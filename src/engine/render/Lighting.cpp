@@ -90,6 +90,7 @@ bool ApplyShadows(const Light& sun, const View& view) {
     const Matrix4 clipToMap = Matrix4::Compose(Vector3::One / 2, Quaternion::Identity, Vector3::One / 2);
     ShaderValues& values = Drawing::ViewValues();
     values.SetTexture("uShadowMap", ShadowMap());
+    values.SetFloat("uShadowStrength", std::clamp(sun.shadowStrength, 0.0f, 1.0f));
     values.SetMatrix("uWorldToShadow", clipToMap * sunView.viewProjection);
     values.SetVector("uShadowTexel", {1.0f / ShadowMapSize, 2 * reach / ShadowMapSize});
     values.SetKeyword("SOFT_SHADOWS", Rendering::QualityLevel() >= SoftShadowsLevel);

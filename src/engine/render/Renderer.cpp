@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-DESCRIBE(Renderer, FIELDS(_materials, _castsShadows, _order))
+DESCRIBE(Renderer, FIELDS(_materials, _castsShadows, _order, _lightmapScaleOffset))
 
 namespace {
 
@@ -101,6 +101,11 @@ void Renderer::SetMaterials(std::vector<Ref<Material>> materials) {
 ShaderValues& Renderer::Overrides() {
     LeaveBatch();
     return _overrides;
+}
+
+void Renderer::SetLightmapScaleOffset(Vector4 scaleOffset) {
+    _lightmapScaleOffset = scaleOffset;
+    LeaveBatch();
 }
 
 void Renderer::SetCastsShadows(bool casts) {

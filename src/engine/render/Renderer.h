@@ -30,6 +30,10 @@ public:
 
     bool CastsShadows() const { return _castsShadows; }
     void SetCastsShadows(bool casts);
+    /// Where its second texture coordinates lie in the scene's shared atlas: a scale (xy) and an offset (zw). Static
+    /// batches bake it into the coordinates that they merge.
+    Vector4 LightmapScaleOffset() const { return _lightmapScaleOffset; }
+    void SetLightmapScaleOffset(Vector4 scaleOffset);
     /// Within one queue, lower orders are drawn first.
     int Order() const { return _order; }
     void SetOrder(int order) { _order = order; }
@@ -65,6 +69,7 @@ private:
     std::vector<Ref<Material>> _materials;
     bool _castsShadows = true;
     int _order = 0;
+    Vector4 _lightmapScaleOffset{1, 1, 0, 0};
 
     std::vector<std::unique_ptr<Material>> _ownMaterials;
     ShaderValues _overrides;

@@ -34,7 +34,7 @@ void Merge(const MeshRenderer& renderer) {
         Batch& batch = batches[{material.GetHandle().slot, renderer.GetObject().Layer(), renderer.CastsShadows(),
                                 Math::FloorToInt(patch.x), Math::FloorToInt(patch.z)}];
         batch.material = material;
-        batch.mesh.Edit().Append(data, renderer.GetObject().LocalToWorld(), subMesh);
+        batch.mesh.Edit().Append(data, renderer.GetObject().LocalToWorld(), subMesh, renderer.LightmapScaleOffset());
     }
 }
 

@@ -6,13 +6,16 @@
 #include "presentation/audio/ArenaAudioPlayer.h"
 #include "presentation/effects/BloodSystem.h"
 
-#include <algorithm>
-
 DESCRIBE(FXManager::HitEffect, FIELDS(material, hitEffect, _destroyParticleAfter))
 DESCRIBE(FXManager, FIELDS(_hitEffects, _disableSound))
 
 FXHitMaterial FXManager::MaterialOfTag(std::string_view tag) {
     return TryParseEnum<FXHitMaterial>(tag).value_or(FXHitMaterial::Untagged);
+}
+
+void FXManager::OnCreated() {
+    _hitEffectsDict.clear();
+    for (const HitEffect& entry : _hitEffects) _hitEffectsDict.try_emplace(entry.material, entry);
 }
 
 void FXManager::Hit(Vector3 position, Vector3 hitNormal, FXHitMaterial material) {
@@ -27,9 +30,9 @@ void FXManager::PlayParticle(Vector3 position, Vector3 hitNormal, FXHitMaterial 
     if (isBloody && !GameSettings::Data()->BloodEnabled()) material = Metal;
     if (material == Blood || material == HitLocalPlayer) BloodSystem::Squirt(position, -hitNormal);
 
-    const auto entry = std::ranges::find(_hitEffects, material, &HitEffect::material);
-    if (material == HitLocalPlayer || entry == _hitEffects.end()) return;
+    const auto entry = _hitEffectsDict.find(material);
+    if (material == HitLocalPlayer || entry == _hitEffectsDict.end()) return;
     Framework::SceneObjectPool& pool = Framework::SceneSceneObjectPool::Pool();
-    const auto effect = pool.Instantiate(entry->hitEffect, position, Quaternion::FromTo(Vector3::Up, hitNormal));
-    pool.Destroy(effect, entry->_destroyParticleAfter);
+    const auto effect = pool.Instantiate(entry->second.hitEffect, position, Quaternion::FromTo(Vector3::Up, hitNormal));
+    pool.Destroy(effect, entry->second._destroyParticleAfter);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Component.h"
+
 #include "presentation/effects/FXHitMaterial.h"
+#include <map>
 
 /// Shows and sounds impacts. Whatever can hit things keeps its own copy of `effects/impacts/manager`, because the
 /// sound comes from the manager's object. The effects come from the scene's pool.
@@ -26,7 +28,11 @@ public:
     /// Without the sound. A material that has no effect shows nothing.
     void PlayParticle(Vector3 position, Vector3 hitNormal, FXHitMaterial material) const;
 
+    void OnCreated() override;
+
 private:
     std::vector<HitEffect> _hitEffects;
     bool _disableSound = false;
+    /// The first entry of each material wins.
+    std::map<FXHitMaterial, HitEffect> _hitEffectsDict;
 };

@@ -69,8 +69,10 @@ TEST_F(Shaders, AllCompile) {
     const std::vector<std::string> paths = Resources::List("shaders/");
     ASSERT_FALSE(paths.empty());
     for (const bool keywordsOn : {false, true}) {
-        for (const char* keyword : {"SKINNED", "BLENDED_BONES", "SUN_SHADOWS", "SOFT_SHADOWS", "QUALITY_4",
-                                    "HAS_MainTex", "HEIGHT_FOG_GLOBAL_ON", "VOLUMETRIC_PROBES_SAMPLE_MODE_L1", "STARS"})
+        for (const char* keyword :
+             {"SKINNED", "BLENDED_BONES", "SUN_SHADOWS", "SOFT_SHADOWS", "QUALITY_4", "HAS_MainTex",
+              "HEIGHT_FOG_GLOBAL_ON", "VOLUMETRIC_PROBES_SAMPLE_MODE_L1", "STARS", "SHADOW_PROBES_ON",
+              "PLANAR_REFLECTION_ON", "BLOODMAP_ON", "WORLDPOS_TEXTURE_BASED", "MAX_SPLATS_8", "_SMOOTHSTEP_ON"})
             Shader::Globals().SetKeyword(keyword, keywordsOn);
         for (const std::string& path : paths) EXPECT_TRUE(Resources::Load<Shader>(path)->IsSupported()) << path;
     }

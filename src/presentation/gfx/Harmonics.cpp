@@ -1,0 +1,184 @@
+#include "presentation/gfx/Harmonics.h"
+
+#include "base/Fields.h"
+#include "base/Files.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+#include <cmath>
+
+namespace Ombrial::GFX {
+
+using namespace Engine;
+
+DESCRIBE(SphericalHarmonicsL2Extension, OPTIONAL(cubeTest), METHODS(Button))
+DESCRIBE(ForwardPBRLightingSettings)
+
+namespace {
+
+constexpr float Band0 = 0.2820948f;
+constexpr float Band1 = -0.48860252f;
+constexpr float FourPi = 12.566371f;
+constexpr int TestCubeSide = 32;
+constexpr std::size_t TgaHeaderSize = 18;
+
+float GammaToLinear(float value) {
+    return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+} // namespace
+
+float SphericalHarmonicsL2Extension::SampleSphericalHarmonicsBasis(int l, int m, Vector3 direction) {
+    if (l == 0) return Band0;
+    if (l != 1 || m < -1 || m > 1) return 0;
+    return Band1 * direction[m + 1];
+}
+
+Vector4 SphericalHarmonicsL2Extension::SampleSphericalHarmonicsBasisL0L1(Vector3 d) {
+    return {Band0, Band1 * d.x, Band1 * d.y, Band1 * d.z};
+}
+
+Vector4 SphericalHarmonicsL2Extension::SampleSphericalHarmonicsBasisL0L1Denormalized(Vector3 d) {
+    return {1, -d.x, -d.y, -d.z};
+}
+
+float SphericalHarmonicsL2Extension::AreaElement(float x, float y) {
+    return std::atan2(x * y, std::sqrt(x * x + y * y + 1));
+}
+
+Vector4 SphericalHarmonicsL2Extension::GetCubemapPixelDirection(int x, int y, int resolution, int face) {
+    const float r = static_cast<float>(resolution);
+    const float u = (x + 0.5f) * 2 / r - 1, v = (y + 0.5f) * 2 / r - 1, t = 1 / r;
+    const float angle =
+        AreaElement(u - t, v - t) - AreaElement(u - t, v + t) - AreaElement(u + t, v - t) + AreaElement(u + t, v + t);
+    switch (face) {
+    case 0: return {1, u, v, angle};
+    case 1: return {-1, -u, v, angle};
+    case 2: return {u, 1, -v, angle};
+    case 3: return {u, -1, -v, angle};
+    case 4: return {v, u, 1, angle};
+    case 5: return {v, -u, -1, angle};
+    default: return {0, 0, 0, 1};
+    }
+}
+
+SphericalHarmonicsL2 SphericalHarmonicsL2Extension::ProjectIntoSHL2(const CubeFaces& faces) {
+    SphericalHarmonicsL2 harmonics;
+    const int r = static_cast<int>(std::lround(std::sqrt(static_cast<double>(faces[0].size()))));
+    for (int face = 0; face < 6; ++face) {
+        for (int i = 0; i < std::ssize(faces[face]); ++i) {
+            const Color& texel = faces[face][i];
+            const std::array linear{GammaToLinear(texel.r), GammaToLinear(texel.g), GammaToLinear(texel.b)};
+            const Vector4 direction = GetCubemapPixelDirection(i % r, i / r, r, face);
+            const Vector4 basis = SampleSphericalHarmonicsBasisL0L1Denormalized(direction.Xyz().Normalized());
+            const float weight = direction.w / FourPi;
+            for (int channel = 0; channel < 3; ++channel)
+                for (int j = 0; j < 4; ++j) harmonics(channel, j) += linear[channel] * weight * basis[j];
+        }
+    }
+    return harmonics;
+}
+
+void SphericalHarmonicsL2Extension::Button() {
+    // One square picture a face, looking along -x, +x, -y, +y, -z and +z.
+    constexpr std::array<Vector3, 6> Looks{{{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
+    const Ref<SceneObject> holder = SceneObject::Create("Harmonics camera");
+    holder->SetPosition(GetObject().Position());
+    const Ref<Camera> camera = holder->AddComponent<Camera>();
+    camera->SetEnabled(false);
+    camera->SetFieldOfView(90);
+    const Ref<RenderTexture> face =
+        RenderTexture::Create({.width = TestCubeSide, .height = TestCubeSide, .format = TextureFormat::Rgba32F});
+    camera->SetTarget(face);
+    CubeFaces faces;
+    for (int index = 0; index < 6; ++index) {
+        const Vector3 look = Looks[index];
+        holder->SetRotation(Quaternion::LookRotation(look, std::abs(look.y) > 0.5f ? Vector3::Forward : Vector3::Up));
+        camera->Render();
+        faces[index] = face->ReadColors();
+    }
+    cubeTest = face;
+    const SphericalHarmonicsL2 harmonics = ProjectIntoSHL2(faces);
+    for (int index = 0; const char* name : {"_L0", "_L1X", "_L1Y", "_L1Z"}) {
+        Shader::Globals().SetVector(name, {harmonics(0, index), harmonics(1, index), harmonics(2, index), 0});
+        ++index;
+    }
+    Shader::Globals().SetTexture("_testCube", face);
+    DestroyNow(holder);
+}
+
+namespace Texture2DExtensions {
+
+std::vector<std::uint8_t> EncodeToTGA(const PixelTexture& texture) {
+    const Picture& picture = texture.GetPicture();
+    const int width = picture.width, height = picture.height;
+    std::vector<std::uint8_t> bytes(TgaHeaderSize, 0);
+    bytes.reserve(TgaHeaderSize + static_cast<std::size_t>(width) * height * 4);
+    bytes[2] = 2;
+    bytes[12] = width & 0xFF, bytes[13] = width >> 8 & 0xFF;
+    bytes[14] = height & 0xFF, bytes[15] = height >> 8 & 0xFF;
+    bytes[16] = 32;
+    for (const Picture::Pixel& pixel : picture.pixels)
+        bytes.insert(bytes.end(), {pixel[2], pixel[1], pixel[0], pixel[3]});
+    return bytes;
+}
+
+void SerializeToAsset(const std::vector<std::uint8_t>& encodedTexture, std::string_view relativePath) {
+    Files::WriteAtomically(
+        Path::MakeAbsolutePath(relativePath),
+        std::string_view(reinterpret_cast<const char*>(encodedTexture.data()), encodedTexture.size()));
+}
+
+void SerializeToAsset(const PixelTexture& texture, const Encoder& encoder, std::string_view relativePath) {
+    SerializeToAsset(encoder(texture), relativePath);
+}
+
+} // namespace Texture2DExtensions
+
+namespace RenderTextureExtensions {
+
+Ref<PixelTexture> ToTexture2D(RenderTexture& rt, Ref<PixelTexture> target, bool /*recalculateMips*/) {
+    const Picture whole = rt.ReadPicture();
+    const int width = target->Width(), height = target->Height();
+    Picture part(width, height);
+    for (int y = 0; y < height && y < whole.height; ++y)
+        for (int x = 0; x < width && x < whole.width; ++x) part.At(x, y) = whole.At(x, y);
+    // Mipmaps follow from the picture by themselves when the texture asks for them.
+    target->SetPicture(std::move(part));
+    return target;
+}
+
+Ref<PixelTexture> ToTexture2D(RenderTexture& rt) {
+    const Ref<PixelTexture> target = CreateAsset<PixelTexture>();
+    target->SetPicture(Picture(rt.Width(), rt.Height()));
+    return ToTexture2D(rt, target, true);
+}
+
+} // namespace RenderTextureExtensions
+
+namespace Path {
+
+std::filesystem::path MakeAbsolutePath(std::string_view path) {
+    constexpr std::size_t AssetsLength = 6;
+    const std::string rest(path.size() > AssetsLength ? path.substr(AssetsLength) : std::string_view());
+    return std::filesystem::path(Resources::DataFolder().string() + rest);
+}
+
+} // namespace Path
+
+namespace PathExtensions {
+
+std::string GetSceneDataFolderPath(std::string_view scenePath, std::string_view sceneName, bool autoCreate) {
+    const std::size_t slash = scenePath.rfind('/');
+    const std::string folder =
+        std::string(slash == std::string_view::npos ? std::string_view() : scenePath.substr(0, slash)) + "/" +
+        std::string(sceneName);
+    if (autoCreate) std::filesystem::create_directories(Resources::DataFolder() / folder);
+    return folder;
+}
+
+} // namespace PathExtensions
+
+} // namespace Ombrial::GFX

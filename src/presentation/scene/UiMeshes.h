@@ -1,0 +1,81 @@
+#pragma once
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+class Camera;
+class CanvasMesh;
+class Mesh;
+class MeshRenderer;
+class RenderTexture;
+class SkinnedMeshRenderer;
+class TextureImage;
+} // namespace Engine
+
+/// Draws the mesh of its object's renderer inside the interface, in the interface's order.
+class UIMeshRenderer final : public Engine::Component {
+    ENGINE_COMPONENT(UIMeshRenderer)
+
+public:
+    void SetMesh();
+
+    void OnCreated() override;
+    void OnEnabled() override { SetMesh(); }
+    void OnFrame() override { SetMesh(); }
+    void OnDisabled() override;
+
+private:
+    Ref<Engine::CanvasMesh> _canvasRenderer;
+    Ref<Engine::MeshRenderer> _meshFilter, _meshRenderer;
+};
+
+/// The same for a skinned mesh, in its present pose, so that an animated model moves in the interface too.
+class UISkinnedMeshRenderer final : public Engine::Component {
+    ENGINE_COMPONENT(UISkinnedMeshRenderer)
+
+public:
+    void SetMesh();
+
+    void OnCreated() override;
+    void OnEnabled() override { SetMesh(); }
+    void OnFrame() override { SetMesh(); }
+    void OnDisabled() override;
+
+private:
+    Ref<Engine::CanvasMesh> _canvasRenderer;
+    Ref<Engine::SkinnedMeshRenderer> _skinnedRenderer;
+};
+
+/// Renders chosen objects with the camera of its object into a square texture that interface images show: on
+/// demand, when marked dirty, or every frame. The objects sit on `_hideLayer`, which other cameras leave out, except
+/// for the moment of drawing.
+class RenderToImage final : public Engine::Component {
+    ENGINE_COMPONENT(RenderToImage)
+
+public:
+    const std::vector<Ref<Engine::SceneObject>>& ObjectFilter() const { return _objectFilter; }
+    /// A list with objects switches the camera off, so that it draws only when asked.
+    void SetObjectFilter(std::vector<Ref<Engine::SceneObject>> filter);
+    void SetDirty() { _dirty = true; }
+    void Create();
+    Ref<Engine::RenderTexture> Texture() const { return _renderTexture; }
+
+    void OnStarted() override;
+    void OnEnabled() override { _dirty = true; }
+    void OnLateFrame() override;
+    void OnDestroyed() override;
+
+private:
+    std::vector<Ref<Engine::TextureImage>> _rawImages;
+    int _resolution = 256;
+    Engine::TextureFormat _format = Engine::TextureFormat::Rgba8;
+    std::vector<Ref<Engine::SceneObject>> _objectFilter;
+    bool _alwaysUpdate = true;
+    int _renderLayer = 0, _hideLayer = 0;
+
+    Ref<Engine::RenderTexture> _renderTexture;
+    int _currentResolution = 0;
+    Ref<Engine::Camera> _currentCamera;
+    Engine::TextureFormat _currentFormat = Engine::TextureFormat::Rgba8;
+    bool _dirty = false;
+};

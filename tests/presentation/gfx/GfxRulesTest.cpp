@@ -1,0 +1,117 @@
+#include "engine/math/Matrix4.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
+#include "presentation/gfx/Harmonics.h"
+#include "presentation/gfx/PlanarReflections.h"
+#include "presentation/gfx/ShadowProbe.h"
+#include "presentation/gfx/SkyAndColor.h"
+#include "support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+using namespace Ombrial::GFX;
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+Vector3 Apply(const Matrix4& matrix, Vector3 color) {
+    return (matrix * Vector4::From(color, 1)).Xyz();
+}
+
+} // namespace
+
+TEST(ShadowProbe, FitsABoxLitFromAbove) {
+    const Matrix4 box = Matrix4::Compose({1, 2, 3}, {}, {4, 2, 4});
+    const auto fitted = ShadowProbe::GetBestFitDirectionAlignedBox(box, Vector3::Down);
+    ExpectNear(fitted.position, {1, 2, 3});
+    ExpectNear(fitted.scale, {2, 2, 1});
+    ExpectNear(fitted.rotation * Vector3::Forward, Vector3::Down);
+}
+
+TEST(PlanarReflections, MirrorsTheCameraInThePlane) {
+    Vector3 position;
+    Quaternion rotation;
+    const Vector3 forward = Vector3(0, -0.6f, 0.8f), up = Vector3(0, 0.8f, 0.6f);
+    ReflectionCam::MirrorPose({1, 5, 2}, forward, up, 1, position, rotation);
+    ExpectNear(position, {1, -3, 2});
+    ExpectNear(rotation * Vector3::Forward, {0, 0.6f, 0.8f});
+}
+
+TEST(PlanarReflections, MovesTheNearPlaneOntoTheClipPlane) {
+    const Matrix4 projection = Matrix4::Perspective(60, 1.5f, 0.1f, 100);
+    // A plane across the view, 5 m ahead: points on it must land on the near plane (clip depth -1).
+    const Vector4 plane{0, 0, 1, 5};
+    const Matrix4 oblique = ReflectionCam::CreateObliqueProjectionMatrix(projection, plane);
+    for (const Vector3 point : {Vector3(0, 0, -5), Vector3(1, -2, -5)}) {
+        const Vector4 clip = oblique * Vector4::From(point, 1);
+        EXPECT_NEAR(clip.z / clip.w, -1, 1e-3f);
+    }
+    // The rows that make x and y stay.
+    EXPECT_EQ(oblique.Row(0), projection.Row(0));
+    EXPECT_EQ(oblique.Row(3), projection.Row(3));
+}
+
+TEST(ColorCorrection, BuildsTheContrastMatrix) {
+    const Matrix4 grey = ColorCorrection::ContrastMatrix(0, 1, 0, 0);
+    const float l = 0.21336605f * 0.5f + 0.23803164f * 0.25f + 0.075276f;
+    ExpectNear(Apply(grey, {0.5f, 0.25f, 1}), {l, l, l});
+    ExpectNear(Apply(ColorCorrection::ContrastMatrix(0.1f, 0, 1, 0), {0.9f, 0.1f, 0.3f}), {0.6f, 0.6f, 0.6f});
+    // The hue turns first: red goes to green before the saturation adds its weights.
+    const Matrix4 hue = ColorCorrection::ContrastMatrix(0, 1, 1, 120);
+    ExpectNear(Apply(hue, {1, 0, 0}), {0.23803164f, 1.23803164f, 0.23803164f});
+}
+
+TEST(OctSky, FoldsTheSphereIntoASquare) {
+    const Ref<Engine::Mesh> mesh = OctSky::GenerateSkyOctahedronMesh();
+    const Engine::MeshData& data = mesh->Data();
+    ASSERT_EQ(data.vertices.size(), 9u);
+    EXPECT_EQ(data.indices.size(), 24u);
+    for (const Engine::Vertex& vertex : data.vertices) EXPECT_NEAR(vertex.position.Length(), 1.4142135f, 1e-5f);
+    EXPECT_EQ(std::ranges::count_if(data.vertices, [](const auto& vertex) { return vertex.position.y > 0; }), 1);
+    EXPECT_NE(OctSky::GenerateSkyOctahedronMesh(), mesh);
+}
+
+TEST(IndexOfRefraction, GivesTheReflectanceHeadOn) {
+    EXPECT_EQ(IndexOfRefraction::GetWorldF0(1.00029f), 0);
+    EXPECT_NEAR(IndexOfRefraction::GetWorldF0(1.33f), 0.0200f, 1e-4f);
+    EXPECT_EQ(IndexOfRefraction::relevantMaterials.size(), 13u);
+    EXPECT_NEAR(IndexOfRefraction::relevantMaterials.back().f0, 0.1795f, 1e-3f);
+}
+
+TEST(SphericalHarmonics, ProjectsAnEvenLightOntoTheConstantTerm) {
+    using Extension = SphericalHarmonicsL2Extension;
+    EXPECT_EQ(Extension::SampleSphericalHarmonicsBasis(2, 0, Vector3::Up), 0);
+    EXPECT_EQ(Extension::SampleSphericalHarmonicsBasis(1, 2, Vector3::Up), 0);
+    const Vector4 texel = Extension::GetCubemapPixelDirection(0, 0, 2, 0);
+    ExpectNear(texel.Xyz(), {1, -0.5f, -0.5f});
+    EXPECT_EQ(Extension::GetCubemapPixelDirection(0, 0, 2, 6), Vector4(0, 0, 0, 1));
+
+    Extension::CubeFaces faces;
+    for (auto& face : faces) face.assign(16 * 16, Color{0.5f, 0.5f, 0.5f, 1});
+    const SphericalHarmonicsL2 harmonics = Extension::ProjectIntoSHL2(faces);
+    const float linear = 0.21404114f; // 0.5 in gamma
+    for (int channel = 0; channel < 3; ++channel) {
+        EXPECT_NEAR(harmonics(channel, 0), linear, 1e-3f);
+        for (int index = 1; index < 4; ++index) EXPECT_NEAR(harmonics(channel, index), 0, 1e-4f);
+    }
+}
+
+TEST(Texture2DExtensions, EncodesAnUncompressedTga) {
+    const Engine::PixelTexture white(Engine::Picture(1, 1, {255, 255, 255, 255}));
+    const auto bytes = Texture2DExtensions::EncodeToTGA(white);
+    ASSERT_EQ(bytes.size(), 22u);
+    EXPECT_THAT(std::vector(bytes.begin() + 12, bytes.end()),
+                testing::ElementsAre(1, 0, 1, 0, 32, 0, 255, 255, 255, 255));
+    EXPECT_EQ(bytes[2], 2);
+
+    const Engine::PixelTexture wide(Engine::Picture(300, 2, {10, 20, 30, 40}));
+    const auto wideBytes = Texture2DExtensions::EncodeToTGA(wide);
+    EXPECT_EQ(wideBytes[12], 0x2C);
+    EXPECT_EQ(wideBytes[13], 1);
+    EXPECT_THAT(std::vector(wideBytes.begin() + 18, wideBytes.begin() + 22), testing::ElementsAre(30, 20, 10, 40));
+}
