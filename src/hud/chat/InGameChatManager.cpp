@@ -7,6 +7,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/text/Markup.h"
 #include "hud/chat/InGameChatMessagesData.h"
 #include "match/MatchHud.h"
 #include "match/manager/MatchManager.h"
@@ -83,9 +84,8 @@ void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
     const Color color =
         sender.GetTeam() == localPlayer->GetTeam() ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
-    std::string nick = sender.UserProfile()->UserNick();
-    // A name must not bring markup of its own.
-    std::erase(nick, '<');
+    // A name that players chose shows as it is, brackets and all, and brings no markup of its own.
+    const std::string nick = EscapeMarkup(sender.UserProfile()->UserNick());
     const char* prefix = teamOnly ? "<size=18><color=white>[TEAM] </color></size>" : "";
     MatchHud::ShowChatMessage(fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), nick),
                               static_cast<int>(messageIndex));
