@@ -2,6 +2,7 @@
 
 #include "core/pools/SceneSceneObjectPool.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "hud/HudAudioPlayer.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
@@ -139,6 +140,11 @@ void DamageFeedback::EnterText(const std::string& text, float rampValue) {
 
 void DamageFeedback::OnCreated() {
     _home = _number->LocalPosition();
+}
+
+void DamageFeedback::OnLateFrame() {
+    // A number in the world reads the same from wherever it is seen.
+    if (const Ref<Camera> camera = Camera::Main()) GetObject().SetRotation(camera->GetObject().Rotation());
 }
 
 // ---- Score bar ----

@@ -79,6 +79,7 @@ public:
     void EnterText(const std::string& text, float rampValue);
 
     void OnCreated() override;
+    void OnLateFrame() override;
 
 private:
     float _lifeTime = 1;

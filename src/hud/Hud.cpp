@@ -10,6 +10,7 @@
 #include "combat/weapons/WeaponFittings.h"
 #include "combat/weapons/WeaponManager.h"
 #include "core/TutorialSteps.h"
+#include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponData.h"
@@ -52,10 +53,11 @@ DESCRIBE(Hud,
                 _logAnchor, _logMessage, _logKill, _enterFriend, _enterEnemy, _playerLeft, _damageTextTemplate,
                 _consumableActiveGroup, _slots, _zoomButton, _scopeImage, _delayImage, _delayFill, _delayFillScope,
                 _spawnUI, _healthBarsPanel, _poorConnectionPopUp, _tryingToReconnect, _healthGroup, _healthBarFill,
-                _bgLowHealth, _characterLevel, _healthLabel, _skinIcon, _coolDownTimer, _ultReady, _defaultCrosshair),
+                _bgLowHealth, _characterLevel, _healthLabel, _skinIcon, _coolDownTimer, _ultReady, _defaultCrosshair,
+                _consumableFpfXs),
          OPTIONAL(_endMatchScreen, _endTimeOut, _popupDialog, _consumableVFXs, _damage2, _analogInputCircle,
                   _inGameChat, _useUltimateTutorial, _useScopeTutorial, _tutorialPressShoot, _scopeFader,
-                  _consumableFpfXs, _shootAutomaticallyPopup, _tapToshootPopup, _chooseShootingMode),
+                  _shootAutomaticallyPopup, _tapToshootPopup, _chooseShootingMode),
          PROPERTIES(TeamPlace, IsReadingExplanationPopup),
          METHODS(ManualReload, HideExplanationPopUp, ChooseManualModeOnTutorial, ChooseAutoShootModeOnTutorial,
                  DisableAllConsumables, ShowScoreboard, OpenSettings, ToggleRanking))
@@ -169,8 +171,10 @@ void Hud::OnLoadoutChanged(std::shared_ptr<User::Loadout>) {
 }
 
 void Hud::ShowCharacterLevel() {
-    if (const auto character = _player ? _player->CharacterItem() : nullptr)
-        SetNumber(_characterLevel, character->GetCurrentLevel() + 1);
+    const auto character = _player ? _player->CharacterItem() : nullptr;
+    if (!character) return;
+    SetNumber(_characterLevel, character->GetCurrentLevel() + 1);
+    _skinIcon->SetSprite(character->Data()->InGameIcon());
 }
 
 void Hud::ChangedWeapons() {
@@ -216,7 +220,8 @@ void Hud::CreateCrosshair() {
 void Hud::SetHealth(float fraction) {
     const float value = std::clamp(fraction, 0.0f, 1.0f);
     _dangerZone = value < DangerZone;
-    if (_playerHealh) SetNumber(_healthLabel, static_cast<int>(std::ceil(_playerHealh->CurrentHealth())));
+    // From the value given: a health announces its change before it takes the new value.
+    if (_playerHealh) SetNumber(_healthLabel, static_cast<int>(std::ceil(value * _playerHealh->MaxHealth())));
     _healthBarFill->SetFillAmount(value);
     _bgLowHealth->SetEnabled(_dangerZone);
     if (!_dangerZone) _bgLowHealth->SetToStart();

@@ -3,17 +3,124 @@
 
 #include <gmock/gmock.h>
 
+using Engine::Key;
+
 namespace {
 
 const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+constexpr double MatchDeadline = 240;
+
+void WaitForPlay(DrivenGame& game) {
+    game.WaitForValue(Me + "IsInitialized", true);
+}
+
+/// Waits until the HUD shows what a target names, while the game plays on.
+void WaitToSee(DrivenGame& game, std::string_view target, double deadline = MatchDeadline) {
+    game.WaitUntil(target, [&] { return game.Shows(target); }, deadline);
+}
 
 } // namespace
 
+// One online match, seen by a keyboard player and a touch player, from the cards before it to the menu after it.
+TEST(Journey, Hud) {
+    const QuickMatches quick(2, 150);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana"));
+    DrivenGame::Options touch = OnlineClient(backend, "bia");
+    touch.touch = true;
+    DrivenGame bia(touch);
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    // Players who have finished the tutorial choose their loadout before they enter.
+    backend.Admin("skip-tutorial all");
+    for (DrivenGame* client : {&ana, &bia}) {
+        client->Restart();
+        client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    }
+    backend.Admin("fix-matches TeamDeathMatch harbour");
+    for (DrivenGame* client : {&ana, &bia}) client->Call("DeveloperLogin.FindMatch");
+
+    // Before the start: the team's cards, then the countdown.
+    ana.WaitForValue("MatchManager.State", "Countdown", 90);
+    WaitToSee(ana, "Starts in", 20);
+    ana.WaitUntil("the cards", [&] { return !ana.Shows("Deploying"); }, 20);
+    ana.Screenshot("prematch");
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("MatchManager.State", "Running", 30);
+
+    // Each chooses a loadout.
+    for (DrivenGame* client : {&ana, &bia}) {
+        WaitToSee(*client, "Choose your loadout", 30);
+        client->Screenshot("loadout-choice");
+        client->Click("Deploy");
+        WaitForPlay(*client);
+    }
+    EXPECT_EQ(ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Rounds"), ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Clip"));
+    bia.Screenshot("touch-controls");
+
+    // The settings: shooting by hand, which shows the shoot button.
+    ana.Click("/HudCanvas/Hud/SettingsButton");
+    WaitToSee(ana, "Shoot automatically", 5);
+    ana.Click("Shoot automatically");
+    ana.Screenshot("settings");
+    ana.Click("Close");
+    EXPECT_FALSE(ana.Read<bool>("InputManager.AutoShootSet"));
+    WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
+
+    // Ammunition and reloading.
+    ana.Hold(Key::Space, 0.6);
+    EXPECT_NE(ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Rounds"), ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Clip"));
+    ana.Press(Key::R);
+    WaitToSee(ana, "/HudCanvas/Hud/ReloadingMark", 5);
+    ana.Screenshot("reloading");
+
+    // The scoreboard, while the key is held.
+    ana.KeyDown(Key::Tab);
+    ana.Play(0.5);
+    ana.Screenshot("scoreboard");
+    ana.KeyUp(Key::Tab);
+
+    // Quick chat, seen by the other player.
+    ana.Click("/HudCanvas/Hud/Chat/Button");
+    WaitToSee(ana, "Good luck!", 5);
+    ana.Screenshot("quick-chat");
+    ana.Click("Good luck!");
+    bia.WaitUntil("the message from ana", [&] {
+        return bia.Read<std::string>("InGameChat.LastLine").find("Good luck!") != std::string::npos;
+    });
+    bia.Screenshot("quick-chat-received");
+
+    // The fight: hits, damage taken, kills, and death with the killer shown.
+    AutoPlay(ana);
+    WaitToSee(ana, "/HudCanvas/Hud/HitMarker");
+    ana.Screenshot("hit-marker");
+    ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, MatchDeadline);
+    ana.Screenshot("double-kill");
+    WaitToSee(ana, "Eliminated by");
+    ana.Screenshot("killed-by");
+    WaitToSee(ana, "Deploy", 20);
+    ana.Click("Deploy");
+    WaitForPlay(ana);
+
+    // The end: the podium, the final ranking, and back to the menu.
+    ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
+    WaitToSee(ana, "/Podium/PodiumCanvas/Places", 10);
+    ana.Screenshot("podium");
+    WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
+    ana.Screenshot("final-ranking");
+    ana.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    ana.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+}
+
+// The markers and panels of the other modes.
 TEST(Journey, HudModes) {
     DrivenGame game({.scene = "Sandbox"});
-    StartOfflineMatch(game, {.mode = GameMode::Domination, .map = "relay", .matchTime = 60});
-    game.Screenshot("spawn-screen");
-    Deploy(game);
-    game.Play(2);
-    game.Screenshot("domination");
+    const std::pair<GameMode, std::string> modes[] = {
+        {GameMode::Domination, "relay"}, {GameMode::Conquest, "refinery"}, {GameMode::CaptureTheFlag, "harbour"}};
+    for (const auto& [mode, map] : modes) {
+        StartOfflineMatch(game, {.mode = mode, .map = map, .matchTime = 60});
+        Deploy(game);
+        AutoPlay(game);
+        game.Play(12);
+        game.Screenshot(EnumName(mode));
+        game.Restart();
+    }
 }

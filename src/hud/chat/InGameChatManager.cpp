@@ -82,11 +82,13 @@ void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t
     if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
 
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
-    const Color color =
-        sender.GetTeam() == localPlayer->GetTeam() ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
-    // A name that players chose shows as it is, brackets and all, and brings no markup of its own.
-    const std::string nick = EscapeMarkup(sender.UserProfile()->UserNick());
-    const char* prefix = teamOnly ? "<size=18><color=white>[TEAM] </color></size>" : "";
-    MatchHud::ShowChatMessage(fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), nick),
+    MatchHud::ShowChatMessage(SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
                               static_cast<int>(messageIndex));
+}
+
+std::string InGameChatManager::SenderName(bool teamOnly, bool ally, const std::string& nick) {
+    const char* prefix = teamOnly ? "<size=18><color=white>[TEAM] </color></size>" : "";
+    const Color color = ally ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
+    // A nick is what a player wrote: its brackets show, and do nothing.
+    return fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), EscapeMarkup(nick));
 }

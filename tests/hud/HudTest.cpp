@@ -1,0 +1,157 @@
+#include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
+#include "base/Format.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Tweener.h"
+#include "hud/CombatWidgets.h"
+#include "hud/FeedbackMessages.h"
+#include "hud/Hud.h"
+#include "hud/WorldToScreenHudItem.h"
+#include "hud/chat/InGameChatManager.h"
+#include "match/manager/MatchManager.h"
+#include "player/health/Health.h"
+#include "support/OfflineMatch.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using testing::ElementsAre;
+
+namespace {
+
+/// The texts of the match log, oldest first.
+std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    const Ref<SceneObject> log = Scenes::FindObject("HudCanvas/Hud/Log");
+    for (const Ref<SceneObject> line : log->Children()) {
+        std::string text;
+        for (const Ref<Label> label : line->GetComponentsInChildren<Label>(Inactive::Include))
+            if (!label->Text().empty()) text += (text.empty() ? "" : " ") + label->Text();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+} // namespace
+
+class HudInMatch : public OfflineMatch {
+protected:
+    Ref<Hud> hud() const { return Hud::Instance(); }
+};
+
+TEST_F(HudInMatch, KillsComeOneAFrameAndALineQueuedMeanwhileIsNotLeftBehind) {
+    hud()->ShowKillFeed("Ana", "Bia", Team::A, UniqueId::Empty, "");
+    hud()->ShowKillFeed("Cai", "Dora", Team::B, UniqueId::Empty, "Eli");
+    EXPECT_THAT(LogLines(), ElementsAre("Ana Bia"));
+    StepFrames();
+    // The routine is on the kills when this comes; nothing else is queued after it.
+    hud()->UserLeft("Zed");
+    StepFrames(3);
+    EXPECT_THAT(LogLines(), ElementsAre("Ana Bia", "Cai + Eli Dora", "Zed left!"));
+}
+
+TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
+    const Ref<Health> health = human->GetHealth();
+    const Ref<Tweener> pulse = Scenes::FindObject("HudCanvas/Hud/Health/Bg")->GetComponent<Tweener>();
+    const auto vignette = Scenes::FindObject("HudCanvas/Hud/Vignette")->GetComponent<DamageIndicator>();
+    health->SetCurrentHealth(health->MaxHealth() * 0.7f);
+    // The lost 0.3 of the maximum, at an intensity of 2, less one frame of fading.
+    EXPECT_NEAR(vignette->CurrentAlpha(), 0.6f, 1e-4f);
+    StepFrames();
+    health->SetCurrentHealth(health->MaxHealth() * 0.4f);
+    StepFrames();
+    EXPECT_FALSE(pulse->Enabled());
+    health->SetCurrentHealth(health->MaxHealth() * 0.39f);
+    StepFrames();
+    EXPECT_TRUE(pulse->Enabled());
+    health->SetCurrentHealth(health->MaxHealth());
+    EXPECT_EQ(vignette->CurrentAlpha(), 0) << "healing clears it";
+    health->SetCurrentHealth(health->MaxHealth() * 0.39f);
+    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/Health/Value")->GetComponent<Label>()->Text(),
+              ToText(static_cast<int>(std::ceil(health->CurrentHealth()))));
+}
+
+TEST_F(HudInMatch, AReusedDamageNumberStaysNearTheHit) {
+    Random::Seed(7);
+    std::set<const SceneObject*> numbers;
+    for (int hit = 0; hit < 20; ++hit) {
+        hud()->ShowHitFeedback(42.9f, 0.5f, {0, 1, 0});
+        StepFrames();
+        for (const Ref<DamageFeedback> number : Scenes::FindComponents<DamageFeedback>()) {
+            numbers.insert(&number->GetObject());
+            const Vector3 at = number->GetObject().Find("Number")->LocalPosition();
+            EXPECT_LE(std::fabs(at.x), 30) << "hit " << hit;
+            EXPECT_LE(std::fabs(at.y), 30) << "hit " << hit;
+            EXPECT_EQ(number->GetObject().Find("Number")->GetComponent<Label>()->Text(), "42");
+        }
+        StepSeconds(1);
+    }
+    EXPECT_LT(numbers.size(), 20u) << "the numbers were not reused";
+}
+
+TEST_F(HudInMatch, ASecondBannerLayerGivesWayWithoutSilencingTheFirst) {
+    const Ref<FeedbackMessages> first = FeedbackMessages::Instance();
+    ASSERT_TRUE(first);
+    const Ref<FeedbackMessages> second = Spawn<FeedbackMessages>();
+    StepFrames();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(FeedbackMessages::Instance(), first);
+    FeedbackMessages::ShowMessage(FeedbackMessage::Kill_Headshot, FeedbackAnimation::Level_1);
+    EXPECT_EQ(first->MessageTranslated(), "HEADSHOT");
+}
+
+TEST_F(HudInMatch, KillsWithinEightSecondsOfEachOtherChain) {
+    const Ref<FeedbackMessages> banners = FeedbackMessages::Instance();
+    // At 0, 5 and 12 s: a double, then a triple. Then 9 s of quiet ends the chain.
+    const std::pair<double, const char*> kills[] = {{0, ""}, {5, "DOUBLE KILL"}, {7, "TRIPLE KILL"}, {9, ""}};
+    for (const auto& [wait, banner] : kills) {
+        StepSeconds(wait);
+        const std::string before = banners->MessageTranslated();
+        FeedbackMessages::RegisterKill();
+        EXPECT_EQ(banners->MessageTranslated(), *banner ? banner : before) << "after " << wait << " s";
+    }
+    EXPECT_EQ(banners->KilledInARow(), 1);
+}
+
+TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {
+    const Ref<FeedbackMessages> banners = FeedbackMessages::Instance();
+    const auto total = Scenes::FindObject("HudCanvas/Hud/Feedback/Total")->GetComponent<Label>();
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    EXPECT_EQ(banners->AccumulatedPoints(), 100);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Headshot, FeedbackMessages::points_headShot);
+    EXPECT_EQ(total->Text(), "+ 105");
+    StepSeconds(4.1);
+    EXPECT_EQ(banners->AccumulatedPoints(), 0);
+
+    banners->SetDontShowMessages(true);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    EXPECT_EQ(banners->AccumulatedPoints(), 0);
+}
+
+TEST(Hud, ClockReadsMinutesAndTwoDigitSeconds) {
+    const std::pair<float, const char*> cases[] = {{125.7f, "2:05"}, {59.9f, "0:59"}, {0, "0:00"}, {600, "10:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(Hud::MatchTimeText(seconds), text) << seconds;
+}
+
+TEST(Hud, AMarkerOutOfSightSlidesAlongItsDirectionToTheBorder) {
+    const Vector2 border{800, 400};
+    EXPECT_EQ(Hud::LimitBounds({1600, 400}, border), Vector2(800, 200));
+    EXPECT_EQ(Hud::LimitBounds({100, -800}, border), Vector2(50, -400));
+    EXPECT_EQ(Hud::LimitBounds({-1600, -400}, border), Vector2(-800, -200));
+}
+
+TEST(QuickChat, TheSenderIsNamedInTheColourOfTheirSideAndTheirNickShowsAsWritten) {
+    EXPECT_EQ(InGameChatManager::SenderName(true, true, "Ana"),
+              "<size=18><color=white>[TEAM] </color></size><color=#70FFB4>Ana</color>");
+    EXPECT_EQ(InGameChatManager::SenderName(false, false, "Bia"), "<color=#FF9D5E>Bia</color>");
+
+    const Ref<Label> label = Spawn<Label>();
+    label->SetText(InGameChatManager::SenderName(false, false, "<color=red>Boss</color>"));
+    EXPECT_EQ(label->PlainText(), "<color=red>Boss</color>");
+}
+
+TEST(ScreenMarker, ShrinksOverTheFarthestDepth) {
+    const Ref<WorldToScreenHudItem> marker = Spawn<WorldToScreenHudItem>();
+    const std::pair<float, float> cases[] = {{5, 1}, {505, 0.5545f}, {2000, 0.109f}};
+    for (const auto& [depth, scale] : cases) EXPECT_NEAR(marker->ScaleAt(depth).x, scale, 1e-4f) << depth;
+}
