@@ -102,7 +102,8 @@ TEST(Journey, Hud) {
 
     // The end: the podium, the final ranking, and back to the menu.
     ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
-    WaitToSee(ana, "/Podium/PodiumCanvas/Places", 10);
+    WaitToSee(ana, "/Podium/PodiumCanvas/Places/Place1", 10);
+    ana.Play(1);
     ana.Screenshot("podium");
     WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
     ana.Screenshot("final-ranking");
