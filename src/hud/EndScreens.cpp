@@ -144,6 +144,11 @@ void PlayerRankingMatchItem::SetPlayerAliveState(bool alive) {
 
 void GameRanking::OnCreated() {
     _initializedPositions = true;
+    EnsureRows();
+}
+
+void GameRanking::EnsureRows() {
+    // The final ranking is filled while it is still hidden, and so perhaps before it was ever created.
     const int n = MatchManager::IsValid() ? MatchManager::Instance()->PlayersPerTeam() : 4;
     if (std::ssize(_allies) != n || std::ssize(_enemies) != n) CreatePlayerRankingItems(n);
 }
@@ -170,6 +175,7 @@ void GameRanking::OnFrame() {
 void GameRanking::Refresh() {
     const auto& profile = MatchManager::Instance()->LocalProfile();
     if (!profile) return;
+    EnsureRows();
     const Ref<Hud> hud = InGameScreens::Instance() ? InGameScreens::Instance()->GetScreen<Hud>() : Hud::Instance();
     const Vector2 live = hud ? hud->GetScore() : Vector2{};
     const int a = static_cast<int>(live.x), b = static_cast<int>(live.y);
@@ -212,6 +218,7 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
     MatchManager& matches = *MatchManager::Instance();
     const auto& profile = matches.LocalProfile();
     if (!profile) return;
+    EnsureRows();
     const bool ranked = matches.GetMode(matches.CurrentGameMode()) == matches.RankedMode();
     for (const Ref<SceneObject> look : {_trophiesReward, _trophiesRewardDefeat, _trophyLabelAlly, _trophyLabelEnemy})
         SetShown(look, ranked);

@@ -62,6 +62,8 @@ public:
     void OnFrame() override;
 
 private:
+    void EnsureRows();
+
     Ref<Engine::SceneObject> _victoryPanel, _defeatPanel, _tiePanel;
     Ref<Engine::SceneObject> _playerRankingAlly, _playerRankingEnemy;
     Ref<Engine::SceneObject> _allyPanel, _enemyPanel;

@@ -60,6 +60,7 @@ Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool t
     SetShown(_spawnUI, false);
     SetCrosshairShown(false);
     _notAtRange->SetActive(false);
+    _reloadIcon->SetActive(false);
     SetShown(_scoreHud, false);
     SetShown(_ranking, false);
     SetShown(FeedbackMessages::Instance(), false);

@@ -5,7 +5,10 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/GameData.h"
+#include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "social/ClanBadge.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -14,10 +17,11 @@
 using namespace Engine;
 
 DESCRIBE(PlayerStatsPreview,
-         FIELDS(_playerThumbBig, _playerLevel, _characterName, _name, _clanName, _noClan, _playerBg,
-                _localPlayerBgColor, _regularPlayerBgColor, _imagesToGray, _alive, _dead, _waitingPanel, _infoPanel,
-                _silhouette),
-         OPTIONAL(_weapon))
+         FIELDS(_isFinalScreen, _playerThumbBig, _playerLevel, _characterName, _clanBadge, _name, _clanName, _noClan,
+                _playerBg, _localPlayerBgColor, _regularPlayerBgColor, _imagesToGray, _alive, _dead, _waitingPanel,
+                _infoPanel, _silhouette),
+         OPTIONAL(_ranking, _playerThumb, _weapon, _weaponThumb, _rank, _kills, _deaths, _score, _trophies, _imagesToBw,
+                  _bw))
 DESCRIBE(Prematch, FIELDS(_state, _countDown, _allies, _hud, _waiting, _startsIn))
 DESCRIBE(InGameTopBarCardController,
          FIELDS(_rootCanvasGroup, _ultimateBg, _ultimateCountdownGFX, _ultimateActiveGFX, _characterIcon,
@@ -58,21 +62,54 @@ void PlayerStatsPreview::UpdateUI(Ref<PlayerController> player, int rankingPos) 
     if (!player || !player->UserProfile()) return;
 
     const NetworkUserProfile& profile = *player->UserProfile();
-    _name->SetText(profile.UserNick().empty() ? "You" : profile.UserNick());
-    if (const auto character = player->CharacterItem()) {
-        _playerThumbBig->SetSprite(character->Data()->BigIcon());
-        SetNumber(_playerLevel, character->GetCurrentLevel() + 1);
-        _playerLevel->GetObject().SetActive(true);
-        _characterName->SetText(character->Data()->Title());
-        _characterName->GetObject().SetActive(true);
-    }
-    if (const auto weapon = player->PrimaryWeapon()) SetSprite(_weapon, weapon->Data()->InGameIcon());
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
-    _clanName->SetText(publicProfile && !publicProfile->clanName.empty() ? publicProfile->clanName
-                                                                         : _noClan->GetLocalized());
+    if (_ranking && rankingPos != -1 && MatchManager::IsValid())
+        SetNumber(_ranking, rankingPos % MatchManager::Instance()->PlayersPerTeam() + 1);
+    _name->SetText(profile.UserNick().empty() ? "You" : profile.UserNick());
+    if (const auto character = player->CharacterItem()) ChangeCharacter(character);
+    if (const auto weapon = player->PrimaryWeapon()) ChangePrimaryWeapon(weapon);
+    const bool hasClan = publicProfile && !publicProfile->clanName.empty();
+    _clanBadge->Setup(hasClan ? publicProfile->clanBadge : nullptr);
+    _clanName->SetText(hasClan ? publicProfile->clanName : _noClan->GetLocalized());
+    if (_weapon && MatchManager::IsValid() && player->GetTeam() != MatchManager::Instance()->LocalPlayerTeam())
+        _weapon->SetAlpha(0);
+
+    SetNumber(_kills, profile.kills);
+    SetNumber(_deaths, profile.deaths);
+    SetNumber(_score, profile.score);
+    const auto& sprites = App::GetGameData().RankingSprites();
+    if (_rank && publicProfile && publicProfile->rank >= 0 && publicProfile->rank < std::ssize(sprites))
+        _rank->SetSprite(sprites[static_cast<size_t>(publicProfile->rank)]);
+    // A player who has none yet in the match shows those of whoever is signed in here.
+    const auto signedIn = App::PrivateUser();
+    const int trophies = publicProfile && publicProfile->trophies != 0 ? publicProfile->trophies
+                         : signedIn                                   ? signedIn->Trophies()
+                                                                      : 0;
+    SetNumber(_trophies, trophies);
     _playerBg->SetColor(player->IsLocalHuman() ? _localPlayerBgColor : _regularPlayerBgColor);
     _infoPanel->SetActive(true);
     _waitingPanel->SetActive(false);
+}
+
+void PlayerStatsPreview::ChangeCharacter(const std::shared_ptr<CharacterDataItem>& characterItem) {
+    SetSprite(_playerThumb, characterItem->Data()->Icon());
+    _playerThumbBig->SetSprite(characterItem->Data()->BigIcon());
+    const auto shown = _player ? _player->CharacterItem() : characterItem;
+    if (!shown) return;
+    SetNumber(_playerLevel, shown->GetCurrentLevel() + 1);
+    _playerLevel->GetObject().SetActive(true);
+    _characterName->SetText(shown->Data()->Title());
+    _characterName->GetObject().SetActive(true);
+}
+
+void PlayerStatsPreview::ChangeCharacterEvent(const std::shared_ptr<CharacterDataItem>& characterItem) {
+    ChangeCharacter(characterItem);
+    if (_silhouette) UpdateUI(_player, _rankingPos);
+}
+
+void PlayerStatsPreview::ChangePrimaryWeapon(const std::shared_ptr<WeaponDataItem>& weapon) {
+    SetSprite(_weapon, weapon->Data()->InGameIcon());
+    SetSprite(_weaponThumb, weapon->Data()->Icon());
 }
 
 void PlayerStatsPreview::UpdateUINoPlayer() {
@@ -82,8 +119,16 @@ void PlayerStatsPreview::UpdateUINoPlayer() {
     _playerThumbBig->SetSprite(_silhouette);
 }
 
+void PlayerStatsPreview::SetLocalPlayerSilhoutte() {
+    _playerThumbBig->SetSprite(_silhouette);
+    _playerLevel->GetObject().SetActive(false);
+    _characterName->GetObject().SetActive(false);
+}
+
 void PlayerStatsPreview::SetPlayerAliveState(bool alive) {
-    for (const Ref<Graphic> graphic : _imagesToGray) graphic->SetColor(alive ? _alive : _dead);
+    const bool dead = !alive && !_isFinalScreen;
+    for (const Ref<Image> image : _imagesToBw) image->SetMaterial(dead ? _bw : nullptr);
+    for (const Ref<Graphic> graphic : _imagesToGray) graphic->SetColor(dead ? _dead : _alive);
 }
 
 // ---- Overlay ----

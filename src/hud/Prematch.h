@@ -2,7 +2,12 @@
 #include "core/UniqueId.h"
 #include "ui/UiTypes.h"
 
+#include <memory>
+
+class CharacterDataItem;
+class ClanBadge;
 class PlayerController;
+class WeaponDataItem;
 
 /// A player's card before the match: hero, level, name and clan.
 class PlayerStatsPreview final : public Engine::Component {
@@ -11,6 +16,11 @@ class PlayerStatsPreview final : public Engine::Component {
 public:
     void UpdateUI(Ref<PlayerController> player, int rankingPos);
     void UpdateUINoPlayer();
+    void ChangeCharacter(const std::shared_ptr<CharacterDataItem>& characterItem);
+    /// Also refills the card while it shows the silhouette.
+    void ChangeCharacterEvent(const std::shared_ptr<CharacterDataItem>& characterItem);
+    void ChangePrimaryWeapon(const std::shared_ptr<WeaponDataItem>& weapon);
+    void SetLocalPlayerSilhoutte();
     void SetPlayerAliveState(bool alive);
 
     void OnDestroyed() override;
@@ -20,11 +30,20 @@ private:
     void OnDied(Ref<PlayerController>) { SetPlayerAliveState(false); }
     void OnRespawn() { SetPlayerAliveState(true); }
 
-    Ref<Engine::Image> _playerThumbBig;
-    Ref<Engine::Label> _playerLevel, _characterName, _name, _clanName;
+    /// On a final screen the dead are not greyed.
+    bool _isFinalScreen = false;
+    Ref<Engine::Label> _ranking;
+    Ref<Engine::Image> _playerThumb, _playerThumbBig;
+    Ref<Engine::Label> _playerLevel, _characterName;
+    Ref<ClanBadge> _clanBadge;
+    Ref<Engine::Label> _name, _clanName;
     Ref<LocalizationKey> _noClan;
-    Ref<Engine::Image> _weapon, _playerBg;
+    Ref<Engine::Image> _weapon, _weaponThumb, _rank;
+    Ref<Engine::Label> _kills, _deaths, _score, _trophies;
     Color _localPlayerBgColor, _regularPlayerBgColor;
+    Ref<Engine::Image> _playerBg;
+    std::vector<Ref<Engine::Image>> _imagesToBw;
+    Ref<Engine::Material> _bw;
     std::vector<Ref<Engine::Graphic>> _imagesToGray;
     Color _alive, _dead;
     Ref<Engine::SceneObject> _waitingPanel, _infoPanel;

@@ -161,7 +161,6 @@ void SpawnScreen::OnMatchEnded(const MatchEndInfoMessage&) {
 
 void SpawnScreen::Init(Ref<PlayerController> player) {
     _player = player;
-    for (const auto& card : _loadouts) Destroy(Ref<SceneObject>(&card->GetObject()));
     _loadouts.clear();
     _loadoutContent->DestroyChildren();
 

@@ -1,4 +1,9 @@
+#include "data/items/ConsumableDataItem.h"
+#include "data/user/PublicProfile.h"
+#include "match/network/NetworkUserProfile.h"
+#include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Button.h"
 #include "engine/scene/Scenes.h"
 #include "base/Format.h"
 #include "engine/ui/Label.h"
@@ -6,6 +11,8 @@
 #include "hud/CombatWidgets.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/Hud.h"
+#include "hud/SpawnItems.h"
+#include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchManager.h"
@@ -154,4 +161,57 @@ TEST(ScreenMarker, ShrinksOverTheFarthestDepth) {
     const Ref<WorldToScreenHudItem> marker = Spawn<WorldToScreenHudItem>();
     const std::pair<float, float> cases[] = {{5, 1}, {505, 0.5545f}, {2000, 0.109f}};
     for (const auto& [depth, scale] : cases) EXPECT_NEAR(marker->ScaleAt(depth).x, scale, 1e-4f) << depth;
+}
+
+TEST_F(HudInMatch, TheSpawnScreenOffersEachCompleteLoadoutAndMoreWhileThereIsRoom) {
+    const Ref<SpawnScreen> screen = Scenes::FindComponents<SpawnScreen>(Inactive::Include).at(0);
+    auto& loadouts = human->UserProfile()->publicProfile->loadouts;
+    const auto cards = [&] {
+        int ready = 0, more = 0;
+        for (const Ref<LoadoutSpawnItem> card :
+             screen->GetObject().GetComponentsInChildren<LoadoutSpawnItem>(Inactive::Include))
+            (card->GetLoadout() ? ready : more) += 1;
+        return std::pair(ready, more);
+    };
+    loadouts.resize(1);
+    screen->Init(human);
+    StepFrames();
+    EXPECT_EQ(cards(), std::pair(1, 1));
+
+    const auto incomplete = MakeLoadout();
+    incomplete->character = nullptr;
+    loadouts = {loadouts[0], incomplete, MakeLoadout("rockets", "carbine")};
+    screen->Init(human);
+    StepFrames();
+    EXPECT_EQ(cards(), std::pair(2, 0)) << "a full set of loadouts leaves nothing to get";
+}
+
+TEST_F(HudInMatch, AConsumableChoiceIsSelectedWhileItIsEquippedAndHasUsesLeft) {
+    const auto choice = Instantiate(Resources::Load<SceneObject>("hud/parts/power-up-choice"))
+                            ->GetComponent<PowerUpSpawnItem>();
+    const auto grenade = human->OffensiveConsumableItem();
+    ASSERT_TRUE(grenade);
+    grenade->SetMatchAmount(1);
+    choice->Setup(human, grenade);
+    EXPECT_TRUE(choice->IsSelected());
+    grenade->SetMatchAmount(0);
+    StepFrames();
+    EXPECT_FALSE(choice->IsSelected());
+    EXPECT_TRUE(choice->GetObject().Find("Empty")->ActiveSelf());
+
+    choice->Setup(human, nullptr);
+    EXPECT_TRUE(choice->GetObject().Find("EmptyNoIcon")->ActiveSelf());
+    EXPECT_FALSE(choice->GetComponent<Button>()->Interactable());
+}
+
+TEST_F(HudInMatch, AWeaponThatWasNotFoundCannotBeChosen) {
+    const auto choice =
+        Instantiate(Resources::Load<SceneObject>("hud/parts/weapon-choice"))->GetComponent<WeaponSpawnItem>();
+    int chosen = 0;
+    choice->EventSelected.Add([&](Ref<WeaponSpawnItem>) { ++chosen; });
+    choice->Setup(human->PrimaryWeapon(), true);
+    choice->Selected();
+    choice->MarkNotFound();
+    choice->Selected();
+    EXPECT_EQ(chosen, 1);
 }

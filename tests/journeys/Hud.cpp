@@ -106,6 +106,13 @@ TEST(Journey, Hud) {
     ana.Play(1);
     ana.Screenshot("podium");
     WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
+    ana.Play(0.5);
+    for (const char* team : {"Allies", "Enemies"}) {
+        const std::string rows = std::string("/HudCanvas/Hud/FinalRanking/Window/") + team;
+        EXPECT_EQ(ana.Count(rows + "/Row"), 4) << team;
+        // A name, a clan, kills and deaths, and a score on each.
+        EXPECT_GE(ana.Texts(rows).size(), 16u) << team;
+    }
     ana.Screenshot("final-ranking");
     ana.Click("/HudCanvas/Hud/FinalRanking > Menu");
     ana.WaitForValue("AppStateManager.CurrentState", "Home", 60);
