@@ -4,6 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/scene/Scenes.h"
 #include "base/Format.h"
 #include "engine/ui/Label.h"
@@ -11,6 +12,7 @@
 #include "hud/CombatWidgets.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/Hud.h"
+#include "hud/LogUltimate.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
@@ -214,4 +216,21 @@ TEST_F(HudInMatch, AWeaponThatWasNotFoundCannotBeChosen) {
     choice->MarkNotFound();
     choice->Selected();
     EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
+    const auto card =
+        Instantiate(Resources::Load<SceneObject>("hud/parts/ultimate-card"))->GetComponent<LogUltimate>();
+    const Ref<Label> delay = card->GetObject().Find("Delay")->GetComponent<Label>();
+    card->Init(2.5f, human->NetworkObjectId());
+    EXPECT_EQ(card->GetObject().Find("Bg")->GetComponent<Image>()->GetColor(), Color::White) << "the local player's";
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 150; ++frame) {
+        StepFrames();
+        if (shown.empty() || shown.back() != delay->Text()) shown.push_back(delay->Text());
+    }
+    EXPECT_THAT(shown, ElementsAre("3", "2", "1", ""));
+    card->UltimateEnded();
+    StepSeconds(1.1);
+    EXPECT_FALSE(card);
 }
