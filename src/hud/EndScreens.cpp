@@ -5,6 +5,8 @@
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/GameData.h"
+#include "data/items/CharacterData.h"
+#include "data/items/CharacterDataItem.h"
 #include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
@@ -39,7 +41,7 @@ DESCRIBE(GameRanking,
                   _softDoubleRewardText, _chestIcon, _chestName),
          PROPERTIES(AllyScore, EnemyScore), METHODS(GoToMenu))
 DESCRIBE(VictoryScreen::RankedPlayer,
-         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
+         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _canvasBanner, _canvasPlayers, _victoryBanner, _defeatBanner,
                 _tieBanner, _fanfare),
@@ -331,6 +333,9 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
     const RankedPlayer& place = rankedPlayers[static_cast<size_t>(teamRank)];
     place.sceneObject->SetActive(true);
     const auto profile = player ? player->UserProfile() : nullptr;
+    const auto character = player ? player->CharacterItem() : nullptr;
+    place.portrait->GetObject().SetActive(character != nullptr);
+    if (character) place.portrait->SetSprite(character->Data()->BigIcon());
     if (!profile) {
         place.clanBadge->Setup(nullptr);
         for (const Ref<Label> text : {place.playerName, place.clanName, place.score}) text->SetText("");

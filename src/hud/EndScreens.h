@@ -93,6 +93,8 @@ public:
         Ref<Engine::SceneObject> sceneObject, characterTemplateSlot;
         Ref<ClanBadge> clanBadge;
         Ref<Engine::Label> playerName, clanName, score;
+        /// The hero, drawn from its model.
+        Ref<Engine::Image> portrait;
     };
 
     /// Raised when the podium's animation ends.

@@ -1,7 +1,6 @@
 #include "hud/Hud.h"
 
 #include "app/App.h"
-#include "base/NotBuilt.h"
 #include "core/pools/SceneSceneObjectPool.h"
 #include "engine/scene/Scenes.h"
 #include "combat/consumables/ConsumableFPFXs.h"
@@ -34,7 +33,9 @@
 #include "player/input/InputManager.h"
 #include "player/view/HeadBobController.h"
 #include "ui/UiKit.h"
+#include "ui/settings/SettingsPopup.h"
 #include "ui/shell/MessagePopups.h"
+#include "ui/shell/PopupManager.h"
 #include "ui/shell/UITweenerGroup.h"
 
 using namespace Engine;
@@ -481,7 +482,8 @@ void Hud::OnLostConnection() {
 }
 
 void Hud::OpenSettings() {
-    NOT_BUILT("PopupManager::GetScreen<SettingsPopup>");
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    if (popups && popups->GetScreen<SettingsPopup>()) popups->ShowScreen<SettingsPopup>();
 }
 
 void Hud::ToggleRanking() {

@@ -61,6 +61,11 @@ TEST(Journey, Hud) {
     WaitToSee(ana, "Shoot automatically", 5);
     ana.Click("Shoot automatically");
     ana.Screenshot("settings");
+    ana.Click("Picture and sound");
+    WaitToSee(ana, "Graphics quality", 5);
+    ana.Screenshot("settings-picture");
+    ana.Click("/Popups/SettingsPopup > Close");
+    ana.WaitUntilGone("Graphics quality", 5);
     ana.Click("Close");
     EXPECT_FALSE(ana.Read<bool>("InputManager.AutoShootSet"));
     WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
