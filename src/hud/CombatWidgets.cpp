@@ -74,7 +74,8 @@ void CrosshairController::OnFrame() {
     std::optional<float> factor;
     if (speed > RunningSpeed) factor = _movingSize;
     if (speed < RestingSpeed) factor = _initialSize;
-    if (factor) SetSize(Vector2::LerpUnclamped(_rect->Size(), _rectInitialSize * *factor, Time::Delta() * CrosshairSharpness));
+    if (factor)
+        SetSize(Vector2::LerpUnclamped(_rect->Size(), _rectInitialSize * *factor, Time::Delta() * CrosshairSharpness));
     _prevVelocity = speed;
 }
 

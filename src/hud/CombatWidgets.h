@@ -7,7 +7,7 @@ class PlayerController;
 namespace Engine {
 class TweenColor;
 class TweenScale;
-}
+} // namespace Engine
 
 /// The crosshair of a weapon: it widens while the player runs and jumps with each shot.
 class CrosshairController final : public Engine::Component {

@@ -3,8 +3,8 @@
 #include "app/App.h"
 #include "base/Log.h"
 #include "data/GameCatalog.h"
-#include "data/GameInfo.h"
 #include "data/GameData.h"
+#include "data/GameInfo.h"
 #include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestData.h"
@@ -100,8 +100,7 @@ bool PlayerRankingMatchItem::IsLocal() const {
     return _player && IsLocalPlayer(*_player);
 }
 
-void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen,
-                                      bool isRanked) {
+void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen, bool isRanked) {
     if (!App::IsValid()) return;
     _isFinalScreen = isFinalScreen;
     _isRanked = isRanked;
@@ -196,16 +195,16 @@ void GameRanking::Refresh() {
             Log::Error("Error: More than three allies");
             continue;
         }
-        _allies[static_cast<size_t>(i)]->UpdateUI(allies[static_cast<size_t>(i)], winning ? i : i + enemyRows,
-                                                  false, false);
+        _allies[static_cast<size_t>(i)]->UpdateUI(allies[static_cast<size_t>(i)], winning ? i : i + enemyRows, false,
+                                                  false);
     }
     for (int i = 0; i < std::ssize(enemies); ++i) {
         if (i >= enemyRows) {
             Log::Error("Error: More than three enemies");
             continue;
         }
-        _enemies[static_cast<size_t>(i)]->UpdateUI(enemies[static_cast<size_t>(i)], winning ? i + allyRows : i,
-                                                   false, false);
+        _enemies[static_cast<size_t>(i)]->UpdateUI(enemies[static_cast<size_t>(i)], winning ? i + allyRows : i, false,
+                                                   false);
     }
     for (int i = std::ssize(allies); i < allyRows; ++i) _allies[static_cast<size_t>(i)]->GetObject().SetActive(false);
     for (int i = std::ssize(enemies); i < enemyRows; ++i)
@@ -301,8 +300,10 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
 }
 
 void GameRanking::GoToMenu() {
-    if (const auto network = MultiplayerManager::Instance()) network->EndMatchAndBackToMenu();
-    else App::LoadMenu();
+    if (const auto network = MultiplayerManager::Instance())
+        network->EndMatchAndBackToMenu();
+    else
+        App::LoadMenu();
 }
 
 // ---- Podium ----
@@ -364,6 +365,8 @@ void EndMatch::Show(bool victory, bool tie) {
 }
 
 void EndMatch::GoToMenu() {
-    if (const auto network = MultiplayerManager::Instance()) network->EndMatchAndBackToMenu();
-    else App::LoadMenu();
+    if (const auto network = MultiplayerManager::Instance())
+        network->EndMatchAndBackToMenu();
+    else
+        App::LoadMenu();
 }

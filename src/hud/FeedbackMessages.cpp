@@ -7,8 +7,8 @@
 using namespace Engine;
 
 DESCRIBE(FeedbackMessages::Translation, FIELDS(message, key))
-DESCRIBE(FeedbackMessages, FIELDS(bg, particles, icon, pointsPool, titleText, pointsTotalText, playables,
-                                  translatedMessages),
+DESCRIBE(FeedbackMessages,
+         FIELDS(bg, particles, icon, pointsPool, titleText, pointsTotalText, playables, translatedMessages),
          PROPERTIES(DontShowMessages, MessageTranslated, AccumulatedPoints, KilledInARow),
          METHODS(ResetMultikill, ResetAccumulation))
 

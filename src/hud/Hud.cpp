@@ -1,14 +1,13 @@
 #include "hud/Hud.h"
 
 #include "app/App.h"
-#include "core/pools/SceneSceneObjectPool.h"
-#include "engine/scene/Scenes.h"
 #include "combat/consumables/ConsumableFPFXs.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/Weapon.h"
 #include "combat/weapons/WeaponFittings.h"
 #include "combat/weapons/WeaponManager.h"
 #include "core/TutorialSteps.h"
+#include "core/pools/SceneSceneObjectPool.h"
 #include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
@@ -16,6 +15,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "hud/CombatWidgets.h"
@@ -83,7 +83,8 @@ void Hud::OnCreated() {
 
 void Hud::OnStarted() {
     if (MatchManager::IsValid()) MatchManager::Instance()->AfterMatchEnded.Add(this, &Hud::OnAfterMatchEnded);
-    if (const auto network = MultiplayerManager::Instance()) network->OnLostConnection.Add(this, &Hud::OnLostConnection);
+    if (const auto network = MultiplayerManager::Instance())
+        network->OnLostConnection.Add(this, &Hud::OnLostConnection);
     SetShown(_rankingButton, true);
     _scores.clear();
     for (const Ref<SceneObject> object : Scenes::FindAllWithTag("OverviewCamera")) _overviewCamera = object;

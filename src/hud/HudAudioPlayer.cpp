@@ -2,10 +2,9 @@
 
 #include "base/Fields.h"
 
-DESCRIBE(HudAudioCollection,
-         FIELDS(matchStartStinger, spawnStinger, deathStinger, countdownStinger, stopCountdownStinger, winMatchStinger,
-                loseMatchStinger, startMatchEndLoopStinger, stopMatchEndLoopStinger, headshot, doubleKill, tripleKill,
-                quadraKill, multiKill))
+DESCRIBE(HudAudioCollection, FIELDS(matchStartStinger, spawnStinger, deathStinger, countdownStinger,
+                                    stopCountdownStinger, winMatchStinger, loseMatchStinger, startMatchEndLoopStinger,
+                                    stopMatchEndLoopStinger, headshot, doubleKill, tripleKill, quadraKill, multiKill))
 DESCRIBE(HudAudioPlayer, FIELDS(audioCollection))
 
 void HudAudioPlayer::OnCreated() {

@@ -5,8 +5,9 @@
 #include "player/input/InputManager.h"
 
 DESCRIBE(InGameScreens, FIELDS(_screens))
-DESCRIBE(InGameSettingsPopup, FIELDS(_hapticFeedbackGroup, _hapticFeedbackCheck, _autoShootGroup, _autoShootCheck,
-                                     _doubleTapGroup, _doubleTapCheck),
+DESCRIBE(InGameSettingsPopup,
+         FIELDS(_hapticFeedbackGroup, _hapticFeedbackCheck, _autoShootGroup, _autoShootCheck, _doubleTapGroup,
+                _doubleTapCheck),
          METHODS(ToggleAutoShoot, ToggleDoubleTapSwitchWeapon, ToggleHapticFeedback))
 
 void InGameScreens::HideAll() {

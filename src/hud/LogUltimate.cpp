@@ -10,8 +10,8 @@
 
 using namespace Engine;
 
-DESCRIBE(LogUltimate, FIELDS(_icon, _overlay, _background, _teammateColor, _enemyColor, _localColor, _delayTime,
-                             _tweenAlpha),
+DESCRIBE(LogUltimate,
+         FIELDS(_icon, _overlay, _background, _teammateColor, _enemyColor, _localColor, _delayTime, _tweenAlpha),
          PROPERTIES(OwnerId))
 
 namespace {

@@ -1,17 +1,17 @@
 #include "hud/Prematch.h"
 
 #include "app/App.h"
+#include "data/GameData.h"
 #include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
-#include "data/GameData.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
-#include "social/ClanBadge.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "social/ClanBadge.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;
@@ -83,8 +83,8 @@ void PlayerStatsPreview::UpdateUI(Ref<PlayerController> player, int rankingPos) 
     // A player who has none yet in the match shows those of whoever is signed in here.
     const auto signedIn = App::PrivateUser();
     const int trophies = publicProfile && publicProfile->trophies != 0 ? publicProfile->trophies
-                         : signedIn                                   ? signedIn->Trophies()
-                                                                      : 0;
+                         : signedIn                                    ? signedIn->Trophies()
+                                                                       : 0;
     SetNumber(_trophies, trophies);
     _playerBg->SetColor(player->IsLocalHuman() ? _localPlayerBgColor : _regularPlayerBgColor);
     _infoPanel->SetActive(true);

@@ -15,8 +15,8 @@
 using namespace Engine;
 
 DESCRIBE(WeaponSpawnItem,
-         FIELDS(_activePanel, _inactivePanel, _thumbActive, _thumbInactive, _nameActive, _nameInactive,
-                _categoryActive, _categoryInactive, _powerActive, _powerInactive, _notFound),
+         FIELDS(_activePanel, _inactivePanel, _thumbActive, _thumbInactive, _nameActive, _nameInactive, _categoryActive,
+                _categoryInactive, _powerActive, _powerInactive, _notFound),
          METHODS(Selected))
 DESCRIBE(SkinSpawnItem,
          FIELDS(_selected, _notSelected, _thumb, _thumbSelected, _level, _name, _bwMaterial, _levelBg, _type,
@@ -126,7 +126,8 @@ void PowerUpSpawnItem::Setup(Ref<PlayerController> player, std::shared_ptr<Consu
     const auto offensive = player ? player->OffensiveConsumableItem() : nullptr;
     const auto defensive = player ? player->DefensiveConsumableItem() : nullptr;
     const UniqueId id = _consumableItem->GetUniqueId();
-    const bool equipped = (offensive && offensive->GetUniqueId() == id) || (defensive && defensive->GetUniqueId() == id);
+    const bool equipped =
+        (offensive && offensive->GetUniqueId() == id) || (defensive && defensive->GetUniqueId() == id);
     SetSelected(_consumableItem->MatchAmount() > 0 && equipped);
     ShowAmount(_consumableItem->MatchAmount());
 }

@@ -31,8 +31,9 @@ DESCRIBE(KillerPanelController,
          FIELDS(_killerName, _killerClanBadge, _killerClanName, _noClanKey, _weaponGroup, _silencer, _weaponName,
                 _weaponLevel, _weaponThumb, _characterGroup, _characterName, _characterLevel, _characterThumb,
                 _powerUpGroup, _powerUpName, _playerLevel, _powerUpThumb))
-DESCRIBE(LoadoutSpawnItem, FIELDS(_loadoutItem, _waitPanel, _waitTime, _waitFill, _respawnNowHardCost, _currentHard,
-                                  _getMoreLoadoutsPanel, _hint),
+DESCRIBE(LoadoutSpawnItem,
+         FIELDS(_loadoutItem, _waitPanel, _waitTime, _waitFill, _respawnNowHardCost, _currentHard,
+                _getMoreLoadoutsPanel, _hint),
          PROPERTIES(Waiting), METHODS(Selected))
 DESCRIBE(SpawnScreen, FIELDS(_loadoutSpawnItemTemplate, _loadoutPanel, _loadoutContent, _content, _blockPanel,
                              _killedByPanel, _scroll))
@@ -66,7 +67,8 @@ void KillerPanelController::Setup(Ref<PlayerController> killedBy, Ref<Collectibl
     if (!itemData || !publicProfile) return;
 
     const auto show = [this](Ref<SceneObject> group) {
-        for (const Ref<SceneObject> each : {_weaponGroup, _characterGroup, _powerUpGroup}) each->SetActive(each == group);
+        for (const Ref<SceneObject> each : {_weaponGroup, _characterGroup, _powerUpGroup})
+            each->SetActive(each == group);
     };
     if (const auto weapon = itemData.As<WeaponData>()) {
         show(_weaponGroup);

@@ -1,23 +1,25 @@
+#include "hud/Hud.h"
+#include "base/Format.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/user/PublicProfile.h"
-#include "match/network/NetworkUserProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/scene/Scenes.h"
-#include "base/Format.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
 #include "hud/CombatWidgets.h"
 #include "hud/FeedbackMessages.h"
-#include "hud/Hud.h"
+#include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchManager.h"
+#include "player/input/InputManager.h"
+#include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "support/OfflineMatch.h"
 
@@ -189,8 +191,8 @@ TEST_F(HudInMatch, TheSpawnScreenOffersEachCompleteLoadoutAndMoreWhileThereIsRoo
 }
 
 TEST_F(HudInMatch, AConsumableChoiceIsSelectedWhileItIsEquippedAndHasUsesLeft) {
-    const auto choice = Instantiate(Resources::Load<SceneObject>("hud/parts/power-up-choice"))
-                            ->GetComponent<PowerUpSpawnItem>();
+    const auto choice =
+        Instantiate(Resources::Load<SceneObject>("hud/parts/power-up-choice"))->GetComponent<PowerUpSpawnItem>();
     const auto grenade = human->OffensiveConsumableItem();
     ASSERT_TRUE(grenade);
     grenade->SetMatchAmount(1);
@@ -219,8 +221,7 @@ TEST_F(HudInMatch, AWeaponThatWasNotFoundCannotBeChosen) {
 }
 
 TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
-    const auto card =
-        Instantiate(Resources::Load<SceneObject>("hud/parts/ultimate-card"))->GetComponent<LogUltimate>();
+    const auto card = Instantiate(Resources::Load<SceneObject>("hud/parts/ultimate-card"))->GetComponent<LogUltimate>();
     const Ref<Label> delay = card->GetObject().Find("Delay")->GetComponent<Label>();
     card->Init(2.5f, human->NetworkObjectId());
     EXPECT_EQ(card->GetObject().Find("Bg")->GetComponent<Image>()->GetColor(), Color::White) << "the local player's";
@@ -233,4 +234,48 @@ TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
     card->UltimateEnded();
     StepSeconds(1.1);
     EXPECT_FALSE(card);
+}
+
+TEST(InGameScreens, FindsAndShowsTheFirstLayerOfAKindAndHidesEveryOne) {
+    UseContent({{"screens.yaml", R"(
+name: Screens
+InGameScreens: {screens: [./A, ./B, ./C]}
+children:
+  - {name: A, active: false, Label: {}}
+  - {name: B, active: false, Label: {}}
+  - {name: C, Image: {}}
+)"}});
+    const Ref<SceneObject> root = Instantiate(Resources::Load<SceneObject>("screens"));
+    const Ref<InGameScreens> screens = InGameScreens::Instance();
+    const auto layer = [&](const char* name) { return root->Find(name); };
+    EXPECT_EQ(screens->ShowScreen<Label>(), layer("A")->GetComponent<Label>());
+    EXPECT_TRUE(layer("A")->ActiveSelf());
+    EXPECT_FALSE(layer("B")->ActiveSelf());
+    layer("B")->SetActive(true);
+    screens->HideScreen<Label>();
+    EXPECT_FALSE(layer("A")->ActiveSelf() || layer("B")->ActiveSelf());
+    EXPECT_TRUE(layer("C")->ActiveSelf());
+
+    Destroy(layer("A"));
+    StepFrames();
+    EXPECT_EQ(screens->GetScreen<Label>(), layer("B")->GetComponent<Label>());
+    EXPECT_FALSE(screens->GetScreen<Button>());
+    InGameScreens::HideAll();
+    EXPECT_FALSE(layer("C")->ActiveSelf());
+}
+
+TEST_F(HudInMatch, TheSettingsChecksFollowTheStoredChoices) {
+    const Ref<InGameSettingsPopup> settings = Scenes::FindComponents<InGameSettingsPopup>(Inactive::Include).at(0);
+    settings->GetObject().SetActive(true);
+    const Ref<SceneObject> check = settings->GetObject().Find("Window/AutoShoot/Check");
+    const bool before = InputManager::AutoShootSet();
+    EXPECT_EQ(check->ActiveSelf(), before);
+    EXPECT_FALSE(settings->GetObject().Find("Window/Haptic")->ActiveSelf());
+    settings->ToggleAutoShoot();
+    EXPECT_EQ(InputManager::AutoShootSet(), !before);
+    EXPECT_EQ(check->ActiveSelf(), !before);
+    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/LeftShoot") != nullptr, before) << "the shoot button of the manual mode";
+    settings->ToggleAutoShoot();
+    EXPECT_EQ(InputManager::AutoShootSet(), before);
+    EXPECT_EQ(check->ActiveSelf(), before);
 }

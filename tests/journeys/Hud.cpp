@@ -63,10 +63,10 @@ TEST(Journey, Hud) {
     ana.Screenshot("settings");
     ana.Click("Picture and sound");
     WaitToSee(ana, "Graphics quality", 5);
+    ana.Play(0.5);
     ana.Screenshot("settings-picture");
-    ana.Click("/Popups/SettingsPopup > Close");
+    ana.Click("/Popups/SettingsPopup/Window/Top/Close");
     ana.WaitUntilGone("Graphics quality", 5);
-    ana.Click("Close");
     EXPECT_FALSE(ana.Read<bool>("InputManager.AutoShootSet"));
     WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
 
@@ -88,9 +88,8 @@ TEST(Journey, Hud) {
     WaitToSee(ana, "Good luck!", 5);
     ana.Screenshot("quick-chat");
     ana.Click("Good luck!");
-    bia.WaitUntil("the message from ana", [&] {
-        return bia.Read<std::string>("InGameChat.LastLine").find("Good luck!") != std::string::npos;
-    });
+    bia.WaitUntil("the message from ana",
+                  [&] { return bia.Read<std::string>("InGameChat.LastLine").find("Good luck!") != std::string::npos; });
     bia.Screenshot("quick-chat-received");
 
     // The fight: hits, damage taken, kills, and death with the killer shown.

@@ -41,9 +41,8 @@ void InGameChat::OnCreated() {
     const auto& messages = _messagesData->messages;
     for (size_t i = 0; i < messages.size(); ++i) {
         const InGameChatMessage& message = messages[i];
-        const Ref<SceneObject> parent = message.targetTeam == InGameChatMessage::TargetTeam::Mine
-                                            ? buttonsContainerTeam
-                                            : buttonsContainerEveryone;
+        const Ref<SceneObject> parent =
+            message.targetTeam == InGameChatMessage::TargetTeam::Mine ? buttonsContainerTeam : buttonsContainerEveryone;
         const Ref<InGameChatMessageButton> button =
             Instantiate(buttonMessageTemplate, parent)->GetComponent<InGameChatMessageButton>();
         button->GetObject().SetActive(true);

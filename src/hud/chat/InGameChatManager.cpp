@@ -82,8 +82,9 @@ void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t
     if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
 
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
-    MatchHud::ShowChatMessage(SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
-                              static_cast<int>(messageIndex));
+    MatchHud::ShowChatMessage(
+        SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
+        static_cast<int>(messageIndex));
 }
 
 std::string InGameChatManager::SenderName(bool teamOnly, bool ally, const std::string& nick) {

@@ -1,9 +1,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/text/Markup.h"
 #include "engine/ui/UiTest.h"
 #include "engine/ui/paint/Atlas.h"
 #include "engine/ui/text/Font.h"
+#include "engine/ui/text/Markup.h"
 
 using namespace Engine;
 using UiGraphics = UiTest;
