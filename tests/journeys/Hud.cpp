@@ -30,12 +30,16 @@ TEST(Journey, Hud) {
     touch.touch = true;
     DrivenGame bia(touch);
     for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    // Players who have finished the tutorial choose their loadout before they enter.
+    // Players who have finished the tutorial choose their loadout before they enter. Ana can buy a second.
     backend.Admin("skip-tutorial all");
+    for (const char* item : {"hero/shuriken", "weapon/smg"}) backend.Admin(std::string("grant all ") + item + " 1");
+    backend.Admin("grant all hard 100");
     for (DrivenGame* client : {&ana, &bia}) {
         client->Restart();
         client->WaitForValue("DeveloperLogin.IsReady", true, 90);
     }
+    ana.Call("DeveloperLogin.AddLoadout");
+    ana.WaitForValue("DeveloperLogin.PlayableLoadouts", 2);
     backend.Admin("fix-matches TeamDeathMatch harbour");
     for (DrivenGame* client : {&ana, &bia}) client->Call("DeveloperLogin.FindMatch");
 
@@ -100,9 +104,12 @@ TEST(Journey, Hud) {
     ana.Screenshot("double-kill");
     WaitToSee(ana, "Eliminated by");
     ana.Screenshot("killed-by");
-    WaitToSee(ana, "Deploy", 20);
-    ana.Click("Deploy");
+    // Back with the other loadout.
+    WaitToSee(ana, "/SpawnCard[1] > Deploy", 20);
+    ana.Screenshot("another-loadout");
+    ana.Click("/SpawnCard[1] > Deploy");
     WaitForPlay(ana);
+    EXPECT_EQ(ana.Read<int>(Me + "SelectedLoadoutIndex"), 1);
 
     // The end: the podium, the final ranking, and back to the menu.
     ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
