@@ -140,6 +140,17 @@ TEST(Journey, HudModes) {
         AutoPlay(game);
         game.Play(12);
         game.Screenshot(EnumName(mode));
+        // The flags of each side, or the marker of the zone (over it, or in the top bar from inside it).
+        if (mode == GameMode::CaptureTheFlag)
+            EXPECT_TRUE(game.Shows("/HudCanvas/Hud/ScoreBar/LeftFlags"));
+        else
+            EXPECT_TRUE(game.Shows("/HudCanvas/Hud/Objective") || game.Shows("/HudCanvas/Hud/ObjectiveTop"))
+                << EnumName(mode);
+        // A wide phone.
+        game.Resize(2340, 1080);
+        game.Play(1);
+        game.Screenshot(EnumName(mode) + "-wide");
+        game.Resize(1280, 720);
         game.Restart();
     }
 }
