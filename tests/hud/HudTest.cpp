@@ -18,9 +18,9 @@
 #include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchManager.h"
-#include "player/input/InputManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
+#include "player/input/InputManager.h"
 #include "support/OfflineMatch.h"
 
 #include <gmock/gmock.h>
@@ -274,8 +274,22 @@ TEST_F(HudInMatch, TheSettingsChecksFollowTheStoredChoices) {
     settings->ToggleAutoShoot();
     EXPECT_EQ(InputManager::AutoShootSet(), !before);
     EXPECT_EQ(check->ActiveSelf(), !before);
-    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/LeftShoot") != nullptr, before) << "the shoot button of the manual mode";
+    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/LeftShoot") != nullptr, before)
+        << "the shoot button of the manual mode";
     settings->ToggleAutoShoot();
     EXPECT_EQ(InputManager::AutoShootSet(), before);
     EXPECT_EQ(check->ActiveSelf(), before);
+}
+
+TEST_F(HudInMatch, ChoosingTheShootingModeStoresItAndClosesTheExplanation) {
+    const Ref<SceneObject> choose = Scenes::FindObject("HudCanvas/Hud/Explanations")->Find("ChooseMode");
+    hud()->ShowExplanationPopUp(Hud::ExplanationPopUp::ChooseMode);
+    EXPECT_TRUE(hud()->IsReadingExplanationPopup());
+    EXPECT_TRUE(choose->ActiveSelf());
+    hud()->ChooseManualModeOnTutorial();
+    EXPECT_FALSE(InputManager::AutoShootSet());
+    EXPECT_FALSE(hud()->IsReadingExplanationPopup());
+    EXPECT_FALSE(choose->ActiveSelf());
+    hud()->ChooseAutoShootModeOnTutorial();
+    EXPECT_TRUE(InputManager::AutoShootSet());
 }
