@@ -7,8 +7,9 @@
 namespace Constants {
 
 namespace TeamColors {
-inline constexpr Color Ally{112 / 255.0f, 1, 180 / 255.0f, 1};
-inline constexpr Color Enemy{1, 157 / 255.0f, 95 / 255.0f, 1};
+// As the data has them, to seven places: written with `Utils::ToHex` they are #70FFB4 and #FF9D5E.
+inline constexpr Color Ally{0.4392157f, 1, 0.7058824f, 1};
+inline constexpr Color Enemy{1, 0.6156863f, 0.372549f, 1};
 } // namespace TeamColors
 
 /// The numbers of the match protocol's messages.

@@ -1,20 +1,47 @@
 #pragma once
-#include "engine/scene/Component.h"
+#include "ui/UiTypes.h"
 
-/// A marker on the screen that follows something in the world.
+/// A marker on the HUD that follows something in the world: the bar over a player, the marker of a flag. It moves
+/// under the HUD's panel of markers, shows only in front of the camera, and shrinks with distance.
 class WorldToScreenHudItem final : public Engine::Component {
     ENGINE_COMPONENT(WorldToScreenHudItem)
 
 public:
+    /// `show` also makes it wanted; nothing changes when the target is the one followed.
     void SetTarget(Ref<Engine::SceneObject> target, bool show);
-    bool IsVisible() const { return _visual->ActiveSelf(); }
-    void Show() {}
-    void Hide() {}
-    void SetOffset(Vector3 offset);
-    void SetObserver(Ref<Engine::SceneObject> observer);
-    void SetVisibleThroughWalls(bool visible);
+    void SetOffset(Vector3 offset) { _offset = offset; }
+    void SetObserver(Ref<Engine::SceneObject> observer) { _observer = observer; }
+    void Show() { _visible = true; }
+    void Hide();
+    /// Shows it 2 s later, unless it was ever hidden.
+    Routine ShowDelay();
+    bool VisibleThroughWalls() const { return _visibleThroughWalls; }
+    void SetVisibleThroughWalls(bool visible) { _visibleThroughWalls = visible; }
+    bool InView() const { return _visual->ActiveInHierarchy(); }
+    bool IsVisible() const { return _visible; }
+    float Distance() const { return _distance; }
+    Ref<Engine::SceneObject> Visual() const { return _visual; }
+    /// The scale at a depth, between the two ends of the range.
+    Vector3 ScaleAt(float depth) const;
+
+    void OnCreated() override;
+    void OnStarted() override;
+    void OnLateFrame() override;
 
 private:
+    float _minScale = 0.1f, _maxScale = 1, _maxDistance = 1000, _minDistance = 10;
     Ref<Engine::SceneObject> _visual;
-    float _minDistance = 0, _maxDistance = 0, _minScale = 1;
+    bool _interpolate = false, _transparentWhenCentralized = false;
+    Ref<Engine::Canvas> _canvas;
+
+    bool _visibleThroughWalls = true;
+    Vector3 _scaleMin, _scaleMax;
+    Ref<Engine::SceneObject> _target, _observer;
+    bool _visible = false;
+    Vector3 _offset;
+    Ref<Engine::LayoutRect> _canvasRect, _myRect;
+    Vector2 _prevPos;
+    float _distance = 0;
+    bool _cancelShowDelay = false;
+    Ref<Engine::AlphaGroup> canvasGroup;
 };

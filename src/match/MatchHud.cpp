@@ -1,39 +1,63 @@
 #include "match/MatchHud.h"
 
-#include "base/NotBuilt.h"
+#include "hud/FeedbackMessages.h"
+#include "hud/Hud.h"
+#include "hud/InGameScreens.h"
+#include "hud/Prematch.h"
+#include "hud/chat/InGameChat.h"
 
 namespace MatchHud {
 
-void SetObjective(Ref<GameModeController>) {
-    NOT_BUILT("Hud::SetObjective");
+namespace {
+
+Ref<Hud> TheHud() {
+    return InGameScreens::Instance() ? InGameScreens::Instance()->GetScreen<Hud>() : Hud::Instance();
+}
+
+} // namespace
+
+void SetObjective(Ref<GameModeController> controller) {
+    if (const Ref<Hud> hud = TheHud()) hud->SetObjective(controller);
 }
 
 void ShowPrematch() {
-    NOT_BUILT("InGameScreens::ShowScreen<Prematch>");
+    if (const auto screens = InGameScreens::Instance()) {
+        screens->ShowScreen<Hud>();
+        screens->ShowScreen<Prematch>();
+    }
 }
 
-void CountDownStart(int) {
-    NOT_BUILT("Prematch::CountDownStart");
+void CountDownStart(int seconds) {
+    if (const auto screens = InGameScreens::Instance())
+        if (const Ref<Prematch> prematch = screens->GetScreen<Prematch>()) {
+            if (!prematch->GetObject().ActiveSelf() && seconds <= 0) {
+                screens->ShowScreen<Hud>();
+                return;
+            }
+            prematch->GetObject().SetActive(true);
+            prematch->CountDownStart(seconds);
+        }
 }
 
 void TurnOnOverTime() {
-    NOT_BUILT("Hud::TurnOnOverTime");
+    if (const Ref<Hud> hud = TheHud()) hud->TurnOnOverTime();
 }
 
-void SetFlags(bool, bool, bool) {
-    NOT_BUILT("Hud::SetFlags");
+void SetFlags(bool localPlayerTeam, bool atHome, bool carriesEnemyFlag) {
+    if (const Ref<Hud> hud = TheHud()) hud->SetFlags(localPlayerTeam, atHome, carriesEnemyFlag);
 }
 
-void ShowMessage(FeedbackMessage, FeedbackAnimation) {
-    NOT_BUILT("FeedbackMessages::ShowMessage");
+void ShowMessage(FeedbackMessage message, FeedbackAnimation animation) {
+    FeedbackMessages::ShowMessage(message, animation);
 }
 
-void EarnPoints(FeedbackMessage, int) {
-    NOT_BUILT("FeedbackMessages::EarnPoints");
+void EarnPoints(FeedbackMessage message, int points) {
+    FeedbackMessages::EarnPoints(message, points);
 }
 
-void ShowChatMessage(const std::string&, int) {
-    NOT_BUILT("InGameChat::SetHistoryMessage");
+void ShowChatMessage(const std::string& playerName, int messageIndex) {
+    if (const Ref<Hud> hud = TheHud())
+        if (const Ref<InGameChat> chat = hud->GetInGameChat()) chat->SetHistoryMessage(playerName, messageIndex);
 }
 
 } // namespace MatchHud

@@ -7,6 +7,7 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/net/NetworkConnection.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/text/Markup.h"
 #include "hud/chat/InGameChatMessagesData.h"
 #include "match/MatchHud.h"
 #include "match/manager/MatchManager.h"
@@ -81,12 +82,14 @@ void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t
     if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
 
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
-    const Color color =
-        sender.GetTeam() == localPlayer->GetTeam() ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
-    std::string nick = sender.UserProfile()->UserNick();
-    // A name must not bring markup of its own.
-    std::erase(nick, '<');
+    MatchHud::ShowChatMessage(
+        SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
+        static_cast<int>(messageIndex));
+}
+
+std::string InGameChatManager::SenderName(bool teamOnly, bool ally, const std::string& nick) {
     const char* prefix = teamOnly ? "<size=18><color=white>[TEAM] </color></size>" : "";
-    MatchHud::ShowChatMessage(fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), nick),
-                              static_cast<int>(messageIndex));
+    const Color color = ally ? Constants::TeamColors::Ally : Constants::TeamColors::Enemy;
+    // A nick is what a player wrote: its brackets show, and do nothing.
+    return fmt::format("{}<color={}>{}</color>", prefix, Utils::ToHex(color), EscapeMarkup(nick));
 }

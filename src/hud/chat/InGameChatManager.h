@@ -31,6 +31,9 @@ public:
     /// These ignore an index that names no message.
     static void ReceiveMessage_Server(PlayerController& sender, uint32_t messageIndex);
     static void ReceiveMessage_Client(PlayerController& sender, uint32_t messageIndex);
+    /// How a line of the history names its sender: a tag for team messages, and the nick in the colour of its side,
+    /// shown as it was written.
+    static std::string SenderName(bool teamOnly, bool ally, const std::string& nick);
 
     void OnCreated() override;
     void OnServerStarted() override;

@@ -61,7 +61,7 @@ void Health::SetMaxHealth(float health) {
 
 void Health::SetCurrentHealth(float health) {
     if (Math::Approximately(health, _currentHealth)) return;
-    _currentHealth = health;
+    // Announces the old value with the new, and then takes the new.
     Announce(health);
 }
 

@@ -1,5 +1,6 @@
 #include "ui/shell/ProgressBar.h"
 
+#include "base/Log.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "ui/UiKit.h"
@@ -67,14 +68,16 @@ void ProgressBarIncrementor::OnFrame() {
     const float tolerance = step * ReachInSteps;
     const float last = _target.back();
     const bool reached = std::abs(_current - _target.front()) <= tolerance;
-    if (reached)
-        OnTargetReached();
-    else
-        SetCurrent(_current + step);
-
     const bool wrapsFirst = _current > last + (reached ? tolerance : 0);
+    if (reached) {
+        Log::Debug("Current = {}, Last = {}{}", _current, last, wrapsFirst ? "False" : "True");
+        OnTargetReached();
+    } else {
+        SetCurrent(_current + step);
+    }
+
     _fill->SetFillAmount(_current);
-    _fillBg->SetFillAmount(wrapsFirst ? 1 : last);
+    _fillBg->SetFillAmount(_current > last + (reached ? tolerance : 0) ? 1 : last);
 }
 
 void ProgressBar::InitXp(int current, int min, int max) {

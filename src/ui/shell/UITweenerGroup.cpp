@@ -68,14 +68,14 @@ void UITweenerGroup::Play() {
     if (!IsRunning() || _playFromCurrentPosition)
         PlayInternal();
     else if (!_waiting)
-        StartRoutine(WaitThen(&UITweenerGroup::Play));
+        StartRoutine(WaitPlay());
 }
 
 void UITweenerGroup::PlayBackward() {
     ShowExtraGraphics(false);
     GetObject().SetActive(true);
     if (IsRunning() && !_playFromCurrentPosition) {
-        if (!_waiting) StartRoutine(WaitThen(&UITweenerGroup::PlayBackward));
+        if (!_waiting) StartRoutine(WaitPlayBackward());
         return;
     }
 
@@ -155,11 +155,20 @@ Routine UITweenerGroup::WaitEnable() {
     PlayInternal();
 }
 
-Routine UITweenerGroup::WaitThen(void (UITweenerGroup::*play)()) {
+Routine UITweenerGroup::WaitPlay() {
+    co_await WaitUntilStill();
+    Play();
+}
+
+Routine UITweenerGroup::WaitPlayBackward() {
+    co_await WaitUntilStill();
+    PlayBackward();
+}
+
+Routine UITweenerGroup::WaitUntilStill() {
     _waiting = true;
     while (IsRunning()) co_await NextFrame{};
     _waiting = false;
-    (this->*play)();
 }
 
 std::vector<Ref<Tweener>> UITweenerControl::Tweeners() const {

@@ -32,7 +32,10 @@ private:
     void ResetAndDeactivate();
     void ShowExtraGraphics(bool shown);
     Routine WaitEnable();
-    Routine WaitThen(void (UITweenerGroup::*play)());
+    Routine WaitPlay();
+    Routine WaitPlayBackward();
+    /// Until this group's own play has ended.
+    Routine WaitUntilStill();
 
     static inline std::vector<Ref<UITweenerGroup>> _runningTweeners;
 

@@ -3,6 +3,7 @@
 #include "engine/ui/UiTest.h"
 #include "engine/ui/paint/Atlas.h"
 #include "engine/ui/text/Font.h"
+#include "engine/ui/text/Markup.h"
 
 using namespace Engine;
 using UiGraphics = UiTest;
@@ -25,11 +26,12 @@ float AreaOf(const UiMesh& mesh) {
 TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
     Show("- {name: Text, text: ''}");
     const Ref<Label> label = Get<Label>("Text");
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"<b>a</b><color=#FF0000>b</color><SIZE=40>c</size>", "abc"},
         {"1 < 2 > 0 <3", "1 < 2 > 0 <3"},
         {"<color=nope>a</color>", "<color=nope>a</color>"},
         {"<size=-4>a</b>", "<size=-4>a</b>"},
+        {"<b>" + EscapeMarkup("<color=red>Zed</color><lt>") + "</b>", "<color=red>Zed</color><lt>"},
     };
     for (const auto& [written, read] : cases) {
         label->SetText(written);

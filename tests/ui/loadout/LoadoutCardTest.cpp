@@ -45,8 +45,12 @@ TEST_F(LoadoutCard, BuysTheNextLoadout) {
 }
 
 TEST_F(LoadoutCard, WithoutAPackShowsNoPriceAndSellsNothing) {
-    const auto card = MakeCard(99);
-    EXPECT_EQ(card->GetObject().Find("Offer/Buy/Price")->GetComponent<Label>()->Text(), "");
-    card->BuyNewLoadout();
-    EXPECT_FALSE(PopupManager::Instance()->HasPopup());
+    // Beyond the packs of the catalogue, and the first loadout, which is never sold.
+    Owned().clear();
+    for (const int index : {99, 0}) {
+        const auto card = MakeCard(index);
+        EXPECT_EQ(card->GetObject().Find("Offer/Buy/Price")->GetComponent<Label>()->Text(), "") << index;
+        card->BuyNewLoadout();
+        EXPECT_FALSE(PopupManager::Instance()->HasPopup()) << index;
+    }
 }

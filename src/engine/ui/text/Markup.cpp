@@ -86,7 +86,11 @@ StyledText StyledText::FromMarkup(std::u32string_view text) {
     StyledText styled;
     OpenTags open;
     while (!text.empty()) {
-        if (const std::string tag = LeadingTag(text); !tag.empty() && open.Apply(tag)) {
+        if (const std::string tag = LeadingTag(text); tag == "lt") {
+            styled.characters += U'<';
+            styled.styleOf.push_back(static_cast<uint32_t>(styled.styles.size() - 1));
+            text.remove_prefix(tag.size() + 2);
+        } else if (!tag.empty() && open.Apply(tag)) {
             styled.styles.push_back(open.Style());
             text.remove_prefix(tag.size() + 2);
         } else {
@@ -96,6 +100,17 @@ StyledText StyledText::FromMarkup(std::u32string_view text) {
         }
     }
     return styled;
+}
+
+std::string EscapeMarkup(std::string_view text) {
+    std::string escaped;
+    for (const char character : text) {
+        if (character == '<')
+            escaped += "<lt>";
+        else
+            escaped += character;
+    }
+    return escaped;
 }
 
 } // namespace Engine

@@ -23,9 +23,12 @@ struct StyledText {
     std::vector<uint32_t> styleOf; ///< Index into `styles`, one for each character.
 
     static StyledText Plain(std::u32string_view text);
-    /// Reads `<b>`, `<i>`, `<size=N>` and `<color=name or #RRGGBB[AA]>` with their closing tags. Anything else in
-    /// angle brackets is ordinary text.
+    /// Reads `<b>`, `<i>`, `<size=N>` and `<color=name or #RRGGBB[AA]>` with their closing tags, and `<lt>` for a
+    /// plain "<". Anything else in angle brackets is ordinary text.
     static StyledText FromMarkup(std::u32string_view text);
 };
+
+/// A text that shows as it stands inside markup, whatever brackets it holds: for what players wrote.
+std::string EscapeMarkup(std::string_view text);
 
 } // namespace Engine

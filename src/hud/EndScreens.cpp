@@ -1,0 +1,372 @@
+#include "hud/EndScreens.h"
+
+#include "app/App.h"
+#include "base/Log.h"
+#include "data/GameCatalog.h"
+#include "data/GameData.h"
+#include "data/GameInfo.h"
+#include "data/items/CharacterData.h"
+#include "data/items/CharacterDataItem.h"
+#include "data/items/ChestData.h"
+#include "data/items/ChestDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
+#include "engine/animation/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "hud/Hud.h"
+#include "hud/InGameScreens.h"
+#include "match/TeamUtils.h"
+#include "match/manager/MatchEndInfoMessage.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/MultiplayerManager.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/controller/PlayerController.h"
+#include "social/ClanBadge.h"
+#include "ui/UiKit.h"
+
+#include <algorithm>
+
+using namespace Engine;
+
+DESCRIBE(PlayerRankingMatchItem,
+         FIELDS(_bg, _deadBg, _clanFlag, _rankThumb, _trophyDeltaObj, _trophyDelta, _name, _clanName, _noClan, _kd,
+                _score, _textsToColor, _localPlayerColor, _defaultColor, _deadColor),
+         OPTIONAL(_localPlayerBg, _revengeIcon))
+DESCRIBE(GameRanking,
+         FIELDS(_victoryPanel, _defeatPanel, _tiePanel, _playerRankingAlly, _playerRankingEnemy, _allyPanel,
+                _enemyPanel, _allyScore, _enemyScore, _isFinal),
+         OPTIONAL(_playerTrophyCount, _playerScore, _playerSoft, _trophiesReward, _trophiesRewardDefeat,
+                  _trophyLabelAlly, _trophyLabelEnemy, _playerScoreDefeat, _playerTrophiesDefeat, _playerScoreTie,
+                  _hasChestGroup, _noChestGroup, _hasCurrencyGroup, _noCurrencyGroup, _vipDoubleSoft,
+                  _softDoubleRewardText, _chestIcon, _chestName),
+         PROPERTIES(AllyScore, EnemyScore), METHODS(GoToMenu))
+DESCRIBE(VictoryScreen::RankedPlayer,
+         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
+DESCRIBE(VictoryScreen,
+         FIELDS(rankedPlayers, _playerKey, _noClanKey, _canvasBanner, _canvasPlayers, _victoryBanner, _defeatBanner,
+                _tieBanner, _fanfare),
+         OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
+DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup), METHODS(GoToMenu))
+
+namespace {
+
+bool IsLocalPlayer(const PlayerController& player) {
+    return player.IsLocalHuman();
+}
+
+/// Best first: score, then kills, then fewer deaths; equals keep the team's order.
+MatchManager::Players Ordered(MatchManager::Players players) {
+    std::erase_if(players, [](const Ref<PlayerController>& player) { return !player || !player->UserProfile(); });
+    std::ranges::stable_sort(players, [](const Ref<PlayerController>& a, const Ref<PlayerController>& b) {
+        const auto &x = *a->UserProfile(), &y = *b->UserProfile();
+        if (x.score != y.score) return x.score > y.score;
+        if (x.kills != y.kills) return x.kills > y.kills;
+        return x.deaths < y.deaths;
+    });
+    return players;
+}
+
+std::string NickOf(const NetworkUserProfile& profile) {
+    return profile.UserNick().empty() ? "You" : profile.UserNick();
+}
+
+void ShowClan(const Ref<ClanBadge>& badge, const Ref<Label>& name, const User::PublicProfile* profile,
+              const Ref<LocalizationKey>& noClan) {
+    const bool hasClan = profile && !profile->clanName.empty();
+    badge->Setup(hasClan ? profile->clanBadge : nullptr);
+    SetText(name, hasClan ? profile->clanName : noClan->GetLocalized());
+}
+
+} // namespace
+
+// ---- Rows ----
+
+void PlayerRankingMatchItem::OnDestroyed() {
+    Follow(nullptr);
+}
+
+void PlayerRankingMatchItem::Follow(Ref<PlayerController> player) {
+    if (_player) {
+        _player->OnDied.Remove(this, &PlayerRankingMatchItem::OnDied);
+        _player->OnRespawn.Remove(this, &PlayerRankingMatchItem::OnRespawn);
+    }
+    _player = player;
+    if (!_player) return;
+    _player->OnDied.Add(this, &PlayerRankingMatchItem::OnDied);
+    _player->OnRespawn.Add(this, &PlayerRankingMatchItem::OnRespawn);
+}
+
+bool PlayerRankingMatchItem::IsLocal() const {
+    return _player && IsLocalPlayer(*_player);
+}
+
+void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen, bool isRanked) {
+    if (!App::IsValid()) return;
+    _isFinalScreen = isFinalScreen;
+    _isRanked = isRanked;
+    _rankingPos = rankingPos;
+    if (player != _player) {
+        Follow(player);
+        if (player) SetPlayerAliveState(player->IsAlive());
+    }
+    if (!player || !player->UserProfile()) return;
+
+    const NetworkUserProfile& profile = *player->UserProfile();
+    const User::PublicProfile* publicProfile = profile.publicProfile.get();
+    _name->SetText(NickOf(profile));
+    ShowClan(_clanFlag, _clanName, publicProfile, _noClan);
+    _kd->SetText(ToText(profile.kills) + "/" + ToText(profile.deaths));
+    SetNumber(_score, profile.score);
+    const auto& sprites = App::GetGameData().RankingSprites();
+    if (publicProfile && publicProfile->rank >= 0 && publicProfile->rank < std::ssize(sprites))
+        _rankThumb->SetSprite(sprites[static_cast<size_t>(publicProfile->rank)]);
+    SetNumber(_trophyDelta, _trophyDeltaValue);
+    _trophyDeltaObj->SetActive(isFinalScreen && isRanked);
+
+    const bool bright = player->IsAlive() || isFinalScreen;
+    const Color color = !bright ? _deadColor : IsLocal() ? _localPlayerColor : _defaultColor;
+    for (const Ref<Label> text : _textsToColor) text->SetColor(color);
+    if (_revengeIcon) {
+        const Ref<PlayerController> local = MatchManager::Instance()->LocalPlayer();
+        _revengeIcon->SetActive(local && !local->LastKilledBy().empty() && local->LastKilledBy() == profile.UserId());
+    }
+}
+
+void PlayerRankingMatchItem::SetPlayerAliveState(bool alive) {
+    alive = alive || _isFinalScreen;
+    _bg->SetActive(alive && !IsLocal());
+    SetShown(_localPlayerBg, alive && IsLocal());
+    _deadBg->SetActive(!alive);
+    const Color color = !alive ? _deadColor : IsLocal() ? _localPlayerColor : _defaultColor;
+    for (const Ref<Label> text : _textsToColor) text->SetColor(color);
+}
+
+// ---- Tables ----
+
+void GameRanking::OnCreated() {
+    _initializedPositions = true;
+    EnsureRows();
+}
+
+void GameRanking::EnsureRows() {
+    // The final ranking is filled while it is still hidden, and so perhaps before it was ever created.
+    const int n = MatchManager::IsValid() ? MatchManager::Instance()->PlayersPerTeam() : 4;
+    if (std::ssize(_allies) != n || std::ssize(_enemies) != n) CreatePlayerRankingItems(n);
+}
+
+void GameRanking::CreatePlayerRankingItems(int playersPerTeam) {
+    for (const auto& row : _allies)
+        if (row) Destroy(Ref<SceneObject>(&row->GetObject()));
+    for (const auto& row : _enemies)
+        if (row) Destroy(Ref<SceneObject>(&row->GetObject()));
+    _allies.clear();
+    _enemies.clear();
+    for (int i = 0; i < playersPerTeam; ++i) {
+        _allies.push_back(Instantiate(_playerRankingAlly, _allyPanel)->GetComponent<PlayerRankingMatchItem>());
+        _enemies.push_back(Instantiate(_playerRankingEnemy, _enemyPanel)->GetComponent<PlayerRankingMatchItem>());
+    }
+    for (const auto& row : _allies) row->GetObject().SetActive(true);
+    for (const auto& row : _enemies) row->GetObject().SetActive(true);
+}
+
+void GameRanking::OnFrame() {
+    if (!_isFinal && MultiplayerManager::Instance() && !MatchManager::HasMatchEnded()) Refresh();
+}
+
+void GameRanking::Refresh() {
+    const auto& profile = MatchManager::Instance()->LocalProfile();
+    if (!profile) return;
+    EnsureRows();
+    const Ref<Hud> hud = InGameScreens::Instance() ? InGameScreens::Instance()->GetScreen<Hud>() : Hud::Instance();
+    const Vector2 live = hud ? hud->GetScore() : Vector2{};
+    const int a = static_cast<int>(live.x), b = static_cast<int>(live.y);
+    const Team local = profile->UserTeam();
+    _scoreTeamA = local == Team::A ? a : b;
+    _scoreTeamB = local == Team::A ? b : a;
+    const bool winning = local == Team::A ? b < a : local == Team::B && a < b;
+    SetNumber(_allyScore, _scoreTeamA);
+    SetNumber(_enemyScore, _scoreTeamB);
+
+    const auto allies = Ordered(MatchManager::GetPlayersByTeam(local));
+    const auto enemies = Ordered(MatchManager::GetPlayersByTeam(TeamUtils::GetEnemy(local)));
+    const int allyRows = static_cast<int>(_allies.size()), enemyRows = static_cast<int>(_enemies.size());
+    for (int i = 0; i < std::ssize(allies); ++i) {
+        if (i >= allyRows) {
+            Log::Error("Error: More than three allies");
+            continue;
+        }
+        _allies[static_cast<size_t>(i)]->UpdateUI(allies[static_cast<size_t>(i)], winning ? i : i + enemyRows, false,
+                                                  false);
+    }
+    for (int i = 0; i < std::ssize(enemies); ++i) {
+        if (i >= enemyRows) {
+            Log::Error("Error: More than three enemies");
+            continue;
+        }
+        _enemies[static_cast<size_t>(i)]->UpdateUI(enemies[static_cast<size_t>(i)], winning ? i + allyRows : i, false,
+                                                   false);
+    }
+    for (int i = std::ssize(allies); i < allyRows; ++i) _allies[static_cast<size_t>(i)]->GetObject().SetActive(false);
+    for (int i = std::ssize(enemies); i < enemyRows; ++i)
+        _enemies[static_cast<size_t>(i)]->GetObject().SetActive(false);
+    for (int i = 0; i < std::min<int>(std::ssize(allies), allyRows); ++i)
+        _allies[static_cast<size_t>(i)]->GetObject().SetActive(true);
+    for (int i = 0; i < std::min<int>(std::ssize(enemies), enemyRows); ++i)
+        _enemies[static_cast<size_t>(i)]->GetObject().SetActive(true);
+}
+
+void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
+    MatchManager& matches = *MatchManager::Instance();
+    const auto& profile = matches.LocalProfile();
+    if (!profile) return;
+    EnsureRows();
+    const bool ranked = matches.GetMode(matches.CurrentGameMode()) == matches.RankedMode();
+    for (const Ref<SceneObject> look : {_trophiesReward, _trophiesRewardDefeat, _trophyLabelAlly, _trophyLabelEnemy})
+        SetShown(look, ranked);
+    _initializedPositions = true;
+
+    const Team local = profile->UserTeam();
+    const bool tie = end.victoriousTeam == Team::None;
+    const int a = static_cast<int>(end.victoriousTeam == Team::A ? end.victoriousTeamScore : end.defeatedTeamScore);
+    const int b = static_cast<int>(end.victoriousTeam == Team::B ? end.victoriousTeamScore : end.defeatedTeamScore);
+    _victoryPanel->SetActive(!tie && local == end.victoriousTeam);
+    _defeatPanel->SetActive(!tie && local != end.victoriousTeam);
+    _tiePanel->SetActive(tie);
+    _scoreTeamA = local == Team::A ? a : b;
+    _scoreTeamB = local == Team::A ? b : a;
+    SetNumber(_allyScore, _scoreTeamA);
+    SetNumber(_enemyScore, _scoreTeamB);
+
+    for (const auto& row : _allies) row->GetObject().SetActive(false);
+    for (const auto& row : _enemies) row->GetObject().SetActive(false);
+    size_t nextAlly = 0, nextEnemy = 0;
+    Ref<PlayerController> localPlayer;
+    const MatchManager::Players everyone = MatchManager::GetAllPlayers();
+    for (size_t i = 0; i < end.ranking.size(); ++i) {
+        const auto& element = end.ranking[i];
+        Ref<PlayerController> found;
+        for (const auto& player : everyone)
+            if (player && player->UserProfile() && player->UserProfile()->UserId() == element.userId) found = player;
+        if (!found)
+            for (const auto& player : everyone)
+                if (player && player->UserProfile() &&
+                    player->UserProfile()->UserPublicRemoteId() == element.UserPublicRemoteId())
+                    found = player;
+        if (!found) continue;
+        NetworkUserProfile& match = *found->UserProfile();
+        match.score = element.score;
+        match.kills = element.kills;
+        match.deaths = element.deaths;
+        if (found->IsLocalHuman()) localPlayer = found;
+        const bool ally = found->GetTeam() == local;
+        auto& rows = ally ? _allies : _enemies;
+        size_t& next = ally ? nextAlly : nextEnemy;
+        if (next >= rows.size()) continue;
+        rows[next]->GetObject().SetActive(true);
+        rows[next]->SetTrophyDelta(element.trophiesDelta);
+        rows[next++]->UpdateUI(found, static_cast<int>(i), true, ranked);
+    }
+
+    if (!localPlayer) return;
+    const MatchEndPlayerInfo& mine = end.matchEndPlayerInfo;
+    if (_playerTrophyCount) {
+        SetNumber(_playerTrophyCount, mine.receivedTrophies);
+        SetNumber(_playerTrophiesDefeat, mine.receivedTrophies);
+    }
+    if (_playerScore) {
+        SetNumber(_playerScore, mine.receivedScore);
+        SetNumber(_playerScoreDefeat, mine.receivedScore);
+        SetNumber(_playerScoreTie, mine.receivedScore);
+    }
+    if (!mine.winner) return;
+    if (_playerSoft) {
+        SetNumber(_playerSoft, mine.receivedVictorySoft);
+        SetShown(_hasCurrencyGroup, !mine.reachedVictorySoftDailyLimit);
+        SetShown(_noCurrencyGroup, mine.reachedVictorySoftDailyLimit);
+        const bool vip = GameCatalog::Rules().featureToggle.vipEnabled;
+        const auto player = App::PrivateUser();
+        const bool hasVip = player && player->HasVip();
+        SetShown(_vipDoubleSoft, vip && !hasVip);
+        SetShown(_softDoubleRewardText, vip && hasVip);
+    }
+    if (_chestIcon && _chestName) {
+        SetShown(_hasChestGroup, mine.receivedChest != nullptr);
+        SetShown(_noChestGroup, mine.receivedChest == nullptr);
+        if (mine.receivedChest) {
+            _chestIcon->SetSprite(mine.receivedChest->Data()->Icon());
+            _chestName->SetText(Text::ToUpper(mine.receivedChest->Title()));
+        }
+    }
+}
+
+void GameRanking::GoToMenu() {
+    if (const auto network = MultiplayerManager::Instance())
+        network->EndMatchAndBackToMenu();
+    else
+        App::LoadMenu();
+}
+
+// ---- Podium ----
+
+void VictoryScreen::Setup(bool victory, bool tie) {
+    _canvasBanner->SetEnabled(true);
+    _canvasPlayers->SetEnabled(true);
+    if (_animator) _animator->SetTrigger(tie ? "tie" : victory ? "victory" : "defeat");
+    _victoryBanner->SetActive(victory && !tie);
+    _defeatBanner->SetActive(!victory && !tie);
+    _tieBanner->SetActive(tie);
+    for (const RankedPlayer& place : rankedPlayers) place.sceneObject->SetActive(false);
+    _fanfare->GetObject().SetActive(true);
+    _fanfare->Replay();
+}
+
+void VictoryScreen::PlayTutorialVictory() {
+    _canvasPlayers->SetEnabled(true);
+    if (_animator) {
+        _animator->SetBool("tutorial", true);
+        _animator->SetTrigger("victory");
+    }
+    _victoryBanner->SetActive(true);
+}
+
+void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int score) {
+    if (teamRank < 0 || teamRank >= std::ssize(rankedPlayers)) return;
+    const RankedPlayer& place = rankedPlayers[static_cast<size_t>(teamRank)];
+    place.sceneObject->SetActive(true);
+    const auto profile = player ? player->UserProfile() : nullptr;
+    const auto character = player ? player->CharacterItem() : nullptr;
+    place.portrait->GetObject().SetActive(character != nullptr);
+    if (character) place.portrait->SetSprite(character->Data()->BigIcon());
+    if (!profile) {
+        place.clanBadge->Setup(nullptr);
+        for (const Ref<Label> text : {place.playerName, place.clanName, place.score}) text->SetText("");
+        return;
+    }
+    place.playerName->SetText(profile->UserNick().empty() ? _playerKey->GetLocalized() : profile->UserNick());
+    ShowClan(place.clanBadge, place.clanName, profile->publicProfile.get(), _noClanKey);
+    SetNumber(place.score, score);
+}
+
+void VictoryScreen::DisableAnimator() {
+    StartRoutine(DisableAnimatorLater());
+}
+
+Routine VictoryScreen::DisableAnimatorLater() {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    if (_model)
+        if (const auto animator = _model->GetComponentInChildren<Animator>()) animator->SetEnabled(false);
+}
+
+void EndMatch::Show(bool victory, bool tie) {
+    _victoryGroup->SetActive(victory && !tie);
+    _defeatGroup->SetActive(!victory && !tie);
+    _tieGroup->SetActive(tie);
+}
+
+void EndMatch::GoToMenu() {
+    if (const auto network = MultiplayerManager::Instance())
+        network->EndMatchAndBackToMenu();
+    else
+        App::LoadMenu();
+}

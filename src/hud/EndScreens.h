@@ -1,0 +1,132 @@
+#pragma once
+#include "base/Event.h"
+#include "ui/UiTypes.h"
+
+class ClanBadge;
+class PlayerController;
+struct MatchEndInfoMessage;
+namespace Engine {
+class Animator;
+}
+
+/// One row of a team table.
+class PlayerRankingMatchItem final : public Engine::Component {
+    ENGINE_COMPONENT(PlayerRankingMatchItem)
+
+public:
+    void UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen, bool isRanked);
+    void SetPlayerAliveState(bool alive);
+    Ref<PlayerController> Player() const { return _player; }
+    void SetTrophyDelta(int delta) { _trophyDeltaValue = delta; }
+
+    void OnDestroyed() override;
+
+private:
+    void OnDied(Ref<PlayerController>) { SetPlayerAliveState(false); }
+    void OnRespawn() { SetPlayerAliveState(true); }
+    void Follow(Ref<PlayerController> player);
+    bool IsLocal() const;
+
+    Ref<Engine::SceneObject> _bg, _deadBg, _localPlayerBg;
+    Ref<ClanBadge> _clanFlag;
+    Ref<Engine::Image> _rankThumb;
+    Ref<Engine::SceneObject> _trophyDeltaObj;
+    Ref<Engine::Label> _trophyDelta, _name, _clanName;
+    Ref<LocalizationKey> _noClan;
+    Ref<Engine::Label> _kd, _score;
+    std::vector<Ref<Engine::Label>> _textsToColor;
+    Color _localPlayerColor, _defaultColor, _deadColor;
+    Ref<Engine::SceneObject> _revengeIcon;
+
+    Ref<PlayerController> _player;
+    int _rankingPos = 0;
+    bool _isFinalScreen = false, _isRanked = false;
+    int _trophyDeltaValue = 0;
+};
+
+/// The team table: the scoreboard during the match, or the final ranking with the local player's rewards.
+class GameRanking final : public Engine::Component {
+    ENGINE_COMPONENT(GameRanking)
+
+public:
+    void Refresh();
+    void FillMatchEnd(const MatchEndInfoMessage& matchEndInfo);
+    void GoToMenu();
+    void CreatePlayerRankingItems(int playersPerTeam);
+    void Create4PlayerTeams() { CreatePlayerRankingItems(4); }
+    void GetPositions() { _initializedPositions = true; }
+    int AllyScore() const { return _scoreTeamA; }
+    int EnemyScore() const { return _scoreTeamB; }
+
+    void OnCreated() override;
+    void OnFrame() override;
+
+private:
+    void EnsureRows();
+
+    Ref<Engine::SceneObject> _victoryPanel, _defeatPanel, _tiePanel;
+    Ref<Engine::SceneObject> _playerRankingAlly, _playerRankingEnemy;
+    Ref<Engine::SceneObject> _allyPanel, _enemyPanel;
+    Ref<Engine::Label> _allyScore, _enemyScore;
+    Ref<Engine::Label> _playerTrophyCount, _playerScore, _playerSoft;
+    Ref<Engine::SceneObject> _trophiesReward, _trophiesRewardDefeat, _trophyLabelAlly, _trophyLabelEnemy;
+    Ref<Engine::Label> _playerScoreDefeat, _playerTrophiesDefeat, _playerScoreTie;
+    Ref<Engine::SceneObject> _hasChestGroup, _noChestGroup, _hasCurrencyGroup, _noCurrencyGroup, _vipDoubleSoft,
+        _softDoubleRewardText;
+    Ref<Engine::Image> _chestIcon;
+    Ref<Engine::Label> _chestName;
+    /// Only the final ranking fills itself from the result; the scoreboard follows the live match.
+    bool _isFinal = false;
+
+    std::vector<Ref<PlayerRankingMatchItem>> _allies, _enemies;
+    int _scoreTeamA = 0, _scoreTeamB = 0;
+    bool _initializedPositions = false;
+};
+
+/// The podium after a match: a banner of the result and the winning team's best four.
+class VictoryScreen final : public Engine::Component {
+    ENGINE_COMPONENT(VictoryScreen)
+
+public:
+    struct RankedPlayer {
+        DESCRIBED(RankedPlayer)
+        Ref<Engine::SceneObject> sceneObject, characterTemplateSlot;
+        Ref<ClanBadge> clanBadge;
+        Ref<Engine::Label> playerName, clanName, score;
+        /// The hero, drawn from its model.
+        Ref<Engine::Image> portrait;
+    };
+
+    /// Raised when the podium's animation ends.
+    Event<> AnimationEnded;
+
+    void Setup(bool victory, bool tie);
+    void SetPlayer(int teamRank, Ref<PlayerController> player, int score);
+    void PlayTutorialVictory();
+    void AnimationFinished() { AnimationEnded.Raise(); }
+    void DisableAnimator();
+
+private:
+    Routine DisableAnimatorLater();
+
+    Ref<Engine::Animator> _animator;
+    std::vector<RankedPlayer> rankedPlayers;
+    Ref<LocalizationKey> _playerKey, _noClanKey;
+    Ref<Engine::Canvas> _canvasBanner, _canvasPlayers;
+    /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
+    Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;
+    Ref<Engine::Tweener> _fanfare;
+    Ref<Engine::SceneObject> _model;
+};
+
+/// A plain result panel with a sound and a way back to the menu.
+class EndMatch final : public Engine::Component {
+    ENGINE_COMPONENT(EndMatch)
+
+public:
+    void Show(bool victory, bool tie);
+    void GoToMenu();
+
+private:
+    Ref<Engine::SceneObject> _victoryGroup, _defeatGroup, _tieGroup;
+};

@@ -1,0 +1,283 @@
+#include "hud/Hud.h"
+
+#include "app/App.h"
+#include "combat/ultimates/Ultimate.h"
+#include "combat/ultimates/UltimateManager.h"
+#include "combat/weapons/WeaponManager.h"
+#include "core/TutorialSteps.h"
+#include "data/items/CharacterDataItem.h"
+#include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "hud/CombatWidgets.h"
+#include "hud/EndScreens.h"
+#include "hud/Prematch.h"
+#include "match/manager/MatchManager.h"
+#include "match/modes/CaptureTheFlag.h"
+#include "match/modes/ConquestController.h"
+#include "match/modes/DominationController.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
+#include "player/input/InputManager.h"
+#include "ui/UiKit.h"
+#include "ui/shell/UITweenerGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/core.h>
+
+using namespace Engine;
+namespace Steps = Constants::TutorialSteps;
+
+namespace {
+
+/// So many inputs that the server has not answered mean a poor connection.
+constexpr int PoorConnectionInputs = 100;
+/// Added to the marker's width, with the border, to keep it inside the screen.
+constexpr float IndicatorMargin = 20;
+
+float GroupAlphaAt(Vector2 position) {
+    return std::clamp(position.Length() * 0.01f - 0.75f, 0.0f, 0.55f) + 0.25f;
+}
+
+int Truncate(float value) {
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+std::string Hud::MatchTimeText(float secondsLeft) {
+    const int whole = Truncate(secondsLeft);
+    return fmt::format("{}:{:02}", Truncate(secondsLeft / 60), whole % 60);
+}
+
+Vector2 Hud::LimitBounds(Vector2 p, Vector2 h) {
+    // No fast maths: a point straight above or below the centre divides by zero here, and that is what places it.
+    const float k = p.y / p.x;
+    const float y = p.y < 0 ? -h.y : h.y;
+    const float x = y / k;
+    if (x < -h.x) return {-h.x, k * -h.x};
+    if (x > h.x) return {h.x, k * h.x};
+    return {x, y};
+}
+
+void Hud::OnFrame() {
+    if (MatchManager::HasMatchEnded()) return;
+    if (_ultimateManager) UpdateUltimate();
+    if (_objective && _player) UpdateScore();
+
+    if (Input::WasPressed(Key::Tab) && _ranking) {
+        _ranking->GetObject().SetActive(true);
+        if (const auto group = _ranking->GetComponent<UITweenerGroup>()) group->Play();
+    }
+    if (Input::WasReleased(Key::Tab) && _ranking)
+        if (const auto group = _ranking->GetComponent<UITweenerGroup>()) group->PlayBackward();
+
+    UpdateReload();
+    UpdateShotDelay();
+    if (_scopeImage->ActiveSelf() && _player && (_isReloading || !_player->IsAlive()))
+        if (const auto input = InputManager::Instance()) input->ToggleScope();
+
+    if (_player) {
+        UpdateTeamPlace();
+        _poorConnectionPopUp->SetActive(_player->SendPackagesCount() > PoorConnectionInputs && _player->IsAlive() &&
+                                        !MatchManager::HasMatchEnded());
+    }
+    _topBarPlayersHud->Refresh();
+}
+
+// ---- Ultimate ----
+
+void Hud::UpdateUltimate() {
+    const float previous = _coolDownTimer->FillAmount();
+    const float fill = _ultimateManager->UltimateCoolDownTime() > 0
+                           ? _ultimateManager->UltimateCoolDownTimer() / _ultimateManager->UltimateCoolDownTime()
+                           : 1;
+    _coolDownTimer->SetFillAmount(fill);
+    if (previous < fill && fill >= 1) {
+        _ultReady->ResetToBeginning();
+        _ultReady->SetEnabled(true);
+    }
+
+    const bool canActivate = _ultimateManager->CanActivate(), using_ = _ultimateManager->UsingUltimate();
+    if (canActivate && !_ultimateButton->ActiveSelf()) {
+        _ultimateButton->SetActive(true);
+        _ultimateDuration->GetObject().SetActive(false);
+        OfferUltimateTutorial();
+    } else if (!canActivate && !using_) {
+        if (_ultimateButton->ActiveSelf()) _ultimateButton->SetActive(false);
+        SetShown(_useUltimateTutorial, false);
+        if (!_skinIcon->GetObject().ActiveSelf()) _skinIcon->GetObject().SetActive(true);
+        if (_ultimateDuration->GetObject().ActiveSelf()) _ultimateDuration->GetObject().SetActive(false);
+    }
+    if (!using_) return;
+
+    _ultimateButton->SetActive(false);
+    const auto character = _player ? _player->CharacterItem() : nullptr;
+    const Ref<Ultimate> ultimate = _ultimateManager->GetUltimate();
+    if (character && ultimate) {
+        const float duration = character->CurrentAttributes().duration;
+        const int remaining = static_cast<int>(std::ceil(duration - (Time::Now() - ultimate->StartedTime())));
+        SetNumber(_ultimateDuration, remaining);
+        _ultimateDuration->GetObject().SetActive(remaining >= 0);
+    }
+    _skinIcon->GetObject().SetActive(false);
+    SetShown(_useUltimateTutorial, false);
+    CompleteUltimateTip();
+}
+
+void Hud::OfferUltimateTutorial() {
+    const auto player = App::PrivateUser();
+    if (player && !player->Tutorial().IsStepFinished(Steps::BattleUltimate)) SetShown(_useUltimateTutorial, true);
+}
+
+void Hud::CompleteUltimateTip() {
+    const auto player = App::PrivateUser();
+    if (!player || player->Tutorial().IsStepFinished(Steps::BattleTipUltimate)) return;
+    SetShown(_useUltimateTutorial, false);
+    player->Tutorial().FinishTutorialStep(Steps::BattleTipUltimate, true);
+}
+
+// ---- Score, clock and objective ----
+
+void Hud::UpdateScore() {
+    _teamScore = {_objective->ScoreTeamA(), _objective->ScoreTeamB()};
+    const Team local = _player->UserProfile()->UserTeam();
+    const int left = Truncate(local == Team::A ? _teamScore.x : _teamScore.y);
+    const int right = Truncate(local == Team::A ? _teamScore.y : _teamScore.x);
+    float weight = 0;
+    bool playerInArea = false;
+    bool indicator = false;
+    if (const auto domination = _objective.As<DominationController>()) {
+        weight = local == Team::A ? -domination->DominationWeight() : domination->DominationWeight();
+        playerInArea = domination->IslocalPlayerDominating();
+        indicator = true;
+    } else if (const auto conquest = _objective.As<ConquestController>()) {
+        weight = local == Team::B ? -conquest->ConquestTimer() : conquest->ConquestTimer();
+        indicator = true;
+    } else if (const auto flags = _objective.As<CaptureTheFlag>()) {
+        playerInArea = flags->IsHolder(*_player);
+    }
+    _scoreHud->UpdateScore(left, right, weight, _objective->CurrentMatchTime(), playerInArea,
+                           _objective->TargetScore());
+    if (indicator) UpdateObjectiveIndicator();
+    _matchTime->SetText(MatchTimeText(_objective->CurrentMatchTime()));
+}
+
+Vector2 Hud::ObjectiveDirection(Vector3 worldPos) const {
+    const Ref<Camera> camera = Camera::Main();
+    const Vector3 v = camera->GetObject().InverseTransformDirection(worldPos - camera->GetObject().Position());
+    return Vector2{v.x, v.z}.Normalized();
+}
+
+void Hud::UpdateObjectiveIndicator() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || MatchManager::HasMatchEnded()) return;
+    const Team local = _player->UserProfile()->UserTeam();
+    const auto domination = _objective.As<DominationController>();
+    const auto conquest = _objective.As<ConquestController>();
+    if (domination && domination->IslocalPlayerDominating()) return _objectiveIndicator->GetObject().SetActive(false);
+    if (conquest && conquest->IslocalPlayerInsideArea()) {
+        _objectiveIndicator->GetObject().SetActive(false);
+        _objectiveIndicatorTopBar->GetObject().SetActive(true);
+        _objectiveIndicatorTopBar->SetConquest(conquest->ConquestTimer() / conquest->ConquestTime(),
+                                               conquest->ConqueredByTeam(), local);
+        _objectiveIndicatorTopBar->ResetDirection();
+        _objectiveIndicatorTopBar->ShowCapturing(conquest->ConqueredByTeam() != local &&
+                                                 conquest->TeamConquering() == local);
+        return;
+    }
+    _objectiveIndicatorTopBar->ShowCapturing(false);
+    _objectiveIndicatorTopBar->GetObject().SetActive(false);
+    _objectiveIndicator->GetObject().SetActive(true);
+
+    LayoutRect& canvas = LayoutRect::Of(_canvasComponent->GetObject());
+    LayoutRect& marker = LayoutRect::Of(_objectiveIndicator->GetObject());
+    const Vector3 target = _objective->GetObject().Position() + Vector3::Up * _objectiveIndicatorHeight;
+    const Vector3 s = camera->WorldToScreen(target);
+    const float w = marker.Width() + IndicatorMargin + _objectiveIndicatorBorder;
+    const Vector2 h{(canvas.Width() - w) * 0.5f, (canvas.Height() - w) * 0.5f};
+    Vector2 position;
+    if (s.z > 0) {
+        const Vector2 local2 = canvas.ScreenToLocal({s.x, s.y}).value_or(Vector2{});
+        if (std::abs(local2.x) <= h.x && std::abs(local2.y) <= h.y) {
+            _objectiveIndicator->ResetDirection();
+            position = local2;
+        } else {
+            position = LimitBounds(local2, h);
+            _objectiveIndicator->SetDirection(ObjectiveDirection(target));
+        }
+    } else {
+        const Vector2 d = ObjectiveDirection(target);
+        position = LimitBounds(d * canvas.Width() * 1.5f, h);
+        _objectiveIndicator->SetDirection(d);
+    }
+    marker.SetAnchoredPosition(position);
+    if (const auto group = _objectiveIndicator->canvasGroup()) group->SetAlpha(GroupAlphaAt(position));
+
+    if (domination) {
+        const float weight = domination->DominationWeight();
+        const float forUs = local == Team::B ? weight : -weight;
+        if (forUs < 0) _objectiveIndicator->SetEnemy();
+        if (forUs > 0) _objectiveIndicator->SetAlly();
+        if (forUs == 0) _objectiveIndicator->SetNeutral();
+    } else {
+        _objectiveIndicator->SetConquest(conquest->ConquestTimer() / conquest->ConquestTime(),
+                                         conquest->ConqueredByTeam(), local);
+    }
+}
+
+// ---- Reload, shot delay, place ----
+
+void Hud::UpdateReload() {
+    _isReloading = _weaponManager && _weaponManager->Reloading();
+    _reloadIcon->SetActive(_isReloading);
+    _reloadImage->GetObject().SetActive(!_isReloading);
+    _cancelReloadImage->GetObject().SetActive(_isReloading);
+    if (!_isReloading) return;
+    _notAtRange->SetActive(false);
+    SetCrosshairShown(false);
+    if (_scopeImage->ActiveSelf())
+        if (const auto input = InputManager::Instance()) input->ToggleScope();
+}
+
+void Hud::UpdateShotDelay() {
+    const auto input = InputManager::Instance();
+    const float timer = input ? input->ShootDelayTimer() : 0;
+    if (timer > 0 && !_delayImage->ActiveSelf()) {
+        _delayImage->SetActive(true);
+        _delayFillScope->GetObject().SetActive(true);
+    } else if (!(timer > 0) && _delayImage->ActiveSelf()) {
+        _delayImage->SetActive(false);
+        _delayFillScope->GetObject().SetActive(false);
+    }
+    const auto weapon = _weaponManager ? _weaponManager->CurrentWeapon() : nullptr;
+    if (timer > 0 && weapon) {
+        const float fill = timer / weapon->CurrentAttributes().shotDelay;
+        _delayFill->SetFillAmount(fill);
+        _delayFillScope->SetFillAmount(fill);
+    }
+}
+
+void Hud::UpdateTeamPlace() {
+    _scores.clear();
+    const auto& profile = _player->UserProfile();
+    for (const Ref<PlayerController> mate : MatchManager::GetPlayersByTeamList(profile->UserTeam()))
+        if (mate && mate->UserProfile() && mate->UserProfile()->publicProfile)
+            _scores.emplace_back(mate->UserProfile()->publicProfile->publicId, mate->UserProfile()->score);
+    std::ranges::stable_sort(_scores, std::greater{}, &std::pair<UniqueId, int>::second);
+
+    const UniqueId me = profile->publicProfile ? profile->publicProfile->publicId : UniqueId::Empty;
+    const auto found = std::ranges::find(_scores, me, &std::pair<UniqueId, int>::first);
+    _teamPlace = found == _scores.end() ? 0 : static_cast<int>(found - _scores.begin()) + 1;
+    const Ref<LocalizationKey> suffix = _teamPlace == 1   ? _ordinalFirst
+                                        : _teamPlace == 2 ? _ordinalSecond
+                                        : _teamPlace == 3 ? _ordinalThird
+                                                          : _ordinalFourthAndMore;
+    _currentRank->SetText(ToText(_teamPlace) + suffix->GetLocalized());
+}

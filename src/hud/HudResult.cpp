@@ -1,0 +1,105 @@
+#include "hud/Hud.h"
+
+#include "data/MapSceneData.h"
+#include "hud/CombatWidgets.h"
+#include "hud/EndScreens.h"
+#include "hud/FeedbackMessages.h"
+#include "hud/HudAudioPlayer.h"
+#include "hud/SpawnScreen.h"
+#include "match/manager/MatchEndInfoMessage.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/controller/PlayerController.h"
+#include "player/input/InputManager.h"
+#include "player/view/PerspectiveControl.h"
+#include "ui/UiKit.h"
+
+// The end of a match: the podium of the winners, then the final ranking.
+
+using namespace Engine;
+
+namespace {
+
+constexpr int PodiumPlaces = 4;
+
+Ref<PlayerController> FindWinner(const MatchManager::Players& winners, const MatchEndInfoMessage::RankingElement& at) {
+    for (const Ref<PlayerController> player : winners)
+        if (player && player->UserProfile() && player->UserProfile()->UserId() == at.userId) return player;
+    // After a reconnection the match id differs, and the public id is the same.
+    for (const Ref<PlayerController> player : winners)
+        if (player && player->UserProfile() && player->UserProfile()->UserPublicRemoteId() == at.UserPublicRemoteId())
+            return player;
+    return nullptr;
+}
+
+} // namespace
+
+void Hud::OnAfterMatchEnded(const MatchEndInfoMessage& matchEndInfo) {
+    const auto& profile = MatchManager::Instance()->LocalProfile();
+    ShowResult(profile && matchEndInfo.victoriousTeam == profile->UserTeam(), matchEndInfo);
+}
+
+void Hud::ShowResult(bool victory, const MatchEndInfoMessage& matchEndInfo) {
+    _rankingFinal->FillMatchEnd(matchEndInfo);
+    StartRoutine(ShowResultIn(victory, matchEndInfo, matchEndInfo.victoriousTeam == Team::None));
+}
+
+void Hud::ShowScoreboard() {
+    _victoryScreen->GetObject().SetActive(false);
+    _scoreboardEnd->SetActive(true);
+}
+
+void Hud::ShowVictoryScreen() {
+    _victoryScreen->PlayTutorialVictory();
+}
+
+Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool tie) {
+    if (const Ref<MapSceneData> map = MatchManager::CurrentMap())
+        _victoryScreen->GetObject().SetPose(map->WinnersPosition(), Quaternion::Euler(map->WinnersEulerRotation()));
+    for (const Ref<SceneObject> hidden : {_healthGroup, _rightBarGroup, _leftShootButton}) hidden->SetActive(false);
+    SetShown(_spawnUI, false);
+    SetCrosshairShown(false);
+    _notAtRange->SetActive(false);
+    _reloadIcon->SetActive(false);
+    SetShown(_scoreHud, false);
+    SetShown(_ranking, false);
+    SetShown(FeedbackMessages::Instance(), false);
+    if (const auto input = InputManager::Instance()) {
+        if (InputManager::GetIsScoped()) input->ToggleScope();
+        input->SetEnabled(false);
+    }
+    _delayImage->SetActive(false);
+    _objectiveIndicator->GetObject().SetActive(false);
+    _objectiveIndicatorTopBar->GetObject().SetActive(false);
+    co_await NextFrame{};
+
+    _victoryScreen->GetObject().SetActive(true);
+    _victoryScreen->Setup(victory, tie);
+    _victoryScreen->AnimationEnded.Add(this, &Hud::ShowScoreboard);
+    const Team winners = matchEndInfo.victoriousTeam;
+    if (victory)
+        HudAudioPlayer::WinMatchStinger();
+    else if (tie)
+        HudAudioPlayer::TieMatchStinger();
+    else
+        HudAudioPlayer::LoseMatchStinger();
+    co_await Seconds{1};
+
+    HudAudioPlayer::MatchEndLoopStinger();
+    if (winners != Team::None) {
+        const MatchManager::Players team = MatchManager::GetPlayersByTeam(winners);
+        for (int place = 0; place < PodiumPlaces && place < std::ssize(matchEndInfo.ranking); ++place) {
+            const auto& element = matchEndInfo.ranking[static_cast<size_t>(place)];
+            _victoryScreen->SetPlayer(place, FindWinner(team, element), element.score);
+            co_await NextFrame{};
+        }
+    }
+
+    if (const Ref<PlayerController> local = MatchManager::Instance()->LocalPlayer())
+        if (const auto view = local->GetPerspectiveControl()) view->DisableCameras();
+    for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
+        if (player && player->GetPerspectiveControl()) player->GetPerspectiveControl()->DisableVisual();
+    for (const Ref<SceneObject> hidden :
+         {_consumableVFXs, _healthBars, _damage1, _damage2, _analogInputArea, _analogInputCircle, _topBar})
+        SetShown(hidden, false);
+}

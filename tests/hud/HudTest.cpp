@@ -1,0 +1,295 @@
+#include "hud/Hud.h"
+#include "base/Format.h"
+#include "data/items/ConsumableDataItem.h"
+#include "data/user/PublicProfile.h"
+#include "engine/assets/Resources.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Tweener.h"
+#include "hud/CombatWidgets.h"
+#include "hud/FeedbackMessages.h"
+#include "hud/InGameScreens.h"
+#include "hud/LogUltimate.h"
+#include "hud/SpawnItems.h"
+#include "hud/SpawnScreen.h"
+#include "hud/WorldToScreenHudItem.h"
+#include "hud/chat/InGameChatManager.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/NetworkUserProfile.h"
+#include "player/health/Health.h"
+#include "player/input/InputManager.h"
+#include "support/OfflineMatch.h"
+
+#include <gmock/gmock.h>
+
+using namespace Engine;
+using testing::ElementsAre;
+
+namespace {
+
+/// The texts of the match log, oldest first.
+std::vector<std::string> LogLines() {
+    std::vector<std::string> lines;
+    const Ref<SceneObject> log = Scenes::FindObject("HudCanvas/Hud/Log");
+    for (const Ref<SceneObject> line : log->Children()) {
+        std::string text;
+        for (const Ref<Label> label : line->GetComponentsInChildren<Label>(Inactive::Include))
+            if (!label->Text().empty()) text += (text.empty() ? "" : " ") + label->Text();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+} // namespace
+
+class HudInMatch : public OfflineMatch {
+protected:
+    Ref<Hud> hud() const { return Hud::Instance(); }
+};
+
+TEST_F(HudInMatch, KillsComeOneAFrameAndALineQueuedMeanwhileIsNotLeftBehind) {
+    hud()->ShowKillFeed("Ana", "Bia", Team::A, UniqueId::Empty, "");
+    hud()->ShowKillFeed("Cai", "Dora", Team::B, UniqueId::Empty, "Eli");
+    EXPECT_THAT(LogLines(), ElementsAre("Ana Bia"));
+    StepFrames();
+    // The routine is on the kills when this comes; nothing else is queued after it.
+    hud()->UserLeft("Zed");
+    StepFrames(3);
+    EXPECT_THAT(LogLines(), ElementsAre("Ana Bia", "Cai + Eli Dora", "Zed left!"));
+}
+
+TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
+    const Ref<Health> health = human->GetHealth();
+    const Ref<Tweener> pulse = Scenes::FindObject("HudCanvas/Hud/Health/Bg")->GetComponent<Tweener>();
+    const auto vignette = Scenes::FindObject("HudCanvas/Hud/Vignette")->GetComponent<DamageIndicator>();
+    health->SetCurrentHealth(health->MaxHealth() * 0.7f);
+    // The lost 0.3 of the maximum, at an intensity of 2, less one frame of fading.
+    EXPECT_NEAR(vignette->CurrentAlpha(), 0.6f, 1e-4f);
+    StepFrames();
+    health->SetCurrentHealth(health->MaxHealth() * 0.4f);
+    StepFrames();
+    EXPECT_FALSE(pulse->Enabled());
+    health->SetCurrentHealth(health->MaxHealth() * 0.39f);
+    StepFrames();
+    EXPECT_TRUE(pulse->Enabled());
+    health->SetCurrentHealth(health->MaxHealth());
+    EXPECT_EQ(vignette->CurrentAlpha(), 0) << "healing clears it";
+    health->SetCurrentHealth(health->MaxHealth() * 0.39f);
+    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/Health/Value")->GetComponent<Label>()->Text(),
+              ToText(static_cast<int>(std::ceil(health->CurrentHealth()))));
+}
+
+TEST_F(HudInMatch, AReusedDamageNumberStaysNearTheHit) {
+    Random::Seed(7);
+    std::set<const SceneObject*> numbers;
+    for (int hit = 0; hit < 20; ++hit) {
+        hud()->ShowHitFeedback(42.9f, 0.5f, {0, 1, 0});
+        StepFrames();
+        for (const Ref<DamageFeedback> number : Scenes::FindComponents<DamageFeedback>()) {
+            numbers.insert(&number->GetObject());
+            const Vector3 at = number->GetObject().Find("Number")->LocalPosition();
+            EXPECT_LE(std::fabs(at.x), 30) << "hit " << hit;
+            EXPECT_LE(std::fabs(at.y), 30) << "hit " << hit;
+            EXPECT_EQ(number->GetObject().Find("Number")->GetComponent<Label>()->Text(), "42");
+        }
+        StepSeconds(1);
+    }
+    EXPECT_LT(numbers.size(), 20u) << "the numbers were not reused";
+}
+
+TEST_F(HudInMatch, ASecondBannerLayerGivesWayWithoutSilencingTheFirst) {
+    const Ref<FeedbackMessages> first = FeedbackMessages::Instance();
+    ASSERT_TRUE(first);
+    const Ref<FeedbackMessages> second = Spawn<FeedbackMessages>();
+    StepFrames();
+    EXPECT_FALSE(second);
+    EXPECT_EQ(FeedbackMessages::Instance(), first);
+    FeedbackMessages::ShowMessage(FeedbackMessage::Kill_Headshot, FeedbackAnimation::Level_1);
+    EXPECT_EQ(first->MessageTranslated(), "HEADSHOT");
+}
+
+TEST_F(HudInMatch, KillsWithinEightSecondsOfEachOtherChain) {
+    const Ref<FeedbackMessages> banners = FeedbackMessages::Instance();
+    // At 0, 5 and 12 s: a double, then a triple. Then 9 s of quiet ends the chain.
+    const std::pair<double, const char*> kills[] = {{0, ""}, {5, "DOUBLE KILL"}, {7, "TRIPLE KILL"}, {9, ""}};
+    for (const auto& [wait, banner] : kills) {
+        StepSeconds(wait);
+        const std::string before = banners->MessageTranslated();
+        FeedbackMessages::RegisterKill();
+        EXPECT_EQ(banners->MessageTranslated(), *banner ? banner : before) << "after " << wait << " s";
+    }
+    EXPECT_EQ(banners->KilledInARow(), 1);
+}
+
+TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {
+    const Ref<FeedbackMessages> banners = FeedbackMessages::Instance();
+    const auto total = Scenes::FindObject("HudCanvas/Hud/Feedback/Total")->GetComponent<Label>();
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    EXPECT_EQ(banners->AccumulatedPoints(), 100);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Headshot, FeedbackMessages::points_headShot);
+    EXPECT_EQ(total->Text(), "+ 105");
+    StepSeconds(4.1);
+    EXPECT_EQ(banners->AccumulatedPoints(), 0);
+
+    banners->SetDontShowMessages(true);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    EXPECT_EQ(banners->AccumulatedPoints(), 0);
+}
+
+TEST(Hud, ClockReadsMinutesAndTwoDigitSeconds) {
+    const std::pair<float, const char*> cases[] = {{125.7f, "2:05"}, {59.9f, "0:59"}, {0, "0:00"}, {600, "10:00"}};
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(Hud::MatchTimeText(seconds), text) << seconds;
+}
+
+TEST(Hud, AMarkerOutOfSightSlidesAlongItsDirectionToTheBorder) {
+    const Vector2 border{800, 400};
+    EXPECT_EQ(Hud::LimitBounds({1600, 400}, border), Vector2(800, 200));
+    EXPECT_EQ(Hud::LimitBounds({100, -800}, border), Vector2(50, -400));
+    EXPECT_EQ(Hud::LimitBounds({-1600, -400}, border), Vector2(-800, -200));
+}
+
+TEST(QuickChat, TheSenderIsNamedInTheColourOfTheirSideAndTheirNickShowsAsWritten) {
+    EXPECT_EQ(InGameChatManager::SenderName(true, true, "Ana"),
+              "<size=18><color=white>[TEAM] </color></size><color=#70FFB4>Ana</color>");
+    EXPECT_EQ(InGameChatManager::SenderName(false, false, "Bia"), "<color=#FF9D5E>Bia</color>");
+
+    const Ref<Label> label = Spawn<Label>();
+    label->SetText(InGameChatManager::SenderName(false, false, "<color=red>Boss</color>"));
+    EXPECT_EQ(label->PlainText(), "<color=red>Boss</color>");
+}
+
+TEST(ScreenMarker, ShrinksOverTheFarthestDepth) {
+    const Ref<WorldToScreenHudItem> marker = Spawn<WorldToScreenHudItem>();
+    const std::pair<float, float> cases[] = {{5, 1}, {505, 0.5545f}, {2000, 0.109f}};
+    for (const auto& [depth, scale] : cases) EXPECT_NEAR(marker->ScaleAt(depth).x, scale, 1e-4f) << depth;
+}
+
+TEST_F(HudInMatch, TheSpawnScreenOffersEachCompleteLoadoutAndMoreWhileThereIsRoom) {
+    const Ref<SpawnScreen> screen = Scenes::FindComponents<SpawnScreen>(Inactive::Include).at(0);
+    auto& loadouts = human->UserProfile()->publicProfile->loadouts;
+    const auto cards = [&] {
+        int ready = 0, more = 0;
+        for (const Ref<LoadoutSpawnItem> card :
+             screen->GetObject().GetComponentsInChildren<LoadoutSpawnItem>(Inactive::Include))
+            (card->GetLoadout() ? ready : more) += 1;
+        return std::pair(ready, more);
+    };
+    loadouts.resize(1);
+    screen->Init(human);
+    StepFrames();
+    EXPECT_EQ(cards(), std::pair(1, 1));
+
+    const auto incomplete = MakeLoadout();
+    incomplete->character = nullptr;
+    loadouts = {loadouts[0], incomplete, MakeLoadout("rockets", "carbine")};
+    screen->Init(human);
+    StepFrames();
+    EXPECT_EQ(cards(), std::pair(2, 0)) << "a full set of loadouts leaves nothing to get";
+}
+
+TEST_F(HudInMatch, AConsumableChoiceIsSelectedWhileItIsEquippedAndHasUsesLeft) {
+    const auto choice =
+        Instantiate(Resources::Load<SceneObject>("hud/parts/power-up-choice"))->GetComponent<PowerUpSpawnItem>();
+    const auto grenade = human->OffensiveConsumableItem();
+    ASSERT_TRUE(grenade);
+    grenade->SetMatchAmount(1);
+    choice->Setup(human, grenade);
+    EXPECT_TRUE(choice->IsSelected());
+    grenade->SetMatchAmount(0);
+    StepFrames();
+    EXPECT_FALSE(choice->IsSelected());
+    EXPECT_TRUE(choice->GetObject().Find("Empty")->ActiveSelf());
+
+    choice->Setup(human, nullptr);
+    EXPECT_TRUE(choice->GetObject().Find("EmptyNoIcon")->ActiveSelf());
+    EXPECT_FALSE(choice->GetComponent<Button>()->Interactable());
+}
+
+TEST_F(HudInMatch, AWeaponThatWasNotFoundCannotBeChosen) {
+    const auto choice =
+        Instantiate(Resources::Load<SceneObject>("hud/parts/weapon-choice"))->GetComponent<WeaponSpawnItem>();
+    int chosen = 0;
+    choice->EventSelected.Add([&](Ref<WeaponSpawnItem>) { ++chosen; });
+    choice->Setup(human->PrimaryWeapon(), true);
+    choice->Selected();
+    choice->MarkNotFound();
+    choice->Selected();
+    EXPECT_EQ(chosen, 1);
+}
+
+TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
+    const auto card = Instantiate(Resources::Load<SceneObject>("hud/parts/ultimate-card"))->GetComponent<LogUltimate>();
+    const Ref<Label> delay = card->GetObject().Find("Delay")->GetComponent<Label>();
+    card->Init(2.5f, human->NetworkObjectId());
+    EXPECT_EQ(card->GetObject().Find("Bg")->GetComponent<Image>()->GetColor(), Color::White) << "the local player's";
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 150; ++frame) {
+        StepFrames();
+        if (shown.empty() || shown.back() != delay->Text()) shown.push_back(delay->Text());
+    }
+    EXPECT_THAT(shown, ElementsAre("3", "2", "1", ""));
+    card->UltimateEnded();
+    StepSeconds(1.1);
+    EXPECT_FALSE(card);
+}
+
+TEST(InGameScreens, FindsAndShowsTheFirstLayerOfAKindAndHidesEveryOne) {
+    UseContent({{"screens.yaml", R"(
+name: Screens
+InGameScreens: {screens: [./A, ./B, ./C]}
+children:
+  - {name: A, active: false, Label: {}}
+  - {name: B, active: false, Label: {}}
+  - {name: C, Image: {}}
+)"}});
+    const Ref<SceneObject> root = Instantiate(Resources::Load<SceneObject>("screens"));
+    const Ref<InGameScreens> screens = InGameScreens::Instance();
+    const auto layer = [&](const char* name) { return root->Find(name); };
+    EXPECT_EQ(screens->ShowScreen<Label>(), layer("A")->GetComponent<Label>());
+    EXPECT_TRUE(layer("A")->ActiveSelf());
+    EXPECT_FALSE(layer("B")->ActiveSelf());
+    layer("B")->SetActive(true);
+    screens->HideScreen<Label>();
+    EXPECT_FALSE(layer("A")->ActiveSelf() || layer("B")->ActiveSelf());
+    EXPECT_TRUE(layer("C")->ActiveSelf());
+
+    Destroy(layer("A"));
+    StepFrames();
+    EXPECT_EQ(screens->GetScreen<Label>(), layer("B")->GetComponent<Label>());
+    EXPECT_FALSE(screens->GetScreen<Button>());
+    InGameScreens::HideAll();
+    EXPECT_FALSE(layer("C")->ActiveSelf());
+}
+
+TEST_F(HudInMatch, TheSettingsChecksFollowTheStoredChoices) {
+    const Ref<InGameSettingsPopup> settings = Scenes::FindComponents<InGameSettingsPopup>(Inactive::Include).at(0);
+    settings->GetObject().SetActive(true);
+    const Ref<SceneObject> check = settings->GetObject().Find("Window/AutoShoot/Check");
+    const bool before = InputManager::AutoShootSet();
+    EXPECT_EQ(check->ActiveSelf(), before);
+    EXPECT_FALSE(settings->GetObject().Find("Window/Haptic")->ActiveSelf());
+    settings->ToggleAutoShoot();
+    EXPECT_EQ(InputManager::AutoShootSet(), !before);
+    EXPECT_EQ(check->ActiveSelf(), !before);
+    EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/LeftShoot") != nullptr, before)
+        << "the shoot button of the manual mode";
+    settings->ToggleAutoShoot();
+    EXPECT_EQ(InputManager::AutoShootSet(), before);
+    EXPECT_EQ(check->ActiveSelf(), before);
+}
+
+TEST_F(HudInMatch, ChoosingTheShootingModeStoresItAndClosesTheExplanation) {
+    const Ref<SceneObject> choose = Scenes::FindObject("HudCanvas/Hud/Explanations")->Find("ChooseMode");
+    hud()->ShowExplanationPopUp(Hud::ExplanationPopUp::ChooseMode);
+    EXPECT_TRUE(hud()->IsReadingExplanationPopup());
+    EXPECT_TRUE(choose->ActiveSelf());
+    hud()->ChooseManualModeOnTutorial();
+    EXPECT_FALSE(InputManager::AutoShootSet());
+    EXPECT_FALSE(hud()->IsReadingExplanationPopup());
+    EXPECT_FALSE(choose->ActiveSelf());
+    hud()->ChooseAutoShootModeOnTutorial();
+    EXPECT_TRUE(InputManager::AutoShootSet());
+}

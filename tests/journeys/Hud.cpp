@@ -1,0 +1,156 @@
+#include "support/MatchJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+using Engine::Key;
+
+namespace {
+
+const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+constexpr double MatchDeadline = 240;
+
+void WaitForPlay(DrivenGame& game) {
+    game.WaitForValue(Me + "IsInitialized", true);
+}
+
+/// Waits until the HUD shows what a target names, while the game plays on.
+void WaitToSee(DrivenGame& game, std::string_view target, double deadline = MatchDeadline) {
+    game.WaitUntil(target, [&] { return game.Shows(target); }, deadline);
+}
+
+} // namespace
+
+// One online match, seen by a keyboard player and a touch player, from the cards before it to the menu after it.
+TEST(Journey, Hud) {
+    const QuickMatches quick(2, 150);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana"));
+    DrivenGame::Options touch = OnlineClient(backend, "bia");
+    touch.touch = true;
+    DrivenGame bia(touch);
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    // Players who have finished the tutorial choose their loadout before they enter. Ana can buy a second.
+    backend.Admin("skip-tutorial all");
+    for (const char* item : {"hero/shuriken", "weapon/smg"}) backend.Admin(std::string("grant all ") + item + " 1");
+    backend.Admin("grant all hard 100");
+    for (DrivenGame* client : {&ana, &bia}) {
+        client->Restart();
+        client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    }
+    ana.Call("DeveloperLogin.AddLoadout");
+    ana.WaitForValue("DeveloperLogin.PlayableLoadouts", 2);
+    backend.Admin("fix-matches TeamDeathMatch harbour");
+    for (DrivenGame* client : {&ana, &bia}) client->Call("DeveloperLogin.FindMatch");
+
+    // Before the start: the team's cards, then the countdown.
+    ana.WaitForValue("MatchManager.State", "Countdown", 90);
+    WaitToSee(ana, "Starts in", 20);
+    ana.WaitUntil("the cards", [&] { return !ana.Shows("Deploying"); }, 20);
+    ana.Screenshot("prematch");
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("MatchManager.State", "Running", 30);
+
+    // Each chooses a loadout.
+    for (DrivenGame* client : {&ana, &bia}) {
+        WaitToSee(*client, "Choose your loadout", 30);
+        client->Screenshot("loadout-choice");
+        client->Click("Deploy");
+        WaitForPlay(*client);
+    }
+    EXPECT_EQ(ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Rounds"), ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Clip"));
+    bia.Screenshot("touch-controls");
+
+    // The settings: shooting by hand, which shows the shoot button.
+    ana.Click("/HudCanvas/Hud/SettingsButton");
+    WaitToSee(ana, "Shoot automatically", 5);
+    ana.Click("Shoot automatically");
+    ana.Screenshot("settings");
+    ana.Click("Picture and sound");
+    WaitToSee(ana, "Graphics quality", 5);
+    ana.Play(0.5);
+    ana.Screenshot("settings-picture");
+    ana.Click("/Popups/SettingsPopup/Window/Top/Close");
+    ana.WaitUntilGone("Graphics quality", 5);
+    EXPECT_FALSE(ana.Read<bool>("InputManager.AutoShootSet"));
+    WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
+
+    // Ammunition and reloading.
+    ana.Hold(Key::Space, 0.6);
+    EXPECT_NE(ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Rounds"), ana.TextOf("/HudCanvas/Hud/RightBar/Ammo/Clip"));
+    ana.Press(Key::R);
+    WaitToSee(ana, "/HudCanvas/Hud/ReloadingMark", 5);
+    ana.Screenshot("reloading");
+
+    // The scoreboard, while the key is held.
+    ana.KeyDown(Key::Tab);
+    ana.Play(0.5);
+    ana.Screenshot("scoreboard");
+    ana.KeyUp(Key::Tab);
+
+    // Quick chat, seen by the other player.
+    ana.Click("/HudCanvas/Hud/Chat/Button");
+    WaitToSee(ana, "Good luck!", 5);
+    ana.Screenshot("quick-chat");
+    ana.Click("Good luck!");
+    bia.WaitUntil("the message from ana",
+                  [&] { return bia.Read<std::string>("InGameChat.LastLine").find("Good luck!") != std::string::npos; });
+    bia.Screenshot("quick-chat-received");
+
+    // The fight: hits, damage taken, kills, and death with the killer shown.
+    AutoPlay(ana);
+    WaitToSee(ana, "/HudCanvas/Hud/HitMarker");
+    ana.Screenshot("hit-marker");
+    ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, MatchDeadline);
+    ana.Screenshot("double-kill");
+    WaitToSee(ana, "Eliminated by");
+    ana.Screenshot("killed-by");
+    // Back with the other loadout.
+    WaitToSee(ana, "/SpawnCard[1] > Deploy", 20);
+    ana.Screenshot("another-loadout");
+    ana.Click("/SpawnCard[1] > Deploy");
+    WaitForPlay(ana);
+    EXPECT_EQ(ana.Read<int>(Me + "SelectedLoadoutIndex"), 1);
+
+    // The end: the podium, the final ranking, and back to the menu.
+    ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
+    WaitToSee(ana, "/Podium/PodiumCanvas/Places/Place1", 10);
+    ana.Play(1);
+    ana.Screenshot("podium");
+    WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
+    ana.Play(0.5);
+    for (const char* team : {"Allies", "Enemies"}) {
+        const std::string rows = std::string("/HudCanvas/Hud/FinalRanking/Window/") + team;
+        EXPECT_EQ(ana.Count(rows + "/Row"), 4) << team;
+        // A name, a clan, kills and deaths, and a score on each.
+        EXPECT_GE(ana.Texts(rows).size(), 16u) << team;
+    }
+    ana.Screenshot("final-ranking");
+    ana.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    ana.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+}
+
+// The markers and panels of the other modes.
+TEST(Journey, HudModes) {
+    DrivenGame game({.scene = "Sandbox"});
+    const std::pair<GameMode, std::string> modes[] = {
+        {GameMode::Domination, "relay"}, {GameMode::Conquest, "refinery"}, {GameMode::CaptureTheFlag, "harbour"}};
+    for (const auto& [mode, map] : modes) {
+        StartOfflineMatch(game, {.mode = mode, .map = map, .matchTime = 60});
+        Deploy(game);
+        AutoPlay(game);
+        game.Play(12);
+        game.Screenshot(EnumName(mode));
+        // The flags of each side, or the marker of the zone (over it, or in the top bar from inside it).
+        if (mode == GameMode::CaptureTheFlag)
+            EXPECT_TRUE(game.Shows("/HudCanvas/Hud/ScoreBar/LeftFlags"));
+        else
+            EXPECT_TRUE(game.Shows("/HudCanvas/Hud/Objective") || game.Shows("/HudCanvas/Hud/ObjectiveTop"))
+                << EnumName(mode);
+        // A wide phone.
+        game.Resize(2340, 1080);
+        game.Play(1);
+        game.Screenshot(EnumName(mode) + "-wide");
+        game.Resize(1280, 720);
+        game.Restart();
+    }
+}
