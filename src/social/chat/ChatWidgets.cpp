@@ -4,6 +4,7 @@
 #include "base/Fields.h"
 #include "core/localization/LocalizedText.h"
 #include "core/utils/TextFormats.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/chat/ChatFilters.h"
@@ -16,6 +17,7 @@ ENUM_NAMES(ChatTabButton::ChatTabs, Chat, Clan)
 
 DESCRIBE(ChatPopUpWindow)
 DESCRIBE(ChatBanBlockPanel, FIELDS(_bannedEndTimeText))
+DESCRIBE(ChatUnreadMark)
 DESCRIBE(ChatTabButton, FIELDS(_tab), METHODS(SetTab))
 DESCRIBE(AbuseReasonItem, FIELDS(_reason, _selectedBg), METHODS(OnPointerClick))
 DESCRIBE(ReportAbuseWindow, FIELDS(_content, _submitButton), METHODS(ReportAbuse, MuteUser))
@@ -39,6 +41,11 @@ void ChatBanBlockPanel::OnStarted() {
 void ChatBanBlockPanel::UpdateRemaningTime(TimeSpan remaning) {
     _bannedEndTimeText->GetObject().SetActive(remaning.TotalDays() <= LongestShownBanDays);
     _bannedEndTimeText->SetParameters({Utils::FormatTimeSpan(remaning)});
+}
+
+Ref<SceneObject> ChatUnreadMark::Find() {
+    const auto marks = Scenes::FindComponents<ChatUnreadMark>(Inactive::Include);
+    return marks.empty() ? nullptr : Ref<SceneObject>::FromHandle(marks.front()->GetObject().GetHandle());
 }
 
 void ChatTabButton::Selected(bool selected) {

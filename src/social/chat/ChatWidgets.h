@@ -55,6 +55,15 @@ private:
     ChatTabs _tab = ChatTabs::Chat;
 };
 
+/// The clan's unread mark outside the chat, on the menu's top bar. The chat screen shows and hides it.
+class ChatUnreadMark final : public Engine::Component {
+    ENGINE_COMPONENT(ChatUnreadMark)
+
+public:
+    /// The one in the menu, if any.
+    static Ref<Engine::SceneObject> Find();
+};
+
 /// One reason that a report can give.
 class AbuseReasonItem final : public Engine::Component {
     ENGINE_COMPONENT(AbuseReasonItem)

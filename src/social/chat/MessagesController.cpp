@@ -68,6 +68,7 @@ int64_t LastSeen(const char* key) {
 void MessagesController::OnStarted() {
     if (const auto layout = _messageItem->GetObject().GetComponent<LayoutRect>()) _cellHeight = layout->Box().height;
     if (_cellHeight <= 0) _cellHeight = DefaultCellHeight;
+    if (!_newMessagesTopBar) _newMessagesTopBar = ChatUnreadMark::Find();
     _recyclingList->SetSource(Ref<IListSource>::FromHandle(GetHandle()));
     _chatController->MqttConnectionStateChanged.Add(this, &MessagesController::OnMqttConnectionStateChanged);
     _messageWindow->EventOnOpenTransitionFinished = [this] {
