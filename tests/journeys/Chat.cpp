@@ -120,12 +120,13 @@ struct Peer {
                                       backend.DataFolder() / "peer.log"});
         EXPECT_EQ(process.WaitForExit(30s), 0);
     }
-    int HistoryStatus(const std::string& topic) const {
+    int HistoryStatus(const std::string& topic, bool token = true) const {
         const auto status = backend.DataFolder() / "status.txt";
         std::filesystem::remove(status);
         Engine::ChildProcess process(
             {"curl",
-             {"-s", "-o", "/dev/null", "-w", "%{http_code}", "--cacert", backend.Authority().string(),
+             {"-s", "-o", "/dev/null", "-w", "%{http_code}", "--cacert", backend.Authority().string(), "-H",
+              "Authorization: Bearer " + (token ? login->token.ToString() : UniqueId::Generate().ToString()),
               backend.Address("web") + "/history/" + topic + "?userid=torvane:" + login->id.ToString() + "&limit=40"},
              {},
              status});
@@ -196,6 +197,7 @@ TEST(Journey, Chat) {
                 testing::Not(testing::HasSubstr("type")));
     EXPECT_EQ(peer.HistoryStatus(clanRoom), 403);
     EXPECT_EQ(peer.HistoryStatus(world), 200);
+    EXPECT_EQ(peer.HistoryStatus(world, false), 403) << "a player's history was read without their token";
 
     // A report goes to the game server.
     ana.Click(Rows + " > back again");

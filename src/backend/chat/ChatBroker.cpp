@@ -265,6 +265,7 @@ void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> pass
 
     const std::scoped_lock lock(_mutex);
     _clans[player.Id()] = banned ? UniqueId::Empty : clan;
+    if (password) _tokens[player.Id()] = Crypto::Sha256(password->ToString());
 }
 
 bool ChatBroker::IsOutdated(const Player& player) const {
@@ -283,13 +284,14 @@ void ChatBroker::Keep(std::string topic, std::string payload) {
     if (room.size() > KeptPerRoom) room.pop_front();
 }
 
-std::optional<std::vector<ChatBroker::HistoryRecord>> ChatBroker::History(const std::string& topic,
-                                                                          std::string_view userId, size_t limit) const {
+std::optional<std::vector<ChatBroker::HistoryRecord>>
+ChatBroker::History(const std::string& topic, std::string_view userId, std::string_view token, size_t limit) const {
     if (!userId.starts_with(UserPrefix) || !topic.starts_with(RoomPrefix)) return std::nullopt;
     const auto player = UniqueId::TryParse(userId.substr(UserPrefix.size()));
     const std::scoped_lock lock(_mutex);
     const auto clan = player ? _clans.find(*player) : _clans.end();
-    if (clan == _clans.end()) return std::nullopt;
+    const auto known = player ? _tokens.find(*player) : _tokens.end();
+    if (clan == _clans.end() || known == _tokens.end() || known->second != Crypto::Sha256(token)) return std::nullopt;
     const bool isPublic = topic == WorldRoom || (topic.starts_with(std::string(WorldRoom) + "/") &&
                                                  topic.find('/', WorldRoom.size() + 1) == std::string::npos);
     if (!isPublic && (clan->second.IsEmpty() || topic != std::string(RoomPrefix) + clan->second.ToString()))

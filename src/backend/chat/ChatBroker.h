@@ -22,9 +22,9 @@ public:
     explicit ChatBroker(Server& server);
     ~ChatBroker();
 
-    /// Any thread. Null when `userId` ("torvane:" and a public id) may not read the room.
+    /// Any thread. Null when `userId` ("torvane:" and a public id), signed in with `token`, may not read the room.
     std::optional<std::vector<HistoryRecord>> History(const std::string& topic, std::string_view userId,
-                                                      size_t limit) const;
+                                                      std::string_view token, size_t limit) const;
     /// The player's rights, after a login, a clan change or a ban.
     void UpdateAccess(const Player& player, std::optional<UniqueId> password = {});
     /// Stops the broker; it is started again within a second, as after a crash.
@@ -52,6 +52,8 @@ private:
     std::map<std::string, std::deque<HistoryRecord>> _history;
     /// The clan room that each player may read, the empty id for none.
     std::map<UniqueId, UniqueId> _clans;
+    /// The digest of each player's latest access token.
+    std::map<UniqueId, std::string> _tokens;
 };
 
 } // namespace Backend

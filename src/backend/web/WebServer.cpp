@@ -19,6 +19,7 @@ using HttpResponse = httplib::Response;
 
 constexpr int Unauthorized = 401, Forbidden = 403, NotFound = 404, HistoryLimit = 40;
 constexpr size_t Threads = 8, MaxRequestBytes = 4096;
+constexpr std::string_view BearerPrefix = "Bearer ";
 
 void ServeConfiguration(httplib::Server& web, const fs::path& file) {
     const auto& access = Vexlo::Modules::RemoteConfigModule::RemoteConfigData::Data().Access;
@@ -53,7 +54,12 @@ void ServeBundles(httplib::Server& web, const std::vector<fs::path>& folders) {
 void ServeHistory(httplib::Server& web, const ChatBroker& chat) {
     web.Get("/history/(.{1,200})", [&chat](const HttpRequest& request, HttpResponse& response) {
         const auto limit = TryParseInt(request.get_param_value("limit"));
-        const auto records = chat.History(request.matches[1], request.get_param_value("userid"),
+        // The player's access token, which the broker also takes as their password.
+        const std::string authorization = request.get_header_value("Authorization");
+        const std::string_view token = std::string_view(authorization).starts_with(BearerPrefix)
+                                           ? std::string_view(authorization).substr(BearerPrefix.size())
+                                           : std::string_view();
+        const auto records = chat.History(request.matches[1], request.get_param_value("userid"), token,
                                           std::clamp(limit.value_or(HistoryLimit), 0, HistoryLimit));
         if (!records) {
             response.status = Forbidden;

@@ -7,6 +7,7 @@
 #include "core/networking/CertificateValidator.h"
 #include "core/tasks/WebTasks.h"
 #include "data/user/PrivateProfile.h"
+#include "platform/http/WebRequest.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/UserProfileResponse.h"
 #include "social/mqtt/Mqtt.h"
@@ -308,8 +309,10 @@ Routine ChatController::GetChatHistoryInternal(std::string topic, Action onFinis
     const auto host = App::ChatHostInfo();
     const auto profile = App::PrivateUser();
     if (!host || !profile) co_return;
-    const auto download =
-        std::make_shared<Framework::WWWTask>(Chat::HistoryAddress(host->historyUrl, topic, profile->PublicId()));
+    // The history of a clan's room is its members' alone: the request carries the player's access token.
+    const auto download = std::make_shared<Framework::WWWTask>(std::make_shared<Platform::WebRequest>(
+        Platform::HttpRequest{.url = Chat::HistoryAddress(host->historyUrl, topic, profile->PublicId()),
+                              .headers = {{"Authorization", "Bearer " + profile->AccessToken().ToString()}}}));
     co_await download;
     std::vector<ChatMessage> messages;
     try {
