@@ -36,43 +36,43 @@ void Abandon(std::shared_ptr<Mqtt> client) {
 struct ChatController::Shared {
     mutable std::recursive_mutex lock;
     std::vector<ChatMessage> messages;
-    State state = State::Starting, previous = State::Starting;
-    bool changed = false;
-    std::vector<Action> mainThreadActions;
+    State _connectionState = State::Starting, PrevConnectionState = State::Starting;
+    bool ChangedConnectionState = false;
+    std::vector<Action> MainThreadActions;
 
-    std::map<int, std::string> topicMessageIds;
-    std::map<std::string, bool> isSubscribed;
-    std::map<std::string, Action> onSubscribed;
-    std::vector<std::pair<std::string, Action>> pending;
+    std::map<int, std::string> TopicMessageIds;
+    std::map<std::string, bool> IsSubscribedToTopic;
+    std::map<std::string, Action> OnSubscribedToTopic;
+    std::vector<std::pair<std::string, Action>> SubscribeTopicsWhenConnected;
 
     std::shared_ptr<Mqtt> client;
     /// Handlers of an older client find another number here, and do nothing.
     int attempt = 0;
-    bool isConnectedInternal = false;
+    bool IsConnectedInternal = false;
 
     void SetState(State next) {
         const std::scoped_lock held(lock);
-        if (next == state) return;
-        previous = std::exchange(state, next);
-        changed = true;
+        if (next == _connectionState) return;
+        PrevConnectionState = std::exchange(_connectionState, next);
+        ChangedConnectionState = true;
     }
 
-    void Register(const std::string& topic, Action onSubscribe) {
+    void RegisterSubscription(const std::string& topic, Action onSubscribe) {
         const std::scoped_lock held(lock);
         if (client && client->IsConnected()) {
             Log::Info("Subscribing to {}", topic);
             // Held across the call, so that a quick acknowledgement finds the id.
             const int id = client->Subscribe(topic, ChatMqtt::QoS::BestEfforts);
-            topicMessageIds[id] = topic;
-            onSubscribed[topic] = std::move(onSubscribe);
+            TopicMessageIds[id] = topic;
+            OnSubscribedToTopic[topic] = std::move(onSubscribe);
         } else {
-            pending.emplace_back(topic, std::move(onSubscribe));
+            SubscribeTopicsWhenConnected.emplace_back(topic, std::move(onSubscribe));
         }
     }
 
     void Queue(Action action) {
         const std::scoped_lock held(lock);
-        mainThreadActions.push_back(std::move(action));
+        MainThreadActions.push_back(std::move(action));
     }
 
     /// Handlers for one attempt's client.
@@ -82,47 +82,56 @@ struct ChatController::Shared {
             return shared && shared->attempt == number ? shared : nullptr;
         };
         mqtt.Connected.Add([live] {
-            const auto shared = live();
-            if (!shared) return;
-            const std::scoped_lock held(shared->lock);
-            shared->isConnectedInternal = true;
-            shared->SetState(State::Connected);
-            for (auto& [topic, action] : std::exchange(shared->pending, {})) shared->Register(topic, std::move(action));
+            if (const auto shared = live()) shared->client_Connected();
         });
         mqtt.ConnectionLost.Add([live](std::optional<ChatMqtt::MqttConnackEventArgs>) {
-            if (const auto shared = live()) shared->Lose();
+            if (const auto shared = live()) shared->client_ConnectionLost();
         });
         mqtt.PublishArrived.Add([live](const ChatMqtt::PublishArrivedArgs& arrived) {
-            const auto shared = live();
-            if (!shared) return true;
-            if (auto message = Chat::ParseMessageJson(arrived.payload.ToString())) {
-                const std::scoped_lock held(shared->lock);
-                shared->messages.emplace_back(arrived.topic, std::move(message));
-            }
+            if (const auto shared = live()) shared->client_PublishArrived(arrived);
             return true;
         });
         mqtt.Subscribed.Add([live, handle = owner.GetHandle()](ChatMqtt::CompleteArgs done) {
-            const auto shared = live();
-            if (!shared) return;
-            const std::scoped_lock held(shared->lock);
-            const auto topic = shared->topicMessageIds.find(done.messageID);
-            if (topic == shared->topicMessageIds.end()) return;
-            shared->isSubscribed[topic->second] = true;
-            const auto action = shared->onSubscribed.find(topic->second);
-            // The address is built on the main thread, which owns the profile.
-            shared->mainThreadActions.push_back(
-                [handle, topic = topic->second,
-                 onFinish = action == shared->onSubscribed.end() ? Action() : action->second] {
-                    if (auto* controller = static_cast<ChatController*>(handle.Get()))
-                        controller->StartRoutine(controller->GetChatHistoryInternal(topic, onFinish));
-                });
+            if (const auto shared = live()) shared->client_Subscribed(done, handle);
         });
     }
 
-    void Lose() {
+    void client_Connected() {
         const std::scoped_lock held(lock);
-        isConnectedInternal = false;
-        for (auto& [topic, subscribed] : isSubscribed) subscribed = false;
+        IsConnectedInternal = true;
+        SetState(State::Connected);
+        for (auto& [topic, action] : std::exchange(SubscribeTopicsWhenConnected, {}))
+            RegisterSubscription(topic, std::move(action));
+    }
+
+    void client_PublishArrived(const ChatMqtt::PublishArrivedArgs& arrived) {
+        if (auto message = Chat::ParseMessageJson(arrived.payload.ToString())) {
+            const std::scoped_lock held(lock);
+            messages.emplace_back(arrived.topic, std::move(message));
+        }
+    }
+
+    void client_Subscribed(ChatMqtt::CompleteArgs done, Handle owner) {
+        const std::scoped_lock held(lock);
+        const auto topic = TopicMessageIds.find(done.messageID);
+        if (topic == TopicMessageIds.end()) return;
+        IsSubscribedToTopic[topic->second] = true;
+        const auto action = OnSubscribedToTopic.find(topic->second);
+        GetChatHistory(topic->second, action == OnSubscribedToTopic.end() ? Action() : action->second, owner);
+    }
+
+    /// The address is built on the main thread, which owns the profile.
+    void GetChatHistory(const std::string& topic, Action onFinish, Handle owner) {
+        Queue([owner, topic, onFinish = std::move(onFinish)] {
+            if (auto* controller = static_cast<ChatController*>(owner.Get()))
+                controller->StartRoutine(controller->GetChatHistoryInternal(topic, onFinish));
+        });
+    }
+
+    void client_ConnectionLost() {
+        const std::scoped_lock held(lock);
+        IsConnectedInternal = false;
+        for (auto& [topic, subscribed] : IsSubscribedToTopic) subscribed = false;
         SetState(State::Disconnected);
     }
 
@@ -130,7 +139,7 @@ struct ChatController::Shared {
     std::shared_ptr<Mqtt> Forget() {
         const std::scoped_lock held(lock);
         ++attempt;
-        isConnectedInternal = false;
+        IsConnectedInternal = false;
         return std::move(client);
     }
 };
@@ -140,7 +149,7 @@ ChatController::ChatController() : _shared(std::make_shared<Shared>()) {}
 ChatController::~ChatController() = default;
 
 void ChatController::OnStarted() {
-    MqttConnectionStateChanged.Raise(_shared->previous, _shared->state);
+    MqttConnectionStateChanged.Raise(_shared->PrevConnectionState, _shared->_connectionState);
     if (!App::IsOfflinePlay()) StartConnecting();
 }
 
@@ -226,8 +235,8 @@ void ChatController::Disconnect() {
     std::shared_ptr<Mqtt> client;
     {
         const std::scoped_lock held(_shared->lock);
-        if (!_shared->isConnectedInternal) return;
-        _shared->isConnectedInternal = false;
+        if (!_shared->IsConnectedInternal) return;
+        _shared->IsConnectedInternal = false;
         client = _shared->client;
         ++_shared->attempt;
     }
@@ -244,37 +253,37 @@ void ChatController::Reconnect() {
         if (!_shared->client || !_shared->client->IsConnected()) return;
     }
     Disconnect();
-    _shared->Lose();
+    _shared->client_ConnectionLost();
 }
 
 bool ChatController::IsConnected() const {
     const std::scoped_lock held(_shared->lock);
-    return _shared->isConnectedInternal;
+    return _shared->IsConnectedInternal;
 }
 
 ChatController::ConnectionState ChatController::GetConnectionState() const {
     const std::scoped_lock held(_shared->lock);
-    return _shared->state;
+    return _shared->_connectionState;
 }
 
 bool ChatController::IsSubscribed(const std::string& topic) const {
     const std::scoped_lock held(_shared->lock);
-    const auto found = _shared->isSubscribed.find(topic);
-    return found != _shared->isSubscribed.end() && found->second;
+    const auto found = _shared->IsSubscribedToTopic.find(topic);
+    return found != _shared->IsSubscribedToTopic.end() && found->second;
 }
 
 void ChatController::RegisterSubscription(const std::string& topic, Action onSubscribe) {
-    _shared->Register(topic, std::move(onSubscribe));
+    _shared->RegisterSubscription(topic, std::move(onSubscribe));
 }
 
 void ChatController::UnsubscribeFromTopic(const std::string& topic) {
     const std::scoped_lock held(_shared->lock);
     if (!_shared->client || !_shared->client->IsConnected() || topic.empty() || !IsSubscribed(topic)) return;
     _shared->client->Unsubscribe({topic});
-    _shared->isSubscribed[topic] = false;
+    _shared->IsSubscribedToTopic[topic] = false;
     Log::Info("unsubscribed from topic {}", topic);
     if (const auto action = _onChatUnsubscribedActions.find(topic); action != _onChatUnsubscribedActions.end())
-        _shared->mainThreadActions.push_back(action->second);
+        _shared->MainThreadActions.push_back(action->second);
 }
 
 void ChatController::SetOnMessageReceived(const std::string& topic, std::function<void(const ChatMessage&)> action,
@@ -334,7 +343,8 @@ void ChatController::OnFrame() {
     {
         const std::scoped_lock held(_shared->lock);
         messages = std::exchange(_shared->messages, {});
-        if (std::exchange(_shared->changed, false)) change = {_shared->previous, _shared->state};
+        if (std::exchange(_shared->ChangedConnectionState, false))
+            change = {_shared->PrevConnectionState, _shared->_connectionState};
     }
     for (const ChatMessage& message : messages) {
         const auto entry = _onMessageReceivedActions.find(message.Topic());
@@ -353,7 +363,7 @@ void ChatController::OnFrame() {
     }
     {
         const std::scoped_lock held(_shared->lock);
-        actions = std::exchange(_shared->mainThreadActions, {});
+        actions = std::exchange(_shared->MainThreadActions, {});
     }
     for (const Action& action : actions) action();
 }
