@@ -18,7 +18,8 @@
 #include "store/Store.h"
 #include "store/StorePackData.h"
 
-DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty), PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
+DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
+         PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
          METHODS(Equip, AddLoadout, FindMatch, AutoPlay))
 
 void DeveloperLogin::OnCreated() {

@@ -11,7 +11,9 @@ struct Wallet {
 
 Wallet ReadWallet(const TestBackend& backend) {
     const std::string text = backend.Admin("wallet all");
-    const auto read = [&](const std::string& key) { return std::stoi(text.substr(text.find(key + " ") + key.size() + 1)); };
+    const auto read = [&](const std::string& key) {
+        return std::stoi(text.substr(text.find(key + " ") + key.size() + 1));
+    };
     return {read("soft"), read("hard"), read("level"), read("xp")};
 }
 
