@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MenuOffers.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -14,18 +15,14 @@ void ReachMenu(DrivenGame& game, const TestBackend& backend, const std::vector<s
     game.WaitUntilGone("Connecting");
 }
 
-/// Offers pop up on screens such as the armoury; a player closes them.
-void CloseOffers(DrivenGame& game) {
-    game.Play(0.5);
-    if (game.CanClick("/OfferPopup/Window/Top/Close")) game.Click("/OfferPopup/Window/Top/Close");
-}
-
 /// From the home screen, through the first loadout's hero on the screen before a battle.
 void OpenLoadouts(DrivenGame& game) {
+    CloseOffers(game);
     game.Click("Battle");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Click("/PreBattle/LoadoutCard[0]/Character");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    CloseOffers(game);
 }
 
 /// The item ids on the slots of one loadout card, empty where a slot is empty.
@@ -89,7 +86,6 @@ TEST(Journey, Loadouts) {
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     game.WaitForValue("InventoryScreen.InstantiatedItemId", first[1]);
     CloseOffers(game);
-    game.Play(1);
     const float before = game.Read<float>("DraggableRotator.Angle");
     game.Drag("/Armoury/Content/Preview", {-300, 0}, 0.4);
     game.Screenshot("armoury");

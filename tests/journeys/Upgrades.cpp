@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MenuOffers.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -11,7 +12,9 @@ struct Wallet {
 
 Wallet ReadWallet(const TestBackend& backend) {
     const std::string text = backend.Admin("wallet all");
-    const auto read = [&](const std::string& key) { return std::stoi(text.substr(text.find(key + " ") + key.size() + 1)); };
+    const auto read = [&](const std::string& key) {
+        return std::stoi(text.substr(text.find(key + " ") + key.size() + 1));
+    };
     return {read("soft"), read("hard"), read("level"), read("xp")};
 }
 
@@ -19,6 +22,7 @@ Wallet ReadWallet(const TestBackend& backend) {
 void GoTo(DrivenGame& game, const std::string& button, const std::string& state) {
     game.Click("/MenuBar > " + button);
     game.WaitForValue("AppStateManager.CurrentState", state);
+    CloseOffers(game);
 }
 
 /// Presses the upgrade button, and waits through the presentation back to the screen.
@@ -39,8 +43,8 @@ TEST(Journey, Upgrades) {
     game.WaitForLog("Profile Loaded");
     game.Quit();
     backend.Admin("skip-tutorial all");
-    // Two cards for each first level, and five more for the carbine's second.
-    for (const char* grant : {"weapon/carbine 6", "consumable/grenade 1", "hero/rockets 1"})
+    // Two cards for each first level; for the carbine also three for its muzzle and five for its second level.
+    for (const char* grant : {"weapon/carbine 9", "consumable/grenade 1", "hero/rockets 1", "soft 200"})
         backend.Admin(std::string("grant all ") + grant);
     game.Restart();
     game.WaitForValue("AppStateManager.CurrentState", "Home");
@@ -56,11 +60,23 @@ TEST(Journey, Upgrades) {
     Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "weapon-upgraded");
     const int powerAfter = std::stoi(game.TextOf(power));
     EXPECT_GT(powerAfter, powerBefore);
+    EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "8/5");
+    const Wallet afterMaster = ReadWallet(backend);
+    EXPECT_EQ(afterMaster.level, start.level + 1);
+    EXPECT_EQ(afterMaster.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";
+    EXPECT_EQ(afterMaster.hard, start.hard + 5);
+
+    // One of its parts, from the parts list.
+    game.Click("/ViewTabs > PARTS");
+    game.Click("/Parts/Rows > Muzzle");
+    game.WaitFor("/Parts/Buy/Buy");
+    game.Screenshot("parts");
+    game.Click("/Parts/Buy/Buy");
+    game.WaitUntil("the muzzle is paid for", [&] { return ReadWallet(backend).soft == afterMaster.soft - 150; });
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     const Wallet afterWeapon = ReadWallet(backend);
-    EXPECT_EQ(afterWeapon.level, start.level + 1);
-    EXPECT_EQ(afterWeapon.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";
-    EXPECT_EQ(afterWeapon.hard, start.hard + 5);
+    EXPECT_EQ(afterWeapon.level, afterMaster.level) << "a part's experience stays below the next level";
+    game.Click("/ViewTabs > STATS");
 
     // A power-up: no experience, so no second reward.
     game.Click("/Tabs > SPECIAL");

@@ -9,8 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "services/analytics/Analytics.h"
-#include "store/ui/PartListItem.h"
 #include "store/Store.h"
+#include "store/ui/PartListItem.h"
 #include "ui/UiKit.h"
 #include "ui/inventory/UpgradeFlow.h"
 
