@@ -1,3 +1,4 @@
+#include "data/ContentKey.h"
 #include "support/DrivenGame.h"
 #include "support/MenuOffers.h"
 #include "support/TestBackend.h"
@@ -42,7 +43,7 @@ TEST(Journey, Loadouts) {
     DrivenGame game({.backend = backend.PublicFolder()});
     ReachMenu(game, backend,
               {"hard 500", "hero/earthquake 1", "weapon/smg 1", "weapon/revolver 1", "consumable/knife 1",
-               "consumable/speed-boost 1"});
+               "consumable/speed-boost 1", "weapon/pump-shotgun 1"});
     OpenLoadouts(game);
     game.WaitFor("/LoadoutCard/Character/Entry");
     const std::vector<std::string> first = Slots(game);
@@ -91,8 +92,19 @@ TEST(Journey, Loadouts) {
     game.Screenshot("armoury");
     const float turned = std::remainder(game.Read<float>("DraggableRotator.Angle") - before, 360.0f);
     EXPECT_GT(turned, 20) << "dragged to the left, the preview turns the other way";
-    game.Click("/TopBar/Content/Buttons/Back");
+
+    // A weapon that no loadout holds offers to be equipped, and the loadout window opens on it.
+    const std::string smg = ContentKey::IdOf("weapon/smg").ToString();
+    const bool smgIsFree = filled[1] != smg;
+    const std::string free = smgIsFree ? smg : ContentKey::IdOf("weapon/pump-shotgun").ToString();
+    game.Click(smgIsFree ? "/Tabs > AUTOMATIC" : "/Tabs > SHOTGUN");
+    game.Click("/List/Card[CharacterListItem.ItemId=" + free + "]");
+    game.WaitForValue("InventoryScreen.InstantiatedItemId", free);
+    game.Click("/Side/Info/Equip");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    EXPECT_EQ(game.Read<std::string>("LoadoutInventory.SelectedSlot"), "PrimaryWeapon");
+    game.WaitForValue("/Picked/Card:CharacterListItem.ItemId", free, 2);
+    game.Screenshot("equip-offered");
 
     game.Click("/Toggles > 1");
     game.WaitForValue("LoadoutInventory.EditedLoadout", 0);
