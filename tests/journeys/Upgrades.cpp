@@ -102,15 +102,29 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(afterHero.soft, afterPowerUp.soft - 40);
     EXPECT_EQ(afterHero.level, afterWeapon.level);
 
-    // The carbine's next level wants more coins than are left: nothing happens.
+    // The carbine's next level wants more coins than are left: the store offers coins, and nothing else happens.
     GoTo(game, "ARMOURY", "Weapons");
     game.Click("/Tabs > AUTOMATIC");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Click("/Armoury/Content/Upgrade/Buy");
-    game.Play(1);
+    game.WaitFor("Not enough coins");
+    game.Screenshot("coins-short");
+    game.Click("/CurrencyPopup/Window/Top/Close");
+    game.WaitUntilGone("/CurrencyPopup/Window");
     EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Weapons");
     EXPECT_EQ(ReadWallet(backend), afterHero);
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
+
+    // The silencer is for VIPs: trying it offers the subscription. The skins have a screen of their own.
+    game.Click("/Armoury/Content/Silencer");
+    game.WaitFor("/SubscriptionPopUp/Window", 5);
+    game.Screenshot("silencer-offer");
+    game.Click("/SubscriptionPopUp/Window/Top/Close");
+    game.WaitUntilGone("/SubscriptionPopUp/Window");
+    game.Click("/Side/Info/Skins");
+    game.WaitForValue("AppStateManager.CurrentState", "WeaponSkins");
+    game.Click("/TopBar/Content/Buttons/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
 
     // Client and server agree: a new login shows the same.
     game.Restart();

@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
-#include "base/NotBuilt.h"
 #include "combat/weapons/WeaponFittings.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
@@ -15,6 +14,7 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
+#include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/inventory/WeaponList.h"
@@ -420,7 +420,7 @@ void InventoryScreen::OnClickSilencer() {
 
 Routine InventoryScreen::ShowSubscriptionPopUp() {
     co_await Seconds{_delayToOpenSubscriptionPopup};
-    NOT_BUILT("SubscriptionPopUp::Setup");
+    SubscriptionPopUp::Open(SubscriptionPopUp::FromSilencerButton);
 }
 
 void InventoryScreen::CheckTutorialIndicator() {
