@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
@@ -473,7 +472,7 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
         EnableUpgradeButton(true);
         co_return;
     }
-    Analytics::SendEvent(kind, {{"ItemName", item->Data()->Info().name}, {"Level", level->level}});
+    UpgradeFlow::ReportUpgrade(*level, *item);
     ShowUpgradeScreen(item, before);
     _buySuccess.Raise();
 }
