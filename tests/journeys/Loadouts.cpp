@@ -1,4 +1,6 @@
+#include "data/ContentKey.h"
 #include "support/DrivenGame.h"
+#include "support/MenuOffers.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -14,18 +16,14 @@ void ReachMenu(DrivenGame& game, const TestBackend& backend, const std::vector<s
     game.WaitUntilGone("Connecting");
 }
 
-/// Offers pop up on screens such as the armoury; a player closes them.
-void CloseOffers(DrivenGame& game) {
-    game.Play(0.5);
-    if (game.CanClick("/OfferPopup/Window/Top/Close")) game.Click("/OfferPopup/Window/Top/Close");
-}
-
 /// From the home screen, through the first loadout's hero on the screen before a battle.
 void OpenLoadouts(DrivenGame& game) {
+    CloseOffers(game);
     game.Click("Battle");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Click("/PreBattle/LoadoutCard[0]/Character");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    CloseOffers(game);
 }
 
 /// The item ids on the slots of one loadout card, empty where a slot is empty.
@@ -45,7 +43,7 @@ TEST(Journey, Loadouts) {
     DrivenGame game({.backend = backend.PublicFolder()});
     ReachMenu(game, backend,
               {"hard 500", "hero/earthquake 1", "weapon/smg 1", "weapon/revolver 1", "consumable/knife 1",
-               "consumable/speed-boost 1"});
+               "consumable/speed-boost 1", "weapon/pump-shotgun 1"});
     OpenLoadouts(game);
     game.WaitFor("/LoadoutCard/Character/Entry");
     const std::vector<std::string> first = Slots(game);
@@ -89,14 +87,24 @@ TEST(Journey, Loadouts) {
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     game.WaitForValue("InventoryScreen.InstantiatedItemId", first[1]);
     CloseOffers(game);
-    game.Play(1);
     const float before = game.Read<float>("DraggableRotator.Angle");
     game.Drag("/Armoury/Content/Preview", {-300, 0}, 0.4);
     game.Screenshot("armoury");
     const float turned = std::remainder(game.Read<float>("DraggableRotator.Angle") - before, 360.0f);
     EXPECT_GT(turned, 20) << "dragged to the left, the preview turns the other way";
-    game.Click("/TopBar/Content/Buttons/Back");
+
+    // A weapon that no loadout holds offers to be equipped, and the loadout window opens on it.
+    const std::string smg = ContentKey::IdOf("weapon/smg").ToString();
+    const bool smgIsFree = filled[1] != smg;
+    const std::string free = smgIsFree ? smg : ContentKey::IdOf("weapon/pump-shotgun").ToString();
+    game.Click(smgIsFree ? "/Tabs > AUTOMATIC" : "/Tabs > SHOTGUN");
+    game.Click("/List/Card[CharacterListItem.ItemId=" + free + "]");
+    game.WaitForValue("InventoryScreen.InstantiatedItemId", free);
+    game.Click("/Side/Info/Equip");
     game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    EXPECT_EQ(game.Read<std::string>("LoadoutInventory.SelectedSlot"), "PrimaryWeapon");
+    game.WaitForValue("/Picked/Card:CharacterListItem.ItemId", free, 2);
+    game.Screenshot("equip-offered");
 
     game.Click("/Toggles > 1");
     game.WaitForValue("LoadoutInventory.EditedLoadout", 0);

@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MenuOffers.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -21,6 +22,7 @@ Wallet ReadWallet(const TestBackend& backend) {
 void GoTo(DrivenGame& game, const std::string& button, const std::string& state) {
     game.Click("/MenuBar > " + button);
     game.WaitForValue("AppStateManager.CurrentState", state);
+    CloseOffers(game);
 }
 
 /// Presses the upgrade button, and waits through the presentation back to the screen.
@@ -41,8 +43,8 @@ TEST(Journey, Upgrades) {
     game.WaitForLog("Profile Loaded");
     game.Quit();
     backend.Admin("skip-tutorial all");
-    // Two cards for each first level, and five more for the carbine's second.
-    for (const char* grant : {"weapon/carbine 6", "consumable/grenade 1", "hero/rockets 1"})
+    // Two cards for each first level; for the carbine also three for its muzzle and five for its second level.
+    for (const char* grant : {"weapon/carbine 9", "consumable/grenade 1", "hero/rockets 1", "soft 200"})
         backend.Admin(std::string("grant all ") + grant);
     game.Restart();
     game.WaitForValue("AppStateManager.CurrentState", "Home");
@@ -58,11 +60,23 @@ TEST(Journey, Upgrades) {
     Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "weapon-upgraded");
     const int powerAfter = std::stoi(game.TextOf(power));
     EXPECT_GT(powerAfter, powerBefore);
+    EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "8/5");
+    const Wallet afterMaster = ReadWallet(backend);
+    EXPECT_EQ(afterMaster.level, start.level + 1);
+    EXPECT_EQ(afterMaster.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";
+    EXPECT_EQ(afterMaster.hard, start.hard + 5);
+
+    // One of its parts, from the parts list.
+    game.Click("/ViewTabs > PARTS");
+    game.Click("/Parts/Rows > Muzzle");
+    game.WaitFor("/Parts/Buy/Buy");
+    game.Screenshot("parts");
+    game.Click("/Parts/Buy/Buy");
+    game.WaitUntil("the muzzle is paid for", [&] { return ReadWallet(backend).soft == afterMaster.soft - 150; });
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     const Wallet afterWeapon = ReadWallet(backend);
-    EXPECT_EQ(afterWeapon.level, start.level + 1);
-    EXPECT_EQ(afterWeapon.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";
-    EXPECT_EQ(afterWeapon.hard, start.hard + 5);
+    EXPECT_EQ(afterWeapon.level, afterMaster.level) << "a part's experience stays below the next level";
+    game.Click("/ViewTabs > STATS");
 
     // A power-up: no experience, so no second reward.
     game.Click("/Tabs > SPECIAL");
@@ -88,15 +102,29 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(afterHero.soft, afterPowerUp.soft - 40);
     EXPECT_EQ(afterHero.level, afterWeapon.level);
 
-    // The carbine's next level wants more coins than are left: nothing happens.
+    // The carbine's next level wants more coins than are left: the store offers coins, and nothing else happens.
     GoTo(game, "ARMOURY", "Weapons");
     game.Click("/Tabs > AUTOMATIC");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Click("/Armoury/Content/Upgrade/Buy");
-    game.Play(1);
+    game.WaitFor("Not enough coins");
+    game.Screenshot("coins-short");
+    game.Click("/CurrencyPopup/Window/Top/Close");
+    game.WaitUntilGone("/CurrencyPopup/Window");
     EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Weapons");
     EXPECT_EQ(ReadWallet(backend), afterHero);
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
+
+    // The silencer is for VIPs: trying it offers the subscription. The skins have a screen of their own.
+    game.Click("/Armoury/Content/Silencer");
+    game.WaitFor("/SubscriptionPopUp/Window", 5);
+    game.Screenshot("silencer-offer");
+    game.Click("/SubscriptionPopUp/Window/Top/Close");
+    game.WaitUntilGone("/SubscriptionPopUp/Window");
+    game.Click("/Side/Info/Skins");
+    game.WaitForValue("AppStateManager.CurrentState", "WeaponSkins");
+    game.Click("/TopBar/Content/Buttons/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
 
     // Client and server agree: a new login shows the same.
     game.Restart();

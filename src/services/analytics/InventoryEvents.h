@@ -2,8 +2,14 @@
 #include "base/NotBuilt.h"
 #include "core/UniqueId.h"
 
+#include <string>
+
+class CharacterDataItem;
 class ChestDataItem;
+class ConsumableDataItem;
+class WeaponDataItem;
 struct Reward;
+struct UpgradeStep;
 
 // What the player owns, and how that changes.
 namespace Analytics {
@@ -25,6 +31,19 @@ inline void StartUnlockingChest(const ChestDataItem&) {
 }
 inline void OpenChest(const ChestDataItem&, const Reward&) {
     NOT_BUILT("Analytics::OpenChest");
+}
+
+inline void EquipItemInLoadout(UniqueId, const std::string&, int, const std::string&) {
+    NOT_BUILT("Analytics::EquipItemInLoadout");
+}
+inline void UpgradeCharacter(const UpgradeStep&, const CharacterDataItem&) {
+    NOT_BUILT("Analytics::UpgradeCharacter");
+}
+inline void UpgradeWeapon(const UpgradeStep&, const WeaponDataItem&) {
+    NOT_BUILT("Analytics::UpgradeWeapon");
+}
+inline void UpgradeConsumable(const UpgradeStep&, const ConsumableDataItem&) {
+    NOT_BUILT("Analytics::UpgradeConsumable");
 }
 
 } // namespace Analytics

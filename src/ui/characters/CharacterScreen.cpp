@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/characters/CharacterUpgradeScreen.h"
@@ -303,7 +302,7 @@ Routine CharacterScreen::BuyUpgrade() {
         EnableUpgradeButton(true);
         co_return;
     }
-    Analytics::SendEvent("CharacterUpgrade", {{"ItemName", character->Data()->Info().name}, {"Level", level->level}});
+    UpgradeFlow::ReportUpgrade(*level, *character);
     if (App::IsValid())
         App::GetAppStateManager()->GoToState(AppState::CharacterUpgrades,
                                              std::make_shared<UpgradeScreenCharacterStateParameter>(character, before));

@@ -9,6 +9,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "store/ui/WeaponSkinsScreen.h"
 #include "ui/UiKit.h"
 #include "ui/loadout/LoadoutInventory.h"
 
@@ -165,5 +166,7 @@ void EquipInfoPanel::EquipOnClick() {
 }
 
 void EquipInfoPanel::ShowSkins() {
-    if (_current) App::GetAppStateManager()->GoToState(Constants::AppState::WeaponSkins);
+    if (_current)
+        App::GetAppStateManager()->GoToState(Constants::AppState::WeaponSkins,
+                                             std::make_shared<WeaponSkinsScreen::WeaponSkinParameter>(_current));
 }

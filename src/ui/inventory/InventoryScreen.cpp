@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
-#include "base/NotBuilt.h"
 #include "combat/weapons/WeaponFittings.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
@@ -13,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "services/analytics/Analytics.h"
 #include "store/Store.h"
+#include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/inventory/WeaponList.h"
@@ -420,7 +419,7 @@ void InventoryScreen::OnClickSilencer() {
 
 Routine InventoryScreen::ShowSubscriptionPopUp() {
     co_await Seconds{_delayToOpenSubscriptionPopup};
-    NOT_BUILT("SubscriptionPopUp::Setup");
+    SubscriptionPopUp::Open(SubscriptionPopUp::FromSilencerButton);
 }
 
 void InventoryScreen::CheckTutorialIndicator() {
@@ -473,7 +472,7 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
         EnableUpgradeButton(true);
         co_return;
     }
-    Analytics::SendEvent(kind, {{"ItemName", item->Data()->Info().name}, {"Level", level->level}});
+    UpgradeFlow::ReportUpgrade(*level, *item);
     ShowUpgradeScreen(item, before);
     _buySuccess.Raise();
 }

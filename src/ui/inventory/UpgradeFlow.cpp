@@ -7,6 +7,7 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "store/Store.h"
 #include "ui/shell/MessagePopups.h"
@@ -38,6 +39,18 @@ bool CheckCanBuy(const UpgradeStep& level, Purchasing::Currency currency) {
     if (App::GetStore()->CanBuy(level, currency) == Purchasing::OrderError::None) return true;
     ShowRefusal(level);
     return false;
+}
+
+void ReportUpgrade(const UpgradeStep& level, const CharacterDataItem& character) {
+    Analytics::UpgradeCharacter(level, character);
+}
+
+void ReportUpgrade(const UpgradeStep& level, const WeaponDataItem& weapon) {
+    Analytics::UpgradeWeapon(level, weapon);
+}
+
+void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumable) {
+    Analytics::UpgradeConsumable(level, consumable);
 }
 
 std::string ItemBought(const std::string& name, const std::string& part, int level) {

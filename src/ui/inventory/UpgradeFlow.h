@@ -3,6 +3,9 @@
 
 #include <string>
 
+class CharacterDataItem;
+class ConsumableDataItem;
+class WeaponDataItem;
 struct UpgradeStep;
 
 // What every screen that sells the next level of an item does around the store's order.
@@ -13,6 +16,10 @@ namespace UpgradeFlow {
 void ShowRefusal(const UpgradeStep& level);
 /// Asks the store; on a refusal shows it. True when the purchase may go on.
 bool CheckCanBuy(const UpgradeStep& level, Purchasing::Currency currency);
+/// Tells analytics of a level bought.
+void ReportUpgrade(const UpgradeStep& level, const CharacterDataItem& character);
+void ReportUpgrade(const UpgradeStep& level, const WeaponDataItem& weapon);
+void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumable);
 /// "name|part|level", or "name|level" without a part.
 std::string ItemBought(const std::string& name, const std::string& part, int level);
 

@@ -68,3 +68,117 @@ void WeaponInventoryItem::OnCreated() {
 void WeaponInventoryItem::OnCardSelected(Ref<CharacterListItem>) {
     Click();
 }
+
+DESCRIBE(WeaponListItem,
+         FIELDS(_loadoutGroup, _collectionGroup, _toBeFoundGroup, _weaponGroup, _name, _category, _power,
+                _cardAmountRegular, _cardAmountUpgradable, _locked, _weaponTier, _collectionFoundText, _filterText,
+                _equiped, _cardUpgradableGroup, _cardRegularGroup, _cardIsNewGroup, _notFoundGroup, _lockedGroup,
+                _frameNormal, _frameSelected, _frameNotFound, _frameNotFoundSelected, _frameUpgradeable,
+                _frameUpgradeableSelected, _arrowOnUpgradable, _weaponThumbImage, _powerIcon, _categoryTagImage,
+                _bwSwapImages, _bwMaterial, _powerIconColorOwned, _powerIconColorNotOwned, _textColorOwned,
+                _textColorNotOwned, _weaponTagColorSelected, _weaponTagColorLocked, _weaponTagColorRegular,
+                _weaponTagColorNotFound, _tierKey),
+         PROPERTIES(RequiredLevel, Locked, Owned, Equipped, IsNew, Upgradeable), METHODS(Click, ClickFilter))
+
+int WeaponListItem::RequiredLevel() const {
+    if (!_weapon) return -1;
+    for (const auto& level : App::GetGameData().Info().player.levels)
+        if (level.unlockedTier >= _weapon->InitialTier()) return level.level;
+    return -1;
+}
+
+bool WeaponListItem::Locked() const {
+    if (!_weapon || _weapon->Owned()) return false;
+    const int required = RequiredLevel();
+    return required == -1 || App::PrivateUser()->Level() < required;
+}
+
+bool WeaponListItem::Owned() const {
+    return _weapon && _weapon->Owned();
+}
+
+bool WeaponListItem::Equipped() const {
+    return _weapon && _weapon->Equipped();
+}
+
+bool WeaponListItem::IsNew() const {
+    return _weapon && _weapon->IsNew();
+}
+
+bool WeaponListItem::Upgradeable() const {
+    return _weapon && _weapon->CanUpgradeWithItems();
+}
+
+void WeaponListItem::Setup(std::shared_ptr<WeaponDataItem> weapon, CellType type) {
+    for (const Ref<SceneObject>& group : {_loadoutGroup, _collectionGroup, _toBeFoundGroup, _weaponGroup})
+        group->SetActive(false);
+    if (type != CellType::Weapon) {
+        const Ref<SceneObject> header = type == CellType::Loadout      ? _loadoutGroup
+                                        : type == CellType::Collection ? _collectionGroup
+                                                                       : _toBeFoundGroup;
+        header->SetActive(true);
+        return;
+    }
+    _weaponGroup->SetActive(true);
+    _weapon = std::move(weapon);
+    if (!_weapon) return;
+    const bool owned = Owned(), equipped = Equipped(), upgradable = Upgradeable(), fresh = IsNew(), locked = Locked();
+    _name->SetText(_weapon->Data()->Title());
+    _category->SetText(
+        Text::ToUpper(App::GetGameData().GetWeaponCategoryLocalization(_weapon->Category())->GetLocalized()));
+    _weaponThumbImage->SetSprite(_weapon->Icon());
+    _power->SetText(Format("{0}", _weapon->Power()));
+    for (const Ref<Label>& cards : {_cardAmountRegular, _cardAmountUpgradable}) SetNumber(cards, _weapon->Amount());
+    SetNumber(_locked, RequiredLevel() + 1);
+    _equiped->SetActive(equipped);
+    _cardUpgradableGroup->SetActive(owned && upgradable && !fresh);
+    _cardRegularGroup->SetActive(owned && !fresh && !upgradable);
+    _cardIsNewGroup->SetActive(owned && fresh);
+    _notFoundGroup->SetActive(!owned && !locked);
+    _lockedGroup->SetActive(locked);
+    _powerIcon->SetColor(owned ? _powerIconColorOwned : _powerIconColorNotOwned);
+    for (const Ref<Label>& text : {_name, _power}) text->SetColor(owned ? _textColorOwned : _textColorNotOwned);
+    SetTier(_weapon->CurrentTier());
+    SetBw(!owned);
+    Selected(false);
+}
+
+void WeaponListItem::SetTier(int tier) {
+    _weaponTier->SetText(_tierKey->GetLocalized(tier + 1));
+}
+
+void WeaponListItem::SetBw(bool bw) {
+    for (const Ref<Image>& image : _bwSwapImages)
+        if (image) image->SetMaterial(bw ? _bwMaterial : Ref<Material>());
+}
+
+void WeaponListItem::Selected(bool selected) {
+    if (!_weapon) return;
+    const bool owned = Owned(), upgradable = Upgradeable(), locked = Locked(), fresh = IsNew();
+    _frameNormal->SetActive(owned && !selected && !upgradable);
+    _frameSelected->SetActive(selected && owned && !upgradable);
+    _frameNotFound->SetActive(!selected && (locked || !owned));
+    _frameNotFoundSelected->SetActive(selected && (!owned || locked));
+    _frameUpgradeable->SetActive(owned && upgradable && !selected);
+    _frameUpgradeableSelected->SetActive(selected && owned && upgradable);
+    _arrowOnUpgradable->SetActive(owned && upgradable && !fresh && !selected);
+    _categoryTagImage->SetColor(selected ? _weaponTagColorSelected
+                                : locked ? _weaponTagColorLocked
+                                : owned  ? _weaponTagColorRegular
+                                         : _weaponTagColorNotFound);
+    if (selected && fresh) {
+        _weapon->SetIsNew(false);
+        App::PrivateUser()->VisualizeItem(_weapon->GetUniqueId());
+    }
+}
+
+void WeaponListItem::Click() {
+    if (!EventItemSelected.HasHandlers()) return;
+    if (MenuAudioPlayer::IsValid()) MenuAudioPlayer::Instance()->ButtonSelectWeapon();
+    EventItemSelected.Raise(Ref(this));
+}
+
+void WeaponListItem::UpdateCollectionInfo(const std::string& collection, const std::string& filter) {
+    _collectionFoundText->SetText(collection);
+    _filterText->SetText(filter);
+}

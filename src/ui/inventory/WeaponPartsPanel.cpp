@@ -8,7 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/ui/PartListItem.h"
 #include "ui/UiKit.h"
@@ -168,6 +167,6 @@ Routine WeaponPartsPanel::Purchase(std::shared_ptr<WeaponUpgradeLevel> level) {
         UpgradeFlow::ShowRefusal(*level);
         co_return;
     }
-    Analytics::SendEvent("WeaponUpgrade", {{"ItemName", weapon->Data()->Info().name}, {"Level", level->level}});
+    UpgradeFlow::ReportUpgrade(*level, *weapon);
     _buySuccess.Raise();
 }

@@ -258,7 +258,10 @@ Routine LoadoutInventory::HighlightAndSelectItem(Ref<CharacterListItem> itemToHi
 }
 
 void LoadoutInventory::ItemSelected(Ref<CharacterListItem> item) {
+    // The picked entry keeps a frame while its details show beside the list.
+    if (_selectedItemInList && _selectedItemInList != item) _selectedItemInList->Selected(false, false);
     _selectedItemInList = item;
+    item->Selected(true, false);
     item->SetNewSeen(true);
     _scrollRect->StopMoving();
 

@@ -12,7 +12,7 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "server/api/ItemResponses.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/inventory/InventoryStateParameters.h"
@@ -71,10 +71,7 @@ void LoadoutInventory::PerformEquipItem() {
     const auto user = App::PrivateUser();
     const auto item = user->Inventory().GetItem(_selectedItem->ItemId());
     if (!item) return;
-    Analytics::SendEvent("EquipItemInLoadout", {{"ItemId", item->GetUniqueId().ToString()},
-                                                {"ItemName", _selectedItem->ItemName()},
-                                                {"Loadout", _loadout},
-                                                {"Slot", EnumName(_selectedSlot)}});
+    Analytics::EquipItemInLoadout(item->GetUniqueId(), _selectedItem->ItemName(), _loadout, EnumName(_selectedSlot));
     user->SetItemOnSlotInLoadout(item, _selectedSlot, _loadout);
 }
 
@@ -136,7 +133,7 @@ template <class Item> Routine LoadoutInventory::BuyUpgrade(std::shared_ptr<Item>
         UpgradeFlow::ShowRefusal(*level);
         co_return;
     }
-    Analytics::SendEvent(kind, {{"ItemName", item->Data()->Info().name}, {"Level", level->level}});
+    UpgradeFlow::ReportUpgrade(*level, *item);
 
     if (!_selectedItem || !_selectedItemInList) co_return;
     _selectedItem->Setup(_selectedItem->Item(), _loadout);

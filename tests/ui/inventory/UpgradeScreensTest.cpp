@@ -12,6 +12,7 @@
 #include "ui/inventory/EquipInfoPanel.h"
 #include "ui/inventory/StatsPanel.h"
 #include "ui/inventory/UpgradeFlow.h"
+#include "ui/inventory/WeaponList.h"
 #include "ui/inventory/WeaponPartsPanel.h"
 #include "ui/inventory/WeaponUpgradeScreen.h"
 #include "ui/shell/MessagePopups.h"
@@ -142,4 +143,23 @@ TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
     screen->SkipAnimation();
     ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
     EXPECT_TRUE(TakeFaults().empty());
+}
+
+TEST_F(ArmouryPanels, AWeaponOfAHigherTierIsLockedUntilTheLevelThatUnlocksIt) {
+    const Ref<SceneObject> cell = Instantiate(Resources::Load<SceneObject>("widgets/weapon-list-item"));
+    const Ref<WeaponListItem> item = cell->GetComponent<WeaponListItem>();
+    std::shared_ptr<WeaponDataItem> later;
+    for (const auto& weapon : App::PrivateUser()->Inventory().GetAllWeapons())
+        if (!weapon->Owned() && weapon->InitialTier() > 0) later = weapon;
+    ASSERT_TRUE(later);
+    item->Setup(later, WeaponListItem::CellType::Weapon);
+    ASSERT_GT(item->RequiredLevel(), App::PrivateUser()->Level());
+    EXPECT_TRUE(item->Locked());
+    EXPECT_TRUE(cell->Find("Weapon/Locked")->ActiveSelf());
+    EXPECT_FALSE(cell->Find("Weapon/NotFound")->ActiveSelf());
+
+    App::PrivateUser()->SetLevel(item->RequiredLevel());
+    item->Setup(later, WeaponListItem::CellType::Weapon);
+    EXPECT_FALSE(item->Locked());
+    EXPECT_TRUE(cell->Find("Weapon/NotFound")->ActiveSelf());
 }
