@@ -94,7 +94,9 @@ TEST(Journey, Store) {
     game.Call("WeaponSkinsScreen.OpenFor", {carbine});
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
     EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
-    EXPECT_FALSE(game.Logged("err code:") || game.Logged("TryReconnect")); // no mismatch, no reconnection
+    // No purchase or equipment was refused, which would have forced a new login.
+    for (const char* route : {"Route: metagame.packHandler", "Route: metagame.itemHandler", "TryReconnect"})
+        EXPECT_FALSE(game.Logged(route)) << route;
 }
 
 TEST(Journey, Vip) {
