@@ -14,5 +14,5 @@ public:
     static void CacheAnimation(UIRewardAnimationEvent animEvent);
     /// Flies `amount` icons of that kind from `origin`; without a target, to the kind's own counter.
     static void Animate(int rewardIndex, int amount, Ref<Engine::SceneObject> origin,
-                        Ref<Engine::SceneObject> target = nullptr);
+                        Ref<Engine::SceneObject> target);
 };

@@ -220,7 +220,7 @@ Routine PackOneTimeOfferItem::DisplayReward() {
     case DisplayType::ChestAndSoft: OpenNextChest(); break;
     case DisplayType::Weapon:
     case DisplayType::Character: RevealRewards(); break;
-    case DisplayType::Hard: UIRewardAnimation::Animate(HardFlyIn, FlyingIcons, Ref(&GetObject())); break;
+    case DisplayType::Hard: UIRewardAnimation::Animate(HardFlyIn, FlyingIcons, Ref(&GetObject()), nullptr); break;
     default: break;
     }
     Setup(_offer);
@@ -481,7 +481,7 @@ Routine PackSecondaryOfferItem::DisplayReward() {
     case DisplayType::Weapon:
     case DisplayType::Character:
     case DisplayType::Consumable: RevealRewards(); break;
-    case DisplayType::Soft: UIRewardAnimation::Animate(SoftFlyIn, FlyingIcons, Ref(&GetObject())); break;
+    case DisplayType::Soft: UIRewardAnimation::Animate(SoftFlyIn, FlyingIcons, Ref(&GetObject()), nullptr); break;
     default: break;
     }
     Setup(_offer);
