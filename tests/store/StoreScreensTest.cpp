@@ -16,6 +16,7 @@
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "store/OfferItem.h"
+#include "store/OfferManager.h"
 #include "store/SubscriptionPopUp.h"
 #include "store/offers/OfferRows.h"
 #include "store/ui/PackListItem.h"
@@ -247,4 +248,38 @@ TEST_F(StoreScreens, CurrencyEventsSayWhatCausedThem) {
     const size_t cardEvents = CallsTo<Platform::AnalyticsStandIn>("LogEvent").size();
     Analytics::CardsCurrencyVar(UniqueId::Generate(), 3); // no such item
     EXPECT_EQ(CallsTo<Platform::AnalyticsStandIn>("LogEvent").size(), cardEvents);
+}
+
+TEST_F(StoreScreens, OneTimeTriggersFireOnlyWhenTheirThresholdIsCrossed) {
+    using Trigger = StoreInfo::TriggerInfo;
+    using Type = StoreInfo::TriggerType;
+    const auto weapon = ContentKey::IdOf("weapon/revolver");
+    const std::vector<StoreInfo::OneTimeTriggerInfo> triggers = {
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerStart = Trigger{.type = Type::TotalBattleCount, .totalBattleCount = 10}},
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerStart = Trigger{.type = Type::NewLeagueReached, .league = 3}},
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerEnd = Trigger{.type = Type::NewWeaponReceived, .weaponId = weapon}},
+    };
+    struct Case {
+        int current, previous;
+        bool fires;
+    };
+    for (const auto& [current, previous, fires] : {Case{10, 9, true}, Case{11, 10, false}, Case{10, 8, true}})
+        EXPECT_EQ(OfferManager::MatchesMakeOffer(triggers, current, previous), fires) << previous << "->" << current;
+    // Trophies from league 2 to league 4 pass league 3; within league 3 they pass nothing.
+    for (const auto& [current, previous, fires] : {Case{1000, 300, true}, Case{650, 600, false}, Case{300, 100, false}})
+        EXPECT_EQ(OfferManager::TrophiesMakeOffer(triggers, current, previous), fires) << previous << "->" << current;
+
+    // A weapon that only ends a trigger makes no offer.
+    const auto revolver = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(weapon);
+    revolver->SetOwned(true);
+    EXPECT_FALSE(OfferManager::ItemMakesOffer(triggers, *revolver, 1));
+    auto started = triggers;
+    std::swap(started[2].triggerStart, started[2].triggerEnd);
+    EXPECT_TRUE(OfferManager::ItemMakesOffer(started, *revolver, 1));
 }
