@@ -162,6 +162,7 @@ TEST(Journey, Offers) {
     EXPECT_FALSE(game.TextOf("/OfferPopup/Window/Body/EndsIn").empty());
     game.Click("/OfferPopup/Window/Top/Close");
     game.WaitFor("SPECIAL OFFERS");
+    game.WaitUntilGone("/OfferPopup");
     game.Screenshot("special-offers");
 
     // Three days on, the main offer has changed and the one-time offer has run out.

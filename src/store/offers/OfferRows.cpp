@@ -448,7 +448,10 @@ void PackSecondaryOfferItem::UpdateSoldOut() {
     if (!_offer || !_offer->claimed) return;
     _soldOutGroup->SetActive(true);
     _soldOutOverlay->SetActive(true);
-    _upgrade.upgradeGroup->SetActive(true);
+    // Only a card fills the progress block; shown for anything else, it would hold another offer's numbers.
+    const DisplayType kind = _offer->GetOfferDisplayType();
+    const bool card = kind == DisplayType::Weapon || kind == DisplayType::Character || kind == DisplayType::Consumable;
+    _upgrade.upgradeGroup->SetActive(card);
 }
 
 void PackSecondaryOfferItem::Click() {
