@@ -5,6 +5,7 @@
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/user/AdsInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
@@ -15,6 +16,7 @@
 #include "services/analytics/AnalyticsState.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
+#include "store/FreeGemsHomeButton.h"
 #include "store/OfferItem.h"
 #include "store/OfferManager.h"
 #include "store/SubscriptionPopUp.h"
@@ -282,4 +284,17 @@ TEST_F(StoreScreens, OneTimeTriggersFireOnlyWhenTheirThresholdIsCrossed) {
     auto started = triggers;
     std::swap(started[2].triggerStart, started[2].triggerEnd);
     EXPECT_TRUE(OfferManager::ItemMakesOffer(started, *revolver, 1));
+}
+
+TEST_F(StoreScreens, FreeGemsPayWithinTheDailyLimitAndNotDuringTheWait) {
+    const auto profile = App::PrivateUser();
+    const Ref<FreeGemsHomeButton> button = Scenes::FindComponent<FreeGemsHomeButton>();
+    ASSERT_TRUE(button);
+    profile->Ads() = AdsInfo{.counter = 99, .lastTimeGems = App::UtcNow().AddDays(-1)}; // yesterday's count
+    const int gems = profile->HardCurrency();
+    button->ApplyReward();
+    EXPECT_EQ(profile->HardCurrency(), gems + 3);
+    EXPECT_EQ(profile->Ads().counter, 1);
+    button->ApplyReward(); // too soon after the last
+    EXPECT_EQ(profile->HardCurrency(), gems + 3);
 }
