@@ -39,5 +39,5 @@ void FreeGemsHomeButton::ApplyReward() {
     profile->Ads().CountVideo(now);
     const Reward& reward = _reward->Info().reward;
     profile->ApplyRewards(reward.Rewards());
-    if (reward.currency) UIRewardAnimation::Animate(HardCurrencyFlyIn, reward.Hard(), Ref(&GetObject()));
+    if (reward.currency) UIRewardAnimation::Animate(HardCurrencyFlyIn, reward.Hard(), Ref(&GetObject()), nullptr);
 }

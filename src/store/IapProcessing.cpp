@@ -4,7 +4,7 @@
 #include "base/Text.h"
 #include "engine/ui/Label.h"
 
-DESCRIBE(IapProcessing, FIELDS(_purchaseMessage, _loadingIndicator))
+DESCRIBE(IapProcessing, FIELDS(_purchaseMessage, _loadingIndicator), OPTIONAL(_processingLabel))
 
 void IapProcessing::ShowIapMessage(const std::string& message, bool closeAfter, bool showLoading) {
     constexpr float secondsShown = 1;

@@ -16,5 +16,7 @@ public:
 
 private:
     Ref<Engine::Label> _purchaseMessage;
+    /// Left as the template has it.
+    Ref<Engine::Label> _processingLabel;
     Ref<Engine::SceneObject> _loadingIndicator;
 };

@@ -35,8 +35,9 @@ const std::vector<StoreInfo::OneTimeTriggerInfo>& OneTimeTriggers() {
 }
 
 /// Whether the start or the end of some one-time trigger passes the test.
-bool AnyTrigger(const std::function<bool(const Trigger&)>& fires, bool endsToo = true) {
-    return std::ranges::any_of(OneTimeTriggers(), [&](const StoreInfo::OneTimeTriggerInfo& trigger) {
+bool AnyTrigger(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers,
+                const std::function<bool(const Trigger&)>& fires, bool endsToo = true) {
+    return std::ranges::any_of(triggers, [&](const StoreInfo::OneTimeTriggerInfo& trigger) {
         return (trigger.triggerStart && fires(*trigger.triggerStart)) ||
                (endsToo && trigger.triggerEnd && fires(*trigger.triggerEnd));
     });
@@ -213,44 +214,61 @@ void OfferManager::ProcessLeagueChanged(int league) {
     if (_initialized && _offerProfile && App::PrivateUser()) _offerProfile->UpdateLeague(league);
 }
 
-void OfferManager::OnMatchesCountChanged(int current, int previous) {
-    const bool fires = AnyTrigger([&](const Trigger& trigger) {
+bool OfferManager::MatchesMakeOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, int current,
+                                    int previous) {
+    return AnyTrigger(triggers, [&](const Trigger& trigger) {
         return trigger.type == TriggerType::TotalBattleCount && previous < trigger.totalBattleCount &&
                trigger.totalBattleCount <= current;
     });
-    if (fires) RequestOffers(RequestDelay);
 }
 
-void OfferManager::OnMaxEloChanged(int current, int previous) {
+bool OfferManager::TrophiesMakeOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, int current,
+                                     int previous) {
     const LeagueData* before = LeagueAt(previous);
     const LeagueData* now = LeagueAt(current);
-    if (!before || !now || before->Info().league >= now->Info().league) return;
-    const bool fires = AnyTrigger([&](const Trigger& trigger) {
+    if (!before || !now || before->Info().league >= now->Info().league) return false;
+    return AnyTrigger(triggers, [&](const Trigger& trigger) {
         return trigger.type == TriggerType::NewLeagueReached && before->Info().league < trigger.league &&
                trigger.league <= now->Info().league;
     });
-    if (fires) RequestOffers(RequestDelay);
 }
 
-void OfferManager::OnItemOwnedChanged(BaseItem& item) {
-    if (!item.Owned() || !App::PrivateUser()) return;
-    bool fires = false;
-    if (dynamic_cast<WeaponDataItem*>(&item)) {
-        fires = AnyTrigger(
+bool OfferManager::ItemMakesOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, const BaseItem& item,
+                                  int ownedCharacters) {
+    if (!item.Owned()) return false;
+    // Only the start of a trigger counts for a new item.
+    if (dynamic_cast<const WeaponDataItem*>(&item)) {
+        return AnyTrigger(
+            triggers,
             [&](const Trigger& trigger) {
                 return trigger.type == TriggerType::NewWeaponReceived && trigger.weaponId == item.GetUniqueId();
             },
             false);
-    } else if (dynamic_cast<CharacterDataItem*>(&item)) {
-        const int owned = static_cast<int>(App::PrivateUser()->Inventory().OwnedCharacters().size());
-        fires = AnyTrigger(
+    }
+    if (dynamic_cast<const CharacterDataItem*>(&item)) {
+        return AnyTrigger(
+            triggers,
             [&](const Trigger& trigger) {
                 return trigger.type == TriggerType::NewCharacterReceived && trigger.characterId == item.GetUniqueId() &&
-                       trigger.characterUnlockIndex < owned;
+                       trigger.characterUnlockIndex < ownedCharacters;
             },
             false);
     }
-    if (fires) RequestOffers(RequestDelay);
+    return false;
+}
+
+void OfferManager::OnMatchesCountChanged(int current, int previous) {
+    if (MatchesMakeOffer(OneTimeTriggers(), current, previous)) RequestOffers(RequestDelay);
+}
+
+void OfferManager::OnMaxEloChanged(int current, int previous) {
+    if (TrophiesMakeOffer(OneTimeTriggers(), current, previous)) RequestOffers(RequestDelay);
+}
+
+void OfferManager::OnItemOwnedChanged(BaseItem& item) {
+    if (!App::PrivateUser()) return;
+    const int owned = static_cast<int>(App::PrivateUser()->Inventory().OwnedCharacters().size());
+    if (ItemMakesOffer(OneTimeTriggers(), item, owned)) RequestOffers(RequestDelay);
 }
 
 void OfferManager::OnRankChanged(int rank, Ref<GameRewardData>) {

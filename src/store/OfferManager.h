@@ -2,6 +2,7 @@
 #include "core/AppState.h"
 #include "core/StateParameter.h"
 #include "engine/scene/Component.h"
+#include "store/StoreData.h"
 
 class BaseItem;
 class GameRewardData;
@@ -49,6 +50,14 @@ public:
     void MarkAllOffersAsVisualized();
     void RaiseOffersChangedEvent() const;
     void RaiseOffersIsNewChangedEvent() const;
+
+    // Whether a change may have made a one-time offer, by the store's triggers.
+    static bool MatchesMakeOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, int current, int previous);
+    static bool TrophiesMakeOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, int current,
+                                  int previous);
+    /// `ownedCharacters` counts the new one.
+    static bool ItemMakesOffer(const std::vector<StoreInfo::OneTimeTriggerInfo>& triggers, const BaseItem& item,
+                               int ownedCharacters);
 
     void OnCreated() override;
     void OnDestroyed() override;

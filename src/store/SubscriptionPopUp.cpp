@@ -151,7 +151,7 @@ Routine SubscriptionPopUp::PlaySucceessFeedback() {
     _successFeedback->PlayForward();
     co_await Seconds{_successFeedback->Duration() + FeedbackLinger};
     if (!HasBeenVip()) {
-        UIRewardAnimation::Animate(rewardIndex, FlyingIcons, nullptr);
+        UIRewardAnimation::Animate(rewardIndex, FlyingIcons, nullptr, nullptr);
         SetShown(_successFeedback, false);
     }
     PopupManager::Instance()->Back();

@@ -36,6 +36,10 @@ TEST(Journey, Store) {
     game.WaitFor("/PackScreen/Content");
     game.Play(0.5);
     game.Screenshot("store");
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("store-wide");
+    game.Resize(1280, 720);
 
     // Too few gems for the largest chest: the store proposes gems instead.
     game.ScrollTo("/PackScreen/Content/Scroll", "MYTHIC CRATE");
@@ -76,6 +80,10 @@ TEST(Journey, Store) {
     game.WaitFor("NEON TIGER");
     game.Play(0.5);
     game.Screenshot("skins");
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("skins-wide");
+    game.Resize(1280, 720);
     game.Click("NEON TIGER");
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Buy");
     game.Screenshot("skin-for-sale");
@@ -94,7 +102,9 @@ TEST(Journey, Store) {
     game.Call("WeaponSkinsScreen.OpenFor", {carbine});
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
     EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
-    EXPECT_FALSE(game.Logged("err code:") || game.Logged("TryReconnect")); // no mismatch, no reconnection
+    // No purchase or equipment was refused, which would have forced a new login.
+    for (const char* route : {"Route: metagame.packHandler", "Route: metagame.itemHandler", "TryReconnect"})
+        EXPECT_FALSE(game.Logged(route)) << route;
 }
 
 TEST(Journey, Vip) {
@@ -152,6 +162,7 @@ TEST(Journey, Offers) {
     EXPECT_FALSE(game.TextOf("/OfferPopup/Window/Body/EndsIn").empty());
     game.Click("/OfferPopup/Window/Top/Close");
     game.WaitFor("SPECIAL OFFERS");
+    game.WaitUntilGone("/OfferPopup");
     game.Screenshot("special-offers");
 
     // Three days on, the main offer has changed and the one-time offer has run out.

@@ -5,12 +5,21 @@
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/user/AdsInfo.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
+#include "platform/PluginCalls.h"
+#include "platform/plugins/AnalyticsStandIns.h"
+#include "services/analytics/Analytics.h"
 #include "services/analytics/AnalyticsState.h"
+#include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
+#include "store/FreeGemsHomeButton.h"
 #include "store/OfferItem.h"
+#include "store/OfferManager.h"
+#include "store/SubscriptionPopUp.h"
 #include "store/offers/OfferRows.h"
 #include "store/ui/PackListItem.h"
 #include "store/ui/PartListItem.h"
@@ -191,4 +200,101 @@ TEST(StoreItemButton, SetsOffTheLastThreeDigitsOnly) {
     for (const auto& [amount, text] : std::initializer_list<std::pair<int, const char*>>{
              {80, "80"}, {1500, "1 500"}, {12500, "12 500"}, {1234567, "1234 567"}})
         EXPECT_EQ(StoreItemButton::AmountText(amount), text);
+}
+
+TEST_F(StoreScreens, VipEndsHalfADayAfterTheLatestSubscriptionAndNeverEarlier) {
+    const auto profile = App::PrivateUser();
+    const DateTime now = App::UtcNow();
+    profile->SetVipEndingDate(now.AddDays(10));
+    const Ref<SubscriptionManager> manager = Scenes::FindComponent<SubscriptionManager>();
+    manager->IapSubscriptionUpdateEvent(now.AddDays(5));
+    EXPECT_EQ(profile->VipEndingDate(), now.AddDays(10));
+    manager->IapSubscriptionUpdateEvent(now.AddDays(20));
+    EXPECT_EQ(profile->VipEndingDate(), now.AddDays(20).AddHours(12));
+}
+
+TEST_F(StoreScreens, TheVipPopupCountsItsShowingsAndOffersAFormerMemberTheWeek) {
+    Preferences::Delete(SubscriptionPopUp::ShownTimesKey);
+    SubscriptionPopUp::Open(SubscriptionPopUp::FromQueueChest);
+    EXPECT_EQ(Preferences::GetInt(SubscriptionPopUp::ShownTimesKey, -5), 0);
+    const Ref<SubscriptionPopUp> popup = PopupManager::Instance()->GetScreen<SubscriptionPopUp>();
+    const auto headline = [&] {
+        return popup->GetObject().Find("Window/Body/Headline")->GetComponent<Label>()->Text();
+    };
+    EXPECT_EQ(headline(), "Try VIP for a week");
+
+    PopupManager::Instance()->Back();
+    App::PrivateUser()->SetVipEndingDate(App::UtcNow().AddDays(-1));
+    SubscriptionPopUp::Open(SubscriptionPopUp::FromDailyChest);
+    EXPECT_EQ(Preferences::GetInt(SubscriptionPopUp::ShownTimesKey, -5), 1);
+    EXPECT_EQ(headline(), "A week of VIP");
+    popup->ClickedSubscriptionPeriod(0); // the first period is for newcomers only
+    EXPECT_EQ(headline(), "A week of VIP");
+}
+
+TEST_F(StoreScreens, CurrencyEventsSayWhatCausedThem) {
+    const auto lastEvent = [](const std::string& name) {
+        const auto calls = CallsTo<Platform::AnalyticsStandIn>("LogEvent");
+        for (auto call = calls.rbegin(); call != calls.rend(); ++call)
+            if (call->starts_with("[\"" + name + "\"")) return *call;
+        return std::string();
+    };
+    Analytics::SoftCurrencyVar(-50, 100);
+    EXPECT_EQ(lastEvent("SoftCurrencyVar"),
+              R"(["SoftCurrencyVar",{"BalanceAfter":"100","Delta":"-50","Source":"Home"},false])");
+    Analytics::SetupCurrencyVar("StorePack", "pack/coins-stack");
+    Analytics::HardCurrencyVar(-50, 0);
+    Analytics::ClearCurrencyVar();
+    EXPECT_NE(lastEvent("HardCurrencyVar").find(R"("Kind":"StorePack","ItemBought":"pack/coins-stack")"),
+              std::string::npos);
+    const size_t cardEvents = CallsTo<Platform::AnalyticsStandIn>("LogEvent").size();
+    Analytics::CardsCurrencyVar(UniqueId::Generate(), 3); // no such item
+    EXPECT_EQ(CallsTo<Platform::AnalyticsStandIn>("LogEvent").size(), cardEvents);
+}
+
+TEST_F(StoreScreens, OneTimeTriggersFireOnlyWhenTheirThresholdIsCrossed) {
+    using Trigger = StoreInfo::TriggerInfo;
+    using Type = StoreInfo::TriggerType;
+    const auto weapon = ContentKey::IdOf("weapon/revolver");
+    const std::vector<StoreInfo::OneTimeTriggerInfo> triggers = {
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerStart = Trigger{.type = Type::TotalBattleCount, .totalBattleCount = 10}},
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerStart = Trigger{.type = Type::NewLeagueReached, .league = 3}},
+        {.packId = UniqueId::Generate(),
+         .timeout = 60,
+         .triggerEnd = Trigger{.type = Type::NewWeaponReceived, .weaponId = weapon}},
+    };
+    struct Case {
+        int current, previous;
+        bool fires;
+    };
+    for (const auto& [current, previous, fires] : {Case{10, 9, true}, Case{11, 10, false}, Case{10, 8, true}})
+        EXPECT_EQ(OfferManager::MatchesMakeOffer(triggers, current, previous), fires) << previous << "->" << current;
+    // Trophies from league 2 to league 4 pass league 3; within league 3 they pass nothing.
+    for (const auto& [current, previous, fires] : {Case{1000, 300, true}, Case{650, 600, false}, Case{300, 100, false}})
+        EXPECT_EQ(OfferManager::TrophiesMakeOffer(triggers, current, previous), fires) << previous << "->" << current;
+
+    // A weapon that only ends a trigger makes no offer.
+    const auto revolver = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(weapon);
+    revolver->SetOwned(true);
+    EXPECT_FALSE(OfferManager::ItemMakesOffer(triggers, *revolver, 1));
+    auto started = triggers;
+    std::swap(started[2].triggerStart, started[2].triggerEnd);
+    EXPECT_TRUE(OfferManager::ItemMakesOffer(started, *revolver, 1));
+}
+
+TEST_F(StoreScreens, FreeGemsPayWithinTheDailyLimitAndNotDuringTheWait) {
+    const auto profile = App::PrivateUser();
+    const Ref<FreeGemsHomeButton> button = Scenes::FindComponent<FreeGemsHomeButton>();
+    ASSERT_TRUE(button);
+    profile->Ads() = AdsInfo{.counter = 99, .lastTimeGems = App::UtcNow().AddDays(-1)}; // yesterday's count
+    const int gems = profile->HardCurrency();
+    button->ApplyReward();
+    EXPECT_EQ(profile->HardCurrency(), gems + 3);
+    EXPECT_EQ(profile->Ads().counter, 1);
+    button->ApplyReward(); // too soon after the last
+    EXPECT_EQ(profile->HardCurrency(), gems + 3);
 }

@@ -193,7 +193,7 @@ Routine OfferPurchase::GlowFeedback() {
 }
 
 void OfferPurchase::PlaySuccessHardCurrency() {
-    UIRewardAnimation::Animate(HardCurrencyFlyIn, FlyingIcons, Ref(&Host().GetObject()));
+    UIRewardAnimation::Animate(HardCurrencyFlyIn, FlyingIcons, Ref(&Host().GetObject()), nullptr);
 }
 
 std::string OfferPurchase::Countdown() const {

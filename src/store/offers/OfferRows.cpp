@@ -220,7 +220,7 @@ Routine PackOneTimeOfferItem::DisplayReward() {
     case DisplayType::ChestAndSoft: OpenNextChest(); break;
     case DisplayType::Weapon:
     case DisplayType::Character: RevealRewards(); break;
-    case DisplayType::Hard: UIRewardAnimation::Animate(HardFlyIn, FlyingIcons, Ref(&GetObject())); break;
+    case DisplayType::Hard: UIRewardAnimation::Animate(HardFlyIn, FlyingIcons, Ref(&GetObject()), nullptr); break;
     default: break;
     }
     Setup(_offer);
@@ -448,7 +448,10 @@ void PackSecondaryOfferItem::UpdateSoldOut() {
     if (!_offer || !_offer->claimed) return;
     _soldOutGroup->SetActive(true);
     _soldOutOverlay->SetActive(true);
-    _upgrade.upgradeGroup->SetActive(true);
+    // Only a card fills the progress block; shown for anything else, it would hold another offer's numbers.
+    const DisplayType kind = _offer->GetOfferDisplayType();
+    const bool card = kind == DisplayType::Weapon || kind == DisplayType::Character || kind == DisplayType::Consumable;
+    _upgrade.upgradeGroup->SetActive(card);
 }
 
 void PackSecondaryOfferItem::Click() {
@@ -481,7 +484,7 @@ Routine PackSecondaryOfferItem::DisplayReward() {
     case DisplayType::Weapon:
     case DisplayType::Character:
     case DisplayType::Consumable: RevealRewards(); break;
-    case DisplayType::Soft: UIRewardAnimation::Animate(SoftFlyIn, FlyingIcons, Ref(&GetObject())); break;
+    case DisplayType::Soft: UIRewardAnimation::Animate(SoftFlyIn, FlyingIcons, Ref(&GetObject()), nullptr); break;
     default: break;
     }
     Setup(_offer);

@@ -179,7 +179,7 @@ Routine PackListItem::PlaySucceessFeedback() {
     _successFeedback->ResetToBeginning();
     _successFeedback->PlayForward();
     co_await Seconds{_successFeedback->Duration() + FeedbackLinger};
-    UIRewardAnimation::Animate(rewardIndex, FlyingIcons, Ref(&GetObject()));
+    UIRewardAnimation::Animate(rewardIndex, FlyingIcons, Ref(&GetObject()), nullptr);
     SetShown(_successFeedback, false);
 }
 
