@@ -124,7 +124,11 @@ void BloodPainterManager::OnDestroyed() {
     if (worldPosTex) Destroy(worldPosTex);
     for (const Ref<RenderTexture> map : paintTex) Destroy(map);
     paintTex.clear();
-    if (instance.Get() == this) readyToDraw = false;
+    if (instance.Get() != this) return;
+    // The next scene may have no painter: its surfaces must not read the maps that go with this one.
+    readyToDraw = false;
+    Shader::Globals().SetKeyword("BLOODMAP_ON", false);
+    FillNotSupportedTextures();
 }
 
 void BloodPainterManager::CaptureTargets(SceneObject& root) {

@@ -72,6 +72,10 @@ Matrix4 ReflectionCam::CreateObliqueProjectionMatrix(Matrix4 projection, Vector4
     return projection;
 }
 
+Vector4 ReflectionCam::ClipPlane(const Matrix4& worldToCamera, float height) {
+    return worldToCamera.Inverse().Transposed() * Vector4{0, 1, 0, -height};
+}
+
 void ReflectionCam::MirrorPose(Vector3 position, Vector3 forward, Vector3 up, float height, Vector3& mirroredPosition,
                                Quaternion& mirroredRotation) {
     mirroredPosition = {position.x, 2 * height - position.y, position.z};
@@ -102,10 +106,8 @@ void ReflectionCam::DrawReflection() {
     object.SetPosition(mirroredPosition);
     object.SetRotation(mirroredRotation);
 
-    // The mirror's own plane, y = height, so that nothing below it shows in the reflection.
-    const Vector4 worldPlane{0, 1, 0, -height};
-    const Vector4 clipPlane = camera->WorldToCamera().Inverse().Transposed() * worldPlane;
-    camera->SetProjection(CreateObliqueProjectionMatrix(camera->Projection(), clipPlane));
+    camera->SetProjection(
+        CreateObliqueProjectionMatrix(camera->Projection(), ClipPlane(camera->WorldToCamera(), height)));
 
     camera->SetTarget(reflectionTarget);
     camera->SetClear(ClearMode::Sky);

@@ -18,6 +18,7 @@ public:
         Vector4 lightMapOffset{1, 1, 0, 0};
     };
 
+    void SetOffsets(std::vector<LodLightmapOffset> offsets) { _lodLightMapOffsets = std::move(offsets); }
     void CopyLightMapOffset();
     /// Pairs each level-1 renderer with the level-0 one whose name holds its own, less "_LOD01"; the first pair
     /// goes by position.

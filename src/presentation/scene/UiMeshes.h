@@ -57,6 +57,9 @@ public:
     /// A list with objects switches the camera off, so that it draws only when asked.
     void SetObjectFilter(std::vector<Ref<Engine::SceneObject>> filter);
     void SetDirty() { _dirty = true; }
+    void SetImages(std::vector<Ref<Engine::TextureImage>> images) { _rawImages = std::move(images); }
+    /// Takes effect at the next late frame.
+    void SetResolution(int resolution) { _resolution = resolution; }
     void Create();
     Ref<Engine::RenderTexture> Texture() const { return _renderTexture; }
 

@@ -1,6 +1,7 @@
 #include "base/JsonMapping.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/device/GlContext.h"
 #include "presentation/effects/BloodPainterManager.h"
@@ -124,5 +125,6 @@ TEST_F(PaintedFloor, KeepsTheBloodOfSurfacesThatAFrameDoesNotDraw) {
         StepFrames(3);
         EXPECT_GT(Bloody(*painter), first * 3 / 2) << mode;
         DestroyNow(painter->GetObject());
+        EXPECT_FALSE(Shader::Globals().HasKeyword("BLOODMAP_ON")) << "a scene without a painter shows no blood";
     }
 }

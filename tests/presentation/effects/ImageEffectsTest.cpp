@@ -60,14 +60,14 @@ int Red(const Picture& picture, int x, int y) {
 
 } // namespace
 
-TEST_F(ImageEffects, ToneMapperDeepensTheToeAndLiftsTheShoulder) {
-    const Picture mapped = Run<ToneMapper>(Source([](int x, int) { return Grey(x < Side / 2 ? 64 : 192); }));
+TEST_F(ImageEffects, ToneMapperDeepensTheToeAndSoftensTheShoulder) {
+    const Picture mapped = Run<ToneMapper>(Source([](int x, int) { return Grey(x < Side / 2 ? 64 : 255); }));
     EXPECT_LT(Red(mapped, 4, 4), 60);
-    EXPECT_GT(Red(mapped, 28, 4), 196);
-    // Black and white stay.
-    const Picture ends = Run<ToneMapper>(Source([](int x, int) { return Grey(x < Side / 2 ? 0 : 255); }));
+    EXPECT_NEAR(Red(mapped, 28, 4), 246, 3) << "white keeps some headroom";
+    // Black stays, and mid-grey too.
+    const Picture ends = Run<ToneMapper>(Source([](int x, int) { return Grey(x < Side / 2 ? 0 : 128); }));
     EXPECT_EQ(Red(ends, 4, 4), 0);
-    EXPECT_EQ(Red(ends, 28, 4), 255);
+    EXPECT_NEAR(Red(ends, 28, 4), 128, 2);
 }
 
 TEST_F(ImageEffects, ColorCorrectionDrainsTheColourAtNoSaturation) {

@@ -1,6 +1,7 @@
 #include "engine/math/Matrix4.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "engine/render/View.h"
 #include "presentation/gfx/Harmonics.h"
 #include "presentation/gfx/PlanarReflections.h"
 #include "presentation/gfx/ShadowProbe.h"
@@ -40,6 +41,17 @@ TEST(PlanarReflections, MirrorsTheCameraInThePlane) {
     ReflectionCam::MirrorPose({1, 5, 2}, forward, up, 1, position, rotation);
     ExpectNear(position, {1, -3, 2});
     ExpectNear(rotation * Vector3::Forward, {0, 0.6f, 0.8f});
+}
+
+TEST(PlanarReflections, ClipsAtTheMirrorsOwnHeight) {
+    // A mirrored camera below a plane at y = 1: points on that plane lie on the clip plane, those above it in front.
+    const Matrix4 worldToCamera = Engine::View::LookingFrom({1, -3, 2}, Quaternion::LookRotation({0, 0.6f, 0.8f}));
+    const Vector4 plane = ReflectionCam::ClipPlane(worldToCamera, 1);
+    const auto side = [&](Vector3 world) { return Vector4::Dot(plane, worldToCamera * Vector4::From(world, 1)); };
+    EXPECT_NEAR(side({4, 1, 7}), 0, 1e-4f);
+    EXPECT_NEAR(side({-2, 1, 3}), 0, 1e-4f);
+    EXPECT_GT(side({0, 1.5f, 5}), 0);
+    EXPECT_LT(side({0, 0.5f, 5}), 0);
 }
 
 TEST(PlanarReflections, MovesTheNearPlaneOntoTheClipPlane) {

@@ -1,14 +1,18 @@
 #include "base/JsonMapping.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiMesh.h"
 #include "presentation/scene/BakedLighting.h"
 #include "presentation/scene/Billboards.h"
 #include "presentation/scene/Decorations.h"
 #include "presentation/scene/GradientEffect.h"
 #include "presentation/scene/SceneSetup.h"
+#include "presentation/scene/UiMeshes.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -132,4 +136,41 @@ TEST(LightProbesTetrahedralGrid, LeavesOutTheFarFaces) {
     EXPECT_THAT(grid->GenerateGrid(),
                 testing::ElementsAre(Vector3(0, 0, 0), Vector3(0, 1, 0), Vector3(10, 0, 0), Vector3(10, 1, 0)));
     EXPECT_EQ(Spawn<LightProbesTetrahedralGrid>()->GenerateGrid().size(), 8000u);
+}
+
+TEST(RenderToImage, DrawsOnlyForImagesAndTakesOverItsCamera) {
+    const Ref<Camera> camera = Spawn<Camera>();
+    const Ref<RenderToImage> preview = camera->GetObject().AddComponent<RenderToImage>();
+    StepFrames(2);
+    EXPECT_FALSE(preview->Texture()) << "without images nothing is made";
+
+    // A filter switches the camera off, so that it draws only when asked; an empty one afterwards leaves it off.
+    preview->SetObjectFilter({SceneObject::Create("Subject")});
+    EXPECT_FALSE(camera->Enabled());
+    preview->SetObjectFilter({});
+    EXPECT_FALSE(camera->Enabled());
+}
+
+TEST(RenderToImage, AResolutionOfNothingBecomesOnePixel) {
+    const Ref<SceneObject> shown = SceneObject::Create("Shown");
+    const Ref<TextureImage> image = shown->AddComponent<TextureImage>();
+    const Ref<Camera> camera = Spawn<Camera>();
+    const Ref<RenderToImage> preview = camera->GetObject().AddComponent<RenderToImage>();
+    preview->SetImages({image});
+    preview->SetResolution(64);
+    preview->Create();
+    EXPECT_EQ(image->GetTexture(), preview->Texture());
+    EXPECT_EQ(preview->Texture()->Width(), 64);
+    preview->SetResolution(0);
+    StepFrames();
+    EXPECT_EQ(preview->Texture()->Width(), 1);
+}
+
+TEST(HandleLods, RestoresTheRecordedPlacesAndNamesAMissingRenderer) {
+    const Ref<MeshRenderer> kept = Spawn<MeshRenderer>();
+    const Ref<HandleLods> lods = Spawn<HandleLods>();
+    lods->SetOffsets({{kept, {0.5f, 0.5f, 0.25f, 0}}, {nullptr, {1, 1, 0, 0}}});
+    lods->CopyLightMapOffset();
+    EXPECT_EQ(kept->LightmapScaleOffset(), Vector4(0.5f, 0.5f, 0.25f, 0));
+    EXPECT_TRUE(WasLogged("error: 1"));
 }
