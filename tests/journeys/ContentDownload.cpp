@@ -1,6 +1,3 @@
-#include "app/assets/AssetsData.h"
-#include "base/Files.h"
-#include "engine/assets/Resources.h"
 #include "support/DrivenGame.h"
 #include "support/MatchJourney.h"
 #include "support/TestBackend.h"
@@ -8,20 +5,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-/// The file of the one arena that is not in the package.
-fs::path BuiltBundle() {
-    return fs::directory_iterator(Engine::Resources::DataFolder() / AssetSystem::RepositoryFolder)->path();
-}
-
-/// Makes the back end serve the bundle with one byte changed, until the file returned is removed.
-fs::path Damage(const TestBackend& backend) {
-    std::string bytes = Files::Read(BuiltBundle());
-    bytes.back() ^= 1;
-    const fs::path file = backend.DataFolder() / AssetSystem::RepositoryFolder / BuiltBundle().filename();
-    Files::WriteAtomically(file, bytes);
-    return file;
-}
 
 bool HasCachedBundle(const DrivenGame& game) {
     return std::ranges::any_of(fs::recursive_directory_iterator(game.DataFolder()),
@@ -32,7 +15,7 @@ bool HasCachedBundle(const DrivenGame& game) {
 
 TEST(Journey, ContentDownload) {
     const TestBackend backend;
-    const fs::path damaged = Damage(backend);
+    const fs::path damaged = DamageBundle(backend);
     DrivenGame game({.scene = "Download", .backend = backend.PublicFolder()});
     game.Click("Download");
     game.WaitFor("Failed: CRC mismatch*");
@@ -47,7 +30,7 @@ TEST(Journey, ContentDownload) {
     game.Screenshot("progress");
     game.WaitFor("Downloaded");
 
-    Damage(backend);
+    DamageBundle(backend);
     game.Restart();
     game.Click("Download");
     game.WaitFor("Already here");
@@ -55,7 +38,7 @@ TEST(Journey, ContentDownload) {
 
 TEST(Journey, BackgroundDownload) {
     const TestBackend backend;
-    const fs::path damaged = Damage(backend);
+    const fs::path damaged = DamageBundle(backend);
     DrivenGame game({.backend = backend.PublicFolder(), .picture = DrivenGame::Picture::None});
     game.WaitForLog("Profile Loaded");
     game.Quit();

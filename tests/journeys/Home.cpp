@@ -1,16 +1,17 @@
-#include "support/DrivenGame.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
 
-/// A new player is sent into the tutorial, so the menu comes only with the second start.
-void ReachHome(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
+const std::string Settings = "/SettingsPopup";
+
+/// A software renderer gets the lowest tier; the journey plays on a desktop with a graphics card.
+DrivenGame::Options Desktop(const TestBackend& backend) {
+    return {.backend = backend.PublicFolder(), .environment = {{"GRAVIK_DEVICE_MODEL", "Linux Desktop"}}};
+}
+
+std::string QualityName(DrivenGame& game) {
+    return game.TextOf(Settings + "/Quality/Name");
 }
 
 } // namespace
@@ -32,4 +33,57 @@ TEST(Journey, Home) {
     game.Screenshot("menu");
     game.Press(Engine::Key::Escape);
     game.WaitUntilGone("Inbox");
+}
+
+TEST(Journey, Settings) {
+    const TestBackend backend;
+    DrivenGame game(Desktop(backend));
+    ReachHome(game, backend);
+
+    game.Click("/MenuBar/Settings");
+    game.Locate(Settings + "/Quality/Name");
+    game.Screenshot("settings");
+    const std::string startQuality = QualityName(game);
+    game.Click(Settings + "/Quality/Lower");
+    const std::string lowered = QualityName(game);
+    EXPECT_NE(lowered, startQuality);
+
+    const bool thirty = game.Shows(Settings + "/FrameRate/Thirty/On");
+    game.Click(Settings + "/FrameRate");
+    EXPECT_NE(game.Shows(Settings + "/FrameRate/Thirty/On"), thirty);
+    EXPECT_NE(game.Shows(Settings + "/FrameRate/Sixty/On"), !thirty);
+
+    game.Drag(Settings + "/Music/Slider/Track/Handle", {-400, 0});
+    const float music = game.Read<float>(Settings + "/Music/Slider:Slider.Value");
+    EXPECT_LT(music, 0.2f);
+    game.Click(Settings + "/Controls/AutoShoot");
+    EXPECT_FALSE(game.Read<bool>(Settings + "/Controls/AutoShoot:Toggle.IsOn"));
+    game.Screenshot("changed");
+
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone(Settings + "/Quality/Name");
+    game.Click("/MenuBar/Settings");
+    game.Click("Português (Brasil)");
+    game.WaitFor("Batalha");
+    game.Screenshot("portuguese");
+
+    game.Restart();
+    WaitForHome(game);
+    game.Locate("Batalha");
+    game.Click("/MenuBar/Settings");
+    game.Locate("Idioma: Português (Brasil)");
+    EXPECT_EQ(QualityName(game), "Alta");
+    EXPECT_NE(game.Shows(Settings + "/FrameRate/Thirty/On"), thirty);
+    EXPECT_FLOAT_EQ(game.Read<float>(Settings + "/Music/Slider:Slider.Value"), music);
+    EXPECT_FALSE(game.Read<bool>(Settings + "/Controls/AutoShoot:Toggle.IsOn"));
+    game.Screenshot("after-restart");
+
+    // Escape closes the popup first, and only then asks to quit.
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone(Settings + "/Quality/Name");
+    game.Press(Engine::Key::Escape);
+    game.Locate("Sair do jogo?");
+    game.Screenshot("quit");
+    game.Click("Não");
+    game.WaitUntilGone("Sair do jogo?");
 }

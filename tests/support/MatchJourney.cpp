@@ -2,6 +2,10 @@
 
 #include "support/TestBackend.h"
 
+#include "app/assets/AssetsData.h"
+#include "base/Files.h"
+#include "engine/assets/Resources.h"
+
 #include <fmt/core.h>
 
 namespace {
@@ -68,4 +72,16 @@ void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>
     for (DrivenGame* client : clients) WaitForLogin(*client);
     for (DrivenGame* client : clients) client->Call("DeveloperLogin.FindMatch");
     for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
+}
+
+std::filesystem::path BuiltBundle() {
+    return std::filesystem::directory_iterator(Engine::Resources::DataFolder() / AssetSystem::RepositoryFolder)->path();
+}
+
+std::filesystem::path DamageBundle(const TestBackend& backend) {
+    std::string bytes = Files::Read(BuiltBundle());
+    bytes.back() ^= 1;
+    const std::filesystem::path file = backend.DataFolder() / AssetSystem::RepositoryFolder / BuiltBundle().filename();
+    Files::WriteAtomically(file, bytes);
+    return file;
 }

@@ -41,3 +41,8 @@ DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = 
 /// join the teams by turns. The back end needs a match server.
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                       GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
+
+/// The built file of the one arena that is not in the package.
+std::filesystem::path BuiltBundle();
+/// Makes the back end serve that bundle with one byte changed, until the file returned is removed.
+std::filesystem::path DamageBundle(const TestBackend& backend);

@@ -32,6 +32,10 @@ std::string SystemVersion() {
 
 } // namespace
 
+std::string DeviceInfoStandIn::OverriddenModel() {
+    return Environment({ModelOverride});
+}
+
 DeviceInfoStandIn::DeviceInfoStandIn() : StandIn("device") {
     const std::string locale = Environment({"LC_ALL", "LC_MESSAGES", "LANG"}); // such as "pt_BR.UTF-8"
     const std::vector<std::string> parts = Text::Split(locale.substr(0, locale.find_first_of(".@")), '_');

@@ -10,6 +10,10 @@ public:
     /// The name under which the quality listing knows every desktop.
     static constexpr const char* Model = "Linux Desktop";
 
+    /// The environment variable `GRAVIK_DEVICE_MODEL` names another device, whose quality tier the game then takes.
+    static constexpr const char* ModelOverride = "GRAVIK_DEVICE_MODEL";
+    static std::string OverriddenModel();
+
     DeviceInfoStandIn();
 
     std::string region = "US";

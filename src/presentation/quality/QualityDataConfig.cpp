@@ -33,6 +33,7 @@ ENGINE_ON_RESET([] {
 
 /// Every desktop is one model to the listing, except that those without a graphics processor are another.
 std::string DeviceModel() {
+    if (std::string model = Platform::DeviceInfoStandIn::OverriddenModel(); !model.empty()) return model;
     const Engine::RenderDevice& device = Engine::RenderDevice::Current();
     const bool isAccelerated = device.Draws() && !device.IsSoftware();
     return std::string(Platform::DeviceInfoStandIn::Model) + (isAccelerated ? "" : " (software renderer)");
