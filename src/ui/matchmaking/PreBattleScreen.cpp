@@ -51,7 +51,7 @@ DESCRIBE(PreBattleScreen,
          FIELDS(_tutorialBlocker, _gradientMask, _battleTutorialBlocker, _battleTutorialButton, _battleTutorialHand,
                 _buyLoadoutTutorialHand, _loadingPanel, _loadoutsScrollRect, _rankedUnlockedFlash,
                 _rankedModeUnlockedKey),
-         OPTIONAL(_mapDownloadNeededTitle), PROPERTIES(IsSearching, PendingSquadRequest),
+         OPTIONAL(_mapDownloadNeededTitle), PROPERTIES(IsSearching, PendingSquadRequest, NewLoadoutIndex),
          METHODS(Play, ShowChangeModePopUp, PlayTutorialBattle, GoToStore, CreateSquad, LeaveSquad, JoinClan,
                  ShowSquadsTip, SetReady))
 

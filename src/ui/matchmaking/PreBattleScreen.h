@@ -87,6 +87,8 @@ public:
     void OnClientConnected();
     void OnConnectionError();
     bool IsSearching() const;
+    /// The loadout that the automatic fill works on.
+    int NewLoadoutIndex() const { return _newLoadoutIndex; }
 
 protected:
     void Init() override;

@@ -1,0 +1,73 @@
+#include "core/TutorialSteps.h"
+#include "data/ContentKey.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/assets/Preferences.h"
+#include "engine/scene/Scenes.h"
+#include "support/OfflineMenu.h"
+#include "ui/matchmaking/MatchmakingPopups.h"
+#include "ui/matchmaking/PreBattleScreen.h"
+#include "ui/shell/PopupManager.h"
+
+using Constants::AppState;
+
+namespace {
+
+class PreBattle : public OfflineMenu {
+protected:
+    static Ref<PreBattleScreen> Open() {
+        App::GetAppStateManager()->GoToState(AppState::PreBattle);
+        EXPECT_TRUE(StepUntil([] { return App::GetAppStateManager()->CurrentState() == AppState::PreBattle; }));
+        return Engine::Scenes::FindComponent<PreBattleScreen>();
+    }
+};
+
+TEST(AdviceCounters, EachBattleAnywayKeepsTheAdviceAwayLonger) {
+    const struct {
+        int dismissed, countdown, dismissCount;
+    } cases[] = {{0, 4, 1}, {1, 8, 2}, {23, 96, 24}, {24, 100, 24}, {30, 124, 24}};
+    for (const auto& test : cases) {
+        const auto counters = PreBattleScreen::AdviceCounters::AfterBattleAnyway(test.dismissed, 4);
+        EXPECT_EQ(counters.countdown, test.countdown) << test.dismissed;
+        EXPECT_EQ(counters.dismissCount, test.dismissCount) << test.dismissed;
+    }
+}
+
+TEST_F(PreBattle, ASearchThatFailsLeavesNoTimerToCancelTheNext) {
+    const Ref<PreBattleScreen> screen = Open();
+    Engine::Preferences::SetInt(PreBattleScreen::AdviceCountdownKey, 5);
+    // Without a connection the request fails at once.
+    screen->Play();
+    StepSeconds(1);
+    ASSERT_TRUE(WasLogged("match not found"));
+    EXPECT_FALSE(screen->IsCallPending(&PreBattleScreen::Cancel));
+    EXPECT_FALSE(App::Instance()->ShowLoadingIndicator());
+    TakeFaults();
+}
+
+TEST_F(PreBattle, ALoadoutBoughtBeforeARestartIsTheOneFilled) {
+    User::PrivateProfile& profile = *App::PrivateUser();
+    auto& loadouts = profile.GetLoadouts();
+    loadouts.push_back(User::Loadout::CreateEmpty());
+    OrderedMap<UniqueId, bool> finished;
+    for (const UniqueId step : Constants::TutorialSteps::Steps())
+        if (step != Constants::TutorialSteps::BuyLoadout) finished.Add(step, true);
+    profile.Tutorial().SetFinishedSteps(finished);
+
+    EXPECT_EQ(Open()->NewLoadoutIndex(), 1);
+    TakeFaults();
+}
+
+TEST_F(PreBattle, TheRouletteLandsAndReportsEvenForAMapWithoutAFrame) {
+    for (const UniqueId map : {ContentKey::IdOf("map/relay"), UniqueId::Generate()}) {
+        const Ref<SearchingForMatchPopup> roulette = PopupManager::Instance()->ShowScreen<SearchingForMatchPopup>();
+        StepSeconds(0.3);
+        roulette->Activate();
+        bool done = false;
+        roulette->SetResult(map, [&] { done = true; });
+        EXPECT_TRUE(StepUntil([&] { return done; }, 3)) << map.ToString();
+        PopupManager::Instance()->Back();
+        StepSeconds(0.3);
+    }
+}
+
+} // namespace
