@@ -143,8 +143,8 @@ Routine HomeScreen::OpenPendingChest(std::shared_ptr<PendingChest> pending, std:
     SetShown(_fullScreenBlocker, true);
     const ScopeExit done{[blocker = _fullScreenBlocker] {
         SetShown(blocker, false);
-        Analytics::SetupCurrencyVar({});
-        Analytics::SetupCurrencyItemVar({});
+        Analytics::ClearCurrencyVar();
+        Analytics::ClearCurrencyItemVar();
     }};
     const auto task = Profile()->GetChestInventory().OpenPendingChest(pending);
     co_await task;
