@@ -43,6 +43,8 @@ public:
     void SetOrder(int order) { _order = order; }
     /// Pixels to a layout unit. The screen is `referenceSize` high, or higher where it would be narrower than that.
     float ScaleFactor() const;
+    /// The layout's size of a screen of the reference shape.
+    Vector2 ReferenceSize() const { return _referenceSize; }
 
     Vector2 WorldToScreen(Vector3 point) const;
     /// Where a point of the screen lies on the xy plane of an object of this canvas.

@@ -17,6 +17,11 @@ public:
     void SetColor(Color color) { Change(_color, color); }
     float Alpha() const { return _color.a; }
     void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
+    /// Colours spread evenly along the axis, tinted by the colour; empty for none.
+    void SetGradient(std::vector<Color> colors, Axis axis) {
+        Change(_gradientAxis, axis);
+        Change(_gradient, colors);
+    }
     /// Empty for the default. `materials/ui-grey` drains the colour.
     Ref<Material> GetMaterial() const { return _material; }
     void SetMaterial(Ref<Material> material) { _material = material; }
