@@ -99,15 +99,21 @@ std::string LoadoutsText(const User::Loadouts& loadouts) {
     return text;
 }
 
+/// The keys of one kind of item: its id, name, part, part id and part level.
+struct UpgradeKeys {
+    const char *id, *name, *part, *partId, *partLevel;
+};
+
 template <class Step, class Item>
-void SendUpgrade(const char* eventId, const std::string& kind, const UpgradeStep& step, const Item* item) {
+void SendUpgrade(const char* eventId, const UpgradeKeys& keys, const UpgradeStep& step, const Item* item) {
+    // Nothing for a step of another kind of item.
     const auto* upgrade = dynamic_cast<const Step*>(&step);
     if (!upgrade || !item) return;
-    SendEvent(eventId, {{kind + "Id", item->GetUniqueId()},
-                        {kind + "Name", NameOf(*item)},
-                        {kind + "Part", EnumName(upgrade->part)},
-                        {kind + "PartId", upgrade->GetUniqueId()},
-                        {kind + "PartLevel", item->GetCurrentLevel(upgrade->part)}});
+    SendEvent(eventId, {{keys.id, item->GetUniqueId()},
+                        {keys.name, NameOf(*item)},
+                        {keys.part, EnumName(upgrade->part)},
+                        {keys.partId, upgrade->GetUniqueId()},
+                        {keys.partLevel, item->GetCurrentLevel(upgrade->part)}});
 }
 
 } // namespace
@@ -180,15 +186,21 @@ void EquipItemInLoadout(UniqueId itemId, const std::string& name, int loadout, c
 }
 
 void UpgradeWeapon(const UpgradeStep& upgrade, const WeaponDataItem& weapon) {
-    SendUpgrade<WeaponUpgradeLevel>("UpgradeWeapon", "Weapon", upgrade, &weapon);
+    SendUpgrade<WeaponUpgradeLevel>("UpgradeWeapon",
+                                    {"WeaponId", "WeaponName", "WeaponPart", "WeaponPartId", "WeaponPartLevel"},
+                                    upgrade, &weapon);
 }
 
 void UpgradeConsumable(const UpgradeStep& upgrade, const ConsumableDataItem& consumable) {
-    SendUpgrade<ConsumableUpgradeLevel>("UpgradeConsumable", "Consumable", upgrade, &consumable);
+    SendUpgrade<ConsumableUpgradeLevel>(
+        "UpgradeConsumable", {"ConsumableId", "ConsumableName", "ConsumablePart", "ConsumablePartId", "ConsumablePartLevel"},
+        upgrade, &consumable);
 }
 
 void UpgradeCharacter(const UpgradeStep& upgrade, const CharacterDataItem& character) {
-    SendUpgrade<CharacterUpgradeLevel>("UpgradeCharacter", "Character", upgrade, &character);
+    SendUpgrade<CharacterUpgradeLevel>(
+        "UpgradeCharacter", {"CharacterId", "CharacterName", "CharacterPart", "CharacterPartId", "CharacterPartLevel"},
+        upgrade, &character);
 }
 
 void OpenRanking() {

@@ -107,7 +107,12 @@ void TopBar::Refresh() {
     if (!App::PrivateUser()) return;
     InitRank();
     UpdateCurrency();
+    UpdateLevel();
     UpdateRank();
+}
+
+void TopBar::UpdateLevel() {
+    [[maybe_unused]] const int level = App::PrivateUser()->Level();
 }
 
 void TopBar::InitRank() {
@@ -140,16 +145,17 @@ void TopBar::OnScoreChanged(float oldScore, float newScore, float min, float max
 }
 
 void TopBar::OnCurrencyChanged(int soft, int hard) {
-    ShowBalance(_softCurrency, CachedSoftAmount, soft, _softAnimationRoutine);
-    ShowBalance(_hardCurrency, CachedHardAmount, hard, _hardAnimationRoutine);
+    ShowBalance(_softCurrency, CachedSoftAmount, soft, _softAnimationRoutine, &TopBar::AnimateSoft);
+    ShowBalance(_hardCurrency, CachedHardAmount, hard, _hardAnimationRoutine, &TopBar::AnimateHard);
 }
 
-void TopBar::ShowBalance(Ref<Label> label, const char* cacheKey, int amount, RoutineHandle& countUp) {
+void TopBar::ShowBalance(Ref<Label> label, const char* cacheKey, int amount, RoutineHandle& countUp,
+                         Routine (TopBar::*animate)(int, int, float, float)) {
     const int cached = Preferences::GetInt(cacheKey);
     countUp.Stop();
     if (cached < amount) {
         countUp = StartRoutine(
-            CountUp(label, cached, amount, _currencyAnimationDelayBeforeStart, _currencyAnimationDuration));
+            (this->*animate)(cached, amount, _currencyAnimationDelayBeforeStart, _currencyAnimationDuration));
     } else {
         // A count-up still running would overwrite this with its higher target.
         SetText(label, Utils::FormatNumberSpace(amount));

@@ -48,10 +48,19 @@ private:
     void InitRank();
     void UpdateCurrency();
     void UpdateRank();
+    /// The level is read, and shown nowhere on the bar.
+    void UpdateLevel();
     void ShowInboxAlert(bool canGoBack);
 
     /// Shows one balance, counting up from the amount last shown when it grew.
-    void ShowBalance(Ref<Engine::Label> label, const char* cacheKey, int amount, RoutineHandle& countUp);
+    void ShowBalance(Ref<Engine::Label> label, const char* cacheKey, int amount, RoutineHandle& countUp,
+                     Routine (TopBar::*animate)(int, int, float, float));
+    Routine AnimateSoft(int from, int to, float delay, float duration) {
+        return CountUp(_softCurrency, from, to, delay, duration);
+    }
+    Routine AnimateHard(int from, int to, float delay, float duration) {
+        return CountUp(_hardCurrency, from, to, delay, duration);
+    }
     Routine CountUp(Ref<Engine::Label> label, int from, int to, float delay, float duration);
 
     Ref<Engine::Label> _softCurrency, _hardCurrency;

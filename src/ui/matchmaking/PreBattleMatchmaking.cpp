@@ -141,7 +141,7 @@ void PreBattleScreen::OnBattleReady(const FindMatchResponse& response, Ref<MapSc
         Analytics::MatchFound();
         ConnectToBattleServer(response);
     } else {
-        Log::Info("Download took more than a minute; finding another match");
+        Log::Info("Donwload taken more than 1 min. Findo other match");
         PopupManager::Instance()->Back();
         Play();
     }

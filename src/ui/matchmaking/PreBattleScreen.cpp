@@ -126,7 +126,7 @@ void PreBattleScreen::Setup() {
 void PreBattleScreen::RegisterEvents() {
     if (!App::IsValid() || _initialized) return;
     ClanManager& clans = *App::GetClanManager();
-    clans.EventUpdateLocalPlayerSquad.Add(this, &PreBattleScreen::Setup);
+    clans.EventUpdateLocalPlayerSquad.Add(this, &PreBattleScreen::OnUpdateLocalPlayerSquad);
     for (auto* event : {&clans.EventJoinedSquad, &clans.EventSquadCreated, &clans.EventLeftSquad,
                         &clans.EventSquadStatus, &clans.EventGenericSquadUpdate})
         event->Add(this, &PreBattleScreen::OnSquadEvent);
@@ -145,7 +145,7 @@ void PreBattleScreen::RegisterEvents() {
 void PreBattleScreen::UnregisterEvents() {
     if (!App::IsValid() || !std::exchange(_initialized, false)) return;
     if (const Ref<ClanManager> clans = App::GetClanManager()) {
-        clans->EventUpdateLocalPlayerSquad.Remove(this, &PreBattleScreen::Setup);
+        clans->EventUpdateLocalPlayerSquad.Remove(this, &PreBattleScreen::OnUpdateLocalPlayerSquad);
         for (auto* event : {&clans->EventJoinedSquad, &clans->EventSquadCreated, &clans->EventLeftSquad,
                             &clans->EventSquadStatus, &clans->EventGenericSquadUpdate})
             event->Remove(this, &PreBattleScreen::OnSquadEvent);

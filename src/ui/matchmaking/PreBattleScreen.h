@@ -52,6 +52,7 @@ public:
 
     void Setup();
     void Refresh() { Setup(); }
+    void OnUpdateLocalPlayerSquad() { Setup(); }
 
     void Play();
     void StartGame();

@@ -41,6 +41,14 @@ public:
     void AppReviewOptionSelected(const std::string& option) { OnOptionSelected(option == "5 stars", option); }
     void AppLikeOptionSelected(const std::string& option);
 
+    // The other phone family's own rating dialog, which this device lacks.
+    void askForNewReview(const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&) {}
+    void continueToRateURL() {}
+    void showAppleRating() {}
+    void AskLikeGame(const std::string&, const std::string&, const std::string&, const std::string&) {}
+    bool isAppleReviewAvailable() const { return false; }
+
     void OnStarted() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/localization/LocalizationData.h"
 #include "core/localization/LocalizationManager.h"
 #include "core/utils/PreferenceFlags.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "player/input/InputManager.h"
 #include "ui/UiKit.h"
@@ -17,6 +18,12 @@ DESCRIBE(LanguageInfo, FIELDS(language, display))
 DESCRIBE(LaguageSettings, FIELDS(_label, _languageKey, _selectLanguage), METHODS(PlayLanguageButtonSound))
 DESCRIBE(SelectLanguage, FIELDS(_languageItemTemplate, _languages, _content))
 DESCRIBE(LanguageItem, FIELDS(_languageText), METHODS(Selected))
+DESCRIBE(Options,
+         OPTIONAL(_globalSensivity, _globalSensivityLabel, _sensivityX, _sensivityXLabel, _sensivityY, _sensivityYLabel,
+                  _acceleration, _accelerationLabel, _forceTouchSensivity, _forceTouchLabel, _forceTouchEnabled,
+                  _autoAimIntensity, _autoAimIntensityLabel, _autoAimRadius, _autoAimRadiusLabel),
+         OPTIONAL(_autoHorizonIntensity, _autoHorizonIntensityLabel, _autoHorizonMaxSpeed, _autoHorizonMaxSpeedLabel,
+                  _autoShoot, _autoKnock, _autoJump, _autoAim, _autoCenter, _invertYAxis, _keyAimSensitivity))
 DESCRIBE(ControlSettings, FIELDS(_autoShoot, _doubleTapSwitch), METHODS(SetAutoShoot, SetDoubleTapSwitch))
 
 void LaguageSettings::PlayLanguageButtonSound() {

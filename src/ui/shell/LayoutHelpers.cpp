@@ -98,11 +98,12 @@ void HorizontalScrollPaging::SetupPages() {
     if (!_scrollRect) _scrollRect = GetComponent<ScrollView>();
     if (!_scrollRect) return;
     _scrollContentRectTransform = _scrollRect->Content();
+    _scrollContentTransform = _scrollContentRectTransform->GetObject();
     _scrollContentRectTransform->SetAnchoredPosition({0, 0});
     _currentPageIndex = 0;
     _lerping = false;
     _childRectTransforms.clear();
-    for (const Ref<SceneObject> page : _scrollContentRectTransform->GetObject().Children())
+    for (const Ref<SceneObject> page : _scrollContentTransform->Children())
         _childRectTransforms.push_back(page->GetComponent<LayoutRect>());
     _totalPages = static_cast<int>(_childRectTransforms.size());
     _initialized = true;
@@ -127,13 +128,13 @@ void HorizontalScrollPaging::OnFrame() {
     if (std::abs(x - _lerpDestinationX) < 1) _lerping = false;
 }
 
-void HorizontalScrollPaging::OnDragBegan(const PointerEvent& event) {
+void HorizontalScrollPaging::OnBeginDrag(const PointerEvent& event) {
     if (!_initialized) return;
     _lerping = false;
     _startDragX = event.position.x;
 }
 
-void HorizontalScrollPaging::OnDragEnded(const PointerEvent& event) {
+void HorizontalScrollPaging::OnEndDrag(const PointerEvent& event) {
     if (!_initialized) return;
     const float swiped = _startDragX - event.position.x;
     if (swiped > SwipePixels && _currentPageIndex + 1 < _totalPages)

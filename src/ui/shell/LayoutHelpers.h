@@ -116,13 +116,16 @@ public:
     int CurrentPageIndex() const { return _currentPageIndex; }
     int TotalPages() const { return _totalPages; }
 
-    void OnDragBegan(const Engine::PointerEvent& event) override;
+    void OnBeginDrag(const Engine::PointerEvent& event);
+    void OnEndDrag(const Engine::PointerEvent& event);
+    void OnDragBegan(const Engine::PointerEvent& event) override { OnBeginDrag(event); }
     void OnDrag(const Engine::PointerEvent&) override {}
-    void OnDragEnded(const Engine::PointerEvent& event) override;
+    void OnDragEnded(const Engine::PointerEvent& event) override { OnEndDrag(event); }
     void OnFrame() override;
 
 private:
     Ref<Engine::ScrollView> _scrollRect;
+    Ref<Engine::SceneObject> _scrollContentTransform;
     Ref<Engine::LayoutRect> _scrollContentRectTransform;
     std::vector<Ref<Engine::LayoutRect>> _childRectTransforms;
     int _currentPageIndex = 0, _totalPages = 0;

@@ -60,6 +60,7 @@ private:
     Ref<Engine::Button> _button;
     Ref<Engine::Label> _action;
     Ref<LocalizationKey> _actionKey, _equippedKey;
+    RoutineHandle _showPopUpRoutine;
 };
 
 /// The first eight characters of the player's public id, on its own label.

@@ -2,6 +2,8 @@
 
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/render/Material.h"
+#include "engine/ui/UiMesh.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;
@@ -15,6 +17,9 @@ DESCRIBE(LookAtForTargets, FIELDS(_targets, _speed, _changeTargetEvery), METHODS
 DESCRIBE(WaitToActivate, FIELDS(_waitTime, _objectsToActivate))
 DESCRIBE(UIFocus, FIELDS(_fadeSpeed), METHODS(Dismiss))
 DESCRIBE(UISetFocus)
+DESCRIBE(SetUpHighlightAnimation,
+         FIELDS(_highlightAnimation, _direction, _color, _width, _cicleTime, _timeStep, _fadeOnBothSides),
+         METHODS(RemoveAnimation))
 
 namespace {
 
@@ -142,4 +147,20 @@ void UIFocus::OnFrame() {
 Routine UISetFocus::WaitTwoFrames() {
     co_await NextFrame{};
     co_await NextFrame{};
+}
+
+void SetUpHighlightAnimation::Init() {
+    _graphic = GetComponent<Graphic>();
+    if (!_graphic || !_highlightAnimation) return;
+    _copy = _highlightAnimation->Clone();
+    _copy->SetVector("_Direction", {_direction.x, _direction.y, _fadeOnBothSides ? -1.0f : 0.0f, 0});
+    _copy->SetColor("_Color", _color);
+    _copy->SetFloat("_Width", _width);
+    _copy->SetFloat("_CicleTime", _cicleTime);
+    _copy->SetFloat("_TimeStep", _timeStep);
+    _graphic->SetMaterial(*_copy);
+}
+
+void SetUpHighlightAnimation::RemoveAnimation() {
+    if (_graphic) _graphic->SetMaterial(nullptr);
 }

@@ -2,6 +2,7 @@
 #include "core/utils/Chance.h"
 #include "engine/math/Curve.h"
 #include "engine/scene/SceneEvent.h"
+#include "engine/ui/Graphic.h"
 #include "ui/UiTypes.h"
 
 // Small motions and flashes that menu objects carry, each set up in the scene.
@@ -142,4 +143,25 @@ public:
 
 private:
     Routine WaitTwoFrames();
+};
+
+/// Gives a graphic its own copy of a material that sweeps a band of light across it, with these settings.
+class SetUpHighlightAnimation final : public Engine::MeshModifier {
+    ENGINE_COMPONENT(SetUpHighlightAnimation)
+
+public:
+    void Init();
+    void RemoveAnimation();
+    /// The band runs over the second texture coordinates, which already span the graphic from 0 to 1.
+    void ModifyMesh(std::span<Engine::UiVertex>) override {}
+    void OnStarted() override { Init(); }
+
+private:
+    Ref<Engine::Material> _highlightAnimation;
+    Vector2 _direction{1, 0};
+    Color _color = Color::White;
+    float _width = 0.1f, _cicleTime = 0.5f, _timeStep = 2;
+    bool _fadeOnBothSides = false;
+    Ref<Engine::Graphic> _graphic;
+    std::unique_ptr<Engine::Material> _copy;
 };
