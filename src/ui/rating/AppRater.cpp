@@ -70,7 +70,7 @@ bool AppRater::AskForRating() {
 
 void AppRater::ShowRatingPopup(const Config& config) {
     ShowAndroidReview(config);
-    Analytics::ShowReviewPopup(config.PrettyPrePopup);
+    Analytics::ShowReviewPopup(true);
 }
 
 void AppRater::ShowAndroidReview(const Config& config) {
