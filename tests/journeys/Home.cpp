@@ -33,6 +33,17 @@ TEST(Journey, Home) {
     game.Screenshot("menu");
     game.Press(Engine::Key::Escape);
     game.WaitUntilGone("Inbox");
+
+    // A few matches open ranked play, which the screen before a battle announces; a higher rank opens squads.
+    game.Quit();
+    for (const char* command : {"grant all matches 3", "grant all score 3000"}) backend.Admin(command);
+    game.Restart();
+    WaitForHome(game);
+    game.Click("/Home > Battle");
+    game.Play(0.6);
+    game.Screenshot("ranked-open");
+    EXPECT_TRUE(game.Read<bool>("NotificationManager.IsShowingToast"));
+    game.Locate("Find a clan");
 }
 
 TEST(Journey, Settings) {

@@ -6,6 +6,7 @@
 #include "support/OfflineMenu.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
+#include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
 
 using Constants::AppState;
@@ -68,6 +69,17 @@ TEST_F(PreBattle, TheRouletteLandsAndReportsEvenForAMapWithoutAFrame) {
         PopupManager::Instance()->Back();
         StepSeconds(0.3);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreBattle, AnnouncesRankedPlayOnTheMatchThatOpensIt) {
+    App::PrivateUser()->BattleStats().SetMatches(3);
+    Open();
+    StepFrames(3);
+    EXPECT_TRUE(NotificationManager::Instance() && NotificationManager::Instance()->IsShowingToast());
 }
 
 } // namespace
