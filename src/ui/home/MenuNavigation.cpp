@@ -5,7 +5,10 @@
 #include "base/NotBuilt.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "progression/chests/ChestStateParameter.h"
 #include "social/chat/ChatWidgets.h"
+#include "social/clans/ProfileAndClanPopUp.h"
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
@@ -50,7 +53,8 @@ void ShowChat() {
 }
 
 void ShowProfile() {
-    NOT_BUILT("ProfileAndClanPopUp::ShowProfile");
+    if (const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>())
+        popup->ShowProfile(App::PrivateUser()->PublicId());
 }
 
 void ShowInbox() {
@@ -61,9 +65,9 @@ void ShowQuests() {
     NOT_BUILT("QuestPopup::Setup");
 }
 
-void ShowChestOpening(std::shared_ptr<Reward>, std::shared_ptr<ChestDataItem>) {
-    NOT_BUILT("ChestScreen::ChestStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest);
+void ShowChestOpening(std::shared_ptr<Reward> reward, std::shared_ptr<ChestDataItem> chest) {
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(std::move(reward), std::move(chest)));
 }
 
 void ShowLeagueUp(int, int) {
