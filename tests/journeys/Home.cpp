@@ -36,9 +36,15 @@ TEST(Journey, Home) {
 
     // A few matches open ranked play, which the screen before a battle announces; a higher rank opens squads.
     game.Quit();
-    for (const char* command : {"grant all matches 3", "grant all score 3000"}) backend.Admin(command);
+    // Enough wins bring the question whether to rate the game, once.
+    for (const char* command : {"grant all matches 3", "grant all score 3000", "grant all wins 7"})
+        backend.Admin(command);
     game.Restart();
     WaitForHome(game);
+    game.Locate("/RatingPopup > Rate");
+    game.Screenshot("rating");
+    game.Click("/RatingPopup > Later");
+    game.WaitUntilGone("/RatingPopup > Later");
     game.Click("/Home > Battle");
     game.Play(0.6);
     game.Screenshot("ranked-open");

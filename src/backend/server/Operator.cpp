@@ -49,6 +49,8 @@ void Give(User::PrivateProfile& profile, const std::string& what, int amount) {
         profile.ApplyReward(ScoreReward(amount));
     else if (what == "matches")
         profile.BattleStats().SetMatches(profile.BattleStats().Matches() + amount);
+    else if (what == "wins")
+        profile.BattleStats().wins += amount;
     else if (profile.Inventory().GetItem(id))
         profile.ApplyReward(InventoryReward(id, amount));
     else if (what == "trophies") {
@@ -56,7 +58,7 @@ void Give(User::PrivateProfile& profile, const std::string& what, int amount) {
         for (size_t step = 0; step < GameCatalog::Get().Leagues().size(); ++step) profile.CheckLeagueUp();
     } else {
         Demand(GameCatalog::Get().Chests().Contains(id),
-               "Give soft, hard, xp, score, trophies, matches, or an item's or chest's key");
+               "Give soft, hard, xp, score, trophies, matches, wins, or an item's or chest's key");
         User::ChestInventory& chests = profile.GetChestInventory();
         for (; amount > 0 && chests.HasEmptyChestSlot(); --amount)
             chests.AddChestToSlot(chests.CreateChestItem(id), chests.GetNextEmptyChestSlot());
