@@ -186,15 +186,15 @@ void EquipItemInLoadout(UniqueId itemId, const std::string& name, int loadout, c
 }
 
 void UpgradeWeapon(const UpgradeStep& upgrade, const WeaponDataItem& weapon) {
-    SendUpgrade<WeaponUpgradeLevel>("UpgradeWeapon",
-                                    {"WeaponId", "WeaponName", "WeaponPart", "WeaponPartId", "WeaponPartLevel"},
-                                    upgrade, &weapon);
+    SendUpgrade<WeaponUpgradeLevel>(
+        "UpgradeWeapon", {"WeaponId", "WeaponName", "WeaponPart", "WeaponPartId", "WeaponPartLevel"}, upgrade, &weapon);
 }
 
 void UpgradeConsumable(const UpgradeStep& upgrade, const ConsumableDataItem& consumable) {
     SendUpgrade<ConsumableUpgradeLevel>(
-        "UpgradeConsumable", {"ConsumableId", "ConsumableName", "ConsumablePart", "ConsumablePartId", "ConsumablePartLevel"},
-        upgrade, &consumable);
+        "UpgradeConsumable",
+        {"ConsumableId", "ConsumableName", "ConsumablePart", "ConsumablePartId", "ConsumablePartLevel"}, upgrade,
+        &consumable);
 }
 
 void UpgradeCharacter(const UpgradeStep& upgrade, const CharacterDataItem& character) {
