@@ -1,0 +1,132 @@
+#include "app/AppStateManager.h"
+#include "data/ContentKey.h"
+#include "base/Json.h"
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
+#include "data/items/ChestDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/scene/Scenes.h"
+#include "progression/UIRewardAnimation.h"
+#include "progression/chests/BoxSlot.h"
+#include "progression/leagues/LevelRoad.h"
+#include "progression/leagues/Rankings.h"
+#include "progression/leagues/SeasonReset.h"
+#include "progression/quests/QuestPopup.h"
+#include "progression/quests/QuestsManager.h"
+#include "server/api/ProfileRecords.h"
+#include "support/OfflineMenu.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+using Constants::AppState;
+
+namespace {
+
+class ProgressionScreens : public OfflineMenu {
+protected:
+    static User::ChestInventory& Chests() { return App::PrivateUser()->GetChestInventory(); }
+
+    static Ref<BoxSlot> Slot(int index) {
+        for (const Ref<BoxSlot>& slot : Scenes::FindComponents<BoxSlot>(Inactive::Include))
+            if (slot->SlotIndex() == index) return slot;
+        return nullptr;
+    }
+
+    static std::shared_ptr<ChestDataItem> PutChest(const char* key, int slot) {
+        const auto chest = Chests().CreateChestItem(ContentKey::IdOf(key));
+        Chests().AddChestToSlot(chest, slot);
+        return chest;
+    }
+
+    static AppState State() { return App::GetAppStateManager()->CurrentState(); }
+};
+
+TEST_F(ProgressionScreens, UnlockNowWaitsWhileAnotherChestOpens) {
+    App::PrivateUser()->SetTotalCurrency(0, 1000);
+    const auto opening = PutChest("chest/wooden", 0);
+    const auto other = PutChest("chest/steel", 1);
+    opening->isOpening = true;
+    Slot(1)->UnlockChestNow();
+    StepFrames(3);
+    EXPECT_EQ(State(), AppState::Home);
+    EXPECT_FALSE(other->openRoutine);
+
+    opening->isOpening = false;
+    Slot(1)->UnlockChestNow();
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::Chest; }));
+    // With no server the request fails: the window goes back, and the chest is neither opening nor opened.
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::Home; }));
+    EXPECT_FALSE(other->isOpening);
+    EXPECT_EQ(Chests().GetChestFromSlot(1), other);
+    EXPECT_EQ(App::PrivateUser()->HardCurrency(), 1000);
+}
+
+TEST_F(ProgressionScreens, AQuestPushAfterItsManagerIsGoneDoesNothing) {
+    const Ref<QuestsManager> manager = Scenes::FindComponent<QuestsManager>();
+    ASSERT_TRUE(manager);
+    const auto handler = QuestsManager::UpdateHandler(manager);
+    Engine::DestroyNow(Ref<Object>(&manager->GetObject()));
+    const auto before = App::PrivateUser()->GetQuestList().QuestSlots().size();
+    EXPECT_NO_THROW(handler(Json::Parse(R"({"quests": [{"id": "", "questPoints": 0}]})")));
+    EXPECT_EQ(App::PrivateUser()->GetQuestList().QuestSlots().size(), before);
+}
+
+TEST_F(ProgressionScreens, AFailedQuestFetchLeavesNothingLoading) {
+    const Ref<QuestsManager> manager = Scenes::FindComponent<QuestsManager>();
+    const Ref<QuestPopup> popup = PopupManager::Instance()->ShowScreen<QuestPopup>();
+    const Ref<SceneObject> loading = popup->GetObject().Find("Window/Body/Lists/Loading");
+    ASSERT_TRUE(loading);
+    manager->Init();
+    ASSERT_TRUE(StepUntil([&] { return WasLogged("Failed to fetch quests"); }));
+    StepFrames();
+    EXPECT_FALSE(loading->ActiveSelf());
+
+    manager->CountDownFinished(0);
+    ASSERT_TRUE(StepUntil([&] { return !loading->ActiveSelf(); }));
+}
+
+TEST_F(ProgressionScreens, ARewardOfNothingFliesNothing) {
+    const Ref<UIRewardAnimation> flights = Scenes::FindComponent<UIRewardAnimation>();
+    ASSERT_TRUE(flights);
+    UIRewardAnimation::Animate(3, 0, nullptr, nullptr);
+    EXPECT_FALSE(flights->IsAnimating(3));
+    UIRewardAnimation::Animate(3, 4, nullptr, nullptr);
+    EXPECT_TRUE(flights->IsAnimating(3));
+    EXPECT_TRUE(StepUntil([&] { return !flights->IsAnimating(3); }, 3));
+}
+
+TEST_F(ProgressionScreens, ASeasonChestIsThatOfThePeakLeagueWhenTheTrophiesFellBelowTheThreshold) {
+    auto season = std::make_shared<HandlerResponses::SeasonReset>();
+    season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{DateTime::MinValue(), 2300};
+    App::PrivateUser()->SetSeasonReset(season);
+    App::PrivateUser()->SetTrophies(1500);
+    const Ref<SeasonResetPopUp> popup = PopupManager::Instance()->ShowScreen<SeasonResetPopUp>();
+    popup->Setup(1500, 1500, 0);
+    int peak = 0;
+    SeasonResetPopUp::FindLeagueByTrophy(2300, peak);
+    EXPECT_GT(peak, 0);
+    EXPECT_EQ(popup->SeasonChestLeague(), peak);
+}
+
+TEST_F(ProgressionScreens, ALevelBeyondTheRankTablePlaysNoRankUp) {
+    const int ranks = static_cast<int>(GameCatalog::Rules().player.ranks.size());
+    App::GetAppStateManager()->GoToState(AppState::LevelRoad,
+                                         std::make_shared<LevelRoadScreen::LevelUpStateParam>(ranks + 5, nullptr));
+    StepFrames(5);
+    EXPECT_EQ(State(), AppState::LevelRoad);
+    for (const Ref<LevelItemOnRoad>& node : Scenes::FindComponents<LevelItemOnRoad>()) EXPECT_FALSE(node->LevelledUp());
+}
+
+TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {
+    const Ref<RankingListItem> row = Scenes::FindComponents<RankingListItem>(Inactive::Include).at(0);
+    RankingListItem::Item item;
+    item._name = "Ana";
+    const std::pair<int, bool> cases[] = {{0, true}, {-1, false}, {999, false}, {1, true}};
+    for (const auto& [rank, shown] : cases) {
+        item._rank = rank;
+        row->Setup(item, false);
+        EXPECT_EQ(row->RankShown(), shown) << rank;
+    }
+}
+
+} // namespace
