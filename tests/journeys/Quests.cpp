@@ -25,7 +25,7 @@ void PlayMatches(DrivenGame& game, int matches) {
 }
 
 void OpenQuests(DrivenGame& game) {
-    game.Click("/QuestButton");
+    game.Click("/Quests");
     game.WaitForValue("QuestPopup.SlotCount", 1);
     game.Play(0.5);
 }

@@ -43,7 +43,7 @@ TEST(Journey, Season) {
     game.Play(1);
     game.Screenshot("home");
 
-    game.Click("/Progress/League");
+    game.Click("/MenuBar/League");
     game.WaitForValue("AppStateManager.CurrentState", "League");
     game.Play(1);
     game.Screenshot("league-road");
@@ -51,7 +51,7 @@ TEST(Journey, Season) {
     game.Click("/LeagueRoad/Content/Header/Back");
     WaitForMenu(game);
 
-    game.Click("/Progress/Rank");
+    game.Click("/TopBar/LevelRoad");
     game.WaitForValue("AppStateManager.CurrentState", "LevelRoad");
     game.Play(1);
     game.Screenshot("rank-road");

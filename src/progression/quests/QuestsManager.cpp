@@ -12,6 +12,7 @@
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/scene/Scenes.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "progression/quests/QuestHomeButton.h"
@@ -185,6 +186,8 @@ std::optional<QuestList::QuestlistContent> QuestsManager::FillQuestListInfo(cons
 }
 
 void QuestsManager::SetupHomeButton() {
+    // The button belongs to the home screen, which may come after this manager in the scene.
+    if (!_questHomeButton) _questHomeButton = Engine::Scenes::FindComponent<QuestHomeButton>();
     if (_questHomeButton)
         _questHomeButton->Setup(HasPendingQuestAction(), App::PrivateUser()->GetQuestList().QuestChest());
 }

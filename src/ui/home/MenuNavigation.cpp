@@ -9,6 +9,10 @@
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
+#include "progression/chests/ChestStateParameter.h"
+#include "progression/leagues/LeagueScreen.h"
+#include "progression/leagues/TopPlayersHome.h"
+#include "progression/quests/QuestPopup.h"
 #include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
@@ -58,21 +62,21 @@ void ShowInbox() {
 }
 
 void ShowQuests() {
-    NOT_BUILT("QuestPopup::Setup");
+    if (const auto popup = PopupManager::Instance()->ShowScreen<QuestPopup>()) popup->Setup();
 }
 
-void ShowChestOpening(std::shared_ptr<Reward>, std::shared_ptr<ChestDataItem>) {
-    NOT_BUILT("ChestScreen::ChestStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest);
+void ShowChestOpening(std::shared_ptr<Reward> reward, std::shared_ptr<ChestDataItem> chest) {
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(std::move(reward), std::move(chest)));
 }
 
-void ShowLeagueUp(int, int) {
-    NOT_BUILT("LeagueScreen::LeagueUpStateParam");
-    App::GetAppStateManager()->GoToState(Constants::AppState::League);
+void ShowLeagueUp(int league, int previousLeague) {
+    App::GetAppStateManager()->GoToState(Constants::AppState::League,
+                                         std::make_shared<LeagueScreen::LeagueUpStateParam>(league, previousLeague));
 }
 
-void SetupTopPlayers(Engine::SceneObject&) {
-    NOT_BUILT("TopPlayersHome::Setup");
+void SetupTopPlayers(Engine::SceneObject& widget) {
+    if (const Ref<TopPlayersHome> carousel = widget.GetComponent<TopPlayersHome>()) carousel->Setup();
 }
 
 } // namespace MenuNavigation
