@@ -12,8 +12,8 @@
 using namespace Engine;
 
 DESCRIBE(UIRewardAnimation::RewardElement, FIELDS(sceneObject, layoutRect, explosionPosition))
-DESCRIBE(UIRewardAnimation::Reward, FIELDS(poolerSize, rewardTemplate, target, animating, index,
-                                           elementsToArriveTarget, singleRadius, initialGoToDelay))
+DESCRIBE(UIRewardAnimation::Reward, FIELDS(poolerSize, rewardTemplate, target, animating, index, elementsToArriveTarget,
+                                           singleRadius, initialGoToDelay))
 DESCRIBE(UIRewardAnimation,
          FIELDS(_rewards, explosionDistance, explosionTime, goToTargetTime, delayGoToTarget, delayCollect,
                 explosionDistanceVariation, delayBetweenCachedAnimaitons, playingCachedAnimations),
@@ -70,11 +70,13 @@ void UIRewardAnimation::OnDestroyed() {
 }
 
 bool UIRewardAnimation::IsAnimating(int rewardIndex) const {
-    return rewardIndex >= 0 && rewardIndex < std::ssize(_rewards) && _rewards[static_cast<size_t>(rewardIndex)].animating;
+    return rewardIndex >= 0 && rewardIndex < std::ssize(_rewards) &&
+           _rewards[static_cast<size_t>(rewardIndex)].animating;
 }
 
 UIRewardAnimation::Reward* UIRewardAnimation::RewardAt(int rewardIndex) {
-    return rewardIndex >= 0 && rewardIndex < std::ssize(_rewards) ? &_rewards[static_cast<size_t>(rewardIndex)] : nullptr;
+    return rewardIndex >= 0 && rewardIndex < std::ssize(_rewards) ? &_rewards[static_cast<size_t>(rewardIndex)]
+                                                                  : nullptr;
 }
 
 void UIRewardAnimation::InstantiatePools() {

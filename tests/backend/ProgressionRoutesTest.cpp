@@ -29,8 +29,8 @@ Json Slot(int slot, std::optional<int> gems = std::nullopt) {
 }
 
 Json Won(const TestPlayer& player, const std::string& matchId) {
-    const Json line = Json::Object({{"playerPublicId", ToJson(player.id)}, {"winner", true}, {"scoreDelta", 10},
-                                    {"kills", 4}});
+    const Json line =
+        Json::Object({{"playerPublicId", ToJson(player.id)}, {"winner", true}, {"scoreDelta", 10}, {"kills", 4}});
     return Json::Object(
         {{"players", Json::Array({line})}, {"matchId", matchId}, {"gameMode", "TeamDeathMatch"}, {"tie", false}});
 }
@@ -76,8 +76,8 @@ TEST(ProgressionRoutes, RefuseAChestOpenedTooEarlyTwiceOrAtAWrongPrice) {
     EXPECT_GE(opened["reward"]["currency"]["soft"].AsInt(), 1);
     EXPECT_EQ(player->ErrorOf(Routes::UnlockChestSlotRoute, Slot(0, price)), "ZRV-404");
     const auto after = ModelOf(*player);
-    EXPECT_EQ(after->HardCurrency(), before["player"]["hardCurrency"].AsInt() - price +
-                                         opened["reward"]["currency"]["hard"].AsInt());
+    EXPECT_EQ(after->HardCurrency(),
+              before["player"]["hardCurrency"].AsInt() - price + opened["reward"]["currency"]["hard"].AsInt());
     EXPECT_TRUE(after->GetChestInventory().IsChestSlotEmpty(0));
 }
 

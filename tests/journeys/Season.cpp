@@ -69,7 +69,8 @@ TEST(Journey, Season) {
     const std::vector<Json> highlighted = game.ReadAll("RankingListItem.Highlighted");
     const std::vector<std::string> names = game.ReadAll<std::string>("RankingListItem.Name");
     ASSERT_EQ(highlighted.size(), 2u);
-    for (size_t row = 0; row < names.size(); ++row) EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
+    for (size_t row = 0; row < names.size(); ++row)
+        EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
     EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Position"), "1");
     game.Click("/Rankings/Content/Header/Back");
     WaitForMenu(game);

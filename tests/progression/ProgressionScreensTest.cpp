@@ -1,6 +1,6 @@
 #include "app/AppStateManager.h"
-#include "data/ContentKey.h"
 #include "base/Json.h"
+#include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/items/ChestDataItem.h"

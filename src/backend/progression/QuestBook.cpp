@@ -61,7 +61,8 @@ int Progress(const QuestInfo& quest, const MatchReport::Player& line, bool won) 
         const bool plain = !quest.headshot && quest.weaponCategory.empty() && quest.consumableOrUltimateID.empty() &&
                            quest.ownCharID.empty() && quest.targetCharID.empty();
         if (plain) return line.kills;
-        return static_cast<int>(std::ranges::count_if(line.killFeed, [&](const auto& kill) { return Counts(quest, kill); }));
+        return static_cast<int>(
+            std::ranges::count_if(line.killFeed, [&](const auto& kill) { return Counts(quest, kill); }));
     }
     if (quest.subType == "use") {
         int used = 0;
@@ -85,12 +86,15 @@ bool QuestBook::Refresh(const User::PrivateProfile& profile, DateTime now) {
     if (!QuestsOpen(profile)) return false;
     const GameInfo::PlayerRankInfo& rank = RankOf(profile);
     const bool vip = GameCatalog::Rules().featureToggle.vipEnabled && profile.HasVip();
-    const auto wanted = [&](bool vipSlot) { return vipSlot ? (vip ? rank.unlockedVipQuests : 0) : rank.unlockedQuests; };
+    const auto wanted = [&](bool vipSlot) {
+        return vipSlot ? (vip ? rank.unlockedVipQuests : 0) : rank.unlockedQuests;
+    };
     bool changed = false;
 
     // Slots that the player no longer has go from the end of their kind.
     for (const bool vipSlot : {false, true}) {
-        int have = static_cast<int>(std::ranges::count_if(quests, [&](const auto& slot) { return IsVipSlot(slot) == vipSlot; }));
+        int have = static_cast<int>(
+            std::ranges::count_if(quests, [&](const auto& slot) { return IsVipSlot(slot) == vipSlot; }));
         for (auto slot = quests.end(); have > wanted(vipSlot) && slot != quests.begin();)
             if (IsVipSlot(*--slot) == vipSlot) {
                 slot = quests.erase(slot);

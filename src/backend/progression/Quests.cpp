@@ -32,15 +32,16 @@ public:
             book.Count(match.line, match.line.winner && !match.tie);
         });
         server.EverySecond.Add(this, &Quests::PushEndedWaits);
-        Operator::AddCommand(server, "quest-points PLAYER AMOUNT", [&server](Request& request, const Operator::Arguments& words) {
-            const std::optional<int> amount = TryParseInt(words.at(1));
-            Demand(amount && *amount > 0 && *amount <= MaxGrantedPoints, "The amount must be a positive number");
-            for (Player* player : Operator::PlayersNamed(request, words.at(0))) {
-                BookOf(*player).unlockPoints += *amount;
-                request.AfterCommit([&server, id = player->Id()] { server.Kick(id); });
-            }
-            return std::string("Done");
-        });
+        Operator::AddCommand(
+            server, "quest-points PLAYER AMOUNT", [&server](Request& request, const Operator::Arguments& words) {
+                const std::optional<int> amount = TryParseInt(words.at(1));
+                Demand(amount && *amount > 0 && *amount <= MaxGrantedPoints, "The amount must be a positive number");
+                for (Player* player : Operator::PlayersNamed(request, words.at(0))) {
+                    BookOf(*player).unlockPoints += *amount;
+                    request.AfterCommit([&server, id = player->Id()] { server.Kick(id); });
+                }
+                return std::string("Done");
+            });
     }
 
 private:

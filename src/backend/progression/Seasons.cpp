@@ -37,15 +37,16 @@ bool HasEnded(const SeasonReset& season) {
 class Seasons final : public Service {
 public:
     explicit Seasons(Server& server) : _server(server) {
-        server.Data().Define("CREATE TABLE IF NOT EXISTS last_season (player TEXT PRIMARY KEY, trophies INTEGER NOT NULL)");
+        server.Data().Define(
+            "CREATE TABLE IF NOT EXISTS last_season (player TEXT PRIMARY KEY, trophies INTEGER NOT NULL)");
         server.Serve(MetagameRoutes::OpenSeasonResetChestRoute, Server::Access::LoggedIn, this, &Seasons::Accept);
-        server.PlayerLoaded.Add(this, [this](Request&, Player& player) { SeasonOf(_server.Rules(), player.Profile()); });
+        server.PlayerLoaded.Add(this,
+                                [this](Request&, Player& player) { SeasonOf(_server.Rules(), player.Profile()); });
         server.MatchPlayed.Add(this, [this](Request&, Player& player, const PlayedMatch&) {
             SeasonOf(_server.Rules(), player.Profile());
         });
-        Operator::AddCommand(server, "end-season", [this](Request& request, const Operator::Arguments&) {
-            return EndSeason(request);
-        });
+        Operator::AddCommand(server, "end-season",
+                             [this](Request& request, const Operator::Arguments&) { return EndSeason(request); });
     }
 
 private:
@@ -79,10 +80,10 @@ private:
             profile.ApplyRewards(answer.reward->Rewards());
         }
         const int best = std::max(peak, season.bestSeason ? season.bestSeason->maxElo : 0);
-        auto next = std::make_shared<SeasonReset>(SeasonReset{
-            SeasonReset::LastSeason{trophies, peakLeague ? peakLeague->Info().league : 0, false, peak},
-            SeasonReset::CurrentSeason{Clock::UtcNow().AddDays(_server.Rules().seasonDays), kept},
-            SeasonReset::BestSeason{best}});
+        auto next = std::make_shared<SeasonReset>(
+            SeasonReset{SeasonReset::LastSeason{trophies, peakLeague ? peakLeague->Info().league : 0, false, peak},
+                        SeasonReset::CurrentSeason{Clock::UtcNow().AddDays(_server.Rules().seasonDays), kept},
+                        SeasonReset::BestSeason{best}});
         profile.SetSeasonReset(next);
         answer.seasonReset = next;
         return ToJson(answer);

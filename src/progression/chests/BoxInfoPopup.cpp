@@ -13,11 +13,11 @@
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "store/BuyableInfo.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
-#include "server/api/Responses.h"
 #include "ui/UiKit.h"
 #include "ui/home/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
@@ -68,7 +68,8 @@ User::ChestInventory& Chests() {
 }
 
 /// Opens a daily or free chest: the request, then the opening window with its reward.
-Routine OpenAccumulated(std::shared_ptr<ChestDataItem> chest, User::ChestInventory::OpeningTask (User::ChestInventory::*open)()) {
+Routine OpenAccumulated(std::shared_ptr<ChestDataItem> chest,
+                        User::ChestInventory::OpeningTask (User::ChestInventory::*open)()) {
     if (!chest || Chests().IsOpeningChest()) co_return;
     Analytics::SetupCurrencyVar("OpenChest", "");
     Analytics::SetupCurrencyItemVar("OpenChest", "");
@@ -260,10 +261,10 @@ void DailyChestBox::OnFrame() {
     SetShown(_readyVipGroup, accumulated == 1 && ready && vip);
     const DateTime now = App::UtcNow();
     if (chest->lockedUntil)
-        SetText(_nextVipTimer, Utils::FormatTimeSpanShorter((*chest->lockedUntil - now) +
-                                                            TimeSpan::FromSeconds(chest->UnlockTime())));
-    SetText(_pointsLabel,
-            ToText(std::clamp(chest->currentUnlockPoints, 0, chest->UnlockPoints())) + "/" + ToText(chest->UnlockPoints()));
+        SetText(_nextVipTimer,
+                Utils::FormatTimeSpanShorter((*chest->lockedUntil - now) + TimeSpan::FromSeconds(chest->UnlockTime())));
+    SetText(_pointsLabel, ToText(std::clamp(chest->currentUnlockPoints, 0, chest->UnlockPoints())) + "/" +
+                              ToText(chest->UnlockPoints()));
     SetText(_nextBoxTimer, Utils::FormatTimeSpanShorter(chest->RemainingTimeToUnlock()));
     if (accumulated >= 1 && ready) {
         _spin += Time::Delta() * 2;

@@ -132,8 +132,9 @@ void BoxResult::Skip_Loop() {
 void BoxResult::SetupReward(std::shared_ptr<Reward> reward) {
     _reward = std::move(reward);
     const Reward& parts = *_reward;
-    _totalRewards = (parts.Soft() > 0 ? 1 : 0) + (parts.Hard() > 0 ? 1 : 0) + static_cast<int>(parts.characters.size()) +
-                    static_cast<int>(parts.weapons.size()) + static_cast<int>(parts.consumables.size());
+    _totalRewards = (parts.Soft() > 0 ? 1 : 0) + (parts.Hard() > 0 ? 1 : 0) +
+                    static_cast<int>(parts.characters.size()) + static_cast<int>(parts.weapons.size()) +
+                    static_cast<int>(parts.consumables.size());
     _reportElementIsNew.assign(static_cast<size_t>(_totalRewards), false);
 }
 
@@ -245,18 +246,20 @@ std::vector<BoxResult::Card> BoxResult::CardsOf(const Reward& reward, std::vecto
     for (const WeaponReward& weapon : reward.weapons)
         if (const Ref<WeaponData> data = Find<WeaponData>(App::GetAllWeaponsData(), weapon.itemId)) {
             const auto owned = inventory.GetItem<WeaponDataItem>(weapon.itemId);
-            ReportElementData& entry = report.emplace_back(ReportElementData{"weapon", quantity(weapon.quantity), data->Icon()});
+            ReportElementData& entry =
+                report.emplace_back(ReportElementData{"weapon", quantity(weapon.quantity), data->Icon()});
             Describe(owned, entry);
-            cards.push_back({"weapon", data->Icon(), weapon.quantity, data->Title(), owned && owned->IsNewAndFirstTime(),
-                             weapon.itemId});
+            cards.push_back({"weapon", data->Icon(), weapon.quantity, data->Title(),
+                             owned && owned->IsNewAndFirstTime(), weapon.itemId});
         }
     for (const CharacterReward& hero : reward.characters)
         if (const Ref<CharacterData> data = Find<CharacterData>(App::GetAllCharactersData(), hero.itemId)) {
             const auto owned = inventory.GetItem<CharacterDataItem>(hero.itemId);
-            ReportElementData& entry = report.emplace_back(ReportElementData{"char", quantity(hero.quantity), data->BigIcon()});
+            ReportElementData& entry =
+                report.emplace_back(ReportElementData{"char", quantity(hero.quantity), data->BigIcon()});
             Describe(owned, entry);
-            cards.push_back({"char", data->Icon(), hero.quantity, data->Title(), owned && owned->IsNewAndFirstTime(),
-                             hero.itemId});
+            cards.push_back(
+                {"char", data->Icon(), hero.quantity, data->Title(), owned && owned->IsNewAndFirstTime(), hero.itemId});
         }
     for (const ConsumableReward& consumable : reward.consumables)
         if (const Ref<ConsumableData> data = Find<ConsumableData>(App::GetAllConsumablesData(), consumable.itemId)) {

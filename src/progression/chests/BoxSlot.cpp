@@ -16,9 +16,9 @@
 #include "engine/ui/LayoutRect.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "store/CurrencyPopup.h"
-#include "server/api/Responses.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
 
@@ -299,7 +299,8 @@ void BoxSlot::OnClick() {
 void BoxSlot::OpenChest() {
     if (!_chest || Chests().IsOpeningChest()) return;
     _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->OpenChestRoutine(std::move(chest)); };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest, std::make_shared<ChestStateParameter>(nullptr, _chest));
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(nullptr, _chest));
 }
 
 Routine BoxSlot::OpenChestRoutine(Chest chest) {
@@ -336,7 +337,8 @@ void BoxSlot::UnlockChestNow() {
     if (!user->Wallet().HasEnoughHardCurrency(cost)) return ShowCurrencyPopup(cost - user->HardCurrency());
     PopupManager::Instance()->Back();
     _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->UnlockNowRoutine(std::move(chest)); };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest, std::make_shared<ChestStateParameter>(nullptr, _chest));
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(nullptr, _chest));
 }
 
 Routine BoxSlot::UnlockNowRoutine(Chest chest) {

@@ -49,7 +49,8 @@ void Remove3dModelOnCardShown::RemoveCard(int totalNumberOfCards, int cardsToRem
         for (const Ref<SceneObject>& card : CardObjects) SetShown(card, false);
         return;
     }
-    if (MaxNumberOfCards < 1 || cardsToRemove == 0 || CurrentNumberOfCards <= 0) SetMaxNumberOfCards(totalNumberOfCards);
+    if (MaxNumberOfCards < 1 || cardsToRemove == 0 || CurrentNumberOfCards <= 0)
+        SetMaxNumberOfCards(totalNumberOfCards);
     const int before = ObjectsFor(CurrentNumberOfCards);
     CurrentNumberOfCards -= cardsToRemove;
     const int after = ObjectsFor(CurrentNumberOfCards);

@@ -23,8 +23,7 @@ DESCRIBE(ChestRewardItem,
          FIELDS(_rewardProgressBar, _rarityBorder, _bgBig, _bgSmall, _levelInside, _levelOutline, _nameInside,
                 _nameOutline, _categoryIcon, _rarityGlows, _categoryTitle, _level, _title, _rarity, _rarityBg, _glow,
                 _itemCount, _currencyCount, audioPlayer, _introNew, _introOld),
-         OPTIONAL(_characterInfoPanel),
-         PROPERTIES(FromValue, ToValue, MaxValue))
+         OPTIONAL(_characterInfoPanel), PROPERTIES(FromValue, ToValue, MaxValue))
 DESCRIBE(CrateReportElement,
          FIELDS(_quantity, _softQuantity, _consumableIcon, _softIcon, _hardIcon, _charIcon, _weaponIcon, _newTag,
                 _quantityGroup, _itemGroup, _animator, _rarityBorder, _bgBig, _bgSmall, _levelInside, _levelOutline,
@@ -41,11 +40,11 @@ struct Pace {
 /// Short counts run faster, and bounce after a longer pause.
 Pace PaceFor(int difference, float duration) {
     switch (difference) {
-        case 1: return {0.5f, 0.45f};
-        case 2: return {0.7f, 0.3f};
-        case 3: return {0.8f, 0.3f};
-        case 4: return {duration, 0.2f};
-        default: return {duration, 0};
+    case 1: return {0.5f, 0.45f};
+    case 2: return {0.7f, 0.3f};
+    case 3: return {0.8f, 0.3f};
+    case 4: return {duration, 0.2f};
+    default: return {duration, 0};
     }
 }
 
@@ -120,7 +119,8 @@ template <class Item> void ChestRewardItem::SetupOwned(const std::shared_ptr<Ite
 void ChestRewardItem::SetupItem(Ref<ChestRewardItem> rewardItem, const std::string& rewardType, Ref<Sprite> icon,
                                 int amount, const std::string& title, bool isNew, UniqueId itemId) {
     ChestRewardItem& card = rewardItem ? *rewardItem : *this;
-    for (const Ref<Image>& image : {_consumableIcon, _softIcon, _charIcon, _weaponIcon, _hardIcon}) SetShown(image, false);
+    for (const Ref<Image>& image : {_consumableIcon, _softIcon, _charIcon, _weaponIcon, _hardIcon})
+        SetShown(image, false);
     SetShown(_rewardTitle, false);
     SetShown(_rewardCount, false);
     SetShown(_characterInfoPanel, false);
@@ -221,14 +221,14 @@ void ChestRewardItem::AnimateProgressBar(float delay, float duration) {
 }
 
 void ChestRewardItem::ShowCount(float fraction) {
-    const int shown = static_cast<int>(std::floor(Math::Lerp(static_cast<float>(_fromValue),
-                                                             static_cast<float>(_toValue), fraction)));
+    const int shown = static_cast<int>(
+        std::floor(Math::Lerp(static_cast<float>(_fromValue), static_cast<float>(_toValue), fraction)));
     const bool bar = !_isMaxedOut && _maxValue >= 1;
     SetText(_progressLabel, bar ? ToText(shown) + "/" + ToText(_maxValue) : ToText(shown));
     if (bar && _progressSlider) {
         const float max = static_cast<float>(_maxValue);
-        _progressSlider->SetValue(Math::Lerp(static_cast<float>(_fromValue) / max, static_cast<float>(_toValue) / max,
-                                             fraction));
+        _progressSlider->SetValue(
+            Math::Lerp(static_cast<float>(_fromValue) / max, static_cast<float>(_toValue) / max, fraction));
     }
 }
 
@@ -262,14 +262,17 @@ void CrateReportElement::Setup(const std::string& rewardType, const std::string&
                                Rarity rarity, const std::string& title, int level, bool isNew) {
     SetShown(_quantityGroup, false);
     SetShown(_itemGroup, false);
-    for (const Ref<Image>& image : {_consumableIcon, _softIcon, _hardIcon, _charIcon, _weaponIcon}) SetShown(image, false);
+    for (const Ref<Image>& image : {_consumableIcon, _softIcon, _hardIcon, _charIcon, _weaponIcon})
+        SetShown(image, false);
     if (rewardType == "soft" || rewardType == "hard") {
         SetShown(_itemGroup, true);
         SetShown(rewardType == "soft" ? _softIcon : _hardIcon, true);
         SetText(_softQuantity, quantity);
         SetShown(_levelInside, false);
     } else {
-        const Ref<Image> shown = rewardType == "weapon" ? _weaponIcon : rewardType == "char" ? _charIcon : _consumableIcon;
+        const Ref<Image> shown = rewardType == "weapon" ? _weaponIcon
+                                 : rewardType == "char" ? _charIcon
+                                                        : _consumableIcon;
         SetShown(shown, true);
         SetSprite(shown, icon);
         SetShown(_quantityGroup, true);

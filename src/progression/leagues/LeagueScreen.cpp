@@ -34,9 +34,8 @@ DESCRIBE(LeagueScreen,
                 _seasonResetChestGroup, _seasonResetChestImage, _seasonResetEndTime, _seasonResetTrophyAmount),
          METHODS(GoBack, SeasonInfoButtonClick), PROPERTIES(BarValue, IsLeagueUpRunning))
 DESCRIBE(LeagueChestController::ContentGroup, FIELDS(Rarity, GroupRoot, AmountLabel, RarityLabel))
-DESCRIBE(LeagueChestController,
-         FIELDS(_title, _chestIcon, _softGroup, _softLabel, _cardsGroup, _cardsLabel, _containsAtLeastGroup,
-                _contentGroups))
+DESCRIBE(LeagueChestController, FIELDS(_title, _chestIcon, _softGroup, _softLabel, _cardsGroup, _cardsLabel,
+                                       _containsAtLeastGroup, _contentGroups))
 DESCRIBE(LeagueInfoPopup, FIELDS(_title, _leagueBadgeAnchor, _leagueBadgeTemplate, _leagueChestsController))
 DESCRIBE(LeagueSeasonInfoPopup,
          FIELDS(_seasonChestController, _seasonResetNoRewardsLabel, _seasonResetInfoLabel, _seasonResetNoRewardsKey,
@@ -155,15 +154,16 @@ void LeagueScreen::SetupScreen(const LeagueUpStateParam* promotion) {
         if (trophies >= league->Info().requiredElo && league->Info().league > reached) reached = league->Info().league;
     const float base = static_cast<float>(RequiredElo(reached)), next = static_cast<float>(NextRequiredElo(reached));
     const float step = 1 / leagues;
-    const float value =
-        std::clamp(step * static_cast<float>(reached) + step * (static_cast<float>(trophies) - base) / (next - base), 0.0f, 1.0f);
+    const float value = std::clamp(
+        step * static_cast<float>(reached) + step * (static_cast<float>(trophies) - base) / (next - base), 0.0f, 1.0f);
     const float width = TemplateWidth();
     if (promotion) {
         const float from = step * static_cast<float>(promotion->PreviousLeague);
         _trophySlider->SetValue(from);
         _scrollContent->SetAnchoredPosition({-width * static_cast<float>(promotion->PreviousLeague), 0});
         _leagueUp.Stop();
-        _leagueUp = StartRoutine(LeagueUp(from, value, profileLeague, RequiredElo(promotion->PreviousLeague), trophies));
+        _leagueUp =
+            StartRoutine(LeagueUp(from, value, profileLeague, RequiredElo(promotion->PreviousLeague), trophies));
     } else {
         _trophySlider->SetValue(value);
         _scrollContent->SetAnchoredPosition({-width * static_cast<float>(profileLeague), 0});
@@ -178,7 +178,8 @@ Routine LeagueScreen::LeagueUp(float fromBar, float toBar, int league, int fromT
         elapsed += Time::Delta();
         const float fraction = std::min(elapsed / LeagueUpSeconds, 1.0f);
         _trophySlider->SetValue(Math::Lerp(fromBar, toBar, fraction));
-        SetNumber(_trophyLabel, static_cast<int>(Math::Lerp(static_cast<float>(fromTrophies), static_cast<float>(toTrophies), fraction)));
+        SetNumber(_trophyLabel, static_cast<int>(Math::Lerp(static_cast<float>(fromTrophies),
+                                                            static_cast<float>(toTrophies), fraction)));
         co_await NextFrame{};
     }
     _trophySlider->SetValue(toBar);

@@ -56,7 +56,8 @@ Ref<Sprite> RankSprite(int rank) {
 void LevelItemOnRoad::Setup(int level) {
     _rank = level;
     SetNumber(_levelBgText, level + 1);
-    const Ref<GameRewardData> reward = GameCatalog::Get().Rewards().ValueOr(Ranks().at(static_cast<size_t>(level)).reward);
+    const Ref<GameRewardData> reward =
+        GameCatalog::Get().Rewards().ValueOr(Ranks().at(static_cast<size_t>(level)).reward);
     _hcRewardForLevel = reward ? reward->Info().reward.Hard() : 0;
     SetNumber(_hcReward, _hcRewardForLevel);
     SetSprite(_rankIcon, RankSprite(level));
@@ -127,7 +128,8 @@ float LevelRoadScreen::Position() const {
     const auto user = App::PrivateUser();
     const int rank = std::clamp(user->Rank(), 0, RankCount() - 1);
     if (rank >= RankCount() - 1) return static_cast<float>(rank);
-    const int base = Ranks()[static_cast<size_t>(rank)].score, span = Ranks()[static_cast<size_t>(rank) + 1].score - base;
+    const int base = Ranks()[static_cast<size_t>(rank)].score,
+              span = Ranks()[static_cast<size_t>(rank) + 1].score - base;
     return static_cast<float>(rank) + static_cast<float>(user->Score() - base) / static_cast<float>(span);
 }
 

@@ -60,13 +60,13 @@ template <class T> bool Failed(const std::shared_ptr<Framework::TaskOf<std::shar
 // ---- A row ----
 
 RankingListItem::Item RankingListItem::Item::Of(const TopPlayersResponse::Player& player) {
-    return {player.name, player.publicId, player.position, player.elo, player.league, player.rank, player.deltaPosition,
-            player.badge, false, 0, player.clanName};
+    return {player.name,          player.publicId, player.position, player.elo, player.league,  player.rank,
+            player.deltaPosition, player.badge,    false,           0,          player.clanName};
 }
 
 RankingListItem::Item RankingListItem::Item::Of(const TopClansResponse::Clan& clan) {
-    return {clan.name, clan.clanId, clan.position, clan.elo, 0, 0, clan.deltaPosition, clan.badge, true,
-            clan.membershipCount, {}};
+    return {clan.name,  clan.clanId, clan.position,        clan.elo, 0, 0, clan.deltaPosition,
+            clan.badge, true,        clan.membershipCount, {}};
 }
 
 bool RankingListItem::Highlighted() const {
@@ -144,7 +144,8 @@ void RankSwitch::Setup() {
 }
 
 void RankSwitch::SetRegion() {
-    if (const Ref<RankingScreen> screen = GetComponentInParents<RankingScreen>()) screen->SelectRegion(_currentCategory);
+    if (const Ref<RankingScreen> screen = GetComponentInParents<RankingScreen>())
+        screen->SelectRegion(_currentCategory);
 }
 
 void RankSwitch::SetValue(Region region) {

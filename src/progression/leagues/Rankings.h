@@ -152,7 +152,8 @@ protected:
 private:
     Routine LoadTopPlayers();
     Routine GetFromServer();
-    template <class Answer> Routine Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<Answer>>> task, Provider& into);
+    template <class Answer> Routine Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<Answer>>> task,
+                                          Provider& into);
     Provider ProviderOf(const HandlerResponses::TopPlayersResponse& answer);
     Provider ProviderOf(const HandlerResponses::TopClansResponse& answer);
     void Link(const Provider& provider);

@@ -109,7 +109,8 @@ bool SeasonResetManager::CheckIfSeasonEndedAndPlayerWasReset() const {
     if (!HasEnded(*season) && !claimable) return false;
     const int threshold = Threshold();
     const auto user = App::PrivateUser();
-    const bool above = user->Trophies() >= threshold || (season->currentSeason && season->currentSeason->maxElo >= threshold);
+    const bool above =
+        user->Trophies() >= threshold || (season->currentSeason && season->currentSeason->maxElo >= threshold);
     return above && user->GetChestInventory().GetPendingChests().Count() == 0 && !PopupManager::Instance()->Top();
 }
 
@@ -189,7 +190,8 @@ void SeasonResetPopUp::Setup(int lastSeasonTrophies, int currentSeasonTrophies, 
     SetShown(_seasonChestThumb, chest);
     SetShown(_acceptButton, !chest);
     if (chest && _seasonFinishLeagueData)
-        if (const Ref<ChestData> data = App::GetAllChestsData().ValueOr(_seasonFinishLeagueData->Info().seasonResetChest))
+        if (const Ref<ChestData> data =
+                App::GetAllChestsData().ValueOr(_seasonFinishLeagueData->Info().seasonResetChest))
             SetSprite(_seasonChestThumb, data->Icon());
     PlayAnimation();
 }
@@ -226,7 +228,8 @@ Routine SeasonResetPopUp::TrophyAnimationRoutine() {
     co_await Seconds{1};
     const float target = static_cast<float>(_currentSeasonTrophies);
     for (float t = 0; t < CountSeconds; t += Time::Delta()) {
-        SetNumber(_trophiesCurrentSeason, static_cast<int>(std::floor(Math::Lerp(CountStart, target, t / CountSeconds))));
+        SetNumber(_trophiesCurrentSeason,
+                  static_cast<int>(std::floor(Math::Lerp(CountStart, target, t / CountSeconds))));
         co_await EndOfFrame{};
     }
     SetNumber(_trophiesCurrentSeason, _currentSeasonTrophies);
@@ -258,7 +261,8 @@ Routine SeasonResetPopUp::OpenSeasonResetChestTask() {
     Analytics::SetupCurrencyItemVar("OpenChest", "");
     std::shared_ptr<ChestDataItem> chest;
     if (_seasonFinishLeagueData)
-        if (const Ref<ChestData> data = App::GetAllChestsData().ValueOr(_seasonFinishLeagueData->Info().seasonResetChest)) {
+        if (const Ref<ChestData> data =
+                App::GetAllChestsData().ValueOr(_seasonFinishLeagueData->Info().seasonResetChest)) {
             chest = std::make_shared<ChestDataItem>(data);
             chest->level = std::max(_seasonFinishLeagueData->Info().league, 0);
         }

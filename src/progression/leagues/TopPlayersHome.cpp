@@ -42,7 +42,7 @@ void ShowRow(const Ref<Label>& elo, bool shown) {
 bool TopPlayersHome::ShouldHide() const {
     const auto user = App::PrivateUser();
     return !user || !user->Tutorial().IsStepFinished(Steps::MenuUpgradeWeapon, Steps::BattleReal, Steps::BattleUltimate,
-                                                      Steps::MenuUpgradeCharacter);
+                                                     Steps::MenuUpgradeCharacter);
 }
 
 void TopPlayersHome::Setup() {
@@ -105,10 +105,10 @@ void TopPlayersHome::GoToNextState() {
 
 void TopPlayersHome::ExecuteState() {
     switch (_state) {
-        case 0: StartRoutine(ShowGlobalPlayersRoutine()); break;
-        case 1: StartRoutine(ShowLocalPlayersRoutine()); break;
-        case 2: StartRoutine(ShowGlobalClansRoutine()); break;
-        default: StartRoutine(ShowLocalClansRoutine()); break;
+    case 0: StartRoutine(ShowGlobalPlayersRoutine()); break;
+    case 1: StartRoutine(ShowLocalPlayersRoutine()); break;
+    case 2: StartRoutine(ShowGlobalClansRoutine()); break;
+    default: StartRoutine(ShowLocalClansRoutine()); break;
     }
 }
 

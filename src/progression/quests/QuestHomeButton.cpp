@@ -23,7 +23,8 @@ void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>&
     const auto user = App::PrivateUser();
     const bool unlocked = user && user->Tutorial().IsStepFinished(Steps::BattleReal, Steps::BattleUltimate);
     if (questChest)
-        SetText(_questChestProgress, ToText(questChest->currentUnlockPoints) + "/" + ToText(questChest->UnlockPoints()));
+        SetText(_questChestProgress,
+                ToText(questChest->currentUnlockPoints) + "/" + ToText(questChest->UnlockPoints()));
     SetShown(_questChest, unlocked && questChest);
     if (unlocked && questChest && questChest->Data()->Icon()) SetSprite(_questChest, questChest->Data()->Icon());
     if (_clickArea) _clickArea->SetInteractable(unlocked);

@@ -6,8 +6,8 @@
 #include "data/QuestData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
-#include "engine/ui/Button.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
 #include "progression/quests/QuestRows.h"
 #include "progression/quests/QuestsManager.h"
@@ -93,7 +93,8 @@ void QuestPopup::InstantiateBlockedSlots() {
     }
     while (std::ssize(_instantiatedBlockedSlots) < wanted)
         _instantiatedBlockedSlots.push_back(
-            InstantiateTemplate(Ref<SceneObject>(&_questListBlockedTemplate->GetObject()))->GetComponent<QuestListBlocked>());
+            InstantiateTemplate(Ref<SceneObject>(&_questListBlockedTemplate->GetObject()))
+                ->GetComponent<QuestListBlocked>());
 }
 
 void QuestPopup::FillBlockedSlots() {
@@ -120,7 +121,8 @@ void QuestPopup::UpdateChest(const std::shared_ptr<ChestDataItem>& questChest) {
 }
 
 void QuestPopup::UpdateChestAfterClaim(int oldQuestPointsAmount, int questPointsReward, int requiredQuestPoints) {
-    if (_questListChest) _questListChest->ChestClaimAnimation(oldQuestPointsAmount, questPointsReward, requiredQuestPoints);
+    if (_questListChest)
+        _questListChest->ChestClaimAnimation(oldQuestPointsAmount, questPointsReward, requiredQuestPoints);
 }
 
 void QuestPopup::UpdateQuest(int questIndex) {
@@ -131,9 +133,10 @@ void QuestPopup::UpdateQuest(int questIndex) {
     const auto slot = slots[static_cast<size_t>(questIndex)];
     const Ref<QuestData> waiting = QuestsManager ? QuestsManager->EmptyQuestData() : nullptr;
     const Ref<QuestData> waitingVip = QuestsManager ? QuestsManager->EmptyVipQuestData() : nullptr;
-    const bool isVipQuest = waitingVip && slot->GetUniqueId() == waitingVip->GetUniqueId()
-                                ? true
-                                : (waiting && slot->GetUniqueId() == waiting->GetUniqueId() ? false : slot->Info().IsVip());
+    const bool isVipQuest =
+        waitingVip && slot->GetUniqueId() == waitingVip->GetUniqueId()
+            ? true
+            : (waiting && slot->GetUniqueId() == waiting->GetUniqueId() ? false : slot->Info().IsVip());
     row->Setup(slot, questIndex, QuestsManager);
 
     if (const Ref<Button> skip = row->SkipButton()) {
@@ -185,7 +188,8 @@ void QuestPopup::RefreshAfterClaim(int oldQuestPointsAmount, int questPointsRewa
 }
 
 void QuestPopup::PlayQuestClaimAnimation(int questIndex) {
-    if (questIndex >= 0 && questIndex < std::ssize(_instantiatedSlots) && _instantiatedSlots[static_cast<size_t>(questIndex)])
+    if (questIndex >= 0 && questIndex < std::ssize(_instantiatedSlots) &&
+        _instantiatedSlots[static_cast<size_t>(questIndex)])
         _instantiatedSlots[static_cast<size_t>(questIndex)]->PlayQuestClaimAnimation();
 }
 
@@ -207,7 +211,8 @@ void QuestPopup::ShowItemLoading(bool active, int questIndex, bool isQuestChestA
 }
 
 void QuestPopup::EnableCompleteButton(int questIndex, bool enable) {
-    if (questIndex >= 0 && questIndex < std::ssize(_instantiatedSlots) && _instantiatedSlots[static_cast<size_t>(questIndex)])
+    if (questIndex >= 0 && questIndex < std::ssize(_instantiatedSlots) &&
+        _instantiatedSlots[static_cast<size_t>(questIndex)])
         _instantiatedSlots[static_cast<size_t>(questIndex)]->EnableCompleteButton(enable);
 }
 

@@ -8,8 +8,8 @@
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
-#include "engine/ui/Button.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
 #include "progression/chests/ChestProps.h"
 #include "progression/quests/QuestsManager.h"
@@ -18,10 +18,10 @@
 using namespace Engine;
 
 DESCRIBE(QuestListItem,
-         FIELDS(_normalContentBg, _vipContentBg, _normalEmptyBg, _vipEmptyBg, _title, _icon, _description,
-                _rewardLabel, _rewardSoftValue, _rewardHardValue, _rewardQuestPointsValue, _rewardHeroesValue,
-                _rewardWeaponsValue, _rewardConsumablesValue, _progressBarText, _countdownText, _rewardSoft,
-                _rewardHard, _rewardPoints, _rewardHeroes, _rewardWeapons, _rewardConsumables),
+         FIELDS(_normalContentBg, _vipContentBg, _normalEmptyBg, _vipEmptyBg, _title, _icon, _description, _rewardLabel,
+                _rewardSoftValue, _rewardHardValue, _rewardQuestPointsValue, _rewardHeroesValue, _rewardWeaponsValue,
+                _rewardConsumablesValue, _progressBarText, _countdownText, _rewardSoft, _rewardHard, _rewardPoints,
+                _rewardHeroes, _rewardWeapons, _rewardConsumables),
          FIELDS(_progressBar, _progressBarFill, _completeButton, _questContent, _countdownView, _skipButton, _loading,
                 _blockInput, _claimFeedback, _claimButton, _textColorCommon, _textColorVip, _questPreferredHeight,
                 _emptyQuestPreferredHeight, _nextQuestLabel, _countDownClock, _nextQuestKey, _nextVipQuestKey),
@@ -90,8 +90,8 @@ void QuestListItem::Setup(std::shared_ptr<QuestDataItem> quest, int questIndex, 
     if (counting) {
         _look = "Countdown";
         if (!GetObject().ActiveInHierarchy()) return;
-        const bool waitingVip =
-            _questsManager && _questsManager->EmptyVipQuestData() && slot.GetUniqueId() == _questsManager->EmptyVipQuestData()->GetUniqueId();
+        const bool waitingVip = _questsManager && _questsManager->EmptyVipQuestData() &&
+                                slot.GetUniqueId() == _questsManager->EmptyVipQuestData()->GetUniqueId();
         ShowLoading(false, false);
         StartRoutine(CheckCountdown());
         SetShown(_countdownView, true);
@@ -134,9 +134,8 @@ void QuestListItem::Setup(std::shared_ptr<QuestDataItem> quest, int questIndex, 
         if (label) label->SetColor(ink);
     if (_icon) _icon->SetColor(ink);
 
-    for (const Ref<SceneObject>& item :
-         {_rewardSoft, _rewardHard, _rewardPoints, _rewardHeroes, _rewardWeapons, _rewardConsumables, _completeButton,
-          _progressBar})
+    for (const Ref<SceneObject>& item : {_rewardSoft, _rewardHard, _rewardPoints, _rewardHeroes, _rewardWeapons,
+                                         _rewardConsumables, _completeButton, _progressBar})
         SetShown(item, false);
     int shown = 0;
     const Reward& reward = info.reward;
@@ -318,8 +317,10 @@ Routine QuestListChest::BarFillRoutine(int old, int reward, int required) {
     const int newPoints = std::clamp(old + reward, 0, required);
     for (float timer = 0; timer < _fillTime; timer += Time::Delta()) {
         const float fraction = timer / _fillTime;
-        if (_progressBarFill) _progressBarFill->SetAnchorMax({Math::Lerp(startX, endX, fraction), _progressBarFill->AnchorMax().y});
-        const int points = static_cast<int>(Math::Lerp(static_cast<float>(old), static_cast<float>(newPoints), fraction));
+        if (_progressBarFill)
+            _progressBarFill->SetAnchorMax({Math::Lerp(startX, endX, fraction), _progressBarFill->AnchorMax().y});
+        const int points =
+            static_cast<int>(Math::Lerp(static_cast<float>(old), static_cast<float>(newPoints), fraction));
         SetText(_progressBarText, ToText(points) + "/" + ToText(required));
         co_await NextFrame{};
     }

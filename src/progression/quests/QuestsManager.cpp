@@ -30,8 +30,8 @@ using namespace Engine;
 using HandlerResponses::QuestResponse;
 
 DESCRIBE(QuestsManager,
-         FIELDS(_emptyQuestData, _emptyVipQuestData, _claimErrorTitle, _claimErrorContent,
-                _openChestErrorTitle, _openChestErrorContent, _skipQuestErrorTitle, _skipQuestErrorContent),
+         FIELDS(_emptyQuestData, _emptyVipQuestData, _claimErrorTitle, _claimErrorContent, _openChestErrorTitle,
+                _openChestErrorContent, _skipQuestErrorTitle, _skipQuestErrorContent),
          OPTIONAL(_questPopup, _questHomeButton), METHODS(Init, OpenQuestChestProcess, SkipQuestProcess))
 
 namespace {
@@ -84,7 +84,8 @@ Ref<QuestPopup> QuestsManager::Popup() {
 }
 
 void QuestsManager::OnStarted() {
-    // The client keeps one handler for the route, which the next manager replaces; it stays quiet once this one is gone.
+    // The client keeps one handler for the route, which the next manager replaces; it stays quiet once this one is
+    // gone.
     Client()->RegisterForPush(MetagameRoutes::UpdateQuestsPushRoute, UpdateHandler(this));
     const Ref<EventHub> hub = App::GetEventHub();
     hub->OnSynchronizationEvent.Add(this, &QuestsManager::ResyncQuests);
@@ -137,8 +138,7 @@ QuestsManager::Answer<QuestsManager::QuestsResponse> QuestsManager::SkipQuest(Un
     return Client()->SkipQuest(questId, cost);
 }
 
-std::vector<std::shared_ptr<QuestDataItem>>
-QuestsManager::SlotsOf(const std::vector<QuestResponse>& quests) const {
+std::vector<std::shared_ptr<QuestDataItem>> QuestsManager::SlotsOf(const std::vector<QuestResponse>& quests) const {
     std::vector<std::shared_ptr<QuestDataItem>> slots;
     const auto waiting = [](const Ref<QuestData>& data, std::optional<DateTime> until) {
         auto slot = std::make_shared<QuestDataItem>(data);
@@ -196,7 +196,8 @@ bool QuestsManager::HasPendingQuestAction() const {
     const auto user = App::PrivateUser();
     if (!user) return false;
     const QuestList& list = user->GetQuestList();
-    if (const auto& chest = list.QuestChest(); chest && chest->currentUnlockPoints >= chest->UnlockPoints()) return true;
+    if (const auto& chest = list.QuestChest(); chest && chest->currentUnlockPoints >= chest->UnlockPoints())
+        return true;
     int complete = 0, vipComplete = 0;
     for (const auto& slot : list.QuestSlots()) {
         if (IsPlaceholder(*slot)) continue;
@@ -350,11 +351,14 @@ void QuestsManager::SkipQuestProcess(int questToSkipIndex) {
     const int cost = free ? 0 : GameCatalog::Rules().quests.skipHardCurrencyCost;
     const auto popup = PopupManager::Instance()->ShowScreen<SkipConfirmationPopup>();
     if (!popup) return;
-    popup->Setup(cost, [self = Ref(this), questToSkipIndex, free] {
-        if (!self) return;
-        const int price = free ? 0 : GameCatalog::Rules().quests.skipHardCurrencyCost;
-        self->StartRoutine(self->SkipQuestProcessAsync(questToSkipIndex, price));
-    }, nullptr);
+    popup->Setup(
+        cost,
+        [self = Ref(this), questToSkipIndex, free] {
+            if (!self) return;
+            const int price = free ? 0 : GameCatalog::Rules().quests.skipHardCurrencyCost;
+            self->StartRoutine(self->SkipQuestProcessAsync(questToSkipIndex, price));
+        },
+        nullptr);
 }
 
 Routine QuestsManager::SkipQuestProcessAsync(int index, int cost) {
@@ -433,10 +437,10 @@ Routine QuestsManager::CountDownFinishedRoutine(int questIndex) {
         co_return;
     }
     const QuestsResponse& answer = *task->Result();
-    const bool filled = questIndex >= 0 && questIndex < std::ssize(answer.quests) &&
-                        !answer.quests[static_cast<size_t>(questIndex)].id.IsEmpty() &&
-                        !(_emptyVipQuestData &&
-                          answer.quests[static_cast<size_t>(questIndex)].id == _emptyVipQuestData->GetUniqueId());
+    const bool filled =
+        questIndex >= 0 && questIndex < std::ssize(answer.quests) &&
+        !answer.quests[static_cast<size_t>(questIndex)].id.IsEmpty() &&
+        !(_emptyVipQuestData && answer.quests[static_cast<size_t>(questIndex)].id == _emptyVipQuestData->GetUniqueId());
     if (!filled) {
         Log::Info("Quest response with index {} is empty", questIndex);
         co_return;

@@ -73,7 +73,8 @@ private:
     Routine SetQuestListTask();
     Routine ResyncQuestsRoutine();
     Routine SkipQuestProcessAsync(int index, int cost);
-    std::vector<std::shared_ptr<QuestDataItem>> SlotsOf(const std::vector<HandlerResponses::QuestResponse>& quests) const;
+    std::vector<std::shared_ptr<QuestDataItem>>
+    SlotsOf(const std::vector<HandlerResponses::QuestResponse>& quests) const;
     void SetupHomeButton();
     void ShowError(const Ref<LocalizationKey>& title, const Ref<LocalizationKey>& content, bool upperTitle);
     /// The popup lives with the others under the popup manager, which may come later in the scene.
