@@ -30,6 +30,10 @@ public:
         RoutineHandle animation;
     };
 
+    using OnFinishElementEvent = std::function<void()>;
+    using OnFinishEveryAnimationEvent = std::function<void()>;
+    using OnInterruptAnimationEvent = std::function<void()>;
+
     /// What one reward index flies with.
     struct Reward {
         DESCRIBED(Reward)
@@ -38,7 +42,9 @@ public:
         Ref<Engine::SceneObject> target;
 
         RoutineHandle animExplosion;
-        std::function<void()> onFinishElementAnimation, onFinishEveryAnimation, onInterruptAnimation;
+        OnFinishElementEvent onFinishElementAnimation;
+        OnFinishEveryAnimationEvent onFinishEveryAnimation;
+        OnInterruptAnimationEvent onInterruptAnimation;
         bool animating = false;
         int index = 0;
         int elementsToArriveTarget = 0;

@@ -53,7 +53,8 @@ template <class Item> void Describe(const std::shared_ptr<Item>& owned, BoxResul
 void BoxResult::Init() {
     WindowBase::Init();
     _tweeners = GetComponentsInChildren<Tweener>(Inactive::Include);
-    if (_newTagText && _localizationKey_New) _newTagText->SetText(_localizationKey_New->GetLocalized());
+    _isNewText = _localizationKey_New ? _localizationKey_New->GetLocalized() : "";
+    if (_newTagText) _newTagText->SetText(_isNewText);
     Reset();
 }
 

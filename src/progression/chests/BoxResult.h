@@ -93,6 +93,7 @@ private:
     float _shiftDistance = 300;
 
     bool _tapped = false;
+    std::string _isNewText;
     bool isNew = false;
     int _rewardItemIndex = 0;
     int _rewardsShownLeft = 0;

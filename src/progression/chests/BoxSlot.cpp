@@ -14,10 +14,14 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/audio/CoreAudioPlayer.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
+#include "services/ads/Ads.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
@@ -29,8 +33,9 @@ DESCRIBE(BoxSlot,
          FIELDS(_empty, _idle, _opening, _ready, _boxImage, _boxSlot, _idleQueue, _idleQueued, _idleOpen, _timeToOpen,
                 _timeLeft, _startBoxPosition, _boxAnimationDuration, _slotIndex, _tapToUnlock, _openNowCost,
                 _openCostFree, _idleBoxAngle, _receiveBoxAngle, _boxRotationSpeed, _league, _leagueOpening),
-         FIELDS(_leagueReady, _tutorial, _fxTime), OPTIONAL(_tutorialBlock, _boxFX, _reduceTimePanel),
-         METHODS(OnClick, OpenChest), PROPERTIES(SlotIndex, Look))
+         FIELDS(_leagueReady, _tutorial, _boxMoveCurve, _boxScaleCurve, _boxRotationCurve, _fxTime),
+         OPTIONAL(_tutorialBlock, _boxFX, _reduceTimePanel), METHODS(OnClick, OpenChest, ShowRewardedAd),
+         PROPERTIES(SlotIndex, Look))
 DESCRIBE(Boxes, FIELDS(_slots), PROPERTIES(SoftCurrency, HardCurrency, Trophies))
 
 namespace {
@@ -265,10 +270,11 @@ Routine BoxSlot::GetBoxAnimation() {
     bool effect = false;
     for (float t = 0; t <= 1;) {
         t += Time::Delta() / _boxAnimationDuration;
-        const float eased = Math::SmoothStep(0, 1, std::min(t, 1.0f));
-        rect.SetAnchoredPosition(start * (1 - eased) + _initialBoxPos * eased);
-        _boxImage->SetLocalScale(big * (1 - eased) + _initialBoxScale * eased);
-        if (_boxModel) _boxModel->SetLocalEulerAngles({0, 0, _receiveBoxAngle * (1 - eased) + _idleBoxAngle * eased});
+        const float move = _boxMoveCurve.Evaluate(t), scale = _boxScaleCurve.Evaluate(t);
+        const float turn = _boxRotationCurve.Evaluate(t);
+        rect.SetAnchoredPosition(start * (1 - move) + _initialBoxPos * move);
+        _boxImage->SetLocalScale(big * (1 - scale) + _initialBoxScale * scale);
+        if (_boxModel) _boxModel->SetLocalEulerAngles({0, 0, _receiveBoxAngle * (1 - turn) + _idleBoxAngle * turn});
         if (t > _fxTime && !effect && _boxFX) {
             effect = true;
             SetShown(_boxFX, true);
@@ -294,6 +300,20 @@ void BoxSlot::OnClick() {
     popup->StartUnlocking = [slot = Ref(this)] {
         if (slot) slot->StartUnlockingChest();
     };
+}
+
+void BoxSlot::ShowRewardedAd() {
+    Analytics::PressedVideoRewardButton();
+    CoreAudioPlayer::MuteAll();
+    const auto done = [slot = Ref(this)](bool displayed) {
+        CoreAudioPlayer::UnmuteAll();
+        if (!slot || !displayed || !slot->_chest || slot->_chest->avaiableAdAccelerations < 1) return;
+        slot->_chest->AccelerateWithAd();
+        slot->UpdateChest();
+        App::MetagameClient()->ApplyAdsReduceTime(slot->_slotIndex);
+    };
+    if (!Vexlo::Modules::Ads::Show(Vexlo::Modules::Ad::Video, "AdsReduceCrateTime30min", done))
+        CoreAudioPlayer::UnmuteAll();
 }
 
 void BoxSlot::OpenChest() {

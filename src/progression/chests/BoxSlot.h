@@ -1,5 +1,6 @@
 #pragma once
 #include "base/DateTime.h"
+#include "engine/math/Curve.h"
 #include "ui/UiTypes.h"
 
 class BoxInfoPopup;
@@ -15,6 +16,7 @@ public:
     using Chest = std::shared_ptr<ChestDataItem>;
 
     void OnClick();
+    void ShowRewardedAd();
     void OpenChest();
     void StartUnlockingChest();
     void UnlockChestNow();
@@ -60,6 +62,9 @@ private:
     float _idleBoxAngle = 0, _receiveBoxAngle = -25, _boxRotationSpeed = 40;
     Ref<Engine::Label> _league, _leagueOpening, _leagueReady;
     Ref<Engine::SceneObject> _tutorialBlock, _tutorial;
+    /// Over the arrival's progress from 0 to 1.
+    Curve _boxMoveCurve = Curve::EaseInOut(), _boxScaleCurve = Curve::EaseInOut(),
+          _boxRotationCurve = Curve::EaseInOut();
     float _fxTime = 0.8f;
     Ref<Engine::SceneObject> _boxFX, _reduceTimePanel;
 

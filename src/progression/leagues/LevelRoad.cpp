@@ -19,8 +19,9 @@
 
 using namespace Engine;
 
-DESCRIBE(LevelItemOnRoad, FIELDS(_unlockGroup, _levelBgText, _rankIcon, _hcReward, _animator),
-         METHODS(FinishedAnimation), PROPERTIES(Rank, LevelledUp))
+DESCRIBE(LevelItemOnRoad, FIELDS(_unlockGroup, _levelBgText, _rankIcon, _hcReward, _animator, _weaponNames),
+         OPTIONAL(_weapons, _level, _levelBg, _unlockTier, _unlockTierKey), METHODS(FinishedAnimation),
+         PROPERTIES(Rank, LevelledUp))
 DESCRIBE(LevelRoadScreen, FIELDS(_xp, _levelItemTemplate, _xpSlider, _contentRect, _levelUp, _tutorialBlocker),
          METHODS(GoBack), PROPERTIES(BarValue, XpText))
 DESCRIBE(RankUpController, FIELDS(_delay))

@@ -30,6 +30,11 @@ private:
     Ref<Engine::Image> _rankIcon;
     Ref<Engine::Label> _hcReward;
     Ref<Engine::Tweener> _animator;
+    /// Parts of the node that the road leaves as the template has them.
+    Ref<Engine::SceneObject> _weapons, _level, _levelBg;
+    std::vector<Ref<Engine::Label>> _weaponNames;
+    Ref<Engine::Label> _unlockTier;
+    Ref<LocalizationKey> _unlockTierKey;
     int _hcRewardForLevel = 0;
     int _rank = 0;
     bool _levelledUp = false;

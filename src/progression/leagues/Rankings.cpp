@@ -36,6 +36,7 @@ DESCRIBE(RankingScreen,
          FIELDS(_item, _list, _contentPanel, _rankSwitch, _loading, _tryAgainLater, _topPlayersLastSeasonItem),
          METHODS(GoBack, ShowTopPlayersLastSeason, BackToTopPlayers), PROPERTIES(IsLoading, ShownRows))
 DESCRIBE(RankingTabButton, FIELDS(_tab, _background, _selectedColor, _normalColor), METHODS(SetTab))
+DESCRIBE(RankingRegionTabButton, FIELDS(_tab), METHODS(SetTab))
 DESCRIBE(RankTabButton)
 DESCRIBE(RankTabItem)
 
@@ -196,6 +197,11 @@ void RankingTabButton::SetTab() {
     ButtonSound();
 }
 
+void RankingRegionTabButton::SetTab() {
+    if (const Ref<RankingScreen> screen = GetComponentInParents<RankingScreen>()) screen->SelectRegion(_tab);
+    ButtonSound();
+}
+
 void RankingTabButton::Selected(bool selected) {
     if (_background) _background->SetColor(selected ? _selectedColor : _normalColor);
 }
@@ -304,7 +310,9 @@ Routine RankingScreen::Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<A
 
 Routine RankingScreen::LoadTopPlayers() {
     const Ref<MetagameHandlerClient> client = App::MetagameClient();
+    Log::Debug("_globalPlayers");
     co_await Fetch(client->GetTopGlobal(PageSize), _globalPlayers);
+    Log::Debug("_globalPlayers: {}", _globalPlayers ? "True" : "False");
     co_await Fetch(client->GetTopLocal(PageSize), _localPlayers);
     co_await Fetch(client->GetTopClansGlobal(PageSize), _globalClans);
     co_await Fetch(client->GetTopClansLocal(PageSize), _localClans);

@@ -194,6 +194,17 @@ protected:
     Color _selectedColor, _normalColor;
 };
 
+/// A tab of the rankings' regions.
+class RankingRegionTabButton final : public Engine::Component {
+    ENGINE_COMPONENT(RankingRegionTabButton)
+
+public:
+    void SetTab();
+
+private:
+    RankSwitch::Region _tab = RankSwitch::Region::Global;
+};
+
 class RankTabButton final : public RankingTabButton {
     ENGINE_COMPONENT(RankTabButton)
 

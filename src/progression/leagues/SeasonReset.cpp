@@ -18,6 +18,7 @@
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
 
@@ -266,6 +267,7 @@ Routine SeasonResetPopUp::OpenSeasonResetChestTask() {
             chest = std::make_shared<ChestDataItem>(data);
             chest->level = std::max(_seasonFinishLeagueData->Info().league, 0);
         }
+    if (chest) Analytics::OpenChest(*chest, *answer.reward);
     user->SetSeasonReset(answer.seasonReset);
     user->ApplyRewards(answer.reward->Rewards());
     Analytics::ClearCurrencyVar();

@@ -40,6 +40,8 @@ private:
 
     std::optional<std::vector<Player>> _globalPlayers, _localPlayers;
     std::optional<std::vector<Clan>> _globalClans, _localClans;
+    std::vector<Player> _tempPlayers;
+    std::vector<Clan> _tempClans;
     Ref<Engine::Tweener> _oldAnimator, _newAnimator;
     bool _initialized = false;
     int _state = 0;

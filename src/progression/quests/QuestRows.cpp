@@ -85,7 +85,8 @@ void QuestListItem::Setup(std::shared_ptr<QuestDataItem> quest, int questIndex, 
     const bool placeholder = _questsManager && _questsManager->IsPlaceholder(slot);
     const DateTime now = App::UtcNow();
     const bool counting = slot.lockedUntil && *slot.lockedUntil != DateTime::MinValue() && now < *slot.lockedUntil;
-    LayoutRect& row = LayoutRect::Of(GetObject());
+    _layoutElement = Ref(&LayoutRect::Of(GetObject()));
+    LayoutRect& row = *_layoutElement;
 
     if (counting) {
         _look = "Countdown";

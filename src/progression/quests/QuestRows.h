@@ -54,6 +54,7 @@ private:
     Ref<LocalizationKey> _nextQuestKey, _nextVipQuestKey;
 
     Ref<QuestsManager> _questsManager;
+    Ref<Engine::LayoutRect> _layoutElement;
     bool _isStateCountdown = false;
     Ref<Engine::LayoutRect> _parentContentSizeFitter;
     int _currentIndex = 0;

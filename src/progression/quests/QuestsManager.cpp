@@ -20,6 +20,7 @@
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "ui/UiKit.h"
 #include "ui/home/NotificationManager.h"
@@ -412,6 +413,7 @@ Routine QuestsManager::OpenQuestChestRoutine() {
     const OpenQuestChestResponse& answer = *task->Result();
     App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
                                          std::make_shared<ChestStateParameter>(answer.reward, opened));
+    if (opened && answer.reward) Analytics::OpenChest(*opened, *answer.reward);
     const auto next = CreateQuestChestItem(answer.chestId, answer.unlockPoints);
     if (!next) co_return;
     App::PrivateUser()->UpdateProfileQuestChest(next);
