@@ -108,6 +108,19 @@ TEST_F(ProgressionScreens, ASeasonChestIsThatOfThePeakLeagueWhenTheTrophiesFellB
     EXPECT_EQ(popup->SeasonChestLeague(), peak);
 }
 
+TEST_F(ProgressionScreens, EachProfileLoadKeepsOneSilentSeasonAccept) {
+    auto season = std::make_shared<HandlerResponses::SeasonReset>();
+    season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{DateTime::MinValue(), 0};
+    App::PrivateUser()->SetSeasonReset(season);
+    const Ref<SeasonResetManager> manager = Scenes::FindComponent<SeasonResetManager>();
+    ASSERT_TRUE(manager);
+    for (int load = 0; load < 3; ++load) {
+        manager->Arm();
+        StepFrames(2);
+    }
+    EXPECT_EQ(manager->RunningSilentRoutines(), 1);
+}
+
 TEST_F(ProgressionScreens, ALevelBeyondTheRankTablePlaysNoRankUp) {
     const int ranks = static_cast<int>(GameCatalog::Rules().player.ranks.size());
     App::GetAppStateManager()->GoToState(AppState::LevelRoad,

@@ -25,7 +25,8 @@
 using namespace Engine;
 using HandlerResponses::SeasonReset;
 
-DESCRIBE(SeasonResetManager, FIELDS(playerCanBeReset, acceptedSeasonEnded), PROPERTIES(IsSilentRoutineRunning))
+DESCRIBE(SeasonResetManager, FIELDS(playerCanBeReset, acceptedSeasonEnded),
+         PROPERTIES(IsSilentRoutineRunning, RunningSilentRoutines))
 DESCRIBE(SeasonResetPopUp,
          FIELDS(_trophiesCurrentSeason, _trophiesLastSeason, _currentSeaonLeague, _lastSeaonLeague, _seasonChestThumb,
                 _acceptButton, _originTransform, _targetTransform, _introSeconds),
@@ -84,6 +85,10 @@ void SeasonResetManager::OnDestroyed() {
 void SeasonResetManager::Init() {
     const auto season = Season();
     if (!App::MetagameClient() || !App::MetagameClient()->IsConnected() || !season || !season->currentSeason) return;
+    Arm();
+}
+
+void SeasonResetManager::Arm() {
     playerCanBeReset = true;
     acceptedSeasonEnded = false;
     // One silent accept at a time, or a reload would send it twice.
@@ -143,6 +148,10 @@ float SeasonResetManager::NextRetryDelay() {
 }
 
 Routine SeasonResetManager::CheckIfSeasonEndedAndPlayerWasNotResetRoutine() {
+    ++_runningSilentRoutines;
+    const ScopeExit ended{[self = Ref(this)] {
+        if (self) --self->_runningSilentRoutines;
+    }};
     while (!acceptedSeasonEnded) {
         if (CheckIfSeasonEndedAndPlayerWasNotReset()) {
             if (_lastConnectionTime > 0 && Time::RealNow() - _lastConnectionTime < RepeatWithin)

@@ -12,6 +12,8 @@ class SeasonResetManager final : public Engine::Component {
 
 public:
     void Init();
+    /// What `Init` does once the client is connected: one silent routine, whatever ran before.
+    void Arm();
     void ResyncSeasonRest() { Init(); }
     void Reset();
     void CheckIfSeasonReset();
@@ -19,6 +21,7 @@ public:
     bool CheckIfSeasonEndedAndPlayerWasReset() const;
     float NextRetryDelay();
     bool IsSilentRoutineRunning() const { return _silentRoutine.IsRunning(); }
+    int RunningSilentRoutines() const { return _runningSilentRoutines; }
 
     void OnStarted() override;
     void OnDestroyed() override;
@@ -34,6 +37,7 @@ private:
     float _lastConnectionTime = 0;
     int _lastRetryWait = 0;
     RoutineHandle _silentRoutine;
+    int _runningSilentRoutines = 0;
 };
 
 /// The end of a season: last season's trophies and the new season's, with their badges, the trophy count-down, the
