@@ -47,8 +47,12 @@ TEST(Journey, Season) {
     game.WaitForValue("AppStateManager.CurrentState", "League");
     game.Play(1);
     game.Screenshot("league-road");
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("league-road-wide");
+    game.Resize(1280, 720);
     EXPECT_GT(game.Read<float>("LeagueScreen.BarValue"), 0.2f);
-    game.Click("/LeagueRoad/Content/Header/Back");
+    game.Click("/TopBar/Back");
     WaitForMenu(game);
 
     game.Click("/TopBar/LevelRoad");
@@ -56,7 +60,7 @@ TEST(Journey, Season) {
     game.Play(1);
     game.Screenshot("rank-road");
     EXPECT_NEAR(game.Read<float>("LevelRoadScreen.BarValue"), 1, 0.1);
-    game.Click("/RankRoad/Content/Header/Back");
+    game.Click("/TopBar/Back");
     WaitForMenu(game);
 
     // Oneself in the rankings, above the rival.
@@ -66,13 +70,17 @@ TEST(Journey, Season) {
     game.WaitForValue("RankingScreen.ShownRows", 2);
     game.Play(0.5);
     game.Screenshot("rankings");
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("rankings-wide");
+    game.Resize(1280, 720);
     const std::vector<Json> highlighted = game.ReadAll("RankingListItem.Highlighted");
     const std::vector<std::string> names = game.ReadAll<std::string>("RankingListItem.Name");
     ASSERT_EQ(highlighted.size(), 2u);
     for (size_t row = 0; row < names.size(); ++row)
         EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
     EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Position"), "1");
-    game.Click("/Rankings/Content/Header/Back");
+    game.Click("/TopBar/Back");
     WaitForMenu(game);
 
     // The season ends: the trophies above the threshold are halved, and the season's crate comes once.

@@ -32,7 +32,7 @@ DESCRIBE(LeagueScreen,
          FIELDS(_marginLeft, _marginRight, _scrollContent, _marginLeftElement, _marginRightElement, _leagueTemplate,
                 _leaguesContainer, _leaguesRoot, _trophySlider, _trophyLabel, _leagueGradient, _seasonResetGroup,
                 _seasonResetChestGroup, _seasonResetChestImage, _seasonResetEndTime, _seasonResetTrophyAmount),
-         METHODS(GoBack, SeasonInfoButtonClick), PROPERTIES(BarValue, IsLeagueUpRunning))
+         METHODS(SeasonInfoButtonClick), PROPERTIES(BarValue, IsLeagueUpRunning))
 DESCRIBE(LeagueChestController::ContentGroup, FIELDS(Rarity, GroupRoot, AmountLabel, RarityLabel))
 DESCRIBE(LeagueChestController, FIELDS(_title, _chestIcon, _softGroup, _softLabel, _cardsGroup, _cardsLabel,
                                        _containsAtLeastGroup, _contentGroups))
@@ -373,8 +373,4 @@ void UnlockedWeaponItem::SetupWeapon(const WeaponData& weapon) {
     SetText(_name, weapon.Title());
     SetText(_weaponType,
             Text::ToUpper(App::GetGameData().GetWeaponCategoryLocalization(weapon.Info().category)->GetLocalized()));
-}
-
-void LeagueScreen::GoBack() {
-    App::GetAppStateManager()->GoToPreviousState();
 }

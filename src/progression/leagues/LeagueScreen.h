@@ -41,8 +41,6 @@ class LeagueScreen final : public WindowBase {
     ENGINE_COMPONENT(LeagueScreen)
 
 public:
-    /// The back button.
-    void GoBack();
     class LeagueUpStateParam final : public Framework::IStateParameter {
     public:
         LeagueUpStateParam(int currentLeague, int previousLeague)

@@ -23,7 +23,7 @@ DESCRIBE(LevelItemOnRoad, FIELDS(_unlockGroup, _levelBgText, _rankIcon, _hcRewar
          OPTIONAL(_weapons, _level, _levelBg, _unlockTier, _unlockTierKey), METHODS(FinishedAnimation),
          PROPERTIES(Rank, LevelledUp))
 DESCRIBE(LevelRoadScreen, FIELDS(_xp, _levelItemTemplate, _xpSlider, _contentRect, _levelUp, _tutorialBlocker),
-         METHODS(GoBack), PROPERTIES(BarValue, XpText))
+         PROPERTIES(BarValue, XpText))
 DESCRIBE(RankUpController, FIELDS(_delay))
 DESCRIBE(LevelUpController, FIELDS(delay))
 DESCRIBE(RankUpPopup, FIELDS(_oldRank, _newRank, _textSoft, _textHard, _soft, _hard),
@@ -270,8 +270,4 @@ void RankUpPopup::SetupSingleReward(int quantity, Ref<SceneObject> group, Ref<Te
 
 void RankUpPopup::GoBack() {
     if (_backButtonEnabled) Back();
-}
-
-void LevelRoadScreen::GoBack() {
-    App::GetAppStateManager()->GoToPreviousState();
 }

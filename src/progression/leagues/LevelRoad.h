@@ -45,8 +45,6 @@ class LevelRoadScreen final : public WindowBase {
     ENGINE_COMPONENT(LevelRoadScreen)
 
 public:
-    /// The back button.
-    void GoBack();
     class LevelUpStateParam final : public Framework::IStateParameter {
     public:
         LevelUpStateParam(int level, Ref<GameRewardData> reward) : Level(level), Reward(reward) {}

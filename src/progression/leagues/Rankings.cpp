@@ -34,7 +34,7 @@ DESCRIBE(TopPlayersLastSeasonItem,
          METHODS(OpenLastSeason))
 DESCRIBE(RankingScreen,
          FIELDS(_item, _list, _contentPanel, _rankSwitch, _loading, _tryAgainLater, _topPlayersLastSeasonItem),
-         METHODS(GoBack, ShowTopPlayersLastSeason, BackToTopPlayers), PROPERTIES(IsLoading, ShownRows))
+         METHODS(ShowTopPlayersLastSeason, BackToTopPlayers), PROPERTIES(IsLoading, ShownRows))
 DESCRIBE(RankingTabButton, FIELDS(_tab, _background, _selectedColor, _normalColor), METHODS(SetTab))
 DESCRIBE(RankingRegionTabButton, FIELDS(_tab), METHODS(SetTab))
 DESCRIBE(RankTabButton)
@@ -406,8 +406,4 @@ void RankingScreen::OpenClanWindow(UniqueId id) {
 void RankingScreen::OpenProfileWindow(UniqueId id) {
     Log::Debug("Open Profile");
     if (const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()) popup->ShowProfile(id);
-}
-
-void RankingScreen::GoBack() {
-    App::GetAppStateManager()->GoToPreviousState();
 }

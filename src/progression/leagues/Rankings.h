@@ -120,8 +120,6 @@ class RankingScreen final : public WindowBase {
     ENGINE_COMPONENT(RankingScreen)
 
 public:
-    /// The back button.
-    void GoBack();
     enum class RankingCategory { Players, Clans };
     using RankingRegion = RankSwitch::Region;
     using Provider = std::shared_ptr<RankingDataProvider>;
