@@ -52,6 +52,19 @@ TEST(Journey, Season) {
     game.Screenshot("league-road-wide");
     game.Resize(1280, 720);
     EXPECT_GT(game.Read<float>("LeagueScreen.BarValue"), 0.2f);
+    game.Click("/LeagueItemController[League=4]/Card/Info");
+    game.WaitFor("/LeagueInfoPopup/Window");
+    game.Play(0.5);
+    game.Screenshot("league-chests");
+    game.Click("/LeagueInfoPopup/Window/Top/Close");
+    game.WaitUntilGone("/LeagueInfoPopup/Window");
+    game.ScrollTo("/LeagueRoad/Content/Road", "/Leagues/Season");
+    game.Click("/Leagues/Season");
+    game.WaitFor("/LeagueSeasonInfoPopup/Window");
+    game.Play(0.5);
+    game.Screenshot("season-info");
+    game.Click("/LeagueSeasonInfoPopup/Window/Top/Close");
+    game.WaitUntilGone("/LeagueSeasonInfoPopup/Window");
     game.Click("/TopBar/Back");
     WaitForMenu(game);
 
