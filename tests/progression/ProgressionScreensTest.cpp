@@ -4,10 +4,16 @@
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/items/ChestDataItem.h"
+#include "data/rewards/GameRewardData.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxSlot.h"
+#include "progression/chests/ChestProps.h"
 #include "progression/leagues/LevelRoad.h"
 #include "progression/leagues/Rankings.h"
 #include "progression/leagues/SeasonReset.h"
@@ -140,6 +146,57 @@ TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {
         row->Setup(item, false);
         EXPECT_EQ(row->RankShown(), shown) << rank;
     }
+}
+
+TEST_F(ProgressionScreens, TheCardStackEmptiesAsTheCardsAreShown) {
+    const Ref<Remove3dModelOnCardShown> stack = Spawn<Remove3dModelOnCardShown>();
+    for (int card = 0; card < 5; ++card)
+        stack->CardObjects.push_back(SceneObject::Create("Card", Ref(&stack->GetObject())));
+    const auto hidden = [&] {
+        return std::ranges::count_if(stack->CardObjects, [](const auto& card) { return !card->ActiveSelf(); });
+    };
+    stack->RemoveCard(4, 0);
+    std::vector<long> seen;
+    for (int card = 0; card < 4; ++card) {
+        stack->RemoveCard(4, 1);
+        seen.push_back(hidden());
+    }
+    EXPECT_EQ(seen, (std::vector<long>{0, 2, 4, 5}));
+    stack->RemoveCard(1, 0);
+    EXPECT_EQ(hidden(), 5);
+}
+
+TEST_F(ProgressionScreens, ADronesNewItemLookLightsItsBlobsAndHologram) {
+    const Ref<DroneAnimated> drone = Spawn<DroneAnimated>();
+    const Ref<SceneObject> slot = SceneObject::Create("Slot", Ref(&drone->GetObject()));
+    const Ref<MeshRenderer> hologram = slot->AddComponent<MeshRenderer>();
+    const Ref<Material> plain = Material::Create(Shader::Find("Unlit/Color")),
+                        shiny = Material::Create(Shader::Find("Unlit/Color"));
+    hologram->SetMaterials({plain, plain});
+    drone->SetItemSlot(slot);
+    drone->hologramMaterialNormal = plain;
+    drone->hologramMaterialNew = shiny;
+    drone->faceBlobLight_New = Spawn<SpriteRenderer>(Ref(&drone->GetObject()));
+    drone->floorBlobLight = Spawn<SpriteRenderer>(Ref(&drone->GetObject()));
+    drone->SetLights(true);
+    EXPECT_TRUE(drone->faceBlobLight_New->Enabled());
+    EXPECT_EQ(drone->floorBlobLight->GetColor(), drone->lightColorNew);
+    EXPECT_EQ(hologram->SharedMaterial(1), shiny);
+    drone->SetLights(false);
+    EXPECT_FALSE(drone->faceBlobLight_New->Enabled());
+    EXPECT_EQ(hologram->SharedMaterial(1), plain);
+}
+
+TEST_F(ProgressionScreens, TheRankUpPopupClosesOnlyOnceItsAnimationAllowsIt) {
+    const Ref<RankUpPopup> popup = PopupManager::Instance()->ShowScreen<RankUpPopup>();
+    ASSERT_TRUE(popup);
+    const Ref<GameRewardData> reward = GameCatalog::Get().RewardsData().front();
+    popup->Show(reward);
+    popup->GoBack();
+    EXPECT_EQ(PopupManager::Instance()->Top(), Ref<PopupWindow>(popup));
+    StepSeconds(1.5);
+    popup->GoBack();
+    EXPECT_TRUE(StepUntil([] { return !PopupManager::Instance()->HasPopup(); }));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "progression/chests/ChestProps.h"
 
 #include "base/Fields.h"
+#include "engine/animation/Animator.h"
 #include "engine/math/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/LayoutRect.h"
 #include "ui/UiKit.h"
@@ -16,6 +19,11 @@ DESCRIBE(CrateOpeningAudioPlayer, FIELDS(audioCollection),
 DESCRIBE(CrateRewardsAudioPlayer, FIELDS(audioCollection),
          METHODS(ItemReveal, NewItemReveal, ItemUnlocked, CounterSingle, UpgradeAvailable))
 DESCRIBE(Remove3dModelOnCardShown, FIELDS(CardObjects, CurrentNumberOfCards, MaxNumberOfCards))
+DESCRIBE(DroneAnimated,
+         FIELDS(lightColorNormal, lightColorNew, hologramMaterialNormal, hologramMaterialNew,
+                projectionLightMaterialNormal, projectionLightMaterialNew, animator, faceBlobLight_New, floorBlobLight,
+                spotLight, _itemSlot, slotRotation),
+         METHODS(Anim_Deploy, Anim_Skip, SetLights))
 DESCRIBE(CrateAnimator, FIELDS(_body, _lid, _shakeAngle, _openSeconds, _jumpHeight), OPTIONAL(_burst, _audio),
          PROPERTIES(IsOpen))
 
@@ -110,4 +118,28 @@ void CrateAnimator::OnFrame() {
         LayoutRect::Of(GetObject()).SetShift({0, std::sin(phase * Math::Pi) * _jumpHeight});
         if (phase >= 1) _jumpTime = -1;
     }
+}
+
+void DroneAnimated::Anim_Deploy() {
+    animator->SetTrigger("Deploy");
+}
+
+void DroneAnimated::Anim_Skip() {
+    animator->SetTrigger("Skip");
+}
+
+void DroneAnimated::SetLights(bool isNew) {
+    const Color color = isNew ? lightColorNew : lightColorNormal;
+    if (slotRotation) {
+        slotRotation->SetEnabled(isNew);
+        if (isNew) slotRotation->PlayForward();
+    }
+    if (faceBlobLight_New) faceBlobLight_New->SetEnabled(isNew);
+    for (const Ref<SpriteRenderer>& blob : {faceBlobLight_New, floorBlobLight})
+        if (blob) blob->SetColor(color);
+    if (spotLight) spotLight->SetMaterial(isNew ? projectionLightMaterialNew : projectionLightMaterialNormal);
+    hologramRenderers = _itemSlot->GetComponentsInChildren<Renderer>(Inactive::Include);
+    for (const Ref<Renderer>& renderer : hologramRenderers)
+        if (renderer->MaterialCount() > 1)
+            renderer->SetMaterial(isNew ? hologramMaterialNew : hologramMaterialNormal, 1);
 }

@@ -1,8 +1,13 @@
 #pragma once
+#include "engine/math/Color.h"
 #include "presentation/audio/AudioPlayer.h"
 
 namespace Engine {
+class Animator;
 class Image;
+class Material;
+class Renderer;
+class SpriteRenderer;
 class Tweener;
 } // namespace Engine
 
@@ -90,4 +95,29 @@ private:
 
     bool _shaking = false, _open = false;
     float _openProgress = 0, _jumpTime = -1, _time = 0;
+};
+
+/// A drone that carries a shown item in its hologram, with a look for new items.
+class DroneAnimated final : public Engine::Component {
+    ENGINE_COMPONENT(DroneAnimated)
+
+public:
+    void Anim_Deploy();
+    void Anim_Skip();
+    void SetLights(bool isNew);
+    Ref<Engine::SceneObject> itemSlot() const { return _itemSlot; }
+    void SetItemSlot(Ref<Engine::SceneObject> slot) { _itemSlot = slot; }
+
+    Color lightColorNormal{0.3372549f, 0.5607843f, 0.6784314f, 0.4f};
+    Color lightColorNew{0.7075472f, 0.6959335f, 0.2302866f, 0.5019608f};
+    Ref<Engine::Material> hologramMaterialNormal, hologramMaterialNew;
+    Ref<Engine::Material> projectionLightMaterialNormal, projectionLightMaterialNew;
+    Ref<Engine::Animator> animator;
+    Ref<Engine::SpriteRenderer> faceBlobLight_New, floorBlobLight;
+    Ref<Engine::Renderer> spotLight;
+    Ref<Engine::Tweener> slotRotation;
+    std::vector<Ref<Engine::Renderer>> hologramRenderers;
+
+private:
+    Ref<Engine::SceneObject> _itemSlot;
 };

@@ -26,7 +26,7 @@ DESCRIBE(LevelRoadScreen, FIELDS(_xp, _levelItemTemplate, _xpSlider, _contentRec
          PROPERTIES(BarValue, XpText))
 DESCRIBE(RankUpController, FIELDS(_delay))
 DESCRIBE(LevelUpController, FIELDS(delay))
-DESCRIBE(RankUpPopup, FIELDS(_oldRank, _newRank, _textSoft, _textHard, _soft, _hard),
+DESCRIBE(RankUpPopup, FIELDS(_oldRank, _newRank, _textSoft, _textHard, _soft, _hard, _rewardDelay, _backDelay),
          METHODS(DisplayReward, EnableBackButton, GoBack))
 
 namespace {
@@ -247,6 +247,14 @@ void RankUpPopup::Show(Ref<GameRewardData> reward) {
     const int rank = App::PrivateUser()->Rank();
     SetSprite(_oldRank, RankSprite(rank - 1));
     SetSprite(_newRank, RankSprite(rank));
+    if (GetObject().ActiveInHierarchy()) StartRoutine(Present());
+}
+
+Routine RankUpPopup::Present() {
+    co_await Seconds{_rewardDelay};
+    DisplayReward();
+    co_await Seconds{_backDelay};
+    EnableBackButton();
 }
 
 void RankUpPopup::DisplayReward() {

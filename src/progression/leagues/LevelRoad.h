@@ -125,10 +125,13 @@ public:
 
 private:
     using PopupWindow::Show;
+    /// What its animation does: the reward, then the way out.
+    Routine Present();
 
     Ref<Engine::Image> _oldRank, _newRank;
     Ref<TextFieldIncrementor> _textSoft, _textHard;
     Ref<Engine::SceneObject> _soft, _hard;
     Ref<GameRewardData> _reward;
     bool _backButtonEnabled = false;
+    float _rewardDelay = 0.6f, _backDelay = 0.6f;
 };
