@@ -22,6 +22,7 @@
 #include "services/ads/Ads.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
+#include "services/analytics/StoreEvents.h"
 #include "store/CurrencyPopup.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"

@@ -29,9 +29,6 @@ inline void ChestReceived(const ChestDataItem&) {
 inline void StartUnlockingChest(const ChestDataItem&) {
     NOT_BUILT("Analytics::StartUnlockingChest");
 }
-inline void PressedVideoRewardButton() {
-    NOT_BUILT("Analytics::PressedVideoRewardButton");
-}
 inline void OpenChest(const ChestDataItem&, const Reward&) {
     NOT_BUILT("Analytics::OpenChest");
 }

@@ -5,14 +5,14 @@
 #include "base/NotBuilt.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
-#include "social/chat/ChatWidgets.h"
-#include "store/ui/PackScreen.h"
-#include "ui/inventory/InventoryStateParameters.h"
-#include "ui/loadout/LoadoutInventory.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "progression/leagues/LeagueScreen.h"
 #include "progression/leagues/TopPlayersHome.h"
 #include "progression/quests/QuestPopup.h"
+#include "social/chat/ChatWidgets.h"
+#include "store/ui/PackScreen.h"
+#include "ui/inventory/InventoryStateParameters.h"
+#include "ui/loadout/LoadoutInventory.h"
 #include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
