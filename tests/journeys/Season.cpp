@@ -6,9 +6,19 @@
 
 namespace {
 
+/// The store pops new offers up on the home screen; a player closes them.
+void DismissOffers(DrivenGame& game) {
+    game.Play(1.5);
+    while (game.Shows("/OfferPopup/Window")) {
+        game.Click("/OfferPopup/Window/Top/Close");
+        game.Play(1);
+    }
+}
+
 void WaitForMenu(DrivenGame& game) {
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.WaitUntilGone("Connecting");
+    DismissOffers(game);
 }
 
 void TapThroughTheCards(DrivenGame& game) {
