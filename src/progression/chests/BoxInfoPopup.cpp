@@ -19,7 +19,7 @@
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
-#include "ui/home/NotificationManager.h"
+#include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
@@ -281,7 +281,7 @@ void DailyChestBox::OnClick() {
     if (ready && chest->CurrentAccumulated() == 1 && VipEnabled() && !App::PrivateUser()->HasVip())
         return ShowSubscription("DailyChest");
     if (ready) return OpenChest();
-    NotificationManager::ShowToast(
+    NotificationManager::Toast(
         Text::ToUpper(_dailyChestToastKey->GetLocalized(chest->UnlockPoints() - chest->currentUnlockPoints)));
 }
 

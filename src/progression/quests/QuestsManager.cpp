@@ -23,8 +23,8 @@
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "ui/UiKit.h"
-#include "ui/home/NotificationManager.h"
 #include "ui/shell/MessagePopups.h"
+#include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
@@ -219,9 +219,10 @@ void QuestsManager::NotifyQuestProgress(const std::vector<std::shared_ptr<QuestD
         if (old.currentQuestPoints >= now.currentQuestPoints) continue;
         const int objective = old.Info().objective;
         const auto description = old.Data()->Description();
-        NotificationManager::ShowQuestProgress(description ? description->GetLocalized(objective) : old.Data()->Title(),
-                                               old.currentQuestPoints, now.currentQuestPoints, objective,
-                                               old.Info().IsVip());
+        if (const Ref<NotificationManager> banners = NotificationManager::Instance())
+            banners->ShowNotification(std::make_shared<NotificationManager::QuestInfo>(
+                description ? description->GetLocalized(objective) : old.Data()->Title(), old.currentQuestPoints,
+                now.currentQuestPoints, objective, old.Info().IsVip()));
     }
 }
 
