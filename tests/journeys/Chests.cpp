@@ -107,6 +107,34 @@ TEST(Journey, Chests) {
     game.Screenshot("ready");
     game.Click("/Slot0");
     TapThroughTheCards(game, "wooden");
+
+    // The daily crate, once matches have filled it, and the free crate, which opens in the store.
+    game.Quit();
+    backend.Admin("clock 86400");
+    backend.Admin("daily-points all 20");
+    game.Restart();
+    WaitForMenu(game);
+    game.WaitFor("/DailyChest > Open");
+    game.Screenshot("daily-ready");
+    game.Click("/DailyChest");
+    TapThroughTheCards(game, "daily");
+    game.Click("/FreeChest");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
+    game.WaitFor("/FreeChestRow > Open");
+    game.Play(0.5);
+    game.Screenshot("free-in-store");
+    game.Click("/FreeChestRow");
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
+    game.Play(1.6);
+    game.Screenshot("free-card");
+    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
+        game.Click("/ChestOpening/Content/Tap");
+        game.Play(0.2);
+    }
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
+    game.Play(1.5);
+    game.Click("/ChestOpening/Content/Tap");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
     const Balances after = BalancesOf(game);
 
     game.Restart();

@@ -1,7 +1,8 @@
 // The chest slots, the daily and free chests, and the chests that wait outside the slots.
 
 #include "backend/progression/ChestRoll.h"
-#include "backend/server/Server.h"
+#include "backend/server/Operator.h"
+#include "base/Format.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/items/ChestDataItem.h"
@@ -17,6 +18,7 @@ using Chest = ChestInventory::Chest;
 
 /// How far the client's clock may lag behind ours when it prices an early opening.
 constexpr int PriceSlackSeconds = 10;
+constexpr int MaxGrantedPoints = 100'000;
 
 Json Opened(const Reward& reward) {
     return ToJson(HandlerResponses::OpenChestResponse{{"200"}, std::make_shared<Reward>(reward)});
@@ -56,6 +58,16 @@ public:
         server.Serve(MetagameRoutes::OpenDailyChestRoute, Access::LoggedIn, this, &Chests::OpenDaily);
         server.Serve(MetagameRoutes::OpenFreeChestRoute, Access::LoggedIn, this, &Chests::OpenFree);
         server.Serve(MetagameRoutes::OpenPendingChestRoute, Access::LoggedIn, this, &Chests::OpenPending);
+        Operator::AddCommand(
+            server, "daily-points PLAYER AMOUNT", [&server](Request& request, const Operator::Arguments& words) {
+                const std::optional<int> amount = TryParseInt(words.at(1));
+                Demand(amount && *amount > 0 && *amount <= MaxGrantedPoints, "The amount must be a positive number");
+                for (Player* player : Operator::PlayersNamed(request, words.at(0))) {
+                    player->Profile().GetChestInventory().AddDailyChestUnlockPoints(*amount);
+                    request.AfterCommit([&server, id = player->Id()] { server.Kick(id); });
+                }
+                return std::string("Done");
+            });
     }
 
 private:
