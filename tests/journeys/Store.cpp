@@ -46,6 +46,7 @@ TEST(Journey, Store) {
     game.Screenshot("chests");
     EXPECT_LT(Gems(backend), 800);
     game.Click("MYTHIC CRATE");
+    game.Click("/BoxInfoPopup/Window/Buttons/Confirm");
     game.WaitFor("/CurrencyPopup");
     game.Play(0.5);
     game.Screenshot("too-few-gems");
@@ -69,7 +70,7 @@ TEST(Journey, Store) {
 
     // Now the chest can be bought; it waits among the pending chests and the chest screen opens it.
     game.Click("MYTHIC CRATE");
-    game.Click("YES");
+    game.Click("/BoxInfoPopup/Window/Buttons/Confirm");
     game.WaitForValue("AppStateManager.CurrentState", "Chest");
     EXPECT_EQ(Gems(backend), before + 1200 - 800);
     game.Screenshot("chest");

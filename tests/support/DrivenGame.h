@@ -144,6 +144,8 @@ public:
     void Kill();
     /// Quits if it still runs, and starts it again on the same data folder.
     void Restart();
+    /// The same, in another first scene; an empty name is the game's own start.
+    void Restart(std::string scene);
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
 
     /// Ends the test with the usual report.

@@ -120,6 +120,11 @@ void DrivenGame::Restart() {
     Start();
 }
 
+void DrivenGame::Restart(std::string scene) {
+    _options.scene = std::move(scene);
+    Restart();
+}
+
 std::optional<Json> DrivenGame::NextAnswer() {
     while (const auto line = _socket->Read(AnswerLimit)) {
         Json message = Json::Parse(*line);

@@ -8,3 +8,7 @@ DESCRIBE(ProfileAndClanPopUp)
 void ProfileAndClanPopUp::ShowProfile(UniqueId) {
     NOT_BUILT("ProfileAndClanPopUp::ShowProfile");
 }
+
+void ProfileAndClanPopUp::ShowClan(UniqueId) {
+    NOT_BUILT("ProfileAndClanPopUp::ShowClan");
+}

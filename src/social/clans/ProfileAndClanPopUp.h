@@ -8,4 +8,5 @@ class ProfileAndClanPopUp final : public PopupWindow {
 
 public:
     void ShowProfile(UniqueId publicId);
+    void ShowClan(UniqueId clanId);
 };

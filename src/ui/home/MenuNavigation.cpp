@@ -7,6 +7,9 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "progression/leagues/LeagueScreen.h"
+#include "progression/leagues/TopPlayersHome.h"
+#include "progression/quests/QuestPopup.h"
 #include "social/chat/ChatWidgets.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "store/ui/PackScreen.h"
@@ -62,7 +65,7 @@ void ShowInbox() {
 }
 
 void ShowQuests() {
-    NOT_BUILT("QuestPopup::Setup");
+    if (const auto popup = PopupManager::Instance()->ShowScreen<QuestPopup>()) popup->Setup();
 }
 
 void ShowChestOpening(std::shared_ptr<Reward> reward, std::shared_ptr<ChestDataItem> chest) {
@@ -70,13 +73,13 @@ void ShowChestOpening(std::shared_ptr<Reward> reward, std::shared_ptr<ChestDataI
                                          std::make_shared<ChestStateParameter>(std::move(reward), std::move(chest)));
 }
 
-void ShowLeagueUp(int, int) {
-    NOT_BUILT("LeagueScreen::LeagueUpStateParam");
-    App::GetAppStateManager()->GoToState(Constants::AppState::League);
+void ShowLeagueUp(int league, int previousLeague) {
+    App::GetAppStateManager()->GoToState(Constants::AppState::League,
+                                         std::make_shared<LeagueScreen::LeagueUpStateParam>(league, previousLeague));
 }
 
-void SetupTopPlayers(Engine::SceneObject&) {
-    NOT_BUILT("TopPlayersHome::Setup");
+void SetupTopPlayers(Engine::SceneObject& widget) {
+    if (const Ref<TopPlayersHome> carousel = widget.GetComponent<TopPlayersHome>()) carousel->Setup();
 }
 
 } // namespace MenuNavigation

@@ -1,0 +1,114 @@
+// The top players and clans, worldwide and in the player's region, and the standings of the last season.
+
+#include "backend/server/Server.h"
+#include "server/api/Responses.h"
+#include "server/api/Routes.h"
+#include "social/ClanRecords.h"
+
+namespace Backend {
+namespace {
+
+using HandlerResponses::TopClansResponse;
+using HandlerResponses::TopPlayersResponse;
+
+constexpr int MaxPageSize = 100;
+
+int PageSize(Request& request) {
+    const int size = request.Argument<int>("pageSize");
+    Demand(size >= 1 && size <= MaxPageSize, "A page holds 1 to 100 entries");
+    return size;
+}
+
+std::shared_ptr<Clan::Icon> BadgeOf(const User::PrivateProfile& profile) {
+    return profile.ClanBadge() ? profile.ClanBadge() : std::make_shared<Clan::Icon>();
+}
+
+TopPlayersResponse::Player EntryOf(const User::PrivateProfile& profile, int position, int trophies) {
+    return {profile.Nickname(), profile.PublicId(), position, trophies, profile.League(), profile.Rank(), 0,
+            BadgeOf(profile),   profile.ClanName()};
+}
+
+/// `rows` are (player, trophies) from the best down; the caller's own row comes from `ownPosition`.
+Json PlayersAnswer(Request& request, const std::vector<Database::Row>& rows, const char* ownPosition,
+                   const std::string& region, int ownTrophies) {
+    TopPlayersResponse answer{{"200"}};
+    for (const Database::Row& row : rows)
+        answer.ranking.push_back(EntryOf(request.GetPlayer(FromJson<UniqueId>(row[0])).Profile(),
+                                         static_cast<int>(answer.ranking.size()) + 1,
+                                         static_cast<int>(row[1].AsInt64())));
+    const User::PrivateProfile& own = request.Caller().Profile();
+    const Json ahead = request.Data().Scalar(ownPosition, ownTrophies, region);
+    answer.player = EntryOf(own, static_cast<int>(ahead.AsInt64()) + 1, ownTrophies);
+    return ToJson(answer);
+}
+
+Json TopPlayers(Request& request, bool local) {
+    const int size = PageSize(request);
+    const Player& caller = request.Caller();
+    const std::vector<Database::Row> rows =
+        local ? request.Data().Run(
+                    "SELECT id, trophies FROM players WHERE region = ? ORDER BY trophies DESC, rowid LIMIT ?",
+                    caller.region, size)
+              : request.Data().Run("SELECT id, trophies FROM players ORDER BY trophies DESC, rowid LIMIT ?", size);
+    return PlayersAnswer(request, rows,
+                         local ? "SELECT COUNT(*) FROM players WHERE trophies > ?1 AND region = ?2"
+                               : "SELECT COUNT(*) FROM players WHERE trophies > ?1 AND ?2 = ?2",
+                         caller.region, caller.Profile().Trophies());
+}
+
+Json LastSeason(Request& request) {
+    const int size = PageSize(request);
+    const Json own = request.Data().Scalar("SELECT trophies FROM last_season WHERE player = ?", request.Caller().Id());
+    const std::vector<Database::Row> rows =
+        request.Data().Run("SELECT player, last_season.trophies FROM last_season JOIN players ON players.id = player"
+                           " ORDER BY last_season.trophies DESC, players.rowid LIMIT ?",
+                           size);
+    return PlayersAnswer(request, rows, "SELECT COUNT(*) FROM last_season WHERE trophies > ?1 AND ?2 = ?2", "",
+                         own.IsNull() ? 0 : static_cast<int>(own.AsInt64()));
+}
+
+/// A clan counts the trophies of all its members.
+Json TopClans(Request& request, bool local) {
+    const int size = PageSize(request);
+    const Player& caller = request.Caller();
+    const std::vector<Database::Row> rows =
+        request.Data().Run("SELECT clan, SUM(trophies), COUNT(*), MIN(id) FROM players WHERE clan != ''"
+                           " AND (?1 = '' OR clan IN (SELECT clan FROM players WHERE region = ?1))"
+                           " GROUP BY clan ORDER BY SUM(trophies) DESC, clan",
+                           local ? caller.region : std::string());
+    TopClansResponse answer{{"200"}};
+    for (const Database::Row& row : rows) {
+        const User::PrivateProfile& member = request.GetPlayer(FromJson<UniqueId>(row[3])).Profile();
+        TopClansResponse::Clan clan{member.ClanName(),
+                                    BadgeOf(member),
+                                    FromJson<UniqueId>(row[0]),
+                                    static_cast<int>(answer.ranking.size()) + 1,
+                                    static_cast<int>(row[1].AsInt64()),
+                                    static_cast<int>(row[2].AsInt64()),
+                                    0};
+        if (clan.clanId == caller.Profile().ClanId()) answer.clan = clan;
+        if (std::ssize(answer.ranking) < size) answer.ranking.push_back(std::move(clan));
+    }
+    return ToJson(answer);
+}
+
+class Rankings final : public Service {
+public:
+    explicit Rankings(Server& server) {
+        using Access = Server::Access;
+        server.Serve(MetagameRoutes::GetTopGlobalRoute, Access::LoggedIn,
+                     [](Request& r) { return TopPlayers(r, false); });
+        server.Serve(MetagameRoutes::GetTopLocallRoute, Access::LoggedIn,
+                     [](Request& r) { return TopPlayers(r, true); });
+        server.Serve(MetagameRoutes::GetTopClansGlobalRoute, Access::LoggedIn,
+                     [](Request& r) { return TopClans(r, false); });
+        server.Serve(MetagameRoutes::GetTopClansLocalRoute, Access::LoggedIn,
+                     [](Request& r) { return TopClans(r, true); });
+        server.Serve(MetagameRoutes::GetTopPlayersLastSeasonRoute, Access::LoggedIn, LastSeason);
+    }
+};
+
+BACKEND_SERVICE(Rankings);
+
+} // namespace
+} // namespace Backend

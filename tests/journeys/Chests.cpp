@@ -1,0 +1,144 @@
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// The store pops new offers up on the home screen; a player closes them.
+void DismissOffers(DrivenGame& game) {
+    game.Play(1.5);
+    while (game.Shows("/OfferPopup/Window")) {
+        game.Click("/OfferPopup/Window/Top/Close");
+        game.Play(1);
+    }
+}
+
+void WaitForMenu(DrivenGame& game) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    DismissOffers(game);
+}
+
+/// A new player is sent into the tutorial; the menu comes with the second start, past it.
+void ReachMenuPastTheTutorial(DrivenGame& game, const TestBackend& backend) {
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    game.Restart();
+    WaitForMenu(game);
+}
+
+struct Balances {
+    int soft, hard;
+    bool operator==(const Balances&) const = default;
+};
+
+Balances BalancesOf(DrivenGame& game) {
+    return {game.Read<int>("Boxes.SoftCurrency"), game.Read<int>("Boxes.HardCurrency")};
+}
+
+/// Taps through the cards of an opening, and out of its report.
+void TapThroughTheCards(DrivenGame& game, const std::string& name) {
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping");
+    game.Play(1.6);
+    game.Screenshot(name + "-card");
+    game.Click("/ChestOpening/Content/Tap");
+    game.Play(1.2);
+    game.Screenshot(name + "-second-card");
+    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
+        game.Click("/ChestOpening/Content/Tap");
+        game.Play(0.2);
+    }
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
+    game.Play(1.5);
+    game.Screenshot(name + "-report");
+    game.Click("/ChestOpening/Content/Tap");
+    WaitForMenu(game);
+}
+
+} // namespace
+
+TEST(Journey, Chests) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    ReachMenuPastTheTutorial(game, backend);
+    game.Quit();
+    backend.Admin("grant all chest/wooden 1");
+    backend.Admin("grant all chest/gold 1");
+    backend.Admin("grant all hard 200");
+    game.Restart();
+    WaitForMenu(game);
+    game.WaitForValue("/Slot1:BoxSlot.Look", "Idle");
+    game.Play(2);
+    game.Screenshot("slots");
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot("slots-wide");
+    game.Resize(1280, 720);
+
+    // The first by its timer.
+    game.Click("/Slot0");
+    game.WaitFor("Start unlock");
+    game.Play(0.5);
+    game.Screenshot("chest-popup");
+    game.Click("Start unlock");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    game.Play(0.5);
+    game.Screenshot("unlocking");
+
+    // The second early, for gems.
+    const Balances before = BalancesOf(game);
+    game.Click("/Slot1");
+    game.Click("/BoxInfoPopup/OpenNow");
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Waiting", 5);
+    game.Screenshot("shaking");
+    TapThroughTheCards(game, "gold");
+    EXPECT_LT(BalancesOf(game).hard, before.hard + 20);
+    EXPECT_GT(BalancesOf(game).soft, before.soft);
+    EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Empty");
+
+    game.Quit();
+    backend.Admin("clock 1000");
+    game.Restart();
+    WaitForMenu(game);
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Ready");
+    game.Play(0.5);
+    game.Screenshot("ready");
+    game.Click("/Slot0");
+    TapThroughTheCards(game, "wooden");
+
+    // The daily crate, once matches have filled it, and the free crate, which opens in the store.
+    game.Quit();
+    backend.Admin("clock 86400");
+    backend.Admin("daily-points all 20");
+    game.Restart();
+    WaitForMenu(game);
+    game.WaitFor("/DailyChest > Open");
+    game.Screenshot("daily-ready");
+    game.Click("/DailyChest");
+    TapThroughTheCards(game, "daily");
+    game.Click("/FreeChest");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
+    game.WaitFor("/FreeChestRow > Open");
+    game.Play(0.5);
+    game.Screenshot("free-in-store");
+    game.Click("/FreeChestRow");
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
+    game.Play(1.6);
+    game.Screenshot("free-card");
+    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
+        game.Click("/ChestOpening/Content/Tap");
+        game.Play(0.2);
+    }
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
+    game.Play(1.5);
+    game.Click("/ChestOpening/Content/Tap");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
+    const Balances after = BalancesOf(game);
+
+    game.Restart();
+    WaitForMenu(game);
+    EXPECT_EQ(BalancesOf(game), after);
+    EXPECT_EQ(game.Read<std::string>("/Slot0:BoxSlot.Look"), "Empty");
+}

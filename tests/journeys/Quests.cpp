@@ -1,0 +1,123 @@
+#include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// The store pops new offers up on the home screen; a player closes them.
+void DismissOffers(DrivenGame& game) {
+    game.Play(1.5);
+    while (game.Shows("/OfferPopup/Window")) {
+        game.Click("/OfferPopup/Window/Top/Close");
+        game.Play(1);
+    }
+}
+
+void WaitForMenu(DrivenGame& game) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    DismissOffers(game);
+}
+
+/// Short matches on the player's own device, which the back end counts for the quests.
+void PlayMatches(DrivenGame& game, int matches) {
+    for (int match = 0; match < matches; ++match) {
+        game.Restart("Sandbox");
+        StartOfflineMatch(game, {.bots = false, .matchTime = 5});
+        Deploy(game);
+        game.WaitForValue("MatchManager.State", "Ended", 300);
+        game.Play(3);
+    }
+    game.Restart("");
+    WaitForMenu(game);
+}
+
+void OpenQuests(DrivenGame& game) {
+    game.Click("/Quests");
+    game.WaitForValue("QuestPopup.SlotCount", 1);
+    game.Play(0.5);
+}
+
+int Hard(DrivenGame& game) {
+    return game.Read<int>("Boxes.HardCurrency");
+}
+
+} // namespace
+
+TEST(Journey, Quests) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial all");
+    backend.Admin("grant all hard 100");
+    game.Restart();
+    WaitForMenu(game);
+    OpenQuests(game);
+    game.Screenshot("quests");
+    const std::string first = game.Read<std::string>("QuestListItem.Look");
+    ASSERT_EQ(first, "Quest");
+    game.Click("/QuestPopup/Close");
+
+    PlayMatches(game, 3);
+    OpenQuests(game);
+    game.WaitFor("/QuestRow > Claim");
+    game.Screenshot("complete");
+    game.Resize(2340, 1080);
+    game.Play(0.3);
+    game.Screenshot("complete-wide");
+    game.Resize(1280, 720);
+    const int chestBefore = game.Read<int>("QuestListChest.Fill");
+    game.Click("/QuestRow > Claim");
+    game.Play(0.4);
+    game.Screenshot("claiming");
+    game.WaitForValue("QuestListItem.Look", "Countdown", 10);
+    game.Play(1);
+    game.Screenshot("claimed");
+    EXPECT_GT(game.Read<float>("QuestListChest.Fill"), chestBefore);
+
+    // The slot fills again when its wait is over.
+    game.Quit();
+    backend.Admin("clock 14500");
+    game.Restart();
+    WaitForMenu(game);
+    OpenQuests(game);
+    game.WaitForValue("QuestListItem.Look", "Quest");
+
+    // A free skip, then one for gems.
+    game.Click("/QuestRow > Skip");
+    game.WaitFor("/SkipConfirmationPopup/Yes");
+    game.Play(0.4);
+    game.Screenshot("skip-free");
+    game.Click("/SkipConfirmationPopup/Yes");
+    game.WaitForValue("QuestListItem.Look", "Countdown");
+    game.Quit();
+    backend.Admin("clock 14500");
+    game.Restart();
+    WaitForMenu(game);
+    OpenQuests(game);
+    game.WaitForValue("QuestListItem.Look", "Quest");
+    const int gems = Hard(game);
+    game.Click("/QuestRow > Skip");
+    game.WaitFor("/SkipConfirmationPopup/Paid/Buy");
+    game.Play(0.4);
+    game.Screenshot("skip-paid");
+    game.Click("/SkipConfirmationPopup/Paid/Buy");
+    game.WaitForValue("QuestListItem.Look", "Countdown");
+    EXPECT_EQ(Hard(game), gems - 10);
+
+    // The crate full, and opened.
+    game.Quit();
+    backend.Admin("quest-points all 50");
+    game.Restart();
+    WaitForMenu(game);
+    OpenQuests(game);
+    game.WaitFor("/QuestChest/Open");
+    game.Screenshot("crate-full");
+    game.Click("/QuestChest/Open");
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
+    game.Play(1.6);
+    game.Screenshot("crate-card");
+}

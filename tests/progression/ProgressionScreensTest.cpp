@@ -1,0 +1,202 @@
+#include "app/AppStateManager.h"
+#include "base/Json.h"
+#include "data/ContentKey.h"
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
+#include "data/items/ChestDataItem.h"
+#include "data/rewards/GameRewardData.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Scenes.h"
+#include "progression/UIRewardAnimation.h"
+#include "progression/chests/BoxSlot.h"
+#include "progression/chests/ChestProps.h"
+#include "progression/leagues/LevelRoad.h"
+#include "progression/leagues/Rankings.h"
+#include "progression/leagues/SeasonReset.h"
+#include "progression/quests/QuestPopup.h"
+#include "progression/quests/QuestsManager.h"
+#include "server/api/ProfileRecords.h"
+#include "support/OfflineMenu.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+using Constants::AppState;
+
+namespace {
+
+class ProgressionScreens : public OfflineMenu {
+protected:
+    static User::ChestInventory& Chests() { return App::PrivateUser()->GetChestInventory(); }
+
+    static Ref<BoxSlot> Slot(int index) {
+        for (const Ref<BoxSlot>& slot : Scenes::FindComponents<BoxSlot>(Inactive::Include))
+            if (slot->SlotIndex() == index) return slot;
+        return nullptr;
+    }
+
+    static std::shared_ptr<ChestDataItem> PutChest(const char* key, int slot) {
+        const auto chest = Chests().CreateChestItem(ContentKey::IdOf(key));
+        Chests().AddChestToSlot(chest, slot);
+        return chest;
+    }
+
+    static AppState State() { return App::GetAppStateManager()->CurrentState(); }
+};
+
+TEST_F(ProgressionScreens, UnlockNowWaitsWhileAnotherChestOpens) {
+    App::PrivateUser()->SetTotalCurrency(0, 1000);
+    const auto opening = PutChest("chest/wooden", 0);
+    const auto other = PutChest("chest/steel", 1);
+    opening->isOpening = true;
+    Slot(1)->UnlockChestNow();
+    StepFrames(3);
+    EXPECT_EQ(State(), AppState::Home);
+    EXPECT_FALSE(other->openRoutine);
+
+    opening->isOpening = false;
+    Slot(1)->UnlockChestNow();
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::Chest; }));
+    // With no server the request fails: the window goes back, and the chest is neither opening nor opened.
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::Home; }));
+    EXPECT_FALSE(other->isOpening);
+    EXPECT_EQ(Chests().GetChestFromSlot(1), other);
+    EXPECT_EQ(App::PrivateUser()->HardCurrency(), 1000);
+}
+
+TEST_F(ProgressionScreens, AQuestPushAfterItsManagerIsGoneDoesNothing) {
+    const Ref<QuestsManager> manager = Scenes::FindComponent<QuestsManager>();
+    ASSERT_TRUE(manager);
+    const auto handler = QuestsManager::UpdateHandler(manager);
+    Engine::DestroyNow(Ref<Object>(&manager->GetObject()));
+    const auto before = App::PrivateUser()->GetQuestList().QuestSlots().size();
+    EXPECT_NO_THROW(handler(Json::Parse(R"({"quests": [{"id": "", "questPoints": 0}]})")));
+    EXPECT_EQ(App::PrivateUser()->GetQuestList().QuestSlots().size(), before);
+}
+
+TEST_F(ProgressionScreens, AFailedQuestFetchLeavesNothingLoading) {
+    const Ref<QuestsManager> manager = Scenes::FindComponent<QuestsManager>();
+    const Ref<QuestPopup> popup = PopupManager::Instance()->ShowScreen<QuestPopup>();
+    const Ref<SceneObject> loading = popup->GetObject().Find("Window/Body/Lists/Loading");
+    ASSERT_TRUE(loading);
+    manager->Init();
+    ASSERT_TRUE(StepUntil([&] { return WasLogged("Failed to fetch quests"); }));
+    StepFrames();
+    EXPECT_FALSE(loading->ActiveSelf());
+
+    manager->CountDownFinished(0);
+    ASSERT_TRUE(StepUntil([&] { return !loading->ActiveSelf(); }));
+}
+
+TEST_F(ProgressionScreens, ARewardOfNothingFliesNothing) {
+    const Ref<UIRewardAnimation> flights = Scenes::FindComponent<UIRewardAnimation>();
+    ASSERT_TRUE(flights);
+    UIRewardAnimation::Animate(3, 0, nullptr, nullptr);
+    EXPECT_FALSE(flights->IsAnimating(3));
+    UIRewardAnimation::Animate(3, 4, nullptr, nullptr);
+    EXPECT_TRUE(flights->IsAnimating(3));
+    EXPECT_TRUE(StepUntil([&] { return !flights->IsAnimating(3); }, 3));
+}
+
+TEST_F(ProgressionScreens, ASeasonChestIsThatOfThePeakLeagueWhenTheTrophiesFellBelowTheThreshold) {
+    auto season = std::make_shared<HandlerResponses::SeasonReset>();
+    season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{DateTime::MinValue(), 2300};
+    App::PrivateUser()->SetSeasonReset(season);
+    App::PrivateUser()->SetTrophies(1500);
+    const Ref<SeasonResetPopUp> popup = PopupManager::Instance()->ShowScreen<SeasonResetPopUp>();
+    popup->Setup(1500, 1500, 0);
+    int peak = 0;
+    SeasonResetPopUp::FindLeagueByTrophy(2300, peak);
+    EXPECT_GT(peak, 0);
+    EXPECT_EQ(popup->SeasonChestLeague(), peak);
+}
+
+TEST_F(ProgressionScreens, EachProfileLoadKeepsOneSilentSeasonAccept) {
+    auto season = std::make_shared<HandlerResponses::SeasonReset>();
+    season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{DateTime::MinValue(), 0};
+    App::PrivateUser()->SetSeasonReset(season);
+    const Ref<SeasonResetManager> manager = Scenes::FindComponent<SeasonResetManager>();
+    ASSERT_TRUE(manager);
+    for (int load = 0; load < 3; ++load) {
+        manager->Arm();
+        StepFrames(2);
+    }
+    EXPECT_EQ(manager->RunningSilentRoutines(), 1);
+}
+
+TEST_F(ProgressionScreens, ALevelBeyondTheRankTablePlaysNoRankUp) {
+    const int ranks = static_cast<int>(GameCatalog::Rules().player.ranks.size());
+    App::GetAppStateManager()->GoToState(AppState::LevelRoad,
+                                         std::make_shared<LevelRoadScreen::LevelUpStateParam>(ranks + 5, nullptr));
+    StepFrames(5);
+    EXPECT_EQ(State(), AppState::LevelRoad);
+    for (const Ref<LevelItemOnRoad>& node : Scenes::FindComponents<LevelItemOnRoad>()) EXPECT_FALSE(node->LevelledUp());
+}
+
+TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {
+    const Ref<RankingListItem> row = Scenes::FindComponents<RankingListItem>(Inactive::Include).at(0);
+    RankingListItem::Item item;
+    item._name = "Ana";
+    const std::pair<int, bool> cases[] = {{0, true}, {-1, false}, {999, false}, {1, true}};
+    for (const auto& [rank, shown] : cases) {
+        item._rank = rank;
+        row->Setup(item, false);
+        EXPECT_EQ(row->RankShown(), shown) << rank;
+    }
+}
+
+TEST_F(ProgressionScreens, TheCardStackEmptiesAsTheCardsAreShown) {
+    const Ref<Remove3dModelOnCardShown> stack = Spawn<Remove3dModelOnCardShown>();
+    for (int card = 0; card < 5; ++card)
+        stack->CardObjects.push_back(SceneObject::Create("Card", Ref(&stack->GetObject())));
+    const auto hidden = [&] {
+        return std::ranges::count_if(stack->CardObjects, [](const auto& card) { return !card->ActiveSelf(); });
+    };
+    stack->RemoveCard(4, 0);
+    std::vector<long> seen;
+    for (int card = 0; card < 4; ++card) {
+        stack->RemoveCard(4, 1);
+        seen.push_back(hidden());
+    }
+    EXPECT_EQ(seen, (std::vector<long>{0, 2, 4, 5}));
+    stack->RemoveCard(1, 0);
+    EXPECT_EQ(hidden(), 5);
+}
+
+TEST_F(ProgressionScreens, ADronesNewItemLookLightsItsBlobsAndHologram) {
+    const Ref<DroneAnimated> drone = Spawn<DroneAnimated>();
+    const Ref<SceneObject> slot = SceneObject::Create("Slot", Ref(&drone->GetObject()));
+    const Ref<MeshRenderer> hologram = slot->AddComponent<MeshRenderer>();
+    const Ref<Material> plain = Material::Create(Shader::Find("Unlit/Color")),
+                        shiny = Material::Create(Shader::Find("Unlit/Color"));
+    hologram->SetMaterials({plain, plain});
+    drone->SetItemSlot(slot);
+    drone->hologramMaterialNormal = plain;
+    drone->hologramMaterialNew = shiny;
+    drone->faceBlobLight_New = Spawn<SpriteRenderer>(Ref(&drone->GetObject()));
+    drone->floorBlobLight = Spawn<SpriteRenderer>(Ref(&drone->GetObject()));
+    drone->SetLights(true);
+    EXPECT_TRUE(drone->faceBlobLight_New->Enabled());
+    EXPECT_EQ(drone->floorBlobLight->GetColor(), drone->lightColorNew);
+    EXPECT_EQ(hologram->SharedMaterial(1), shiny);
+    drone->SetLights(false);
+    EXPECT_FALSE(drone->faceBlobLight_New->Enabled());
+    EXPECT_EQ(hologram->SharedMaterial(1), plain);
+}
+
+TEST_F(ProgressionScreens, TheRankUpPopupClosesOnlyOnceItsAnimationAllowsIt) {
+    const Ref<RankUpPopup> popup = PopupManager::Instance()->ShowScreen<RankUpPopup>();
+    ASSERT_TRUE(popup);
+    const Ref<GameRewardData> reward = GameCatalog::Get().RewardsData().front();
+    popup->Show(reward);
+    popup->GoBack();
+    EXPECT_EQ(PopupManager::Instance()->Top(), Ref<PopupWindow>(popup));
+    StepSeconds(1.5);
+    popup->GoBack();
+    EXPECT_TRUE(StepUntil([] { return !PopupManager::Instance()->HasPopup(); }));
+}
+
+} // namespace
