@@ -1,3 +1,4 @@
+#include "social/clans/ClanBadge.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "engine/assets/Resources.h"
@@ -5,7 +6,6 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "social/ClanRecords.h"
-#include "social/clans/ClanBadge.h"
 #include "support/OfflineMenu.h"
 
 using namespace Engine;

@@ -1,0 +1,131 @@
+#include "backend/server/Refusal.h"
+#include "base/JsonMapping.h"
+#include "server/api/Routes.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+using Routes = MetagameRoutes;
+
+namespace {
+
+Json Settings(const std::string& name, bool open = true) {
+    return Json::Object(
+        {{"name", name},
+         {"description", "We play at night"},
+         {"allowApplication", open},
+         {"autoJoin", open},
+         {"closed", false},
+         {"country", "pt"},
+         {"requiredElo", 0},
+         {"badge", Json::Object({{"icon", 2}, {"colors", Json::Array({0.2, 0.7})}, {"isHorizontal", true}})}});
+}
+
+Json InSync(const TestPlayer& player) {
+    const Json& balances = player.profile["player"];
+    return Json::Object({{"stateHash", balances["softCurrency"].AsInt() ^ balances["hardCurrency"].AsInt()}});
+}
+
+Json Target(const char* key, const TestPlayer& player) {
+    return Json::Object({{key, ToJson(player.id)}});
+}
+
+/// Founders and members need a rank; each player here has one, and a name.
+struct ClanRoutes : testing::Test {
+    std::unique_ptr<TestPlayer> Ranked(const char* name) {
+        auto player = backend.LogIn();
+        player->Call(Routes::UpdateNameRoute, Json::Object({{"name", name}}));
+        backend.Admin("grant " + player->id.ToString() + " score 2000");
+        return backend.LogIn(player->token);
+    }
+
+    Json Found(TestPlayer& founder, const std::string& name, bool open = true) {
+        return founder.Call(Routes::CreateClanRoute, Settings(name, open))["clan"];
+    }
+
+    TestBackend backend;
+};
+
+} // namespace
+
+TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyril");
+    const Json clan = Found(*ana, "Night Owls");
+    EXPECT_EQ(clan["metadata"]["country"], "PT");
+    EXPECT_EQ(clan["owner"]["name"], "Anaïs");
+    EXPECT_EQ(ana->Reload()["clan"]["level"], 5);
+
+    EXPECT_EQ(bo->Call(Routes::SearchClansRoute, Json::Object({{"Name", "owl"}}))["clans"].Items().at(0)["id"],
+              clan["publicId"]);
+    EXPECT_TRUE(
+        bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clan["publicId"]}}))["approved"].AsBool());
+    EXPECT_EQ(ana->Call(Routes::InviteToClanRoute, Target("InviteePublicID", *cy))["code"], "200");
+    EXPECT_EQ(cy->AwaitPush(Routes::InviteToClanPushRoute)["publicId"], clan["publicId"]);
+    EXPECT_EQ(cy->Reload()["clan"]["pendingInvites"].Size(), 1u);
+    cy->Call(Routes::ApproveDenyMembershipInvitationRoute,
+             Json::Object({{"ClanID", clan["publicId"]}, {"Action", "approve"}}));
+
+    ana->Call(Routes::PromoteDemoteRoute, Json::Object({{"PlayerPublicID", ToJson(bo->id)}, {"Action", "promote"}}));
+    bo->AwaitPush(Routes::PromoteDemotePushRoute);
+    ana->Call(Routes::MessageClanRoute, Json::Object({{"Title", "Tonight"}, {"Message", "Chest run at nine"}}));
+    EXPECT_EQ(cy->AwaitPush(Routes::MessageClanPushRoute)["senderName"], "Anaïs");
+    ana->Call(Routes::DeleteMembershipRoute, Target("PlayerPublicID", *cy));
+    cy->AwaitPush(Routes::DeleteMembershipPushRoute);
+    EXPECT_TRUE(cy->Reload()["player"]["clanId"] == ToJson(UniqueId::Empty));
+
+    const Json roster = ana->Call(Routes::GetClanRoute, Json::Object({{"ClanID", clan["publicId"]}}))["clan"]["roster"];
+    ASSERT_EQ(roster.Size(), 2u);
+    EXPECT_EQ(roster.Items().at(1)["level"], "seniorMember");
+    EXPECT_EQ(bo->Reload()["clan"]["messages"].Items().at(0)["title"], "Tonight");
+
+    // The commander who leaves hands the clan to the next in rank.
+    ana->Call(Routes::LeaveClanRoute);
+    bo->AwaitPush(Routes::LeaveClanPushRoute);
+    EXPECT_EQ(bo->Reload()["clan"]["level"], 5);
+    bo->Call(Routes::LeaveClanRoute);
+    EXPECT_TRUE(ana->Call(Routes::GetClanRoute, Json::Object({{"ClanID", clan["publicId"]}}))["clan"].IsNull());
+}
+
+TEST_F(ClanRoutes, RefusesEachActionToAPlayerWithoutTheRight) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyril"), di = Ranked("Dinah");
+    const auto eve = Ranked("Evelyn");
+    const auto rookie = backend.LogIn();
+    const Json clan = Found(*ana, "Night Owls");
+    const Json closed = Found(*di, "Closed Doors", false);
+    const Json clanId = clan["publicId"];
+    bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
+    cy->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
+    const Json promote = Json::Object({{"PlayerPublicID", ToJson(cy->id)}, {"Action", "promote"}});
+    const Json message = Json::Object({{"Title", "Hi"}, {"Message", "All"}});
+
+    const std::tuple<TestPlayer*, const char*, Json, const char*> cases[] = {
+        {rookie.get(), Routes::CreateClanRoute, Settings("Rookies"), "ZRV-403"},
+        {rookie.get(), Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}), "ZRV-403"},
+        {bo.get(), Routes::CreateClanRoute, Settings("Second"), "ZRV-403"},
+        {di.get(), Routes::CreateClanRoute, Settings("night owls"), "ZRV-403"},
+        {ana.get(), Routes::ApplyForMembershipRoute, Json::Object({{"clanId", closed["publicId"]}}), "ZRV-403"},
+        {bo.get(), Routes::UpdateClanRoute, Settings("Night Owls"), "ZRV-403"},
+        {bo.get(), Routes::PromoteDemoteRoute, promote, "ZRV-403"},
+        {bo.get(), Routes::DeleteMembershipRoute, Target("PlayerPublicID", *cy), "ZRV-403"},
+        {cy.get(), Routes::DeleteMembershipRoute, Target("PlayerPublicID", *ana), "ZRV-403"},
+        {ana.get(), Routes::DeleteMembershipRoute, Target("PlayerPublicID", *di), "ZRV-403"},
+        {bo.get(), Routes::InviteToClanRoute, Target("InviteePublicID", *rookie), "ZRV-403"},
+        {ana.get(), Routes::InviteToClanRoute, Target("InviteePublicID", *di), "ZRV-403"},
+        {bo.get(), Routes::MessageClanRoute, message, "ZRV-403"},
+        {rookie.get(), Routes::MessageClanRoute, message, "ZRV-403"},
+        {rookie.get(), Routes::LeaveClanRoute, Json::Object(), "ZRV-403"},
+        {rookie.get(), Routes::ApproveDenyMembershipInvitationRoute,
+         Json::Object({{"ClanID", clanId}, {"Action", "approve"}}), "ZRV-403"},
+        {bo.get(), Routes::OpenClanChestRoute, InSync(*bo), "ZRV-403"},
+        {eve.get(), Routes::CreateClanRoute, Settings(" ab "), "ZRV-400"},
+    };
+    for (const auto& [player, route, body, code] : cases)
+        EXPECT_EQ(player->ErrorOf(route, body), code) << route << " " << body.ToString();
+
+    // A message is allowed once in a cooldown.
+    ana->Call(Routes::MessageClanRoute, message);
+    EXPECT_EQ(ana->ErrorOf(Routes::MessageClanRoute, message), "ZRV-403");
+    const Json roster = ana->Call(Routes::GetClanRoute, Json::Object({{"ClanID", clanId}}))["clan"]["roster"];
+    EXPECT_EQ(roster.Size(), 3u);
+    for (const Json& member : roster.Items()) EXPECT_NE(member["level"], "seniorMember");
+}
