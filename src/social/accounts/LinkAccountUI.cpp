@@ -25,8 +25,8 @@ DESCRIBE(LinkAccountUIBlockBase,
 DESCRIBE(FacebookUIBlock)
 DESCRIBE(GooglePlayUIBlock)
 DESCRIBE(GameCenterUIBlock)
-DESCRIBE(LinkedAccountPopup,
-         FIELDS(_yesButton, _fbSocialBlock, _gPSocialBlock, _gCSocialBlock, _msgFound, _msgOverride))
+DESCRIBE(LinkedAccountPopup, FIELDS(_yesButton, _msgFound, _msgOverride),
+         OPTIONAL(_fbSocialBlock, _gPSocialBlock, _gCSocialBlock))
 DESCRIBE(LinkedAccountErrorPopup, FIELDS(_msgSocial, _msgGame))
 DESCRIBE(AccountPlatformLoader)
 DESCRIBE(SignInTestDialog, FIELDS(_service, _name), METHODS(SignIn, Decline))
@@ -132,13 +132,25 @@ void LinkedAccountPopup::SetButton(Account::SocialPlatform socialPlatform, Accou
 }
 
 void LinkedAccountPopup::Action() {
+    // The blocks are those of the settings; without them the switch goes to the service's adapter itself.
     Ref<LinkAccountUIBlockBase> block;
+    Account::LinkAccountCore* adapter = nullptr;
     switch (_socialNetwork) {
-    case Account::SocialPlatform::GooglePlay: block = _gPSocialBlock->GetComponent<GooglePlayUIBlock>(); break;
-    case Account::SocialPlatform::GameCenter: block = _gCSocialBlock->GetComponent<GameCenterUIBlock>(); break;
-    case Account::SocialPlatform::Facebook: block = _fbSocialBlock->GetComponent<FacebookUIBlock>(); break;
+    case Account::SocialPlatform::GooglePlay:
+        if (_gPSocialBlock) block = _gPSocialBlock->GetComponent<GooglePlayUIBlock>();
+        adapter = GooglePlayLinkAccount::AccountInstance().operator->();
+        break;
+    case Account::SocialPlatform::GameCenter:
+        if (_gCSocialBlock) block = _gCSocialBlock->GetComponent<GameCenterUIBlock>();
+        adapter = GameCenterLinkAccount::AccountInstance().operator->();
+        break;
+    case Account::SocialPlatform::Facebook:
+        if (_fbSocialBlock) block = _fbSocialBlock->GetComponent<FacebookUIBlock>();
+        adapter = FacebookLinkAccount::AccountInstance().operator->();
+        break;
     }
-    if (block) block->AcceptLoadLinkedUser();
+    if (block && block->Adapter()) return block->AcceptLoadLinkedUser();
+    if (adapter) adapter->LoadLinkedUser();
 }
 
 void LinkedAccountErrorPopup::SetButton(Account::LinkedAccountErrorMessage message) {
