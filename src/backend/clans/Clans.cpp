@@ -2,7 +2,9 @@
 
 #include "backend/clans/ClanStore.h"
 #include "backend/matches/MatchResults.h"
+#include "backend/server/Operator.h"
 #include "backend/server/Server.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "data/FindRow.h"
 #include "data/GameCatalog.h"
@@ -380,6 +382,14 @@ public:
             {MetagameRoutes::OpenClanChestRoute, OpenChest},
         };
         for (const auto& [route, handler] : routes) server.Serve(route, Access::LoggedIn, handler);
+        Operator::AddCommand(server, "clan-kills PLAYER AMOUNT",
+                             [](Request& request, const Operator::Arguments& words) {
+                                 const std::optional<int> kills = TryParseInt(words[1]);
+                                 Demand(kills && *kills > 0, "The amount must be a positive number");
+                                 for (Player* player : Operator::PlayersNamed(request, words[0]))
+                                     AddKills(request, *player, *kills);
+                                 return std::string("Done");
+                             });
         server.DescribingPlayer.Add(this, &Clans::Describe);
         server.MatchPlayed.Add(this, &Clans::CountKills);
         server.WentOnline.Add(this, [this](UniqueId player) { AnnouncePresence(player, Clan::PlayerStatus::online); });
@@ -407,8 +417,13 @@ private:
     }
 
     void CountKills(Request& request, Player& player, const PlayedMatch& match) {
+        AddKills(request, player, match.line.kills);
+    }
+
+    /// On the contribution days, a member's kills fill the clan's chest.
+    static void AddKills(Request& request, Player& player, int kills) {
         const UniqueId id = player.Profile().ClanId();
-        if (id.IsEmpty() || match.line.kills <= 0) return;
+        if (id.IsEmpty() || kills <= 0) return;
         std::optional<ClanRecord> clan = ClanStore::Load(request, id);
         if (!clan || !clan->FindMember(player.Id())) return;
         const GameInfo::GameClan::ClanChest& rules = Rules().chest;
@@ -419,7 +434,7 @@ private:
         auto* entry = const_cast<ClanRecord::Contribution*>(
             FindRow(clan->contributions, &ClanRecord::Contribution::publicId, player.Id()));
         if (!entry) entry = &clan->contributions.emplace_back(ClanRecord::Contribution{player.Id()});
-        entry->kills += match.line.kills;
+        entry->kills += kills;
         ClanStore::Save(request, *clan);
     }
 
