@@ -49,7 +49,7 @@ DESCRIBE(ClanChatWindow,
                 _chestStartsInClanWindow, _chestEndsInClanWindowObject, _chestStartsInClanWindowObject,
                 _chestRewardTitleKey, _chestRewardKey, _joinSquadErrorTitle, _joinSquadErrorDescription),
          OPTIONAL(_messagesController),
-         METHODS(GoBack, GetClanInfo, ViewClanInfo, SettingsButton, LeaveClan, MessageClan, SearchClanButton,
+         METHODS(GoBack, ShowScreen, OpenOwnProfile, OpenInbox, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton, LeaveClan, MessageClan, SearchClanButton,
                  SearchClan, CreateClan, ShowChestInfo, OpenChest))
 
 namespace {
@@ -188,6 +188,22 @@ void ClanChatWindow::SetTabButtons(ClanTabs tab) {
 
 void ClanChatWindow::GoBack() {
     App::GetAppStateManager()->GoToPreviousState();
+}
+
+void ClanChatWindow::ShowScreen() {
+    App::GetAppStateManager()->GoToState(AppState::Clan);
+}
+
+void ClanChatWindow::OpenOwnProfile() {
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowProfile(Player()->PublicId());
+}
+
+void ClanChatWindow::OpenInbox() {
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowInbox(Player()->CreatePublicVersion());
+}
+
+void ClanChatWindow::OpenProfile(UniqueId publicId) {
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowProfile(publicId);
 }
 
 void ClanChatWindow::ShowLockLabel() {

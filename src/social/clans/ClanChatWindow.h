@@ -72,6 +72,13 @@ public:
     void SelectTab(ClanTabs tab) override;
     /// The header's back button.
     void GoBack();
+
+    // Entries for the menus' buttons: the clan screen, and the profile popup on the own profile, the own inbox, or
+    // another player's profile.
+    void ShowScreen();
+    void OpenOwnProfile();
+    void OpenInbox();
+    void OpenProfile(UniqueId publicId);
     ClanTabs CurrentTab() const { return _currentTab; }
     void Refresh();
 
