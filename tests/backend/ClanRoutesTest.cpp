@@ -12,7 +12,7 @@ using Routes = MetagameRoutes;
 
 namespace {
 
-Json Settings(const std::string& name, bool open = true) {
+Json Settings(const std::string& name, bool open = true, bool horizontal = true) {
     return Json::Object(
         {{"name", name},
          {"description", "We play at night"},
@@ -21,7 +21,7 @@ Json Settings(const std::string& name, bool open = true) {
          {"closed", false},
          {"country", "pt"},
          {"requiredElo", 0},
-         {"badge", Json::Object({{"icon", 2}, {"colors", Json::Array({0.2, 0.7})}, {"isHorizontal", true}})}});
+         {"badge", Json::Object({{"icon", 2}, {"colors", Json::Array({0.2, 0.7})}, {"isHorizontal", horizontal}})}});
 }
 
 Json InSync(const TestPlayer& player) {
@@ -55,6 +55,9 @@ TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
     const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyril");
     const Json clan = Found(*ana, "Night Owls");
     EXPECT_EQ(clan["metadata"]["country"], "PT");
+    EXPECT_EQ(clan["metadata"]["badge"]["isHorizontal"], true);
+    EXPECT_EQ(cy->Call(Routes::CreateClanRoute, Settings("Stacked Owls", true, false))["clan"]["metadata"]["badge"]["isHorizontal"], false);
+    cy->Call(Routes::LeaveClanRoute);
     EXPECT_EQ(clan["owner"]["name"], "Anaïs");
     EXPECT_EQ(ana->Reload()["clan"]["level"], 5);
 

@@ -49,8 +49,8 @@ DESCRIBE(ClanChatWindow,
                 _chestStartsInClanWindow, _chestEndsInClanWindowObject, _chestStartsInClanWindowObject,
                 _chestRewardTitleKey, _chestRewardKey, _joinSquadErrorTitle, _joinSquadErrorDescription),
          OPTIONAL(_messagesController),
-         METHODS(GoBack, ShowScreen, OpenOwnProfile, OpenInbox, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton, LeaveClan, MessageClan, SearchClanButton,
-                 SearchClan, CreateClan, ShowChestInfo, OpenChest))
+         METHODS(GoBack, ShowScreen, OpenOwnProfile, OpenInbox, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton,
+                 LeaveClan, MessageClan, SearchClanButton, SearchClan, CreateClan, ShowChestInfo, OpenChest))
 
 namespace {
 

@@ -96,6 +96,11 @@ void ClanMemberItem::Setup(const std::string& name, int kills, int position, Uni
     SetNumber(_trophies, kills);
     Highlight(publicId);
     SetShown(_noPrizeWarning, kills < 1);
+    // A contribution tells kills alone: no rank, seniority or presence.
+    SetShown(_rank, false);
+    SetText(_clanMembership, "");
+    SetText(_playerStatus, "");
+    SetShown(_statusIndicator, false);
 }
 
 void ClanMemberItem::Setup(bool participatingHeader, bool notParticipatingHeader) {

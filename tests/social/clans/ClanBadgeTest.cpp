@@ -86,3 +86,8 @@ TEST_F(ClanBadgeWidget, ASymbolIndexOutsideTheListDrawsNoSymbol) {
     badge->Setup(Icon(0, {0.5f}));
     EXPECT_TRUE(object->Find("Clan/Symbol")->ActiveSelf());
 }
+
+TEST_F(ClanBadgeWidget, AFreshWidgetDrawsTheBadgesOwnDirection) {
+    badge->Setup(Icon(1, {0.1f, 0.5f, 0.9f}, false));
+    EXPECT_EQ(Background()->GetMaterial()->GetShader(), Resources::Load<Shader>("shaders/Ui/BadgeVertical"));
+}
