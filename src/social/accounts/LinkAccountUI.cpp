@@ -161,6 +161,7 @@ void LinkedAccountErrorPopup::SetButton(Account::LinkedAccountErrorMessage messa
 // ---- The loader ----
 
 void AccountPlatformLoader::OnCreated() {
+    SignInTestDialog::UseForSignIn();
     FacebookLinkAccount::AccountInstance()->SetProfileOperation(this);
     GooglePlayLinkAccount::AccountInstance()->SetProfileOperation(this);
 }
@@ -178,7 +179,7 @@ Framework::TaskPtrOf<Account::Profile> AccountPlatformLoader::RetrivePlayerProfi
 RoutineOf<Account::Profile> AccountPlatformLoader::LoadProfile(UniqueId publicId) {
     const auto request = App::MetagameClient()->GetPublicProfile(publicId);
     co_await request;
-    const auto profile = request->Result()->CreatePublicProfile();
+    const auto profile = Require(request->Result()).CreatePublicProfile();
     co_return Account::Profile{UniqueId::Empty, profile->publicId, profile->nickname, profile->level, profile->rank};
 }
 
@@ -201,10 +202,15 @@ void AccountPlatformLoader::ChangeCurrentPlayer(UniqueId acessToken) {
 // ---- The sign-in test dialog ----
 
 void SignInTestDialog::OnCreated() {
-    Platform::SignInStandIn::ask = [self = Ref(this)](const std::string& service,
-                                                      std::function<void(const std::string&)> answer) {
-        if (!self) return answer("");
-        PopupManager::Instance()->ShowScreen<SignInTestDialog>()->Ask(service, std::move(answer));
+    UseForSignIn();
+}
+
+void SignInTestDialog::UseForSignIn() {
+    Platform::SignInStandIn::ask = [](const std::string& service, std::function<void(const std::string&)> answer) {
+        const Ref<PopupManager> popups = PopupManager::Instance();
+        const Ref<SignInTestDialog> dialog = popups ? popups->ShowScreen<SignInTestDialog>() : nullptr;
+        if (!dialog) return answer("");
+        dialog->Ask(service, std::move(answer));
     };
 }
 

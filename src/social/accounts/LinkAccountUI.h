@@ -124,6 +124,8 @@ class SignInTestDialog final : public PopupWindow {
     ENGINE_COMPONENT(SignInTestDialog)
 
 public:
+    /// Makes the sign-in services of this device ask through this dialog.
+    static void UseForSignIn();
     void Ask(const std::string& service, std::function<void(const std::string&)> answer);
     void SignIn();
     void Decline();
