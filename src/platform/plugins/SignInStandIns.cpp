@@ -75,6 +75,7 @@ void SignInStandIn::LogOut() {
 }
 
 void SignInStandIn::ReportAchievement(const std::string& id, double percent) {
+    _reported.push_back(id);
     Journal(Json::Object({{"event", "achievement"}, {"id", id}, {"percent", percent}}));
 }
 

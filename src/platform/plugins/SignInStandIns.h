@@ -40,6 +40,8 @@ public:
     void LogIn(std::function<void(bool)> done);
     void LogOut();
     void ReportAchievement(const std::string& id, double percent);
+    /// Of this run, in the order reported.
+    const std::vector<std::string>& AchievementsReported() const { return _reported; }
 
     static inline Ask ask;
 
@@ -48,6 +50,7 @@ private:
     void Save() const;
 
     State _state;
+    std::vector<std::string> _reported;
 };
 
 /// The social network's sign-in.
