@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr const char* Menu = "ClanChatWindow.";
 constexpr const char* Social = "/LinkBlocks/SocialNetwork";
 
 void WaitForMenu(DrivenGame& game) {
@@ -28,7 +27,7 @@ void PastTheTutorial(DrivenGame& game, const TestBackend& backend) {
 }
 
 void OpenOwnProfile(DrivenGame& game) {
-    game.Call(std::string(Menu) + "OpenOwnProfile");
+    game.Click("/TopBar/Player");
     game.WaitFor("/ProfilePage/EditName");
 }
 
@@ -85,7 +84,10 @@ TEST(Journey, AccountLink) {
 
     // Signing in again finds the linked account, and the switch goes back to it.
     game.ScrollTo("/ProfilePage/Scroll", std::string(Social));
-    if (game.Shows(std::string(Social) + " > Log out")) game.Click(std::string(Social) + " > Log out");
+    // The service still holds the sign-in: the block has found the linked account by itself, or is about to.
+    game.WaitFor(std::string(Social) + " > Switch");
+    game.Click(std::string(Social) + " > Log out");
+    game.WaitFor(std::string(Social) + " > Log in");
     SignIn(game, "Ana Social");
     game.WaitFor(std::string(Social) + "/Linked > Anais");
     game.Screenshot("found");

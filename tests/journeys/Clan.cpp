@@ -24,7 +24,7 @@ std::string ReachMenuRanked(DrivenGame& game, const TestBackend& backend, const 
     backend.Admin("grant " + id + " score 2000");
     game.Restart();
     WaitForMenu(game);
-    game.Call(std::string(Screen) + "OpenOwnProfile");
+    game.Click("/TopBar/Player");
     game.Click("/ProfilePage/EditName");
     game.Click("/SetNamePopup/NickInput");
     for (int erase = 0; erase < 20; ++erase) game.Press(Engine::Key::Backspace);
@@ -50,6 +50,12 @@ int SecondsToCollectDay(const TestBackend& backend) {
     return static_cast<int>((next - now).TotalSeconds());
 }
 
+/// The own profile's second tab.
+void OpenInbox(DrivenGame& game) {
+    game.Click("/TopBar/Player");
+    game.Click("/ProfilePage/Tabs/InboxOff");
+}
+
 void TypeInto(DrivenGame& game, const std::string& field, const std::string& text) {
     game.Click(field);
     game.Type(text);
@@ -63,7 +69,7 @@ TEST(Journey, Clan) {
     DrivenGame ana({.name = "ana", .backend = backend.PublicFolder()});
     ReachMenuRanked(ana, backend, "Anais");
 
-    ana.Call(std::string(Screen) + "ShowScreen");
+    ana.Click("/MenuBar/Clan");
     ana.WaitFor("Found a clan");
     ana.Screenshot("no-clan");
     ana.Click("/ClanScreen > Found a clan");
@@ -95,7 +101,7 @@ TEST(Journey, Clan) {
     ReachMenuRanked(bia, backend, "Bianca");
     DrivenGame cy({.name = "cy", .backend = backend.PublicFolder()});
     const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");
-    bia.Call(std::string(Screen) + "ShowScreen");
+    bia.Click("/MenuBar/Clan");
     TypeInto(bia, "/ClanScreen/SearchPanel/Bar/Term", "Owls");
     bia.Click("/ClanScreen/SearchPanel/Bar/Search");
     bia.WaitFor("/ClanScreen/SearchPanel/Results > Night Owls");
@@ -115,14 +121,14 @@ TEST(Journey, Clan) {
     ana.Screenshot("invited");
     ana.Click("/ProfileAndClanPopUp/Close");
     cy.Play(1);
-    cy.Call(std::string(Screen) + "OpenInbox");
+    OpenInbox(cy);
     cy.WaitFor("/InviteRow > Night Owls");
     cy.Screenshot("inbox");
     cy.Click("/InviteRow > Join");
     cy.WaitUntilGone("/ProfileAndClanPopUp");
 
     // The commander sees three members, promotes one and writes to the clan.
-    ana.Call(std::string(Screen) + "ShowScreen");
+    ana.Click("/MenuBar/Clan");
     ana.Click("/ClanScreen/Tabs/SearchOff");
     ana.Click("/ClanScreen/Tabs/ClanOff");
     ana.WaitFor("/ClanScreen/ClanPanel/Members > Cyrus");
@@ -143,7 +149,7 @@ TEST(Journey, Clan) {
     ana.WaitUntilGone("/MessageClan");
     ana.WaitFor("/ClanScreen/ClanPanel/Actions/Cooldown");
     bia.Play(1);
-    bia.Call(std::string(Screen) + "OpenInbox");
+    OpenInbox(bia);
     bia.WaitFor("/MessageRow > Chest run at nine");
     bia.Screenshot("clan-message");
     bia.Click("/ProfileAndClanPopUp/Close");
@@ -158,7 +164,7 @@ TEST(Journey, Clan) {
     ana.Click("/ConfirmationPopup > Yes");
     ana.WaitFor("Removed from the clan");
     ana.Click("/ProfileAndClanPopUp/Close");
-    cy.Call(std::string(Screen) + "ShowScreen");
+    cy.Click("/MenuBar/Clan");
     cy.WaitFor("/ClanScreen > Found a clan");
 
     // The week's kills fill the chest; on the collect day each contributor opens it once.
@@ -166,13 +172,15 @@ TEST(Journey, Clan) {
     backend.Admin("clock " + std::to_string(SecondsToCollectDay(backend)));
     ana.Restart();
     WaitForMenu(ana);
-    ana.Call(std::string(Screen) + "ShowScreen");
+    ana.Click("/MenuBar/Clan");
     ana.Click("/ClanScreen/Tabs/ChestOff");
     ana.WaitFor("/ClanScreen/ChestPanel > Open");
     ana.Screenshot("chest");
     ana.Click("/ClanScreen/ChestPanel > Open");
-    ana.WaitFor("Clan chest opened");
+    ana.WaitForValue("AppStateManager.CurrentState", "Chest");
+    ana.Call(std::string(Screen) + "ShowScreen");
+    ana.Click("/ClanScreen/Tabs/ChestOff");
+    ana.WaitFor("/ClanScreen/ChestPanel/Body/Status/Waiting");
     ana.Screenshot("chest-opened");
-    ana.Click("/InfoPopup > OK");
     EXPECT_FALSE(ana.Shows("/ClanScreen/ChestPanel > Open"));
 }

@@ -25,6 +25,7 @@
 #include "social/clans/CreateClan.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "ui/UiKit.h"
+#include "ui/home/MenuNavigation.h"
 #include "ui/shell/MessagePopups.h"
 #include "ui/shell/PopupManager.h"
 
@@ -49,8 +50,8 @@ DESCRIBE(ClanChatWindow,
                 _chestStartsInClanWindow, _chestEndsInClanWindowObject, _chestStartsInClanWindowObject,
                 _chestRewardTitleKey, _chestRewardKey, _joinSquadErrorTitle, _joinSquadErrorDescription),
          OPTIONAL(_messagesController),
-         METHODS(GoBack, ShowScreen, OpenOwnProfile, OpenInbox, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton,
-                 LeaveClan, MessageClan, SearchClanButton, SearchClan, CreateClan, ShowChestInfo, OpenChest))
+         METHODS(GoBack, ShowScreen, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton, LeaveClan, MessageClan,
+                 SearchClanButton, SearchClan, CreateClan, ShowChestInfo, OpenChest))
 
 namespace {
 
@@ -192,14 +193,6 @@ void ClanChatWindow::GoBack() {
 
 void ClanChatWindow::ShowScreen() {
     App::GetAppStateManager()->GoToState(AppState::Clan);
-}
-
-void ClanChatWindow::OpenOwnProfile() {
-    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowProfile(Player()->PublicId());
-}
-
-void ClanChatWindow::OpenInbox() {
-    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowInbox(Player()->CreatePublicVersion());
 }
 
 void ClanChatWindow::OpenProfile(UniqueId publicId) {
@@ -666,11 +659,8 @@ Routine ClanChatWindow::OpenClanChest() {
     }};
     const auto item = ChestItem();
     const std::shared_ptr<Reward> reward = request->Result()->reward;
+    MenuNavigation::ShowChestOpening(reward, item);
     if (reward) Player()->ApplyRewards(reward->Rewards());
-    // The reward is told here until the chest-opening screen takes over.
-    PopupManager::Instance()->ShowScreen<InfoPopup>()->Setup(
-        _chestRewardTitleKey->GetLocalized(),
-        _chestRewardKey->GetLocalized(reward ? reward->Soft() : 0, reward ? reward->Hard() : 0));
 
     if (_chestMembers)
         for (ClanChestParticipationgListItem& row : *_chestMembers)

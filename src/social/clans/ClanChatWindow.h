@@ -73,11 +73,8 @@ public:
     /// The header's back button.
     void GoBack();
 
-    // Entries for the menus' buttons: the clan screen, and the profile popup on the own profile, the own inbox, or
-    // another player's profile.
+    // Ways in for other screens: the clan screen itself, and the profile popup on another player's profile.
     void ShowScreen();
-    void OpenOwnProfile();
-    void OpenInbox();
     void OpenProfile(UniqueId publicId);
     ClanTabs CurrentTab() const { return _currentTab; }
     void Refresh();

@@ -3,12 +3,19 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
+<<<<<<< HEAD
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "social/chat/ChatWidgets.h"
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
+=======
+#include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
+#include "social/clans/ProfileAndClanPopUp.h"
+#include "social/clans/SetNamePopup.h"
+>>>>>>> 9c9ead8 (Open the clan screen, profile, inbox and nickname popup from the menu bar and top bar, open the clan chest on the chest screen, and keep the clan screen clear of the bars)
 #include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
@@ -42,7 +49,7 @@ void OpenLoadoutInventory(std::shared_ptr<BaseItem> item, int loadoutIndex, User
 }
 
 void ShowSetName() {
-    NOT_BUILT("SetNamePopup::Show");
+    PopupManager::Instance()->ShowScreen<SetNamePopup>();
 }
 
 void ShowChat() {
@@ -50,11 +57,11 @@ void ShowChat() {
 }
 
 void ShowProfile() {
-    NOT_BUILT("ProfileAndClanPopUp::ShowProfile");
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowProfile(App::PrivateUser()->CreatePublicVersion());
 }
 
 void ShowInbox() {
-    NOT_BUILT("ProfileAndClanPopUp::ShowInbox");
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowInbox(App::PrivateUser()->CreatePublicVersion());
 }
 
 void ShowQuests() {
