@@ -97,7 +97,7 @@ TEST(Journey, Clan) {
     ana.Screenshot("own-clan");
 
     // Another player finds the clan and joins it.
-    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder()});
+    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .width = 2340, .height = 1080});
     ReachMenuRanked(bia, backend, "Bianca");
     DrivenGame cy({.name = "cy", .backend = backend.PublicFolder()});
     const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");

@@ -266,6 +266,7 @@ void PlayerProfileWindow::SelectTab(ProfileTab tab) {
     SetShown(_inboxPanel, inbox);
     if (inbox) {
         Preferences::SetInt(PendingInboxKey, 0);
+        SetShown(_inboxAlertIcon, false);
         if (App::PrivateUser()) App::PrivateUser()->UpdateInbox();
     } else {
         SetShown(_inboxAlertIcon, Preferences::GetInt(PendingInboxKey, 0) == 1);
