@@ -56,7 +56,9 @@ TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
     const Json clan = Found(*ana, "Night Owls");
     EXPECT_EQ(clan["metadata"]["country"], "PT");
     EXPECT_EQ(clan["metadata"]["badge"]["isHorizontal"], true);
-    EXPECT_EQ(cy->Call(Routes::CreateClanRoute, Settings("Stacked Owls", true, false))["clan"]["metadata"]["badge"]["isHorizontal"], false);
+    EXPECT_EQ(cy->Call(Routes::CreateClanRoute,
+                       Settings("Stacked Owls", true, false))["clan"]["metadata"]["badge"]["isHorizontal"],
+              false);
     cy->Call(Routes::LeaveClanRoute);
     EXPECT_EQ(clan["owner"]["name"], "Anaïs");
     EXPECT_EQ(ana->Reload()["clan"]["level"], 5);
