@@ -1,5 +1,5 @@
 #include "base/DateTime.h"
-#include "support/DrivenGame.h"
+#include "support/ClanJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -7,38 +7,6 @@
 namespace {
 
 constexpr const char* Screen = "ClanChatWindow.";
-
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
-    game.WaitUntilGone("Connecting");
-}
-
-/// A new player with a name and a rank that allows clans, on the home screen.
-std::string ReachMenuRanked(DrivenGame& game, const TestBackend& backend, const std::string& name) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    // The newest player is this one; the commands change no one else.
-    const std::string players = backend.Admin("players");
-    const std::string id = players.substr(players.rfind('\n') + 1, 36);
-    backend.Admin("skip-tutorial " + id);
-    backend.Admin("grant " + id + " score 2000");
-    game.Restart();
-    WaitForMenu(game);
-    game.Click("/TopBar/Player");
-    game.Click("/ProfilePage/EditName");
-    game.Click("/SetNamePopup/NickInput");
-    for (int erase = 0; erase < 20; ++erase) game.Press(Engine::Key::Backspace);
-    game.Type(name);
-    game.Click("/SetNamePopup > OK");
-    // Past the tutorial a change of name is confirmed twice.
-    game.WaitFor("/SetNamePopup/Warning");
-    game.Click("/SetNamePopup > OK");
-    game.WaitUntilGone("/SetNamePopup");
-    game.WaitFor("/ProfilePage > " + name);
-    game.Click("/ProfileAndClanPopUp/Close");
-    game.WaitUntilGone("/ProfileAndClanPopUp");
-    return id;
-}
 
 /// Seconds from the back end's time to just past the next start of the collect days.
 int SecondsToCollectDay(const TestBackend& backend) {
@@ -54,12 +22,6 @@ int SecondsToCollectDay(const TestBackend& backend) {
 void OpenInbox(DrivenGame& game) {
     game.Click("/TopBar/Player");
     game.Click("/ProfilePage/Tabs/InboxOff");
-}
-
-void TypeInto(DrivenGame& game, const std::string& field, const std::string& text) {
-    game.Click(field);
-    game.Type(text);
-    game.Press(Engine::Key::Return);
 }
 
 } // namespace

@@ -15,6 +15,8 @@ using Clan::Squad;
 constexpr size_t MaxSquadMembers = 4;
 constexpr const char* Ready = "ready";
 constexpr const char* Idle = "idle";
+/// A squad's own status while it is not in a match.
+constexpr const char* OffGame = "offgame";
 /// What the client explains as a full squad.
 constexpr const char* SquadFull = "ZRV-500";
 
@@ -89,6 +91,8 @@ private:
         Held* held = SquadOf(player);
         if (!held) return;
         std::erase_if(held->squad->members, [&](const Clan::SquadMember& member) { return member.publicId == player; });
+        // The leader, who starts the search, is always ready.
+        if (!held->squad->members.empty()) held->squad->members.front().status = Ready;
         const Held copy = *held;
         if (copy.squad->members.empty())
             std::erase_if(_squads, [&](const Held& any) { return any.squad == copy.squad; });
@@ -101,7 +105,8 @@ private:
         const auto type = request.Argument<GameType>("MatchType");
         Remove(request, caller.Id());
         auto squad = std::make_shared<Squad>(
-            Squad{UniqueId::Generate(), {MemberOf(request, caller)}, type, Clock::UtcNow(), Idle});
+            Squad{UniqueId::Generate(), {MemberOf(request, caller)}, type, Clock::UtcNow(), OffGame});
+        squad->members.front().status = Ready;
         _squads.push_back({clan.id, squad});
         Announce(request, _squads.back());
         return ToJson(*squad);
@@ -148,7 +153,7 @@ private:
         Held& held = OwnSquad(request);
         auto* member = const_cast<Clan::SquadMember*>(
             FindRow(held.squad->members, &Clan::SquadMember::publicId, request.Caller().Id()));
-        member->status = member->status == Ready ? Idle : Ready;
+        if (member != &held.squad->members.front()) member->status = member->status == Ready ? Idle : Ready;
         Announce(request, held);
         return ToJson(*held.squad);
     }
@@ -157,7 +162,8 @@ private:
         Held& held = Named(request, "SquadID");
         DemandRight(held.squad->HasMember(request.Caller().Id()), "The player is not in that squad");
         held.squad->matchType = request.Argument<GameType>("MatchType");
-        for (Clan::SquadMember& member : held.squad->members) member.status = Idle;
+        for (Clan::SquadMember& member : held.squad->members)
+            if (&member != &held.squad->members.front()) member.status = Idle;
         Announce(request, held);
         return ToJson(*held.squad);
     }
@@ -166,8 +172,9 @@ private:
         request.CallerInSync();
         Held& held = Named(request, "SquadID");
         DemandRight(held.squad->HasMember(request.Caller().Id()), "The player is not in that squad");
-        DemandRight(std::ranges::all_of(held.squad->members,
-                                        [](const Clan::SquadMember& member) { return member.status == Ready; }),
+        DemandRight(held.squad->members.front().publicId == request.Caller().Id(), "Only the leader starts the search");
+        DemandRight(std::all_of(held.squad->members.begin() + 1, held.squad->members.end(),
+                                [](const Clan::SquadMember& member) { return member.status == Ready; }),
                     "Not every member is ready");
         std::vector<UniqueId> party;
         for (const Clan::SquadMember& member : held.squad->members) party.push_back(member.publicId);
