@@ -1,14 +1,5 @@
 #include "social/clans/ProfileAndClanPopUp.h"
 
-<<<<<<< HEAD
-#include "base/Fields.h"
-#include "base/NotBuilt.h"
-
-DESCRIBE(ProfileAndClanPopUp)
-
-void ProfileAndClanPopUp::ShowProfile(UniqueId) {
-    NOT_BUILT("ProfileAndClanPopUp::ShowProfile");
-=======
 #include "app/App.h"
 #include "base/Log.h"
 #include "data/user/PrivateProfile.h"
@@ -193,5 +184,4 @@ void ProfileAndClanPopUp::DisableFeedbackObject() {
 
 void ProfileAndClanPopUp::RefreshMessageButton() {
     _clanWindow->RefreshMessageButton();
->>>>>>> c462388 (Add the clan page, the profile and clan popup, the player profile, the clan inbox, clan messages, the nickname popup, account reset, account linking with local sign-in services, and rank achievements)
 }

@@ -1,10 +1,5 @@
 #pragma once
 #include "core/UniqueId.h"
-<<<<<<< HEAD
-#include "ui/shell/PopupWindow.h"
-
-/// The popup that shows a player's profile or a clan.
-=======
 #include "ui/UiTypes.h"
 #include "ui/shell/PopupWindow.h"
 
@@ -22,14 +17,10 @@ class PlayerProfileWindow;
 
 /// The one popup that shows a player's profile, the player's own clan inbox or a clan's page, and walks between
 /// them: from a profile to its clan, from a clan to a member, and back.
->>>>>>> c462388 (Add the clan page, the profile and clan popup, the player profile, the clan inbox, clan messages, the nickname popup, account reset, account linking with local sign-in services, and rank achievements)
 class ProfileAndClanPopUp final : public PopupWindow {
     ENGINE_COMPONENT(ProfileAndClanPopUp)
 
 public:
-<<<<<<< HEAD
-    void ShowProfile(UniqueId publicId);
-=======
     enum class ProfileAndClanPopUpState { None = 0, Profile = 1, Clan = 2 };
     using State = ProfileAndClanPopUpState;
     using ProfilePtr = std::shared_ptr<User::PublicProfile>;
@@ -79,5 +70,4 @@ private:
     State _currentState = State::None, _lastState = State::None;
     /// Numbers the fetches, so that an answer overtaken by a later show is dropped.
     int _fetch = 0;
->>>>>>> c462388 (Add the clan page, the profile and clan popup, the player profile, the clan inbox, clan messages, the nickname popup, account reset, account linking with local sign-in services, and rank achievements)
 };

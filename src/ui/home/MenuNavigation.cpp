@@ -3,19 +3,16 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/NotBuilt.h"
-<<<<<<< HEAD
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
 #include "social/chat/ChatWidgets.h"
+#include "social/clans/ProfileAndClanPopUp.h"
+#include "social/clans/SetNamePopup.h"
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
-=======
-#include "data/user/PrivateProfile.h"
-#include "data/user/PublicProfile.h"
-#include "social/clans/ProfileAndClanPopUp.h"
-#include "social/clans/SetNamePopup.h"
->>>>>>> 9c9ead8 (Open the clan screen, profile, inbox and nickname popup from the menu bar and top bar, open the clan chest on the chest screen, and keep the clan screen clear of the bars)
 #include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
