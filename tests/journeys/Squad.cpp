@@ -21,6 +21,14 @@ TEST(Journey, Squad) {
     ana.Click("/HomeScreen > Battle");
     ana.Click("/PreBattle > Create squad");
     ana.WaitFor("/PreBattle/Active");
+    // The clan room shows the squad among its messages.
+    bia.Click("/TopBar/Chat");
+    bia.Click("/InfoPopupBig/Ok");
+    bia.Click("/ClanTab/Off");
+    bia.WaitFor("A squad is forming for a *");
+    bia.Screenshot("squad-in-chat");
+    bia.Press(Engine::Key::Escape);
+    bia.WaitUntilGone("/ChatPopup");
     bia.Click("/MenuBar/Home");
     bia.Click("/HomeScreen > Battle");
     bia.WaitFor("/PreBattle/SquadItem > Join");

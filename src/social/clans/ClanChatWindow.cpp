@@ -11,6 +11,7 @@
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
@@ -23,6 +24,7 @@
 #include "social/clans/ClanRules.h"
 #include "social/clans/ClanWindow.h"
 #include "social/clans/CreateClan.h"
+#include "social/clans/IClanSquadRows.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
@@ -679,6 +681,13 @@ Routine ClanChatWindow::OpenClanChest() {
 // ---- Squads ----
 
 IClanSquadRows* ClanChatWindow::SquadRows() const {
+    // The clan room's controller lives with the chat, in another part of the menu.
+    if (!_messagesController)
+        for (const Ref<Component>& any : Scenes::FindComponents<Component>(Inactive::Include))
+            if (any && dynamic_cast<IClanSquadRows*>(any.operator->())) {
+                const_cast<ClanChatWindow*>(this)->_messagesController = any;
+                break;
+            }
     return _messagesController ? dynamic_cast<IClanSquadRows*>(_messagesController.operator->()) : nullptr;
 }
 
