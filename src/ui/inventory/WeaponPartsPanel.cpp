@@ -8,10 +8,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-<<<<<<< HEAD
-=======
-#include "services/analytics/Analytics.h"
->>>>>>> bdb9fd7 (Format the files whose includes moved with the clan badge)
 #include "store/Store.h"
 #include "store/ui/PartListItem.h"
 #include "ui/UiKit.h"
