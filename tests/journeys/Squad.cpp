@@ -16,7 +16,7 @@ TEST(Journey, Squad) {
     bia.Click("/MenuBar/Clan");
     JoinClan(bia, "Night Owls");
 
-    // One forms a squad before a battle; the clanmate sees it and joins.
+    // One forms a squad before a battle; the clanmate sees it in the clan chat and joins it there.
     ana.Click("/MenuBar/Home");
     ana.Click("/HomeScreen > Battle");
     ana.Click("/PreBattle > Create squad");
@@ -27,13 +27,13 @@ TEST(Journey, Squad) {
     bia.Click("/ClanTab/Off");
     bia.WaitFor("A squad is forming for a *");
     bia.Screenshot("squad-in-chat");
+    // Joining from the chat leads to the screen before the battle.
+    bia.Click("/MessageRow > Join");
+    bia.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    bia.WaitFor("/MessageRow > Leave");
+    bia.Screenshot("joined-in-chat");
     bia.Press(Engine::Key::Escape);
     bia.WaitUntilGone("/ChatPopup");
-    bia.Click("/MenuBar/Home");
-    bia.Click("/HomeScreen > Battle");
-    bia.WaitFor("/PreBattle/SquadItem > Join");
-    bia.Screenshot("squad-offered");
-    bia.Click("/PreBattle/SquadItem > Join");
     bia.WaitFor("/PreBattle/Active");
     ana.WaitFor("/PreBattle/Active > Bianca");
 

@@ -141,12 +141,15 @@ private:
 };
 
 /// One adapter per service, made on first use on an object of its own that outlives scenes.
-template <class T> class LinkAccountBase : public Framework::AutoCreateManager<T>, public LinkAccountCore {
+template <class T> class AccountManager : public Framework::AutoCreateManager<T> {
 public:
     static Ref<T> AccountInstance() { return Framework::AutoCreateManager<T>::Instance(); }
+};
 
+template <class T> class LinkAccountBase : public AccountManager<T>, public LinkAccountCore {
+public:
     void OnCreated() override {
-        Framework::AutoCreateManager<T>::OnCreated();
+        AccountManager<T>::OnCreated();
         Created();
     }
 

@@ -61,6 +61,12 @@ public:
     void AddSquadMessageToClan(std::shared_ptr<Clan::Squad> squad) override;
     void UpdateSquadMessageToClan(std::shared_ptr<Clan::Squad> squad) override;
     void RemoveSquadMessageToClan(UniqueId squadId) override;
+    void JoinSquad(MessageItem& item);
+    void LeaveSquad(MessageItem& item);
+    /// The squad bar's controls.
+    void CreateSquadFromBar();
+    void LeaveSquadFromBar();
+    void UpdateClanSquadButtons();
 
 private:
     void OnStarted() override;
@@ -109,6 +115,10 @@ private:
     void CalculateUnread();
     void UpdateNewMessagesCounter();
     ClanSquadRows<Chat::MessageInfo> SquadRowsOf();
+    Routine JoinSquadTask(Ref<MessageItem> item, std::shared_ptr<Clan::Squad> squad);
+    Routine LeaveSquadTask(Ref<MessageItem> item, UniqueId squadId);
+    Routine CreateSquadTask();
+    Routine LeaveSquadOnPreBattlePopUp();
 
     void HandleInputFieldPanel();
     void CheckGlobalChatLocked();
@@ -130,6 +140,10 @@ private:
     int _maxMessages = 50;
     /// A squad's row: the text with one {0} for the match type, and the two types.
     Ref<LocalizationKey> _squadKey, _rankedMatchKey, _casualMatchKey;
+    Ref<LocalizationKey> _joinSquadErrorTitle, _joinSquadErrorDescription;
+    Ref<class GameModes> _gameModes;
+    Ref<Engine::SceneObject> _createSquadButton, _leaveSquadButton;
+    bool _creatingSquad = false, _leavingCurrentSquad = false;
     Ref<Vexlo::Modules::Mentions::VexloMentionsInputField> _inputField;
     Ref<Engine::SceneObject> _inputFieldPanel;
     Ref<ChatPopUpWindow> _messageWindow;

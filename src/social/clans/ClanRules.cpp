@@ -15,12 +15,12 @@ const GameInfo::GameClan& Rules() {
 }
 
 DateTime LastMessageSent() {
-    const std::string text = Engine::Preferences::GetText(LastMessageSentKey);
+    const std::string text = Engine::Preferences::GetText(messageCooldowKey);
     return DateTime::TryParseIso(text).value_or(DateTime::MinValue());
 }
 
 void StoreMessageSent(DateTime utc) {
-    Engine::Preferences::SetText(LastMessageSentKey, utc.ToIso());
+    Engine::Preferences::SetText(messageCooldowKey, utc.ToIso());
     Engine::Preferences::Save();
 }
 

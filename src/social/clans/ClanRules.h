@@ -12,7 +12,7 @@ namespace ClanRules {
 const GameInfo::GameClan& Rules();
 
 /// The preference that holds when the player last wrote to the clan, in UTC.
-inline constexpr const char* LastMessageSentKey = "lastClanMessageSent";
+inline constexpr const char* messageCooldowKey = "lastClanMessageSent";
 /// The minimum date when none is stored or it cannot be read.
 DateTime LastMessageSent();
 void StoreMessageSent(DateTime utc);

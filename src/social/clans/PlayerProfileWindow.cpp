@@ -305,11 +305,11 @@ void PlayerProfileWindow::InvitePlayer() {
 }
 
 void PlayerProfileWindow::PromotePlayer() {
-    StartRoutine(ChangeSeniority(true));
+    StartRoutine(PromotePlayerTask());
 }
 
 void PlayerProfileWindow::DemotePlayer() {
-    StartRoutine(ChangeSeniority(false));
+    StartRoutine(DemotePlayerTask());
 }
 
 void PlayerProfileWindow::KickPlayer() {

@@ -79,6 +79,8 @@ private:
     void ShowLoadouts();
     void Feedback(const Ref<LocalizationKey>& key);
     Routine InvitePlayerTask();
+    Routine PromotePlayerTask() { return ChangeSeniority(true); }
+    Routine DemotePlayerTask() { return ChangeSeniority(false); }
     Routine ChangeSeniority(bool promote);
     Routine KickPlayerTask();
 
