@@ -29,6 +29,7 @@
 #include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
 #include "ui/shell/MessagePopups.h"
+#include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
@@ -51,7 +52,8 @@ DESCRIBE(ClanChatWindow,
                 _chestContributionInClanWindow, _chestCurrentContributionSliderInClanWindow, _chestEndsInClanWindow,
                 _chestStartsInClanWindow, _chestEndsInClanWindowObject, _chestStartsInClanWindowObject,
                 _chestRewardTitleKey, _chestRewardKey, _joinSquadErrorTitle, _joinSquadErrorDescription),
-         OPTIONAL(_messagesController),
+         OPTIONAL(_messagesController, _squadNotificationTitleKey, _squadNotificationMessageKey,
+                  _squadNotificationActionLabel),
          METHODS(GoBack, ShowScreen, OpenProfile, GetClanInfo, ViewClanInfo, SettingsButton, LeaveClan, MessageClan,
                  SearchClanButton, SearchClan, CreateClan, ShowChestInfo, OpenChest))
 
@@ -694,6 +696,16 @@ IClanSquadRows* ClanChatWindow::SquadRows() const {
 void ClanChatWindow::CreatedSquad(std::shared_ptr<Clan::Squad> squad) {
     if (!squad || squad->members.empty()) return;
     if (IClanSquadRows* rows = SquadRows()) rows->AddSquadMessageToClan(squad);
+    if (squad->HasMember(Player()->PublicId())) return;
+    const Ref<NotificationManager> notices = NotificationManager::Instance();
+    if (!notices || !_squadNotificationTitleKey || !_squadNotificationMessageKey || !_squadNotificationActionLabel)
+        return;
+    notices->ShowNotification(std::make_shared<NotificationManager::ActionInfo>(
+        _squadNotificationTitleKey->GetLocalized(),
+        _squadNotificationMessageKey->GetLocalized(squad->members.front().name),
+        _squadNotificationActionLabel->GetLocalized(), [self = Ref(this), squad] {
+            if (self) self->JoinSquad(squad);
+        }));
 }
 
 void ClanChatWindow::JoinedSquad(std::shared_ptr<Clan::Squad> squad) {

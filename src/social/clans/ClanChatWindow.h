@@ -211,6 +211,7 @@ private:
 
     // Squads.
     Ref<LocalizationKey> _joinSquadErrorTitle, _joinSquadErrorDescription;
+    Ref<LocalizationKey> _squadNotificationTitleKey, _squadNotificationMessageKey, _squadNotificationActionLabel;
 
     ClanTabs _currentTab = ClanTabs::Clan;
     bool _clanNeedUpdating = true;

@@ -7,7 +7,7 @@
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "support/OfflineMenu.h"
 #include "ui/shell/MessagePopups.h"
-#include "ui/shell/NotificationBase.h"
+#include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
@@ -58,9 +58,7 @@ TEST_F(AccountPieces, ReachedRanksAreReportedAtEachRankChangeWhileSignedIn) {
 }
 
 TEST(NotificationBanners, StayThreeSecondsUnlessTheirTemplateSays) {
-    struct Info : NotificationBaseInfo {};
-    struct Banner : NotificationBase<Info> {};
-    EXPECT_EQ(Banner().Duration(), 3.0f);
+    EXPECT_EQ(Spawn<NotificationToast>()->Duration(), 3.0f);
 }
 
 TEST_F(AccountPieces, TheSocialNetworkAsksOnlyForIdsOfLettersAndDigitsAndAlwaysAnswers) {
