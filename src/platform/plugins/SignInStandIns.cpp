@@ -74,6 +74,18 @@ void SignInStandIn::LogOut() {
     Journal(Json::Object({{"event", "signOut"}}));
 }
 
+void SignInStandIn::Graph(const std::string& path, std::function<void(const std::string&, const std::string&)> done) {
+    const Account* user = User();
+    Json answer = Json::Object({{"error", "unknown request"}});
+    if (!user)
+        answer = Json::Object({{"error", "not signed in"}});
+    else if (path == "me?fields=id,name")
+        answer = Json::Object({{"id", user->id}, {"name", user->name}});
+    else if (path == "me/friends")
+        answer = Json::Object({{"data", Json::Array()}});
+    Later(GetMode(), [done = std::move(done), text = answer.ToString()] { done("", text); });
+}
+
 void SignInStandIn::ReportAchievement(const std::string& id, double percent) {
     _reported.push_back(id);
     Journal(Json::Object({{"event", "achievement"}, {"id", id}, {"percent", percent}}));

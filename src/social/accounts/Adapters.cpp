@@ -83,6 +83,49 @@ void Deauthenticate(ISocialPlatform* platform) {
 
 FacebookPlatform::FacebookPlatform() : ServicePlatform(Platform::StandIn::Get<Platform::SocialNetworkSignIn>()) {}
 
+void FacebookPlatform::Callback(bool success, const std::string& error) {
+    if (!success) Log::Info("FacebookPlatformError: {}", error);
+    if (_callback) _callback(success);
+}
+
+void FacebookPlatform::Authenticate(std::function<void(bool)> done) {
+    _callback = std::move(done);
+    Service().Authenticate([this](bool signedIn) {
+        if (!signedIn) return Callback(false, "Failed to authenticate");
+        Log::Info("already logged in");
+        LoadUserInfo();
+    });
+}
+
+void FacebookPlatform::LogIn(std::function<void(bool)> done) {
+    _callback = std::move(done);
+    Log::Info("login {}", Permissions);
+    Service().LogIn([this](bool signedIn) {
+        if (!signedIn) return Callback(false, "OnLogin Cancelled");
+        Log::Info("OnLogin success ");
+        LoadUserInfo();
+    });
+}
+
+void FacebookPlatform::LoadUserInfo() {
+    Log::Info("login complete {}", IsAuthenticated() ? "True" : "False");
+    if (!IsAuthenticated() || Token().empty()) return Callback(false, "No token");
+    Service().Graph("me?fields=id,name", [this](const std::string& error, const std::string& answer) {
+        if (!error.empty()) return Callback(false, "Failed to get profile");
+        const std::optional<Json> read = Json::TryParse(answer);
+        if (!read || !read->IsObject() || !(*read)["error"].IsNull()) return Callback(false, "Error getting profile");
+        // The id stays the signed-in account's, whatever the answer says.
+        _userName = (*read)["name"].IsText() ? (*read)["name"].AsText() : "";
+        Callback(true, "");
+    });
+}
+
+void FacebookPlatform::LogOut() {
+    Log::Info("logout");
+    _userName.clear();
+    ServicePlatform::LogOut();
+}
+
 void FacebookPlatform::LoadUsers(const std::vector<std::string>& userIds,
                                  std::function<void(std::vector<FBUserProfile>)> done) {
     // The ids go into the service's query and into picture addresses: anything but letters and digits is dropped.

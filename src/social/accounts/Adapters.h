@@ -19,8 +19,8 @@ public:
     std::string Token() const;
     bool IsAuthenticated() const override;
     void Authenticate(std::function<void(bool success)> done) override;
-    void LogIn(std::function<void(bool success)> done);
-    void LogOut();
+    virtual void LogIn(std::function<void(bool success)> done);
+    virtual void LogOut();
     Platform::SignInStandIn& Service() const { return _service; }
 
 private:
@@ -35,6 +35,13 @@ public:
     FacebookPlatform();
 
     std::string TypeName() const override { return "FacebookPlatform"; }
+    std::string UserName() const override { return _userName; }
+    /// Signs in with a login the service kept, then reads the user's name.
+    void Authenticate(std::function<void(bool success)> done) override;
+    /// The interactive login, then the user's name.
+    void LogIn(std::function<void(bool success)> done) override;
+    void LogOut() override;
+    /// The social network keeps no achievements.
     void ReportProgress(const std::string&, double, std::function<void(bool)> done) override { done(false); }
     void ShowAchievementsUI() override {}
 
@@ -45,6 +52,14 @@ public:
     /// The players of those ids, by the service's records. Only ids of letters and digits are asked for; the callback
     /// comes once, with an empty list when there is no one to ask for.
     void LoadUsers(const std::vector<std::string>& userIds, std::function<void(std::vector<FBUserProfile>)> done);
+
+private:
+    void LoadUserInfo();
+    void Callback(bool success, const std::string& error);
+
+    static constexpr const char* Permissions = "public_profile";
+    std::string _userName;
+    std::function<void(bool)> _callback;
 };
 
 /// The platform's games service: it is linked automatically, and keeps the achievements.
