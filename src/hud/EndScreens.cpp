@@ -21,7 +21,7 @@
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
-#include "social/ClanBadge.h"
+#include "social/clans/ClanBadge.h"
 #include "ui/UiKit.h"
 
 #include <algorithm>

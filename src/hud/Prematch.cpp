@@ -11,7 +11,7 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
-#include "social/ClanBadge.h"
+#include "social/clans/ClanBadge.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;

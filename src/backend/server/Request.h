@@ -21,6 +21,7 @@ public:
     static Json Done() { return Json::Object({{"code", "200"}}); }
 
     Database& Data() const;
+    Server& GetServer() const { return _server; }
     Peer& GetPeer() const { return Require(_peer); }
     const Json& Body() const { return _body; }
 

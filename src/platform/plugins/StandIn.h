@@ -38,6 +38,8 @@ public:
     PluginValue Invoke(const std::string& method, const Json& arguments);
 
     void SetMode(Mode mode) { _mode = mode; }
+    Mode GetMode() const { return _mode; }
+    const std::string& Name() const { return _name; }
     /// The latest calls, oldest first.
     const std::deque<Call>& Calls() const { return _calls; }
 

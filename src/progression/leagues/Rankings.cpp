@@ -12,7 +12,7 @@
 #include "progression/LeagueBadgeController.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/ProfileRecords.h"
-#include "social/ClanBadge.h"
+#include "social/clans/ClanBadge.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"

@@ -47,6 +47,12 @@ Json ClanBody(const Clan::ClanProfile& clan) {
                  {"badge", clan.metadata.badge}});
 }
 
+/// An account query answers under "response".
+Reader<Account::AccountLinkData> ReadLinkedAccount() {
+    return
+        [](const Json& answer) { return FromJson<std::shared_ptr<Account::AccountLinkData>>(answer.At("response")); };
+}
+
 Reader<Clan::ClanProfile> ReadClan() {
     return [](const Json& answer) { return FromJson<std::shared_ptr<Clan::ClanProfile>>(answer.At("clan")); };
 }
@@ -326,20 +332,17 @@ Done Client::LinkGooglePlayAccount(const std::string& socialId, const std::strin
 }
 
 Answer<Account::AccountLinkData> Client::GetUserWithFacebookId(const std::string& socialId, const std::string& token) {
-    return CreateRequest(GetPlayerWithFacebookIDRoute, ProviderBody(socialId, token), Read<Account::AccountLinkData>(),
-                         Hook());
+    return CreateRequest(GetPlayerWithFacebookIDRoute, ProviderBody(socialId, token), ReadLinkedAccount(), Hook());
 }
 
 Answer<Account::AccountLinkData> Client::GetUserWithGameCenterId(const std::string& socialId,
                                                                  const std::string& token) {
-    return CreateRequest(GetPlayerWithGameCenterIDRoute, ProviderBody(socialId, token),
-                         Read<Account::AccountLinkData>(), Hook());
+    return CreateRequest(GetPlayerWithGameCenterIDRoute, ProviderBody(socialId, token), ReadLinkedAccount(), Hook());
 }
 
 Answer<Account::AccountLinkData> Client::GetUserWithGooglePlayId(const std::string& socialId,
                                                                  const std::string& token) {
-    return CreateRequest(GetPlayerWithGooglePlayIDRoute, ProviderBody(socialId, token),
-                         Read<Account::AccountLinkData>(), Hook());
+    return CreateRequest(GetPlayerWithGooglePlayIDRoute, ProviderBody(socialId, token), ReadLinkedAccount(), Hook());
 }
 
 Done Client::ReportAbuse(UniqueId offenderPublicId, std::optional<AbuseReason> reason, const Json& metadata) {

@@ -7,10 +7,10 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
-#include "social/ClanBadge.h"
 #include "social/ClanManager.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatMessages.h"
+#include "social/clans/ClanBadge.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;

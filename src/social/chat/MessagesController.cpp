@@ -1,5 +1,8 @@
 #include "social/chat/MessagesController.h"
 
+#include "social/ClanManager.h"
+#include "ui/matchmaking/GameModes.h"
+
 #include "app/App.h"
 #include "base/Fields.h"
 #include "base/Format.h"
@@ -31,9 +34,11 @@ DESCRIBE(MessagesController,
                 _bannedPanel),
          FIELDS(_noClanPanel, _reconnectingPanel, _messageTypes, _recyclingList, _regionPanel, _worldPanel,
                 _regionLabel, _worldLabel, _termsOfServiceData, _chatSelectedTabs, _chatNotSelectedTabs),
-         OPTIONAL(_newMessagesTopBar), PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
-         METHODS(SelectChatTab, SelectClanTab, ToggleRegionWorldChat, SendMessage, AcceptTermsOfService, ScrollToTop,
-                 SetBothInactive, SetFriendlyBattleActive),
+         OPTIONAL(_newMessagesTopBar, _squadKey, _rankedMatchKey, _casualMatchKey, _joinSquadErrorTitle,
+                  _joinSquadErrorDescription, _gameModes, _createSquadButton, _leaveSquadButton),
+         PROPERTIES(CurrentGlobalTopic, UnreadGlobal, UnreadClan),
+         METHODS(CreateSquadFromBar, LeaveSquadFromBar, SelectChatTab, SelectClanTab, ToggleRegionWorldChat,
+                 SendMessage, AcceptTermsOfService, ScrollToTop, SetBothInactive, SetFriendlyBattleActive),
          OVERLOAD(SendClanWarStateUpdateMessage, bool))
 
 namespace {
@@ -66,6 +71,8 @@ int64_t LastSeen(const char* key) {
 // ---- Start and end ----
 
 void MessagesController::OnStarted() {
+    if (const Ref<ClanManager> clans = App::GetClanManager())
+        clans->EventUpdateLocalPlayerSquad.Add(this, &MessagesController::UpdateClanSquadButtons);
     if (const auto layout = _messageItem->GetObject().GetComponent<LayoutRect>()) _cellHeight = layout->Box().height;
     if (_cellHeight <= 0) _cellHeight = DefaultCellHeight;
     if (!_newMessagesTopBar) _newMessagesTopBar = ChatUnreadMark::Find();
@@ -401,6 +408,10 @@ Ref<ListCell> MessagesController::GetCellView(RecyclingList& list, int dataIndex
     item->EventOpenProfile.Add(this, &MessagesController::OpenProfileWindow);
     item->EventReportClicked.Remove(this, &MessagesController::OpenReportWindow);
     item->EventReportClicked.Add(this, &MessagesController::OpenReportWindow);
+    item->EventJoinSquadClicked.Remove(this, &MessagesController::JoinSquad);
+    item->EventJoinSquadClicked.Add(this, &MessagesController::JoinSquad);
+    item->EventLeaveClicked.Remove(this, &MessagesController::LeaveSquad);
+    item->EventLeaveClicked.Add(this, &MessagesController::LeaveSquad);
 
     const char* key = ChatTabActive() ? LastGlobalMessageSeen : ClanTabActive() ? LastClanMessageSeen : nullptr;
     if (key && row->timestamp.Ticks() > LastSeen(key))

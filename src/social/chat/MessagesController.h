@@ -3,6 +3,8 @@
 #include "social/chat/ChatFilters.h"
 #include "social/chat/ChatRows.h"
 #include "social/chat/ChatWidgets.h"
+#include "social/clans/ClanSquadRows.h"
+#include "social/clans/IClanSquadRows.h"
 #include "social/mqtt/MqttTypes.h"
 #include "ui/shell/InfoPopupData.h"
 
@@ -16,7 +18,7 @@ class VexloMentionsInputField;
 
 /// The chat screen: the world or language room on one tab, the clan's room on the other. It keeps a list of rows for
 /// each, merges history and live messages into them, counts what is unread, and sends the player's messages.
-class MessagesController final : public Engine::Component, public Engine::IListSource {
+class MessagesController final : public Engine::Component, public Engine::IListSource, public IClanSquadRows {
     ENGINE_COMPONENT(MessagesController)
 
 public:
@@ -54,6 +56,17 @@ public:
     std::string CurrentGlobalTopic() const { return _currentGlobalTopic; }
     int UnreadGlobal() const { return _newGlobalCountUnread; }
     int UnreadClan() const { return _newClanCountUnread; }
+
+    // The clan's squads, as rows of the clan room; the clan screen hands them over.
+    void AddSquadMessageToClan(std::shared_ptr<Clan::Squad> squad) override;
+    void UpdateSquadMessageToClan(std::shared_ptr<Clan::Squad> squad) override;
+    void RemoveSquadMessageToClan(UniqueId squadId) override;
+    void JoinSquad(MessageItem& item);
+    void LeaveSquad(MessageItem& item);
+    /// The squad bar's controls.
+    void CreateSquadFromBar();
+    void LeaveSquadFromBar();
+    void UpdateClanSquadButtons();
 
 private:
     void OnStarted() override;
@@ -101,6 +114,11 @@ private:
     void OnScroll();
     void CalculateUnread();
     void UpdateNewMessagesCounter();
+    ClanSquadRows<Chat::MessageInfo> SquadRowsOf();
+    Routine JoinSquadTask(Ref<MessageItem> item, std::shared_ptr<Clan::Squad> squad);
+    Routine LeaveSquadTask(Ref<MessageItem> item, UniqueId squadId);
+    Routine CreateSquadTask();
+    Routine LeaveSquadOnPreBattlePopUp();
 
     void HandleInputFieldPanel();
     void CheckGlobalChatLocked();
@@ -120,6 +138,12 @@ private:
     Ref<MessageCell> _messageItem;
     Ref<Engine::Label> _messageBoxText;
     int _maxMessages = 50;
+    /// A squad's row: the text with one {0} for the match type, and the two types.
+    Ref<LocalizationKey> _squadKey, _rankedMatchKey, _casualMatchKey;
+    Ref<LocalizationKey> _joinSquadErrorTitle, _joinSquadErrorDescription;
+    Ref<class GameModes> _gameModes;
+    Ref<Engine::SceneObject> _createSquadButton, _leaveSquadButton;
+    bool _creatingSquad = false, _leavingCurrentSquad = false;
     Ref<Vexlo::Modules::Mentions::VexloMentionsInputField> _inputField;
     Ref<Engine::SceneObject> _inputFieldPanel;
     Ref<ChatPopUpWindow> _messageWindow;

@@ -6,12 +6,14 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "progression/leagues/LeagueScreen.h"
 #include "progression/leagues/TopPlayersHome.h"
 #include "progression/quests/QuestPopup.h"
 #include "social/chat/ChatWidgets.h"
 #include "social/clans/ProfileAndClanPopUp.h"
+#include "social/clans/SetNamePopup.h"
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
@@ -48,7 +50,7 @@ void OpenLoadoutInventory(std::shared_ptr<BaseItem> item, int loadoutIndex, User
 }
 
 void ShowSetName() {
-    NOT_BUILT("SetNamePopup::Show");
+    PopupManager::Instance()->ShowScreen<SetNamePopup>();
 }
 
 void ShowChat() {
@@ -56,12 +58,11 @@ void ShowChat() {
 }
 
 void ShowProfile() {
-    if (const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>())
-        popup->ShowProfile(App::PrivateUser()->PublicId());
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowProfile(App::PrivateUser()->CreatePublicVersion());
 }
 
 void ShowInbox() {
-    NOT_BUILT("ProfileAndClanPopUp::ShowInbox");
+    PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>()->ShowInbox(App::PrivateUser()->CreatePublicVersion());
 }
 
 void ShowQuests() {

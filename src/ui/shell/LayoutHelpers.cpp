@@ -19,7 +19,6 @@ DESCRIBE(HorizontalScrollPaging, FIELDS(_scrollRect), PROPERTIES(CurrentPageInde
 DESCRIBE(UVImageScaler, FIELDS(_canvas, _image), METHODS(SetUVRect))
 DESCRIBE(TileDecal, FIELDS(_canvas, _tileImage, _decalObj, rows, columns), METHODS(SetGrid))
 DESCRIBE(GradientBlock, FIELDS(_gradientEffect))
-DESCRIBE(GradientUIBar, FIELDS(_uiBlock, _content))
 
 // ---- Notches ----
 
@@ -192,12 +191,4 @@ void TileDecal::SetGrid() {
 void GradientBlock::SetUp(Color left, Color right) {
     _gradientEffect->SetColor(Color::White);
     _gradientEffect->SetGradient({left, right}, Axis::Horizontal);
-}
-
-void GradientUIBar::SetUpGradient(const std::vector<Color>& keys) {
-    for (size_t key = 0; key + 1 < keys.size(); ++key) {
-        const Ref<SceneObject> block =
-            Instantiate(_uiBlock, Placement{.parent = _content->GetObject(), .active = true});
-        block->GetComponent<GradientBlock>()->SetUp(keys[key], keys[key + 1]);
-    }
 }

@@ -174,15 +174,3 @@ public:
 private:
     Ref<Engine::Image> _gradientEffect;
 };
-
-/// A colour gradient as a row of blended blocks, one for each pair of neighbouring keys.
-class GradientUIBar final : public Engine::Component {
-    ENGINE_COMPONENT(GradientUIBar)
-
-public:
-    void SetUpGradient(const std::vector<Color>& keys);
-
-private:
-    Ref<Engine::SceneObject> _uiBlock;
-    Ref<Engine::LayoutRect> _content;
-};

@@ -1,39 +1,46 @@
 #pragma once
-#include "engine/ui/Image.h"
-#include "ui/shell/MenuSound.h"
+#include "engine/scene/SceneObject.h"
+#include "ui/UiTypes.h"
 
-/// What a tab bar over categories of type `T` does when one of its tabs is picked.
+namespace Engine {
+class Image;
+}
+
+/// What a group of tab buttons over the enumeration `T` reports to, found among the buttons' parents.
 template <class T> class ITabListener {
 public:
     virtual ~ITabListener() = default;
     virtual void SelectTab(T tab) = 0;
 };
 
-/// A tab of a bar over categories of type `T`: it tells the nearest listener above it, and colours its ground.
-template <class T> class TabButton : public Engine::Component {
-public:
-    T Category() const { return _category; }
+/// A tab's button. A tap tells the nearest listener among its parents, and plays the button sound; being selected
+/// only changes its background colour.
+class TabButtonBase : public Engine::Component {
+    ENGINE_COMPONENT(TabButtonBase)
 
-    virtual void SetTab() {
-        for (Ref<Engine::SceneObject> object = GetObject(); object; object = object->Parent())
-            for (const Ref<Engine::Component> component : object->template GetComponents<Engine::Component>())
-                if (auto* listener = dynamic_cast<ITabListener<T>*>(component.operator->()))
-                    return SelectAndSound(*listener);
-        PlaySound();
-    }
-    virtual void Selected(bool selected) {
-        if (_bg) _bg->SetColor(selected ? _selectedColor : _unselectedColor);
-    }
+public:
+    /// Bound to the button's click.
+    void Click();
+    virtual void Selected(bool selected);
 
 protected:
-    T _category{};
-    Color _selectedColor = Color::White, _unselectedColor = Color::Grey;
-    Ref<Engine::Image> _bg;
+    virtual void Notify() = 0;
+    int CategoryNumber() const { return _category; }
 
 private:
-    void SelectAndSound(ITabListener<T>& listener) {
-        listener.SelectTab(_category);
-        PlaySound();
+    int _category = 0;
+    Ref<Engine::Image> _background;
+    Color _selectedColor = Color::White, _normalColor = Color::White;
+};
+
+template <class T> class TabButton : public TabButtonBase {
+public:
+    T Category() const { return static_cast<T>(CategoryNumber()); }
+
+protected:
+    void Notify() override {
+        for (Ref<Engine::SceneObject> above = GetObject().Parent(); above; above = above->Parent())
+            for (Engine::Component* component : above->ComponentList())
+                if (auto* listener = dynamic_cast<ITabListener<T>*>(component)) return listener->SelectTab(Category());
     }
-    static void PlaySound() { PlayMenuSound(&MenuAudioPlayer::ButtonGeneral); }
 };

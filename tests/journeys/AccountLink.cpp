@@ -1,0 +1,104 @@
+#include "support/DrivenGame.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr const char* Social = "/LinkBlocks/SocialNetwork";
+
+void WaitForMenu(DrivenGame& game) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    game.WaitUntilGone("Connecting");
+}
+
+std::string NewestPlayer(const TestBackend& backend) {
+    const std::string players = backend.Admin("players");
+    return players.substr(players.rfind('\n') + 1, 36);
+}
+
+/// A new account goes into the tutorial first; here it is skipped.
+void PastTheTutorial(DrivenGame& game, const TestBackend& backend) {
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    backend.Admin("skip-tutorial " + NewestPlayer(backend));
+    game.Restart();
+    WaitForMenu(game);
+}
+
+void OpenOwnProfile(DrivenGame& game) {
+    game.Click("/TopBar/Player");
+    game.WaitFor("/ProfilePage/EditName");
+}
+
+void SignIn(DrivenGame& game, const std::string& account) {
+    game.Click(std::string(Social) + " > Log in");
+    game.WaitFor("Test sign-in");
+    game.Screenshot("sign-in-dialog");
+    game.Click("/SignInTestDialog/Name");
+    game.Type(account);
+    game.Click("/SignInTestDialog > Sign in");
+    game.WaitUntilGone("/SignInTestDialog");
+}
+
+} // namespace
+
+TEST(Journey, AccountLink) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    PastTheTutorial(game, backend);
+    const std::string first = NewestPlayer(backend);
+
+    // A name, then a link with the social network's account.
+    OpenOwnProfile(game);
+    game.Click("/ProfilePage/EditName");
+    game.Click("/SetNamePopup/NickInput");
+    for (int erase = 0; erase < 20; ++erase) game.Press(Engine::Key::Backspace);
+    game.Type("Anais");
+    game.Click("/SetNamePopup > OK");
+    game.WaitFor("/SetNamePopup/Warning");
+    game.Click("/SetNamePopup > OK");
+    game.WaitFor("/ProfilePage > Anais");
+    game.ScrollTo("/ProfilePage/Scroll", std::string(Social) + " > Log in");
+    game.Screenshot("profile");
+    SignIn(game, "Ana Social");
+    game.Click(std::string(Social) + " > Link");
+    game.WaitFor(std::string(Social) + "/Linked > Anais");
+    EXPECT_FALSE(game.CanClick(std::string(Social) + " > Switch")) << "the linked account is the one playing";
+    game.Screenshot("linked");
+
+    // Holding the reset control leaves this account for a new one.
+    game.ScrollTo("/ProfilePage/Scroll", "/LinkBlocks/Reset/Hold");
+    const DrivenGame::Found hold = game.Find("/LinkBlocks/Reset/Hold");
+    game.PointerDown(*hold.screen);
+    game.Play(5.5);
+    game.PointerUp();
+    game.WaitFor("Reset the account?");
+    game.Screenshot("reset");
+    game.Click("/ConfirmationPopup > Yes");
+    game.WaitUntil("a new account", [&] { return NewestPlayer(backend) != first; }, 60);
+    game.WaitForValue("AppStateManager.CurrentState", "Battle", 60);
+    PastTheTutorial(game, backend);
+    OpenOwnProfile(game);
+    EXPECT_FALSE(game.Shows("/ProfilePage > Anais"));
+
+    // Signing in again finds the linked account, and the switch goes back to it.
+    game.ScrollTo("/ProfilePage/Scroll", std::string(Social));
+    // The service still holds the sign-in: the block has found the linked account by itself, or is about to.
+    game.WaitFor(std::string(Social) + " > Switch");
+    game.Click(std::string(Social) + " > Log out");
+    game.WaitFor(std::string(Social) + " > Log in");
+    SignIn(game, "Ana Social");
+    game.WaitFor(std::string(Social) + "/Linked > Anais");
+    game.Screenshot("found");
+    game.Click(std::string(Social) + " > Switch");
+    game.WaitFor("Switch account");
+    game.Screenshot("switch");
+    game.Click("/LinkedAccountPopup > Yes");
+    game.WaitForLog("Profile Loaded " + first, 60);
+    game.Play(1);
+    WaitForMenu(game);
+    OpenOwnProfile(game);
+    game.WaitFor("/ProfilePage > Anais");
+    game.Screenshot("switched-back");
+}

@@ -1,0 +1,148 @@
+#include "base/DateTime.h"
+#include "support/ClanJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr const char* Screen = "ClanChatWindow.";
+
+/// Seconds from the back end's time to just past the next start of the collect days.
+int SecondsToCollectDay(const TestBackend& backend) {
+    constexpr int CollectDay = 6, Week = 7;
+    const std::string said = backend.Admin("clock 1");
+    const DateTime now = DateTime::TryParseIso(said.substr(said.rfind(' ') + 1)).value();
+    const int days = (CollectDay + Week - now.DayOfWeek()) % Week;
+    const DateTime next = now.Date().AddDays(days == 0 ? Week : days).AddMinutes(10);
+    return static_cast<int>((next - now).TotalSeconds());
+}
+
+/// The own profile's second tab.
+void OpenInbox(DrivenGame& game) {
+    game.Click("/TopBar/Player");
+    game.Click("/ProfilePage/Tabs/InboxOff");
+}
+
+} // namespace
+
+TEST(Journey, Clan) {
+    TestBackend backend;
+    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder()});
+    ReachMenuRanked(ana, backend, "Anais");
+
+    ana.Click("/MenuBar/Clan");
+    ana.WaitFor("Found a clan");
+    ana.Screenshot("no-clan");
+    ana.Click("/ClanScreen > Found a clan");
+    TypeInto(ana, "/CreateClan/NameInput", "Night Owls");
+    TypeInto(ana, "/CreateClan/Description", "We play at night");
+    ana.Click("/CreateClan/Type/Next");
+    ana.Click("/CreateClan/Type/Previous");
+    ana.Click("/CreateClan/Trophies/More");
+    ana.Click("/CreateClan/Trophies/Less");
+    ana.Click("Edit badge");
+    ana.Click("/CreateClan/Symbol3");
+    ana.Click("/CreateClan/ColorCount/More");
+    ana.Screenshot("badge-editor");
+    ana.Click("Use badge");
+    ana.Click("/CreateClan/Location/Browse");
+    ana.ScrollTo("/CreateClan/Countries/List", "BRAZIL");
+    ana.Screenshot("countries");
+    ana.Click("BRAZIL");
+    ana.WaitFor("/CreateClan/Location > BRAZIL");
+    ana.Screenshot("create-clan");
+    ana.Click("/CreateClan/Settings/Actions/Create");
+    ana.WaitUntilGone("/CreateClan");
+    ana.WaitFor("/ClanScreen/ClanPanel/Info > Night Owls");
+    ana.WaitFor("/ClanScreen/ClanPanel/Info > Brazil");
+    ana.Screenshot("own-clan");
+
+    // Another player finds the clan and joins it.
+    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .width = 2340, .height = 1080});
+    ReachMenuRanked(bia, backend, "Bianca");
+    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder()});
+    const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");
+    bia.Click("/MenuBar/Clan");
+    TypeInto(bia, "/ClanScreen/SearchPanel/Bar/Term", "Owls");
+    bia.Click("/ClanScreen/SearchPanel/Bar/Search");
+    bia.WaitFor("/ClanScreen/SearchPanel/Results > Night Owls");
+    bia.Screenshot("search");
+    bia.Click("/ClanScreen/SearchPanel/Results > Night Owls");
+    bia.WaitFor("/ClanPage > Join");
+    bia.Screenshot("clan-page");
+
+    bia.Click("/ClanPage > Join");
+    bia.WaitFor("/ClanScreen/ClanPanel/Info > Night Owls");
+    bia.WaitFor("/ClanScreen/ClanPanel/Members > Anais");
+
+    // The commander invites a third player, who answers from the inbox.
+    ana.Call(std::string(Screen) + "OpenProfile", {cyId});
+    ana.Click("/ProfilePage > Invite");
+    ana.WaitFor("Invitation sent");
+    ana.Screenshot("invited");
+    ana.Click("/ProfileAndClanPopUp/Close");
+    cy.Play(1);
+    OpenInbox(cy);
+    cy.WaitFor("/InviteRow > Night Owls");
+    cy.Screenshot("inbox");
+    cy.Click("/InviteRow > Join");
+    cy.WaitUntilGone("/ProfileAndClanPopUp");
+
+    // The commander sees three members, promotes one and writes to the clan.
+    ana.Click("/MenuBar/Clan");
+    ana.Click("/ClanScreen/Tabs/SearchOff");
+    ana.Click("/ClanScreen/Tabs/ClanOff");
+    ana.WaitFor("/ClanScreen/ClanPanel/Members > Cyrus");
+    ana.WaitFor("/ClanScreen/ClanPanel/Info > 3/25");
+    ana.Screenshot("members");
+    ana.Click("/ClanScreen/ClanPanel/Members > Bianca");
+    ana.WaitFor("/ProfilePage > Promote");
+    ana.Screenshot("member-profile");
+    ana.Click("/ProfilePage > Promote");
+    ana.WaitFor("Promoted");
+    ana.WaitFor("/ProfilePage > Senior member");
+    ana.Click("/ProfileAndClanPopUp/Close");
+    ana.Click("/ClanScreen/ClanPanel/Actions/Message");
+    TypeInto(ana, "/MessageClan/TitleInput", "Tonight");
+    TypeInto(ana, "/MessageClan/MessageInput", "Chest run at nine");
+    ana.Screenshot("message");
+    ana.Click("/MessageClan > Send");
+    ana.WaitUntilGone("/MessageClan");
+    ana.WaitFor("/ClanScreen/ClanPanel/Actions/Cooldown");
+    bia.Play(1);
+    OpenInbox(bia);
+    bia.WaitFor("/MessageRow > Chest run at nine");
+    bia.Screenshot("clan-message");
+    bia.Click("/ProfileAndClanPopUp/Close");
+
+    // A member cannot remove the commander; the commander removes a member.
+    bia.Click("/ClanScreen/ClanPanel/Members > Anais");
+    bia.WaitFor("/ProfilePage > Anais");
+    EXPECT_FALSE(bia.Shows("/ProfilePage > Remove"));
+    bia.Click("/ProfileAndClanPopUp/Close");
+    ana.Click("/ClanScreen/ClanPanel/Members > Cyrus");
+    ana.Click("/ProfilePage > Remove");
+    ana.Click("/ConfirmationPopup > Yes");
+    ana.WaitFor("Removed from the clan");
+    ana.Click("/ProfileAndClanPopUp/Close");
+    cy.Click("/MenuBar/Clan");
+    cy.WaitFor("/ClanScreen > Found a clan");
+
+    // The week's kills fill the chest; on the collect day each contributor opens it once.
+    backend.Admin("clan-kills " + std::string(backend.Admin("players")).substr(0, 36) + " 60");
+    backend.Admin("clock " + std::to_string(SecondsToCollectDay(backend)));
+    ana.Restart();
+    WaitForMenu(ana);
+    ana.Click("/MenuBar/Clan");
+    ana.Click("/ClanScreen/Tabs/ChestOff");
+    ana.WaitFor("/ClanScreen/ChestPanel > Open");
+    ana.Screenshot("chest");
+    ana.Click("/ClanScreen/ChestPanel > Open");
+    ana.WaitForValue("AppStateManager.CurrentState", "Chest");
+    ana.Call(std::string(Screen) + "ShowScreen");
+    ana.Click("/ClanScreen/Tabs/ChestOff");
+    ana.WaitFor("/ClanScreen/ChestPanel/Body/Status/Waiting");
+    ana.Screenshot("chest-opened");
+    EXPECT_FALSE(ana.Shows("/ClanScreen/ChestPanel > Open"));
+}

@@ -1,0 +1,95 @@
+#include "data/user/PrivateProfile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "social/accounts/LinkAccountUI.h"
+#include "social/clans/ProfileAndClanPopUp.h"
+#include "social/clans/SetNamePopup.h"
+#include "support/OfflineMenu.h"
+#include "ui/shell/PopupManager.h"
+
+using namespace Engine;
+using State = ProfileAndClanPopUp::State;
+
+namespace {
+
+bool Visible(const Ref<Component>& popup, std::string_view path) {
+    const Ref<SceneObject> found = popup->GetObject().Find(path);
+    return found && found->ActiveInHierarchy();
+}
+
+} // namespace
+
+using ProfilePopup = OfflineMenu;
+
+TEST_F(ProfilePopup, AFailedFetchHidesTheIndicatorAndALateAnswerIsIgnored) {
+    const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>();
+    // Offline, every fetch fails.
+    popup->ShowClan(UniqueId::Generate());
+    StepFrames(5);
+    TakeFaults();
+    EXPECT_FALSE(popup->IsLoading());
+    EXPECT_EQ(popup->CurrentState(), State::Clan);
+
+    // A clan fetch overtaken by the own profile, which needs none, leaves that profile shown.
+    popup->ShowClan(UniqueId::Generate());
+    popup->ShowProfile(App::PrivateUser()->PublicId());
+    EXPECT_FALSE(popup->IsLoading());
+    StepFrames(5);
+    TakeFaults();
+    EXPECT_EQ(popup->CurrentState(), State::Profile);
+    EXPECT_TRUE(Visible(popup, "Window/Body/Pages/ProfilePage"));
+    EXPECT_FALSE(Visible(popup, "Window/Body/Pages/ClanPage"));
+}
+
+TEST_F(ProfilePopup, BackWithNothingToGoBackToOnlyHidesTheControls) {
+    const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>();
+    popup->ShowClan(UniqueId::Generate());
+    StepFrames(5);
+    TakeFaults();
+    popup->ShowProfile(App::PrivateUser()->PublicId());
+    popup->BackToLastWindow(); // to a clan that was never cached
+    EXPECT_FALSE(popup->IsLoading());
+    EXPECT_FALSE(Visible(popup, "Window/Top/BackButton"));
+    EXPECT_EQ(popup->VisitedCount(), 0u);
+    popup->BackToLastWindow(); // and with an empty stack
+    EXPECT_EQ(popup->VisitedCount(), 0u);
+}
+
+TEST_F(ProfilePopup, ClosingThePopupHidesAPendingIndicator) {
+    const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>();
+    popup->ShowClan(UniqueId::Generate());
+    PopupManager::Instance()->Back();
+    StepFrames(30);
+    TakeFaults();
+    EXPECT_FALSE(popup->IsLoading());
+    EXPECT_EQ(popup->CurrentState(), State::None);
+}
+
+TEST_F(ProfilePopup, ANameTheProfileWouldRefuseIsNotConfirmed) {
+    App::PrivateUser()->SetNickname("Valid Name");
+    const auto popup = PopupManager::Instance()->ShowScreen<SetNamePopup>();
+    StepFrames();
+    const auto input = popup->GetObject().Find("Window/Body/NameRow/NickInput")->GetComponent<InputField>();
+    for (const char* refused : {"Player", "player"}) {
+        input->SetText(refused);
+        popup->OnConfirm();
+        popup->OnConfirm(); // past the warning of a change
+        EXPECT_EQ(App::PrivateUser()->Nickname(), "Valid Name") << refused;
+        EXPECT_TRUE(popup->GetObject().ActiveSelf()) << refused;
+    }
+    input->SetText("  -Ana!_ Maria  ");
+    EXPECT_EQ(input->Text(), "Ana_ Maria");
+    popup->OnConfirm();
+    popup->OnConfirm();
+    EXPECT_EQ(App::PrivateUser()->Nickname(), "Ana_ Maria");
+}
+
+TEST_F(ProfilePopup, TheSwitchPopupShowsOneMessageAndActsOncePerPress) {
+    const auto popup = PopupManager::Instance()->ShowScreen<LinkedAccountPopup>();
+    popup->SetButton(Account::SocialPlatform::Facebook, Account::LinkedAccountMessage::Found);
+    popup->SetButton(Account::SocialPlatform::Facebook, Account::LinkedAccountMessage::Override);
+    EXPECT_TRUE(Visible(popup, "Window/Body/Override"));
+    EXPECT_FALSE(Visible(popup, "Window/Body/Found"));
+    const auto yes = popup->GetObject().Find("Window/Buttons/Yes")->GetComponent<Button>();
+    EXPECT_EQ(yes->onClick.Count(), 1);
+}

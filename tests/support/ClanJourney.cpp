@@ -1,0 +1,56 @@
+#include "support/ClanJourney.h"
+
+#include "support/TestBackend.h"
+
+void WaitForMenu(DrivenGame& game) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    game.WaitUntilGone("Connecting");
+}
+
+std::string ReachMenuRanked(DrivenGame& game, const TestBackend& backend, const std::string& name) {
+    game.WaitForLog("Profile Loaded");
+    game.Quit();
+    // The newest player is this one; the commands change no one else.
+    const std::string players = backend.Admin("players");
+    const std::string id = players.substr(players.rfind('\n') + 1, 36);
+    backend.Admin("skip-tutorial " + id);
+    backend.Admin("grant " + id + " score 2000");
+    game.Restart();
+    WaitForMenu(game);
+    game.Click("/TopBar/Player");
+    game.Click("/ProfilePage/EditName");
+    game.Click("/SetNamePopup/NickInput");
+    for (int erase = 0; erase < 20; ++erase) game.Press(Engine::Key::Backspace);
+    game.Type(name);
+    game.Click("/SetNamePopup > OK");
+    // Past the tutorial a change of name is confirmed twice.
+    game.WaitFor("/SetNamePopup/Warning");
+    game.Click("/SetNamePopup > OK");
+    game.WaitUntilGone("/SetNamePopup");
+    game.WaitFor("/ProfilePage > " + name);
+    game.Click("/ProfileAndClanPopUp/Close");
+    game.WaitUntilGone("/ProfileAndClanPopUp");
+    return id;
+}
+
+void TypeInto(DrivenGame& game, const std::string& field, const std::string& text) {
+    game.Click(field);
+    game.Type(text);
+    game.Press(Engine::Key::Return);
+}
+
+void FoundClan(DrivenGame& game, const std::string& name) {
+    game.Click("/ClanScreen > Found a clan");
+    TypeInto(game, "/CreateClan/NameInput", name);
+    game.Click("/CreateClan/Settings/Actions/Create");
+    game.WaitUntilGone("/CreateClan");
+    game.WaitFor("/ClanScreen/ClanPanel/Info > " + name);
+}
+
+void JoinClan(DrivenGame& game, const std::string& name) {
+    TypeInto(game, "/ClanScreen/SearchPanel/Bar/Term", name);
+    game.Click("/ClanScreen/SearchPanel/Bar/Search");
+    game.Click("/ClanScreen/SearchPanel/Results > " + name);
+    game.Click("/ClanPage > Join");
+    game.WaitFor("/ClanScreen/ClanPanel/Info > " + name);
+}
