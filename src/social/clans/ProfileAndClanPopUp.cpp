@@ -185,4 +185,3 @@ void ProfileAndClanPopUp::DisableFeedbackObject() {
 void ProfileAndClanPopUp::RefreshMessageButton() {
     _clanWindow->RefreshMessageButton();
 }
-

@@ -22,7 +22,7 @@ std::shared_ptr<Clan::Squad> SquadOf(const char* id, size_t members, std::option
     return squad;
 }
 
-struct SquadRows : testing::Test {
+struct ClanChatSquads : testing::Test {
     void TearDown() override { Clock::Release(); }
 
     std::vector<std::shared_ptr<Row>> rows;
@@ -34,7 +34,7 @@ struct SquadRows : testing::Test {
 
 } // namespace
 
-TEST_F(SquadRows, ASquadShownAlreadyIsRewrittenAndNotCountedAgain) {
+TEST_F(ClanChatSquads, ASquadShownAlreadyIsRewrittenAndNotCountedAgain) {
     const auto squad = SquadOf("a", 1);
     squads.Add(squad);
     ASSERT_EQ(rows.size(), 1u);
@@ -50,7 +50,7 @@ TEST_F(SquadRows, ASquadShownAlreadyIsRewrittenAndNotCountedAgain) {
     EXPECT_EQ(rows[0]->message, "casual");
 }
 
-TEST_F(SquadRows, AnUpdateOfASquadNotShownAddsItAndTheCapDropsTheOldest) {
+TEST_F(ClanChatSquads, AnUpdateOfASquadNotShownAddsItAndTheCapDropsTheOldest) {
     for (const char* id : {"a", "b", "c", "d"}) squads.Update(SquadOf(id, 1));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows.front()->messageId, SquadOf("b", 1)->squadId);
@@ -60,7 +60,7 @@ TEST_F(SquadRows, AnUpdateOfASquadNotShownAddsItAndTheCapDropsTheOldest) {
     EXPECT_EQ(rows.size(), 2u);
 }
 
-TEST_F(SquadRows, ASquadWithoutATimeIsDatedNowInUtc) {
+TEST_F(ClanChatSquads, ASquadWithoutATimeIsDatedNowInUtc) {
     const DateTime now(2026, 12, 28, 23, 30);
     Clock::Freeze(now);
     squads.Add(SquadOf("a", 1));
