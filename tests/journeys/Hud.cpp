@@ -48,6 +48,7 @@ TEST(Journey, Hud) {
     WaitToSee(ana, "/HudCanvas/Prematch/Cards/C1/Info/Name", 20);
     ana.WaitUntilGone("/LoadingScreen", 20);
     WaitToSee(ana, "/HudCanvas/Prematch/Count", 5);
+    ana.Play(1); // the fade from the loading screen
     ana.Screenshot("prematch");
     for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("MatchManager.State", "Running", 30);
 
