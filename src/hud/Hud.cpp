@@ -138,6 +138,8 @@ void Hud::UnbindPlayer() {
 // ---- Binding ----
 
 void Hud::SetPlayer(Ref<PlayerController> player) {
+    // A player who comes back after a lost connection is bound again.
+    _tryingToReconnect->SetActive(false);
     if (_playerHealh) _playerHealh->OnHealthChanged.Remove(this, &Hud::OnHealthChanged);
     _player = player;
     _playerHealh = player->GetHealth();

@@ -14,6 +14,7 @@
 #include "data/user/Loadout.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "engine/ui/Pointer.h"
 #include "engine/ui/ScrollView.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
@@ -36,7 +37,7 @@ DESCRIBE(LoadoutSpawnItem,
                 _getMoreLoadoutsPanel, _hint),
          PROPERTIES(Waiting), METHODS(Selected))
 DESCRIBE(SpawnScreen, FIELDS(_loadoutSpawnItemTemplate, _loadoutPanel, _loadoutContent, _content, _blockPanel,
-                             _killedByPanel, _scroll))
+                             _killedByPanel, _rankingButton, _scroll))
 
 namespace {
 
@@ -210,6 +211,7 @@ void SpawnScreen::OnFrame() {
         const float t = j >= 0 && j < std::ssize(timers) ? timers[static_cast<size_t>(j)] : 0;
         card->UpdateWaitingState(t <= 0, t, full);
     }
+    _rankingButton->SetEnabled(MatchManager::MatchRunning());
 }
 
 int SpawnScreen::IndexOf(const std::shared_ptr<User::Loadout>& loadout) const {

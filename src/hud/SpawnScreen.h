@@ -8,6 +8,9 @@ class ClanBadge;
 class CollectibleItemData;
 class LoadoutMenuItem;
 class PlayerController;
+namespace Engine {
+class PointerArea;
+}
 namespace User {
 struct Loadout;
 }
@@ -90,6 +93,8 @@ private:
 
     Ref<Engine::SceneObject> _loadoutSpawnItemTemplate, _loadoutPanel, _loadoutContent, _content, _blockPanel;
     Ref<KillerPanelController> _killedByPanel;
+    /// Over the scoreboard's button, which it opens while the match runs.
+    Ref<Engine::PointerArea> _rankingButton;
     Ref<Engine::ScrollView> _scroll;
 
     Ref<PlayerController> _player;

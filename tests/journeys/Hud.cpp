@@ -45,14 +45,17 @@ TEST(Journey, Hud) {
 
     // Before the start: the team's cards, then the countdown.
     ana.WaitForValue("MatchManager.State", "Countdown", 90);
-    WaitToSee(ana, "Starts in", 20);
-    ana.WaitUntil("the cards", [&] { return !ana.Shows("Deploying"); }, 20);
+    WaitToSee(ana, "/HudCanvas/Prematch/Cards/C1/Info/Name", 20);
+    ana.WaitUntilGone("/LoadingScreen", 20);
+    WaitToSee(ana, "/HudCanvas/Prematch/Count", 5);
+    ana.Play(1); // the fade from the loading screen
     ana.Screenshot("prematch");
     for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("MatchManager.State", "Running", 30);
 
     // Each chooses a loadout.
     for (DrivenGame* client : {&ana, &bia}) {
         WaitToSee(*client, "Choose your loadout", 30);
+        client->WaitUntilGone("/HudCanvas/Prematch", 10);
         client->Screenshot("loadout-choice");
         client->Click("Deploy");
         WaitForPlay(*client);
@@ -100,8 +103,8 @@ TEST(Journey, Hud) {
     AutoPlay(ana);
     WaitToSee(ana, "/HudCanvas/Hud/HitMarker");
     ana.Screenshot("hit-marker");
-    ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, MatchDeadline);
-    ana.Screenshot("double-kill");
+    WaitToSee(ana, "/HudCanvas/Hud/Log/KillLine");
+    ana.Screenshot("kill-feed");
     WaitToSee(ana, "Eliminated by");
     ana.Screenshot("killed-by");
     // Back with the other loadout.
@@ -127,6 +130,20 @@ TEST(Journey, Hud) {
     ana.Screenshot("final-ranking");
     ana.Click("/HudCanvas/Hud/FinalRanking > Menu");
     ana.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+}
+
+// Kills in a row, which the ultimate makes likely: the banner, the feed and the points. Offline, on the driven clock.
+TEST(Journey, HudKillStreak) {
+    DrivenGame game({.scene = "Sandbox"});
+    StartOfflineMatch(game, {.hero = "rockets", .infiniteUltimate = true, .matchTime = 900});
+    Deploy(game);
+    AutoPlay(game);
+    game.WaitUntil("a double kill", [&] { return game.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 900);
+    game.Play(0.3);
+    EXPECT_THAT(game.Read<std::string>("FeedbackMessages.MessageTranslated"),
+                testing::AnyOf("DOUBLE KILL", "TRIPLE KILL", "QUADRA KILL", "MULTI KILL", "HEADSHOT", "REVENGE"));
+    EXPECT_GE(game.Count("/HudCanvas/Hud/Log/KillLine"), 2);
+    game.Screenshot("double-kill");
 }
 
 // The markers and panels of the other modes.
