@@ -110,6 +110,9 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
     Backend::BlockingClient stranger(backend.Address("game"), backend.Authority());
     EXPECT_THAT([&] { stranger.Call(Routes::CurrentMatchRoute); },
                 testing::ThrowsMessage<Backend::Refusal>("Log in first"));
+    // Only the all-zero token asks for a new account; a token nobody was given is refused.
+    EXPECT_THAT([&] { backend.LogIn(UniqueId::Generate()); },
+                testing::ThrowsMessage<Backend::Refusal>("The token is unknown"));
 }
 
 TEST(Backend, ABrokenFrameClosesOnlyItsOwnConnection) {

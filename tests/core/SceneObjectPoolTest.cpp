@@ -62,7 +62,8 @@ TEST_F(Pool, AStrangerOrADestroyedCopyDoesNotHoldUpTheRest) {
     for (SceneObject* object : {stranger.Get(), &lost->GetObject(), &kept->GetObject()}) pool->Destroy(object);
     DestroyNow(lost->GetObject());
     StepFrames(3);
-    EXPECT_TRUE(WasLogged("Stranger wasn't created with the pool"));
+    // Logged once: the entry is dropped rather than failing again every frame.
+    EXPECT_EQ(TimesLogged("Stranger wasn't created with the pool"), 1);
     EXPECT_TRUE(stranger->ActiveSelf());
     EXPECT_EQ(pool->Instantiate(spark), kept);
 }

@@ -83,14 +83,30 @@ TEST(Utils, ReadsOnlyTheRoundTripFormOfADate) {
 }
 
 TEST(Utils, FindsAJsonNodeByPath) {
-    const char* json = R"({"a": {"text": "hi", "flag": true, "digits": "1200", "big": 3000000000}})";
+    const char* json = R"({"a": {"text": "hi", "flag": true, "digits": "1200", "count": 1234567, "big": 3000000000}})";
     EXPECT_EQ(Utils::GetJsonNode<std::string>(json, "a/text"), "hi");
     EXPECT_EQ(Utils::GetJsonNode<bool>(json, "skipped/a/flag"), true);
     for (const char* path : {"a/absent", "a/text/flag"}) EXPECT_FALSE(Utils::GetJsonNode(json, path)) << path;
 
     const Json object = *Utils::GetJsonNode(json, "a");
     EXPECT_EQ(Utils::FetchInt(object, "digits"), 1200);
+    EXPECT_EQ(Utils::FetchInt(object, "count"), 1234567);
     for (const char* key : {"text", "big", "absent"}) EXPECT_EQ(Utils::FetchInt(object, key, -1), -1);
+}
+
+TEST(Utils, AxisHelpersChangeTheCallersVector) {
+    Vector3 v{1, 2, 3};
+    Utils::SetX(v, 10);
+    Utils::SetY(v, 20);
+    Utils::SetZ(v, 30);
+    Utils::AddX(v, 1);
+    Utils::AddY(v, 2);
+    Utils::AddZ(v, 3);
+    EXPECT_EQ(v, (Vector3{11, 22, 33}));
+    Vector2 flat{1, 2};
+    Utils::AddX(flat, 1);
+    Utils::SetY(flat, 5);
+    EXPECT_EQ(flat, (Vector2{2, 5}));
 }
 
 TEST(Utils, CombinesCollections) {

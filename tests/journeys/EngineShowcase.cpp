@@ -1,6 +1,9 @@
 #include "engine/math/Shapes.h"
 #include "support/DrivenGame.h"
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 void WatchTheWorld(DrivenGame& game) {
@@ -63,10 +66,13 @@ void OpenThePopup(DrivenGame& game) {
 } // namespace
 
 TEST(Journey, EngineShowcase) {
-    const DrivenGame::Options devices[] = {
+    std::vector<DrivenGame::Options> devices = {
         {.name = "desktop", .scene = "Showcase"},
         {.name = "phone", .scene = "Showcase", .touch = true, .width = 2340, .height = 1080},
     };
+    // With a display at hand the same tour runs once more in a real window.
+    if (std::getenv("DISPLAY"))
+        devices.push_back({.name = "window", .scene = "Showcase", .picture = DrivenGame::Picture::Window});
     for (const DrivenGame::Options& device : devices) {
         DrivenGame game(device);
         WatchTheWorld(game);

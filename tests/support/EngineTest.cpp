@@ -60,6 +60,9 @@ std::vector<std::string> TakeFaults() {
 bool WasLogged(std::string_view text) {
     return TestScope::Current().WasLogged(text);
 }
+int TimesLogged(std::string_view text) {
+    return TestScope::Current().TimesLogged(text);
+}
 std::filesystem::path TestFolder() {
     return TestScope::Current().Folder();
 }

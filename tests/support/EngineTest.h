@@ -28,6 +28,8 @@ template <class T> Ref<T> Spawn(Ref<Engine::SceneObject> parent = nullptr) {
 std::vector<std::string> TakeFaults();
 /// Whether a line with this text was logged during the test, at any level.
 bool WasLogged(std::string_view text);
+/// How many lines with this text were logged during the test.
+int TimesLogged(std::string_view text);
 
 /// An empty folder that lasts until the test ends.
 std::filesystem::path TestFolder();

@@ -4,6 +4,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/UserFolders.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,12 @@ std::vector<std::string> TestScope::TakeFaults() {
 bool TestScope::WasLogged(std::string_view text) {
     const std::scoped_lock lock(_mutex);
     return std::ranges::any_of(_lines, [text](const std::string& line) { return Text::Contains(line, text); });
+}
+
+int TestScope::TimesLogged(std::string_view text) {
+    const std::scoped_lock lock(_mutex);
+    return static_cast<int>(
+        std::ranges::count_if(_lines, [text](const std::string& line) { return Text::Contains(line, text); }));
 }
 
 const std::filesystem::path& TestScope::Folder() {

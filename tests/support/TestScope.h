@@ -14,6 +14,7 @@ public:
 
     std::vector<std::string> TakeFaults();
     bool WasLogged(std::string_view text);
+    int TimesLogged(std::string_view text);
     const std::filesystem::path& Folder();
 
 private:

@@ -52,6 +52,9 @@ TEST(SecureNetworking, ThePinnedServerGetsTheRequestWithCredentialsAndClientCert
     EXPECT_TRUE(request.hasClientCertificate);
     EXPECT_THAT(CallsTo<MonitoringStandIn>("send"),
                 ElementsAre(AllOf(HasSubstr("SecureNetworking.request"), HasSubstr(R"("statusCode":"200")"))));
+    const std::string& certificatePassword = Vexlo::Modules::SecureNetworkingData::Data().clientCertificatePassword;
+    ASSERT_FALSE(certificatePassword.empty());
+    EXPECT_FALSE(WasLogged(certificatePassword));
 }
 
 TEST(SecureNetworking, SendsADictionaryAsJsonAndDeliversAnyStatus) {

@@ -221,3 +221,18 @@ TEST(Scenes, AHeldLoadReplacesAllButWhatIsKept) {
               "Kept.Ring A.Started B.Started Kept.Loaded");
     EXPECT_EQ(Scenes::Active().Name(), "Two");
 }
+
+TEST(Scenes, UnloadingASceneUnwindsItsWaitingRoutinesAndFreesTheirWaiters) {
+    UseContent({{"aside.yaml", "{scene: Aside, children: [{name: A, Probe: }]}"}});
+    const Ref<Probe> b = MakeProbe("B");
+    const Ref<Scene> aside = Scenes::LoadNow("Aside", LoadMode::Additive);
+    const Ref<Probe> a = Scenes::FindObject("A")->GetComponent<Probe>();
+    b->StartRoutine(NoteAfter(b.Get(), a->StartRoutine(NoteAfter(a.Get(), Seconds{10}, "Wait")), "Waited"));
+    StepFrames();
+    Probe::TakeNotes();
+
+    Scenes::UnloadNow(aside);
+    StepFrames(2);
+    EXPECT_FALSE(a);
+    EXPECT_EQ(Probe::TakeNotes(), "A.Disabled A.Destroyed A.WaitUnwound B.Waited");
+}
