@@ -2,13 +2,33 @@
 #include "base/NotBuilt.h"
 #include "engine/scene/Component.h"
 
-/// The message panel of a tutorial match, with its steps.
+namespace Engine {
+class Label;
+class Tweener;
+} // namespace Engine
+
+/// The message panel of a tutorial match: one upper-cased text over a row of step marks that turn complete in turn.
 class TutorialMessage final : public Engine::Component {
     ENGINE_COMPONENT(TutorialMessage)
 
 public:
-    void SetMessage(const std::string& /*message*/) { NOT_BUILT("TutorialMessage::SetMessage"); }
-    void CompleteStep(uint32_t /*step*/) { NOT_BUILT("TutorialMessage::CompleteStep"); }
+    struct Step {
+        DESCRIBED(Step)
+
+        Ref<Engine::SceneObject> _incomplete, _complete;
+        /// Played once when the step completes.
+        Ref<Engine::Tweener> _effect;
+    };
+
+    void SetMessage(const std::string& message);
+    /// Steps past the last are ignored.
+    void CompleteStep(uint32_t step);
+
+    void OnCreated() override;
+
+private:
+    std::vector<Step> _steps;
+    Ref<Engine::Label> _message;
 };
 
 /// A hand that points at what a tutorial wants pressed.

@@ -1,0 +1,70 @@
+#include "support/Pilot.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Engine::Key;
+
+const std::string Enemy = "/PlayerController[IsBot=true]";
+
+/// Keeps the crosshair on the chest of the nearest enemy until no more than `left` enemies stand.
+void ShootDown(DrivenGame& game, Pilot& pilot, int left) {
+    pilot.Track(
+        "an enemy is down", [&] { return game.Find(Enemy).position + Vector3{0, 1.2f, 0}; },
+        [&] { return game.Count(Enemy) <= left; }, 60);
+    pilot.LetGoOfAim();
+}
+
+} // namespace
+
+TEST(Journey, FirstRun) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    Pilot pilot(game);
+
+    game.WaitFor("WELCOME TO *", 90);
+    game.WaitUntilGone("DEPLOYING");
+    game.Screenshot("welcome");
+    game.WaitFor("MOVE THE MOUSE TO LOOK AROUND");
+    game.Screenshot("look");
+    game.WaitFor("WALK WITH W A S D");
+    game.Screenshot("move");
+    game.Hold(Key::W, 0.8);
+
+    game.WaitFor("Got it");
+    game.Screenshot("auto-shoot");
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    game.Screenshot("first-enemy");
+    ShootDown(game, pilot, 1);
+
+    game.WaitFor("WALK TO THE MARKED AREA");
+    game.Screenshot("area");
+    pilot.WalkTo({-20, 0, 13.5});
+    pilot.Move({});
+
+    game.WaitFor("Got it");
+    game.Screenshot("tap-to-shoot");
+    game.Click("Got it");
+    game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
+    game.Screenshot("second-enemy");
+    game.KeyDown(Key::Space);
+    ShootDown(game, pilot, 0);
+    game.KeyUp(Key::Space);
+
+    game.Play(0.3);
+    game.Screenshot("excellent");
+    game.Play(1.2);
+    game.Screenshot("victory");
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    game.WaitUntilGone("Connecting");
+    game.Screenshot("home");
+    EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
+
+    // The finished intro is the back end's to keep: a new start goes to the menu.
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
+}
