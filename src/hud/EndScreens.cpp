@@ -321,6 +321,7 @@ void VictoryScreen::Setup(bool victory, bool tie) {
 }
 
 void VictoryScreen::PlayTutorialVictory() {
+    GetObject().SetActive(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) {
         _animator->SetBool("tutorial", true);

@@ -9,11 +9,11 @@ using Engine::Key;
 
 const std::string Enemy = "/PlayerController[IsBot=true]";
 
-/// Keeps the crosshair on the chest of the nearest enemy until no more than `left` enemies stand.
-void ShootDown(DrivenGame& game, Pilot& pilot, int left) {
+/// Keeps the crosshair on the chest of the nearest enemy until the lesson tells what comes next.
+void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
     pilot.Track(
         "an enemy is down", [&] { return game.Find(Enemy).position + Vector3{0, 1.2f, 0}; },
-        [&] { return game.Count(Enemy) <= left; }, 60);
+        [&] { return game.Shows(next); }, 60);
     pilot.LetGoOfAim();
 }
 
@@ -26,6 +26,7 @@ TEST(Journey, FirstRun) {
 
     game.WaitFor("WELCOME TO *", 90);
     game.WaitUntilGone("DEPLOYING");
+    game.Play(1);
     game.Screenshot("welcome");
     game.WaitFor("MOVE THE MOUSE TO LOOK AROUND");
     game.Screenshot("look");
@@ -38,9 +39,18 @@ TEST(Journey, FirstRun) {
     game.Click("Got it");
     game.WaitFor("DEFEAT THE ENEMY");
     game.Screenshot("first-enemy");
-    ShootDown(game, pilot, 1);
+    ShootDown(game, pilot, "WALK TO THE MARKED AREA");
 
-    game.WaitFor("WALK TO THE MARKED AREA");
+    // A client killed in the middle of the lesson starts it again: only its end counts.
+    game.Kill();
+    game.Restart();
+    game.WaitFor("WELCOME TO *", 90);
+    game.WaitFor("WALK WITH W A S D");
+    game.Hold(Key::W, 0.8);
+    game.WaitFor("Got it");
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    ShootDown(game, pilot, "WALK TO THE MARKED AREA");
     game.Screenshot("area");
     pilot.WalkTo({-20, 0, 13.5});
     pilot.Move({});
@@ -51,12 +61,10 @@ TEST(Journey, FirstRun) {
     game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
     game.Screenshot("second-enemy");
     game.KeyDown(Key::Space);
-    ShootDown(game, pilot, 0);
+    ShootDown(game, pilot, "EXCELLENT!");
     game.KeyUp(Key::Space);
-
-    game.Play(0.3);
     game.Screenshot("excellent");
-    game.Play(1.2);
+    game.Play(2);
     game.Screenshot("victory");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     game.WaitUntilGone("Connecting");
