@@ -33,7 +33,8 @@ bool TutorialMetagameHelper::ShouldActivateWeaponTutorial() {
     if (!player) return false;
     User::TutorialProfile& tutorial = player->Tutorial();
     if (tutorial.tutorialStepper.Started(Steps::MenuUpgradeWeapon)) return false;
-    if (!tutorial.IsStepFinished(Steps::MenuFirstCrate) || !tutorial.IsStepFinished(Steps::MenuSecondCrate)) return false;
+    if (!tutorial.IsStepFinished(Steps::MenuFirstCrate) || !tutorial.IsStepFinished(Steps::MenuSecondCrate))
+        return false;
     if (tutorial.IsStepFinished(Steps::MenuUpgradeWeapon)) return false;
     if (!tutorial.IsStepFinished(Steps::BattleReal, Steps::BattleUltimate)) return false;
 

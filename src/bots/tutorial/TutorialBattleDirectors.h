@@ -1,0 +1,69 @@
+#pragma once
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "match/Team.h"
+
+class BotController;
+class GameModeController;
+class PlayerController;
+
+namespace TutorialBattleRules {
+
+/// Seconds at the end of play during which the clock stands still while team B leads, so that a tutorial battle is
+/// not lost on time.
+inline constexpr float FrozenEndSeconds = 2;
+
+/// Whether the clock stands still, with `remaining` seconds of play left.
+bool FreezeClock(Team winning, float remaining);
+/// Team B's score held below the target by `margin`.
+float CapScoreB(float scoreB, int targetScore, int margin);
+/// The opponents' score relative to the team's own; 1 while the team has none.
+float ScoreFactor(float own, float opponents);
+
+} // namespace TutorialBattleRules
+
+/// The first battle against bots. The player cannot die before the first kill, nor again after each death until the
+/// next kill; team B never comes close to winning; the step is done ten seconds in.
+class TutorialDirectorFirstBattle final : public Engine::Component {
+    ENGINE_COMPONENT(TutorialDirectorFirstBattle)
+
+public:
+    void OnStarted() override;
+    void PlayersInvincible(Team team);
+    void PlayersVulnerable(Team team);
+    void SetCanDie(Ref<Engine::SceneObject> whoDied);
+    void SetCantDie(Ref<Engine::SceneObject> whoDid, Ref<class CollectibleItemData> data);
+
+private:
+    void CacheBots();
+    void SetBotsDificultDummy() {}
+    void CompleteTutorial();
+    Routine TutorialProcess();
+    Routine KeepTeamWinning(Team team);
+
+    std::vector<Ref<BotController>> _bots;
+    std::vector<Ref<PlayerController>> _controllers;
+    Ref<PlayerController> _player;
+};
+
+/// The battle that teaches the ultimate: it charges fast, and the step is done once it is ready. The bots of the
+/// leading side leave the objectives when the score gets too close for the player's team.
+class TutorialDirectorSecondBattle final : public Engine::Component {
+    ENGINE_COMPONENT(TutorialDirectorSecondBattle)
+
+public:
+    void OnStarted() override;
+
+private:
+    void CacheBots();
+    void SetBotsDificultDummy() {}
+    void CompleteTutorial();
+    void BotsModeOutOfArea(Team team);
+    void BotsMoveIn(Team team);
+    void BotsCanDominate(Team team);
+    Routine TutorialProcess();
+    Routine KeepTeamWinning(Team team);
+
+    std::vector<Ref<BotController>> _bots;
+    std::vector<Ref<PlayerController>> _controllers;
+};
