@@ -72,7 +72,26 @@ TEST(Journey, FirstRun) {
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
 
     // The finished intro is the back end's to keep: a new start goes to the menu.
+    game.Kill();
     game.Restart();
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
+
+    // The first battle starts from Home straight away, against bots on the first arena.
+    game.Click("BATTLE");
+    pilot.WaitUntilInControl(60);
+    EXPECT_EQ(game.Count("/TutorialDirectorFirstBattle"), 1);
+    game.Screenshot("first-battle");
+    game.Play(12);
+    game.Screenshot("first-battle-later");
+
+    // Its step is done by now and kept: after a kill the Battle button opens the screen before a battle.
+    game.Kill();
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    game.WaitUntilGone("Connecting");
+    game.Click("BATTLE");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Play(1);
+    game.Screenshot("pre-battle");
 }
