@@ -68,6 +68,7 @@ TEST(Journey, FirstRun) {
     game.Screenshot("victory");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     game.WaitUntilGone("Connecting");
+    game.Play(1.5);
     game.Screenshot("home");
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
 
