@@ -61,9 +61,18 @@ TEST(Journey, FirstRun) {
     game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
     game.Screenshot("second-enemy");
     game.KeyDown(Key::Space);
-    ShootDown(game, pilot, "EXCELLENT!");
+    ShootDown(game, pilot, "HOW DO YOU WANT TO SHOOT?");
     game.KeyUp(Key::Space);
-    game.Screenshot("excellent");
+    game.Screenshot("choose-mode");
+    game.Click("AUTOMATICALLY");
+    game.Play(0.2);
+    game.Screenshot("container-enemy");
+
+    // The ultimate charges at once, after the enemy by the containers; the lesson ends when it has been used.
+    ShootDown(game, pilot, "Ultimate ready!");
+    pilot.AimAt(Enemy, {0, 1.2f, 0});
+    game.Screenshot("ultimate");
+    game.Press(Key::X);
     game.Play(2);
     game.Screenshot("victory");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);

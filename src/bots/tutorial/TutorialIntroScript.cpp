@@ -10,6 +10,7 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Time.h"
+#include "hud/FeedbackMessages.h"
 #include "hud/Hud.h"
 #include "hud/HudTutorial.h"
 #include "hud/InGameScreens.h"
@@ -26,14 +27,17 @@ using namespace Engine;
 DESCRIBE(TutorialIntroScript,
          FIELDS(_spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2, _keyWelcome, _keyJoystick, _keyDrag,
                 _keyMoveToArea, _killEnemy, _excelent),
-         OPTIONAL(_keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _maxTime, _hintEnemyArrow, _firstBlocker,
-                  _firstArea, _firstAreaBounds, _arrowsFirst),
+         OPTIONAL(_spawnContainer, _spawnsUltimate, _endPositionsUltimate, _keyJoystickKeys, _keyDragMouse,
+                  _killEnemyMouse, _maxTime, _hintEnemyArrow, _firstBlocker, _firstArea, _firstAreaBounds,
+                  _arrowsFirst),
          METHODS(EnteredArea))
 
 namespace {
 
 constexpr float EnemyHealth = 70;
 constexpr float MenuDelaySeconds = 2.5f;
+/// How much faster than usual the ultimate charges in its lesson.
+constexpr float UltimateLessonChargeRate = 200;
 
 void ShowHud(bool shown) {
     const Ref<InGameScreens> screens = InGameScreens::Instance();
@@ -87,7 +91,7 @@ Ref<PlayerController> TutorialIntroScript::AddBot(const SceneObject& spawn) {
     return MatchManager::Instance()->AddBot(Team::B, spawn, MatchManager::FreshBotId);
 }
 
-void TutorialIntroScript::Freeze(const Ref<PlayerController>& bot) {
+void TutorialIntroScript::Freeze(const Ref<PlayerController>& bot, bool healthBar) {
     if (!bot) return;
     bot->SetMoveSpeedMultiplier(0);
     if (const Ref<BotController> brain = bot->GetComponent<BotController>()) {
@@ -98,7 +102,7 @@ void TutorialIntroScript::Freeze(const Ref<PlayerController>& bot) {
     }
     bot->OnDied.Add(this, &TutorialIntroScript::LockAfterDeath);
     bot->SetDestroyOnKill(true);
-    if (const Ref<Health> health = bot->GetHealth()) health->ShowEnemyBar();
+    if (const Ref<Health> health = bot->GetHealth(); health && healthBar) health->ShowEnemyBar();
 }
 
 void TutorialIntroScript::SetPlayerControls(bool move, bool aim) {
@@ -166,11 +170,21 @@ Routine TutorialIntroScript::TutorialProcess() {
     InputManager::SetAutoShootEnabled(true);
     player->GetPerspectiveControl()->SwitchToThirdPerson();
 
+    const Ref<PlayerController> container = AddBot(*_spawnContainer);
     const Ref<PlayerController> base = AddBot(*_spawnBase);
     const Ref<PlayerController> base2 = AddBot(*_spawnBase2);
-    for (const Ref<PlayerController>& bot : {base, base2}) Freeze(bot);
+    for (const Ref<PlayerController>& bot : {container, base, base2}) Freeze(bot);
     co_await NextFrame{};
-    for (const Ref<PlayerController>& bot : {base, base2})
+    std::vector<Ref<PlayerController>> ultimateGroup;
+    for (const Ref<SceneObject>& spawn : _spawnsUltimate) {
+        const Ref<PlayerController> bot = AddBot(*spawn);
+        Freeze(bot, false);
+        ultimateGroup.push_back(bot);
+    }
+    co_await NextFrame{};
+    for (const Ref<PlayerController>& bot : {container, base, base2})
+        if (bot) bot->GetHealth()->SetMaxHealth(EnemyHealth);
+    for (const Ref<PlayerController>& bot : ultimateGroup)
         if (bot) bot->GetHealth()->SetMaxHealth(EnemyHealth);
     player->GetObject().SetForward(_endPositionBase->Position() - player->GetObject().Position());
 
@@ -237,6 +251,7 @@ Routine TutorialIntroScript::TutorialProcess() {
     Display(_killEnemy);
     if (_firstAreaBounds) _firstAreaBounds->SetActive(false);
     if (_arrowsFirst) _arrowsFirst->SetActive(false);
+    if (const Ref<FeedbackMessages> feedback = FeedbackMessages::Instance()) feedback->SetDontShowMessages(true);
     co_await Seconds{1};
 
     // The second kill, by hand.
@@ -261,11 +276,80 @@ Routine TutorialIntroScript::TutorialProcess() {
 
     hud->ShowTutorialHandShoot(false);
     DisableArrowHint();
-    tutorial->CompleteStep(1);
-    Display(_excelent);
+    co_await Seconds{2};
+
+    // The player chooses a way of shooting, then meets the enemy by the containers.
+    SetPlayerControls(false, false);
+    hud->ShowExplanationPopUp(Hud::ExplanationPopUp::ChooseMode);
+    ShowMessagePanel(false);
+    co_await WaitWhileReadingExplanation();
+    ShowMessagePanel(true);
+    Display(_killEnemy);
+    SetPlayerControls(true, true);
+    Analytics::TutorialPart2p1End();
+    if (container)
+        if (const Ref<BotController> brain = container->GetComponent<BotController>()) brain->SetCanShoot(true);
+    ShowArrowHint(container);
+    co_await WaitForKillEnemy(container);
+
     Analytics::TutorialPart2p2End();
+    DisableArrowHint();
+    Display(_excelent);
+    tutorial->CompleteStep(1);
+    co_await Seconds{0.5f};
+
+    // The ultimate lesson: a group walks up, and the ultimate charges at once.
+    for (size_t i = 0; i < ultimateGroup.size(); ++i)
+        if (const Ref<PlayerController>& bot = ultimateGroup[i]; bot && i < _endPositionsUltimate.size()) {
+            bot->SetMoveSpeedMultiplier(1);
+            if (const Ref<BotController> brain = bot->GetComponent<BotController>())
+                brain->SetDestination(_endPositionsUltimate[i]->Position());
+        }
+    StartRoutine(StopAfterArrival(ultimateGroup));
+    co_await Seconds{2};
+    ShowMessagePanel(false);
+    if (const Ref<FeedbackMessages> feedback = FeedbackMessages::Instance()) feedback->SetDontShowMessages(false);
+    if (const Ref<UltimateManager> ultimate = player->GetUltimateManager())
+        ultimate->SetIncrementSpeedMultiplier(UltimateLessonChargeRate);
+    co_await WaitForUltimate(player);
+
+    Analytics::TutorialPart3End();
+    tutorial->CompleteStep(2);
     co_await Seconds{1};
     StartRoutine(ShowTutorialEndScreen());
+}
+
+Routine TutorialIntroScript::StopAfterArrival(std::vector<Ref<PlayerController>> bots) {
+    std::vector<bool> arrived(bots.size(), false);
+    for (;;) {
+        for (size_t i = 0; i < bots.size(); ++i) {
+            if (arrived[i]) continue;
+            if (!bots[i] || i >= _endPositionsUltimate.size()) {
+                arrived[i] = true;
+                continue;
+            }
+            arrived[i] = CheckArrival(bots[i]->GetObject().Position(), _endPositionsUltimate[i]->Position());
+            if (arrived[i]) bots[i]->SetMoveSpeedMultiplier(0);
+        }
+        if (std::ranges::all_of(arrived, std::identity{})) co_return;
+        co_await NextFrame{};
+    }
+}
+
+Routine TutorialIntroScript::WaitForUltimate(Ref<PlayerController> player) {
+    co_await Until{[&] { return !player || player->CanUseUltimate(); }};
+    if (!player) co_return;
+    const Ref<Hud> hud = Hud::Instance();
+    if (hud) hud->ForceUseUltimateTutorial(true);
+    const Ref<UltimateManager> ultimate = player->GetUltimateManager();
+    for (;;) {
+        if (!player || (!player->CanUseUltimate() && !player->IsUsingUltimate())) co_return;
+        if (player->IsUsingUltimate()) {
+            if (ultimate) ultimate->SetIncrementSpeedMultiplier(0);
+            if (hud) hud->ForceUseUltimateTutorial(false);
+        }
+        co_await NextFrame{};
+    }
 }
 
 Routine TutorialIntroScript::ShowTutorialEndScreen() {

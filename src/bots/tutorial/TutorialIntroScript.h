@@ -26,8 +26,9 @@ private:
     bool _armed = false;
 };
 
-/// The scripted first match of every new player: a look-and-move lesson, then two frozen enemies to shoot, first with
-/// automatic fire, then by hand, and the victory that takes the player to the menu. The player cannot die, and the
+/// The scripted first match of every new player: a look-and-move lesson, three frozen enemies to shoot (with automatic
+/// fire, by hand, then in the mode the player chooses), a group to sweep with the ultimate, and the victory that takes
+/// the player to the menu. The player cannot die, and the
 /// match ends only here: when the lesson is done or its time runs out.
 class TutorialIntroScript final : public Engine::Component {
     ENGINE_COMPONENT(TutorialIntroScript)
@@ -42,7 +43,7 @@ public:
 
 private:
     Ref<PlayerController> AddBot(const Engine::SceneObject& spawn);
-    void Freeze(const Ref<PlayerController>& bot);
+    void Freeze(const Ref<PlayerController>& bot, bool healthBar = true);
     void SetPlayerControls(bool move, bool aim);
     void ShowArrowHint(const Ref<PlayerController>& enemy);
     void DisableArrowHint();
@@ -54,11 +55,15 @@ private:
     Routine WaitForMove(Ref<PlayerController> player);
     Routine WaitForKillEnemy(Ref<PlayerController> bot);
     Routine WaitWhileReadingExplanation();
+    Routine StopAfterArrival(std::vector<Ref<PlayerController>> bots);
+    Routine WaitForUltimate(Ref<PlayerController> player);
     Routine ShowTutorialEndScreen();
 
     float _maxTime = 40;
     Ref<Engine::SceneObject> _hintEnemyArrow, _firstBlocker, _firstArea, _firstAreaBounds, _arrowsFirst;
-    Ref<Engine::SceneObject> _spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2;
+    Ref<Engine::SceneObject> _spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2, _spawnContainer;
+    /// Paired by index: where each of the ultimate lesson's enemies appears, and where it walks.
+    std::vector<Ref<Engine::SceneObject>> _spawnsUltimate, _endPositionsUltimate;
     Ref<Vexlo::Modules::LocalizationKey> _keyWelcome, _keyJoystick, _keyDrag, _keyMoveToArea, _killEnemy, _excelent;
     /// The same lessons told with the keys and the mouse, for a player who uses them.
     Ref<Vexlo::Modules::LocalizationKey> _keyJoystickKeys, _keyDragMouse, _killEnemyMouse;
