@@ -73,7 +73,8 @@ TEST(Journey, FirstRun) {
     pilot.AimAt(Enemy, {0, 1.2f, 0});
     game.Screenshot("ultimate");
     game.Press(Key::X);
-    game.Play(2);
+    game.WaitFor("VICTORY", 30);
+    game.Play(0.5);
     game.Screenshot("victory");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     game.WaitUntilGone("Connecting");
