@@ -24,9 +24,12 @@ TEST(Journey, FirstRun) {
     DrivenGame game({.backend = backend.PublicFolder()});
     Pilot pilot(game);
 
-    game.WaitFor("WELCOME TO *", 90);
+    game.WaitFor("DEPLOYING", 90);
     game.WaitUntilGone("DEPLOYING");
-    game.Play(1);
+    game.Play(1.5);
+    game.Screenshot("fly-in");
+    game.WaitFor("WELCOME TO *");
+    game.Play(0.5);
     game.Screenshot("welcome");
     game.WaitFor("MOVE THE MOUSE TO LOOK AROUND");
     game.Screenshot("look");

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "base/Fields.h"
 #include "bots/BotController.h"
+#include "bots/tutorial/FlyPath.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "core/TutorialSteps.h"
 #include "core/localization/LocalizationKey.h"
@@ -27,9 +28,9 @@ using namespace Engine;
 DESCRIBE(TutorialIntroScript,
          FIELDS(_spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2, _keyWelcome, _keyJoystick, _keyDrag,
                 _keyMoveToArea, _killEnemy, _excelent),
-         OPTIONAL(_spawnContainer, _spawnsUltimate, _endPositionsUltimate, _keyJoystickKeys, _keyDragMouse,
-                  _killEnemyMouse, _maxTime, _hintEnemyArrow, _firstBlocker, _firstArea, _firstAreaBounds,
-                  _arrowsFirst),
+         OPTIONAL(_flypathIntro, _flypathCamera, _spawnContainer, _spawnsUltimate, _endPositionsUltimate,
+                  _keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _maxTime, _hintEnemyArrow, _firstBlocker,
+                  _firstArea, _firstAreaBounds, _arrowsFirst),
          METHODS(EnteredArea))
 
 namespace {
@@ -61,6 +62,10 @@ bool IntroTimeLimit::Tick(float seconds) {
 void TutorialIntroScript::OnStarted() {
     _remaningTime.Arm(_maxTime);
     Analytics::StartTutorial();
+    if (_flypathIntro)
+        _flypathIntro->EventFinishedPath.Add(this, &TutorialIntroScript::FlypathFinished);
+    else
+        _flyPathFinished = true;
     _tutorialProcess = StartRoutine(TutorialProcess());
 }
 
@@ -188,7 +193,9 @@ Routine TutorialIntroScript::TutorialProcess() {
         if (bot) bot->GetHealth()->SetMaxHealth(EnemyHealth);
     player->GetObject().SetForward(_endPositionBase->Position() - player->GetObject().Position());
 
-    // Welcome, then the look lesson.
+    // Welcome, once the camera has flown in, then the look lesson.
+    co_await Until{[this] { return _flyPathFinished; }};
+    if (_flypathCamera) _flypathCamera->SetActive(false);
     tutorial = InGameScreens::Instance()->ShowScreen<HudTutorial>();
     if (_keyWelcome) tutorial->DisplayMessage(_keyWelcome->GetLocalized(std::string{"Gravik Brawl"}));
     ShowMessagePanel(true);

@@ -3,6 +3,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 
+class FlyPath;
 class HudTutorial;
 namespace Vexlo::Modules {
 class LocalizationKey;
@@ -34,6 +35,7 @@ class TutorialIntroScript final : public Engine::Component {
     ENGINE_COMPONENT(TutorialIntroScript)
 
 public:
+    void FlypathFinished() { _flyPathFinished = true; }
     void EnteredArea(int area);
     void LockAfterDeath(Ref<PlayerController> player);
     static bool CheckArrival(Vector3 pos, Vector3 arrivalPos);
@@ -59,6 +61,9 @@ private:
     Routine WaitForUltimate(Ref<PlayerController> player);
     Routine ShowTutorialEndScreen();
 
+    Ref<FlyPath> _flypathIntro;
+    /// Carried by the fly path, over the player's own view until the flight ends.
+    Ref<Engine::SceneObject> _flypathCamera;
     float _maxTime = 40;
     Ref<Engine::SceneObject> _hintEnemyArrow, _firstBlocker, _firstArea, _firstAreaBounds, _arrowsFirst;
     Ref<Engine::SceneObject> _spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2, _spawnContainer;
@@ -71,6 +76,7 @@ private:
     IntroTimeLimit _remaningTime;
     bool _finished = false;
     bool _eneteredArea1 = false;
+    bool _flyPathFinished = false;
     RoutineHandle _tutorialProcess;
     Ref<HudTutorial> tutorial;
 };
