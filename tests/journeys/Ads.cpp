@@ -54,4 +54,35 @@ TEST(Journey, Ads) {
     game.Play(3);
     EXPECT_EQ(Gems(backend), rewarded);
     EXPECT_GT(MasterGain(game), 0);
+
+    // A video takes half an hour off a chest that is unlocking in its slot, and the server keeps it.
+    game.Quit();
+    backend.Admin("grant all chest/steel 1");
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Idle");
+    game.Click("/Slot0");
+    game.Click("Start unlock");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    game.Play(7);
+    const std::string time = "/Slot0/Opening/Time/Text";
+    const std::string full = game.TextOf(time);
+    game.Screenshot("chest-unlocking");
+    game.Click("/Slot0/Opening/Video");
+    game.WaitFor("WATCH TO THE END");
+    game.Screenshot("chest-video");
+    game.Click("WATCH TO THE END");
+    game.WaitUntilGone("WATCH TO THE END");
+    game.Play(1);
+    const std::string shortened = game.TextOf(time);
+    game.Screenshot("chest-shortened");
+    std::cout << full << " -> " << shortened << "\n";
+    EXPECT_NE(shortened, full);
+    EXPECT_GT(MasterGain(game), 0);
+    game.Restart();
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitUntilGone("Connecting");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    EXPECT_EQ(game.TextOf(time), shortened);
 }

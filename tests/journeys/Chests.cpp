@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -38,22 +39,9 @@ Balances BalancesOf(DrivenGame& game) {
     return {game.Read<int>("Boxes.SoftCurrency"), game.Read<int>("Boxes.HardCurrency")};
 }
 
-/// Taps through the cards of an opening, and out of its report.
-void TapThroughTheCards(DrivenGame& game, const std::string& name) {
-    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping");
-    game.Play(1.6);
-    game.Screenshot(name + "-card");
-    game.Click("/ChestOpening/Content/Tap");
-    game.Play(1.2);
-    game.Screenshot(name + "-second-card");
-    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
-        game.Click("/ChestOpening/Content/Tap");
-        game.Play(0.2);
-    }
-    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
-    game.Play(1.5);
-    game.Screenshot(name + "-report");
-    game.Click("/ChestOpening/Content/Tap");
+/// Taps through an opening from the home screen, and back to it.
+void OpenFromHome(DrivenGame& game, const std::string& name) {
+    TapThroughTheCards(game, name);
     WaitForMenu(game);
 }
 
@@ -93,7 +81,7 @@ TEST(Journey, Chests) {
     game.Click("/BoxInfoPopup/OpenNow");
     game.WaitForValue("BoxResult.CurrentAnimationState", "Waiting", 5);
     game.Screenshot("shaking");
-    TapThroughTheCards(game, "gold");
+    OpenFromHome(game, "gold");
     EXPECT_LT(BalancesOf(game).hard, before.hard + 20);
     EXPECT_GT(BalancesOf(game).soft, before.soft);
     EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Empty");
@@ -106,7 +94,7 @@ TEST(Journey, Chests) {
     game.Play(0.5);
     game.Screenshot("ready");
     game.Click("/Slot0");
-    TapThroughTheCards(game, "wooden");
+    OpenFromHome(game, "wooden");
 
     // The daily crate, once matches have filled it, and the free crate, which opens in the store.
     game.Quit();
@@ -117,7 +105,7 @@ TEST(Journey, Chests) {
     game.WaitFor("/DailyChest > Open");
     game.Screenshot("daily-ready");
     game.Click("/DailyChest");
-    TapThroughTheCards(game, "daily");
+    OpenFromHome(game, "daily");
     game.Click("/FreeChest");
     game.WaitForValue("AppStateManager.CurrentState", "Packs");
     game.WaitFor("/FreeChestRow > Open");

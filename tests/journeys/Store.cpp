@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "data/ContentKey.h"
 #include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -29,7 +31,8 @@ int Gems(const TestBackend& backend) {
 } // namespace
 
 TEST(Journey, Store) {
-    TestBackend backend;
+    const QuickMatches quick(1, 30);
+    TestBackend backend(1);
     DrivenGame game({.backend = backend.PublicFolder()});
     ReachMenu(game, backend);
     game.Click("/TopBar/Content/Balances/Gems");
@@ -74,6 +77,9 @@ TEST(Journey, Store) {
     game.WaitForValue("AppStateManager.CurrentState", "Chest");
     EXPECT_EQ(Gems(backend), before + 1200 - 800);
     game.Screenshot("chest");
+    TapThroughTheCards(game, "bought-chest");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
+    EXPECT_EQ(backend.Admin("wallet all").find("pending 1"), std::string::npos) << "the chest was opened";
 
     // A skin for the carbine, bought with gems and equipped at once.
     const Json carbine = ToJson(ContentKey::IdOf("weapon/carbine"));
@@ -103,6 +109,23 @@ TEST(Journey, Store) {
     game.Call("WeaponSkinsScreen.OpenFor", {carbine});
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
     EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
+    // No purchase or equipment was refused, which would have forced a new login.
+
+    // In a match the player holds the carbine in its new look.
+    game.Click("/TopBar/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.SetRealTime(true);
+    game.Click("/Home > Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/Content/Battle");
+    game.Play(0.5);
+    if (game.Shows("/AdvicePopup > Battle anyway")) game.Click("/AdvicePopup > Battle anyway");
+    game.WaitForValue("MatchManager.State", "Running", 90);
+    Deploy(game);
+    game.Play(1);
+    for (const DrivenGame::Found& view : game.FindAll("/LocalWeapon")) std::cout << view.path << " " << view.visible << "\n";
+    game.Screenshot("skin-in-match");
+
     // No purchase or equipment was refused, which would have forced a new login.
     for (const char* route : {"Route: metagame.packHandler", "Route: metagame.itemHandler", "TryReconnect"})
         EXPECT_FALSE(game.Logged(route)) << route;

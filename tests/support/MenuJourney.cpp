@@ -14,3 +14,20 @@ void ReachHome(DrivenGame& game, const TestBackend& backend) {
     game.Restart();
     WaitForHome(game);
 }
+
+void TapThroughTheCards(DrivenGame& game, const std::string& shot) {
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
+    game.Play(1.6);
+    game.Screenshot(shot + "-card");
+    game.Click("/ChestOpening/Content/Tap");
+    game.Play(1.2);
+    game.Screenshot(shot + "-second-card");
+    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
+        game.Click("/ChestOpening/Content/Tap");
+        game.Play(0.2);
+    }
+    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
+    game.Play(1.5);
+    game.Screenshot(shot + "-report");
+    game.Click("/ChestOpening/Content/Tap");
+}
