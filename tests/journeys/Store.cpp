@@ -123,7 +123,8 @@ TEST(Journey, Store) {
     game.WaitForValue("MatchManager.State", "Running", 90);
     Deploy(game);
     game.Play(1);
-    for (const DrivenGame::Found& view : game.FindAll("/LocalWeapon")) std::cout << view.path << " " << view.visible << "\n";
+    for (const DrivenGame::Found& view : game.FindAll("/WeaponRight")) std::cout << view.path << " " << view.visible << "\n";
+    std::cout << game.Read("/WeaponRight:MeshRenderer").ToString() << "\n";
     game.Screenshot("skin-in-match");
 
     // No purchase or equipment was refused, which would have forced a new login.
@@ -149,6 +150,29 @@ TEST(Journey, Vip) {
     ASSERT_TRUE(vipEnd);
     EXPECT_GT(*vipEnd, Clock::UtcNow().AddDays(7));
     game.Screenshot("subscribed");
+    TapThroughTheCards(game, "vip-chest");
+    WaitForHome(game);
+
+    // A member queues a second chest behind the one that is unlocking; it starts when the first is done.
+    game.Quit();
+    backend.Admin("grant all chest/steel 2");
+    game.Restart();
+    WaitForHome(game);
+    game.WaitForValue("/Slot1:BoxSlot.Look", "Idle");
+    game.Click("/Slot0");
+    game.Click("Start unlock");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    game.Click("/Slot1");
+    game.WaitFor("Queue it");
+    game.Play(0.5);
+    game.Screenshot("queue-chest");
+    game.Click("Queue it");
+    game.WaitForValue("/Slot1:BoxSlot.Look", "Queued");
+    game.Play(0.5);
+    game.Screenshot("queued");
+    game.Restart();
+    WaitForHome(game);
+    EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Queued") << "the server keeps the queue";
 
     // When the clock passes the end, VIP is over; the popup then offers a former member the week first.
     constexpr int EightDaysLater = 8 * 86400 + 3600;
