@@ -7,6 +7,10 @@
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
 namespace {
 
 void ReachMenu(DrivenGame& game, const TestBackend& backend) {
@@ -123,8 +127,8 @@ TEST(Journey, Store) {
     game.WaitForValue("MatchManager.State", "Running", 90);
     Deploy(game);
     game.Play(1);
-    for (const DrivenGame::Found& view : game.FindAll("/WeaponRight")) std::cout << view.path << " " << view.visible << "\n";
-    std::cout << game.Read("/WeaponRight:MeshRenderer").ToString() << "\n";
+    // The first-person arms hold the local player's weapon; its model is the skin's.
+    EXPECT_THAT(game.Read<std::string>("/WeaponRight/WeaponRight:MeshRenderer.mesh"), HasSubstr("tiger"));
     game.Screenshot("skin-in-match");
 
     // No purchase or equipment was refused, which would have forced a new login.

@@ -1,0 +1,5 @@
+#include "store/ui/PacksTabButton.h"
+
+#include "base/Fields.h"
+
+DESCRIBE(PacksTabButton)

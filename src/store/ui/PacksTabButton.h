@@ -1,0 +1,9 @@
+#pragma once
+#include "store/StorePackData.h"
+#include "ui/shell/TabButton.h"
+
+/// A tab over one pack category. A tap asks the nearest `ITabListener<StorePackData::PackCategory>` among its parents
+/// to select it; the store's own screen scrolls to its categories instead, so it has no such tabs.
+class PacksTabButton final : public TabButton<StorePackData::PackCategory> {
+    ENGINE_COMPONENT(PacksTabButton)
+};
