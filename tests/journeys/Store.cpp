@@ -178,6 +178,14 @@ TEST(Journey, Vip) {
     WaitForHome(game);
     EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Queued") << "the server keeps the queue";
 
+    // A member has a quest of their own besides the others.
+    game.Click("/Quests");
+    game.WaitForValue("QuestPopup.SlotCount", 2);
+    game.Play(0.5);
+    game.Screenshot("vip-quest");
+    EXPECT_TRUE(game.Shows("TOP TABLE")) << "the members' quest";
+    game.Click("/QuestPopup/Close");
+
     // When the clock passes the end, VIP is over; the popup then offers a former member the week first.
     constexpr int EightDaysLater = 8 * 86400 + 3600;
     backend.Admin("clock " + std::to_string(EightDaysLater));

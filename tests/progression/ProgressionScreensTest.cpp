@@ -3,6 +3,7 @@
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
+#include "data/PlayerServices.h"
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/GameRewardData.h"
 #include "data/user/PrivateProfile.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Label.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxSlot.h"
 #include "progression/chests/ChestProps.h"
@@ -65,6 +67,27 @@ TEST_F(ProgressionScreens, UnlockNowWaitsWhileAnotherChestOpens) {
     EXPECT_FALSE(other->isOpening);
     EXPECT_EQ(Chests().GetChestFromSlot(1), other);
     EXPECT_EQ(App::PrivateUser()->HardCurrency(), 1000);
+}
+
+TEST_F(ProgressionScreens, AChestSlotShowsItsLeagueTitleOnceInEveryLook) {
+    const auto chest = PutChest("chest/steel", 0);
+    const auto titlesShown = [] {
+        int shown = 0;
+        for (const Ref<Label> label : Slot(0)->GetObject().GetComponentsInChildren<Label>(Inactive::Include))
+            shown += label->GetObject().ActiveInHierarchy() && label->Text() == "SCRAP LEAGUE";
+        return shown;
+    };
+    const DateTime now = PlayerServices::Current().UtcNow();
+    const struct {
+        const char* look;
+        std::optional<DateTime> lockedUntil;
+    } looks[] = {{"Idle", std::nullopt}, {"Unlocking", now.AddHours(1)}, {"Ready", now.AddHours(-1)}};
+    for (const auto& [look, lockedUntil] : looks) {
+        chest->lockedUntil = lockedUntil;
+        StepFrames(2);
+        ASSERT_EQ(Slot(0)->Look(), look);
+        EXPECT_EQ(titlesShown(), 1) << look;
+    }
 }
 
 TEST_F(ProgressionScreens, AQuestPushAfterItsManagerIsGoneDoesNothing) {

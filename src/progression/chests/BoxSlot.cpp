@@ -207,6 +207,7 @@ void BoxSlot::OnFrame() {
             SetModelAngle(_idleBoxAngle);
             SetShown(_empty, false);
             SetShown(_idle, true);
+            SetShown(_league, true);
             SetShown(_idleQueued, VipEnabled());
             SetShown(_idleQueue, false);
             SetShown(_idleOpen, !VipEnabled());
@@ -214,6 +215,8 @@ void BoxSlot::OnFrame() {
         } else if (_chest->IsUnlocking()) {
             Spin();
             SetShown(_idle, false);
+            // The unlocking and ready looks carry the league title themselves, clear of the video button.
+            SetShown(_league, false);
             SetShown(_opening, true);
             const bool online = App::PrivateUser()->Tutorial().IsStepFinished(Steps::BattleOnline);
             SetShown(_reduceTimePanel, _chest->avaiableAdAccelerations >= 1 && online);
@@ -228,6 +231,7 @@ void BoxSlot::OnFrame() {
             if (_tutorialBlock) SetShown(_tutorialBlock, !_cratesTutorialFinished);
             Spin();
             SetShown(_opening, false);
+            SetShown(_league, false);
             SetShown(_ready, true);
             if (PopupShownForMe()) PopupManager::Instance()->Back();
         }
@@ -244,6 +248,7 @@ void BoxSlot::OnFrame() {
     SetModelAngle(_idleBoxAngle);
     SetShown(_empty, false);
     SetShown(_idle, true);
+    SetShown(_league, true);
     SetShown(_idleQueued, false);
     const int unlocking = chests.UnlockingChestAmount();
     SetShown(_idleQueue, unlocking == 1 && VipEnabled());
