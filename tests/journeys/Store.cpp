@@ -185,6 +185,29 @@ TEST(Journey, Vip) {
     game.Screenshot("vip-quest");
     EXPECT_TRUE(game.Shows("TOP TABLE")) << "the members' quest";
     game.Click("/QuestPopup/Close");
+    game.Quit();
+    backend.Admin("quests-done all");
+    game.Restart();
+    WaitForHome(game);
+    const int coins = Balance(backend, "soft"), gems = Gems(backend);
+    game.Click("/Quests");
+    game.WaitForValue("QuestPopup.SlotCount", 2);
+    game.Play(0.5);
+    game.Screenshot("quests-done");
+    // The everyday quest first; then the members' one is the only reward left to claim.
+    ASSERT_EQ(game.Count("/QuestRow > Claim"), 2);
+    game.Click("/QuestRow > Claim");
+    game.WaitUntil("the first reward", [&] { return Balance(backend, "soft") == coins + 60; });
+    game.WaitUntil("one claim left", [&] { return game.Count("/QuestRow > Claim") == 1; });
+    game.ScrollTo("/QuestPopup/Window/Body/Lists/List", "/QuestRow > Claim");
+    game.Play(0.5);
+    game.Screenshot("vip-quest-done");
+    game.Click("/QuestRow > Claim");
+    game.WaitUntil("the members' reward", [&] { return Gems(backend) == gems + 5; });
+    EXPECT_EQ(Balance(backend, "soft"), coins + 60 + 150);
+    game.Play(1);
+    game.Screenshot("vip-quest-claimed");
+    game.Click("/QuestPopup/Close");
 
     // When the clock passes the end, VIP is over; the popup then offers a former member the week first.
     constexpr int EightDaysLater = 8 * 86400 + 3600;

@@ -121,6 +121,11 @@ bool QuestBook::Refresh(const User::PrivateProfile& profile, DateTime now) {
     return changed;
 }
 
+void QuestBook::CompleteAll() {
+    for (QuestResponse& slot : quests)
+        if (const Ref<QuestData> quest = DefinitionOf(slot)) slot.questPoints = quest->Info().objective;
+}
+
 void QuestBook::Count(const MatchReport::Player& line, bool won) {
     for (QuestResponse& slot : quests)
         if (const Ref<QuestData> quest = DefinitionOf(slot)) {

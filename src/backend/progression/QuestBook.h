@@ -28,6 +28,8 @@ struct QuestBook {
     bool Refresh(const User::PrivateProfile& profile, DateTime now);
     /// Counts one match for every quest that it advances.
     void Count(const MatchReport::Player& line, bool won);
+    /// Brings every quest to its objective, as the operator may for a test.
+    void CompleteAll();
     /// Empties the slot, which waits for its next quest.
     void Retire(size_t slot, DateTime now);
 

@@ -42,6 +42,14 @@ public:
                 }
                 return std::string("Done");
             });
+        Operator::AddCommand(server, "quests-done PLAYER",
+                             [&server](Request& request, const Operator::Arguments& words) {
+                                 for (Player* player : Operator::PlayersNamed(request, words.at(0))) {
+                                     BookOf(*player).CompleteAll();
+                                     request.AfterCommit([&server, id = player->Id()] { server.Kick(id); });
+                                 }
+                                 return std::string("Done");
+                             });
     }
 
 private:
