@@ -18,7 +18,7 @@ DESCRIBE(Health,
          FIELDS(_maxHealth, destroyOnDeath, _offset, _alwaysVisible, _allyColor, _enemyColor, _allyColorBG,
                 _enemyColorBG),
          OPTIONAL(_hudItem, _slider, _healthBar, _barBg, _rankIcon, _revengeIcon, _weapon, _nickname),
-         PROPERTIES(CurrentHealth, MaxHealth, IsAlive, IsEnemy, AssyntoticDamage),
+         PROPERTIES(CurrentHealth, MaxHealth, IsAlive, IsEnemy, AssyntoticDamage, Contributors),
          OVERLOAD(TakeDamage, float, Ref<NetworkIdentity>, Vector3, bool), METHODS(Kill))
 
 namespace {
@@ -106,6 +106,13 @@ void Health::ReadSyncState(NetworkReader& reader, bool /*initial*/) {
 
 bool Health::CanBeHurt() const {
     return !IsClient() && IsAlive() && !_dying && !(_player && _player->IsSafeRespawn());
+}
+
+std::vector<uint32_t> Health::Contributors() const {
+    std::vector<uint32_t> ids;
+    for (const IdentityRef& identity : _contributedDamage.Keys())
+        if (identity) ids.push_back(identity->Id());
+    return ids;
 }
 
 void Health::TakeDamage(float amount) {

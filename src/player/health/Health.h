@@ -55,6 +55,8 @@ public:
     float CurrentHealth() const { return _currentHealth; }
     void SetCurrentHealth(float health);
     bool IsAlive() const { return _currentHealth > 0; }
+    /// The network ids of the players whose damage counts towards a kill of this life.
+    std::vector<uint32_t> Contributors() const;
 
     float ReceiveDamageMultiplier() const { return _damageMultiplier; }
     void SetReceiveDamageMultiplier(float multiplier) { _damageMultiplier = multiplier; }
