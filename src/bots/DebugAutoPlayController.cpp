@@ -18,7 +18,8 @@ using namespace Engine;
 
 DESCRIBE(DebugAutoPlayController,
          FIELDS(_botDifficultyData, _waypointChangeThreshold, debug, _nextPathDelay, _ultimateUseTime,
-                _consumableUseTime, _changeWeaponTime, _aimSpeedMultiplier, _canShoot, _canLook, _enabledSeekTarget))
+                _consumableUseTime, _changeWeaponTime, _aimSpeedMultiplier, _canShoot, _canLook, _enabledSeekTarget,
+                _ultimateUseTimer, _consumableUseTimer))
 
 namespace {
 

@@ -1,0 +1,255 @@
+#include "support/MatchJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+using Engine::Key;
+
+namespace {
+
+const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+const std::string Players = "/PlayerController";
+const std::string MyUltimate = std::string(LocalPlayer) + ":UltimateManager.";
+const std::string AutoPlayer = std::string(LocalPlayer) + ":DebugAutoPlayController.";
+const std::string Input = "InputManager.";
+const std::string MyWeapons = std::string(LocalPlayer) + ":WeaponManager.";
+const char* const Heroes[] = {"rockets", "cards",  "chain",    "earthquake", "explosion",
+                              "laser",   "poison", "shuriken", "spiders"};
+
+struct Standing {
+    uint32_t id = 0;
+    std::string team;
+    float health = 0;
+    std::vector<uint32_t> contributors;
+    DrivenGame::Found found;
+};
+
+std::vector<Standing> Everyone(DrivenGame& game) {
+    const auto ids = game.ReadAll<uint32_t>(Players + ":PlayerController.NetworkObjectId");
+    const auto teams = game.ReadAll<std::string>(Players + ":PlayerController.GetTeam");
+    const auto health = game.ReadAll<float>(Players + ":Health.CurrentHealth");
+    const auto contributors = game.ReadAll<std::vector<uint32_t>>(Players + ":Health.Contributors");
+    const auto found = game.FindAll(Players);
+    std::vector<Standing> all;
+    for (size_t index = 0; index < ids.size() && index < teams.size() && index < health.size() &&
+                           index < contributors.size() && index < found.size();
+         ++index)
+        all.push_back({ids[index], teams[index], health[index], contributors[index], found[index]});
+    return all;
+}
+
+bool Hit(const Standing& player, uint32_t caster) {
+    return std::ranges::count(player.contributors, caster) > 0;
+}
+
+/// Who the caster's strikes have reached since the watch began.
+class StrikeWatch {
+public:
+    StrikeWatch(DrivenGame& game) : _game(game) {
+        _caster = game.Read<uint32_t>(Me + "NetworkObjectId");
+        _team = game.Read<std::string>(Me + "GetTeam");
+        _kills = game.Read<int>(Me + "UserProfile.kills");
+        for (const Standing& player : Everyone(game))
+            if (player.team != _team) _enemyHealth[player.id] = player.health;
+    }
+
+    void Look() {
+        for (const Standing& player : Everyone(_game)) {
+            if (player.team == _team)
+                EXPECT_FALSE(Hit(player, _caster)) << "a teammate was hurt";
+            else if (Hit(player, _caster) && player.health < _enemyHealth[player.id])
+                _hurtEnemy = true;
+        }
+    }
+    void LookFor(double seconds) {
+        for (double time = 0; time < seconds; time += _game.Play(0.25)) Look();
+    }
+    /// An enemy was hurt, or killed, to the caster's credit.
+    bool Credited() { return _hurtEnemy || _game.Read<int>(Me + "UserProfile.kills") > _kills; }
+
+private:
+    DrivenGame& _game;
+    uint32_t _caster = 0;
+    std::string _team;
+    int _kills = 0;
+    std::map<uint32_t, float> _enemyHealth;
+    bool _hurtEnemy = false;
+};
+
+/// The game plays the local human, but leaves the ultimate and the consumables to the journey.
+void AutoPlayWithoutSkills(DrivenGame& game) {
+    AutoPlay(game);
+    for (const char* button : {"ultimateUseTime", "consumableUseTime", "ultimateUseTimer", "consumableUseTimer"})
+        game.Write(AutoPlayer + button, 1e9);
+}
+
+/// Plays until an enemy stands close ahead, within this many pixels of the crosshair.
+void ApproachEnemy(DrivenGame& game, float aim = 120) {
+    const std::string team = game.Read<std::string>(Me + "GetTeam");
+    game.WaitUntil(
+        "an enemy is near",
+        [&] {
+            const Vector3 me = game.Find(LocalPlayer).position;
+            for (const Standing& player : Everyone(game))
+                if (player.team != team && player.health > 0 && player.found.visible && player.found.screen &&
+                    Vector2::Distance(*player.found.screen, game.ScreenCenter()) < aim &&
+                    Vector3::Distance(player.found.position, me) < 12)
+                    return game.Read<bool>(Me + "IsAlive");
+            return false;
+        },
+        180);
+}
+
+/// The weapon in hand fires.
+void ExpectWeaponFires(DrivenGame& game) {
+    game.Write(AutoPlayer + "canShoot", true);
+    game.WaitForValue(MyWeapons + "Reloading", false, 10);
+    const int ammo = game.Read<int>(MyWeapons + "CurrentAmmo");
+    game.WaitUntil(
+        "the weapon fires",
+        [&] {
+            game.Hold(Key::Space, 0.3);
+            return game.Read<int>(MyWeapons + "CurrentAmmo") != ammo || game.Read<bool>(MyWeapons + "Reloading");
+        },
+        10);
+}
+
+/// Presses the HUD's ultimate key beside an enemy, and watches the ultimate to its end. Gives whether an enemy was
+/// hurt to the caster's credit, or nothing when the caster was killed before its end.
+std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& hero) {
+    StartOfflineMatch(game, {.hero = hero, .infiniteUltimate = true});
+    Deploy(game);
+    AutoPlayWithoutSkills(game);
+    game.WaitForValue(MyUltimate + "CanActivate", true, 120);
+    ApproachEnemy(game);
+    // From here on only the ultimate hurts anyone on the caster's behalf.
+    game.Write(AutoPlayer + "canShoot", false);
+    StrikeWatch watch(game);
+    game.Press(Key::X);
+    game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+    game.Play(0.6);
+    game.Screenshot(hero);
+    game.WaitUntil(
+        "the ultimate ends",
+        [&] {
+            watch.Look();
+            return !game.Read<bool>(MyUltimate + "UsingUltimate");
+        },
+        40);
+    if (!game.Read<bool>(Me + "IsAlive")) return std::nullopt;
+    // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
+    for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
+    watch.LookFor(5);
+    if (game.Read<bool>(Me + "IsAlive")) ExpectWeaponFires(game);
+    return watch.Credited();
+}
+
+struct ConsumableCase {
+    const char* key;
+    /// Offensive ones are in the first slot, the others in the second.
+    Key button;
+    /// The component of what it puts into the match.
+    const char* controller;
+    /// It harms enemies by itself, soon after its use.
+    bool strikes = false;
+    /// It stays with its caster, and so goes as soon as the caster dies.
+    bool attached = false;
+};
+
+const ConsumableCase Consumables[] = {
+    {"grenade", Key::G, "/HandGrenadeController", true},
+    {"knife", Key::G, "/ThrowingKnifeController", true},
+    {"molotov", Key::G, "/MolotovController", true},
+    {"chicken", Key::G, "/RobotChickenController", true},
+    {"sentry", Key::G, "/SentryGunController", true},
+    {"mine", Key::G, "/ProximityMineController"},
+    {"medkit", Key::E, "/MedKitGFXController", false, true},
+    {"stim", Key::E, "/MedKitGFXController", false, true},
+    {"speed-boost", Key::E, "/SpeedBoostController", false, true},
+    {"barrier", Key::E, "/BarrierSphereController", false, true},
+    {"half-shield", Key::E, "/BarrierSphereController", false, true},
+    {"uav", Key::E, "/UAVSentryController"},
+};
+
+} // namespace
+
+// Each hero's ultimate, used from the HUD in an offline match against bots.
+TEST(Journey, Ultimates) {
+    DrivenGame game({.scene = "Sandbox"});
+    for (const char* hero : Heroes) {
+        SCOPED_TRACE(hero);
+        // The enemies may kill the caster before the ultimate is over.
+        std::optional<bool> credited = UseUltimateOnEnemies(game, hero);
+        for (int attempt = 1; !credited.value_or(false) && attempt < 3; ++attempt) {
+            game.Restart();
+            credited = UseUltimateOnEnemies(game, hero);
+        }
+        EXPECT_TRUE(credited.value_or(false)) << "no enemy was hurt to the caster's credit";
+        game.Restart();
+    }
+}
+
+namespace {
+
+/// Kills the local player, through any protection it has.
+void KillMe(DrivenGame& game) {
+    for (int blow = 0; blow < 20 && game.Read<bool>(Me + "IsAlive"); ++blow) {
+        game.Call(Me + "Kill");
+        game.Play();
+    }
+    ASSERT_FALSE(game.Read<bool>(Me + "IsAlive"));
+}
+
+struct Use {
+    bool used = false, credited = false;
+};
+
+/// Uses the consumable beside an enemy.
+Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
+    StartOfflineMatch(game, {.consumable = consumable.key});
+    Deploy(game);
+    AutoPlayWithoutSkills(game);
+    ApproachEnemy(game, 50);
+    game.Write(AutoPlayer + "canShoot", false);
+    for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
+    StrikeWatch watch(game);
+    // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
+    // switch) does nothing, and the player presses again.
+    for (int press = 0; press < 3 && game.Count(consumable.controller) == 0 && game.Read<bool>(Me + "IsAlive");
+         ++press) {
+        game.Press(consumable.button);
+        for (double waited = 0; game.Count(consumable.controller) == 0 && waited < 2;) waited += game.Play();
+    }
+    if (game.Count(consumable.controller) == 0) return {};
+    game.Play(0.3);
+    game.Screenshot(consumable.key);
+    watch.LookFor(consumable.strikes ? 8 : 2);
+    return {.used = true, .credited = watch.Credited()};
+}
+
+} // namespace
+
+// Each consumable, used by its key in an offline match against bots, and its caster killed while it is about.
+TEST(Journey, Consumables) {
+    DrivenGame game({.scene = "Sandbox"});
+    for (const ConsumableCase& consumable : Consumables) {
+        SCOPED_TRACE(consumable.key);
+        // A bot may dodge what is thrown at it, or kill the player first.
+        Use use = UseConsumableOnEnemies(game, consumable);
+        for (int attempt = 1; (!use.used || (consumable.strikes && !use.credited)) && attempt < 3; ++attempt) {
+            game.Restart();
+            use = UseConsumableOnEnemies(game, consumable);
+        }
+        EXPECT_TRUE(use.used) << "it was not used";
+        if (consumable.strikes) EXPECT_TRUE(use.credited) << "no enemy was hurt to the caster's credit";
+
+        const bool standing = game.Count(consumable.controller) > 0;
+        if (game.Read<bool>(Me + "IsAlive")) KillMe(game);
+        game.Play(0.5);
+        if (consumable.attached && standing)
+            EXPECT_EQ(game.Count(consumable.controller), 0) << "it outlived its caster";
+        // Whatever the caster left behind ends by itself.
+        game.WaitUntilGone(consumable.controller, 60);
+        game.Restart();
+    }
+}
