@@ -1,0 +1,85 @@
+#include "support/MatchJourney.h"
+
+#include <gmock/gmock.h>
+
+using Engine::Key;
+
+namespace {
+
+const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+const std::string MyWeapons = std::string(LocalPlayer) + ":WeaponManager.";
+const std::string Bar = "/HudCanvas/Hud/RightBar/";
+
+/// Presses a HUD button: with a finger, or by its key.
+void Use(DrivenGame& game, const std::string& button, Key key) {
+    if (game.UsesTouch())
+        game.Click(Bar + button);
+    else
+        game.Press(key);
+}
+
+/// One life and the next, played by the device's own controls.
+void PlayALife(DrivenGame& game) {
+    const bool touch = game.UsesTouch();
+    StartOfflineMatch(game);
+    Deploy(game);
+
+    // Walking: the stick on the left, or the keys.
+    const Vector3 start = game.Find(LocalPlayer).position;
+    if (touch)
+        game.DragAt({250, 250}, {0, 110}, 1);
+    else
+        game.Hold(Key::W, 1);
+    EXPECT_GT(Vector3::Distance(game.Find(LocalPlayer).position, start), 1) << "it did not walk";
+
+    // Aiming: a finger or the mouse dragged across the right of the screen.
+    const float yaw = game.Find(LocalPlayer).angles.y;
+    game.DragAt({900, 420}, {160, 0}, 0.4);
+    EXPECT_GT(std::abs(game.Find(LocalPlayer).angles.y - yaw), 5) << "it did not turn";
+    game.Screenshot("walked-and-turned");
+
+    // Switching to the pistol and back, and looking through the scope.
+    const int weapon = game.Read<int>(MyWeapons + "SelectedWeapon");
+    Use(game, "Switcher", Key::Q);
+    game.WaitUntil("the other weapon", [&] { return game.Read<int>(MyWeapons + "SelectedWeapon") != weapon; }, 5);
+    Use(game, "Switcher", Key::Q);
+    game.WaitUntil("the first weapon again", [&] { return game.Read<int>(MyWeapons + "SelectedWeapon") == weapon; }, 5);
+    game.Play(1);
+    Use(game, "Scope", Key::LeftShift);
+    game.WaitForValue(Me + "IsScoped", true, 5);
+    game.Screenshot("scoped");
+    Use(game, "Scope", Key::LeftShift);
+    game.WaitForValue(Me + "IsScoped", false, 5);
+
+    // A kill, with the weapon firing by itself at what is under the crosshair.
+    AutoPlay(game);
+    game.WaitUntil("a kill", [&] { return game.Read<int>(Me + "UserProfile.kills") > 0; }, 180);
+    game.Screenshot("kill");
+
+    // Reloading a part-used clip.
+    game.WaitUntil("a part-used clip", [&] {
+        return game.Read<bool>(Me + "IsAlive") && !game.Read<bool>(MyWeapons + "Reloading") &&
+               game.TextOf(Bar + "Ammo/Rounds") != game.TextOf(Bar + "Ammo/Clip");
+    });
+    Use(game, "Reload", Key::R);
+    game.WaitForValue(MyWeapons + "Reloading", true, 5);
+
+    // Death, and back on the field from the spawn screen.
+    game.WaitUntil("death", [&] { return !game.Read<bool>(Me + "IsAlive"); }, 180);
+    game.WaitFor("Choose your loadout", 30);
+    game.Screenshot("spawn-screen");
+    game.Click("Deploy");
+    game.WaitForValue(Me + "IsAlive", true, 10);
+    game.WaitForValue(Me + "IsInitialized", true);
+    game.Screenshot("back");
+}
+
+} // namespace
+
+TEST(Journey, OfflineMatch) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "keyboard and mouse");
+        DrivenGame game({.name = touch ? "touch" : "keyboard", .scene = "Sandbox", .touch = touch});
+        PlayALife(game);
+    }
+}
