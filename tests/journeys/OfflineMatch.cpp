@@ -74,6 +74,15 @@ void PlayALife(DrivenGame& game) {
     game.Screenshot("back");
 }
 
+/// Whether any enemy counts the local player among those who have hurt it, or it has killed one.
+bool HasHurtAnEnemy(DrivenGame& game) {
+    if (game.Read<int>(Me + "UserProfile.kills") > 0) return true;
+    const auto me = game.Read<uint32_t>(Me + "NetworkObjectId");
+    for (const auto& contributors : game.ReadAll<std::vector<uint32_t>>("/PlayerController:Health.Contributors"))
+        if (std::ranges::count(contributors, me) > 0) return true;
+    return false;
+}
+
 } // namespace
 
 TEST(Journey, OfflineMatch) {
@@ -81,5 +90,24 @@ TEST(Journey, OfflineMatch) {
         SCOPED_TRACE(touch ? "touch" : "keyboard and mouse");
         DrivenGame game({.name = touch ? "touch" : "keyboard", .scene = "Sandbox", .touch = touch});
         PlayALife(game);
+    }
+}
+
+// Magazines, single rounds, the sniper's delayed shot, cones, flames and projectiles.
+TEST(Journey, EveryWeaponHurts) {
+    DrivenGame game({.scene = "Sandbox"});
+    for (const char* weapon : {"carbine", "smg", "machine-gun", "marksman", "railgun", "revolver", "pump-shotgun",
+                               "auto-shotgun", "flamethrower", "grenade-launcher", "rocket-launcher"}) {
+        SCOPED_TRACE(weapon);
+        StartOfflineMatch(game, {.weapon = weapon});
+        Deploy(game);
+        AutoPlay(game);
+        // Only the weapon in hand hurts anyone.
+        for (const char* timer : {"ultimateUseTimer", "consumableUseTimer", "changeWeaponTimer", "ultimateUseTime",
+                                  "consumableUseTime", "changeWeaponTime"})
+            game.Write(std::string(LocalPlayer) + ":DebugAutoPlayController." + timer, 1e9);
+        game.WaitUntil("an enemy is hurt", [&] { return HasHurtAnEnemy(game); }, 120);
+        game.Screenshot(weapon);
+        game.Restart();
     }
 }
