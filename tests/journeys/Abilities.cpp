@@ -191,12 +191,9 @@ TEST(Journey, Ultimates) {
 
 namespace {
 
-/// Kills the local player, through any protection it has.
+/// Kills the local player, through any protection it has: a barrier's, or that of a fresh spawn, which wears off.
 void KillMe(DrivenGame& game) {
-    for (int blow = 0; blow < 20 && game.Read<bool>(Me + "IsAlive"); ++blow) {
-        game.Call(Me + "Kill");
-        game.Play();
-    }
+    for (double time = 0; time < 10 && game.Read<bool>(Me + "IsAlive"); time += game.Play(0.1)) game.Call(Me + "Kill");
     ASSERT_FALSE(game.Read<bool>(Me + "IsAlive"));
 }
 
