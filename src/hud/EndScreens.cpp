@@ -43,8 +43,8 @@ DESCRIBE(GameRanking,
 DESCRIBE(VictoryScreen::RankedPlayer,
          FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
 DESCRIBE(VictoryScreen,
-         FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner, _defeatBanner,
-                _tieBanner, _fanfare),
+         FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
+                _defeatBanner, _tieBanner, _fanfare),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
 DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup), METHODS(GoToMenu))
 
