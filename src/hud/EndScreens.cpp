@@ -30,7 +30,7 @@ using namespace Engine;
 
 DESCRIBE(PlayerRankingMatchItem,
          FIELDS(_bg, _deadBg, _clanFlag, _rankThumb, _trophyDeltaObj, _trophyDelta, _name, _clanName, _noClan, _kd,
-                _score, _textsToColor, _localPlayerColor, _defaultColor, _deadColor),
+                _score, _textsToColor, _localPlayerColor, _defaultColor, _deadColor, _youKey, _unnamedKey),
          OPTIONAL(_localPlayerBg, _revengeIcon))
 DESCRIBE(GameRanking,
          FIELDS(_victoryPanel, _defeatPanel, _tiePanel, _playerRankingAlly, _playerRankingEnemy, _allyPanel,
@@ -43,8 +43,8 @@ DESCRIBE(GameRanking,
 DESCRIBE(VictoryScreen::RankedPlayer,
          FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
 DESCRIBE(VictoryScreen,
-         FIELDS(rankedPlayers, _playerKey, _noClanKey, _canvasBanner, _canvasPlayers, _victoryBanner, _defeatBanner,
-                _tieBanner, _fanfare),
+         FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
+                _defeatBanner, _tieBanner, _fanfare),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
 DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup), METHODS(GoToMenu))
 
@@ -66,8 +66,11 @@ MatchManager::Players Ordered(MatchManager::Players players) {
     return players;
 }
 
-std::string NickOf(const NetworkUserProfile& profile) {
-    return profile.UserNick().empty() ? "You" : profile.UserNick();
+/// A player who has chosen no name is "You" only on their own device.
+std::string NickOf(const PlayerController& player, const NetworkUserProfile& profile, const LocalizationKey& you,
+                   const LocalizationKey& unnamed) {
+    if (!profile.UserNick().empty()) return profile.UserNick();
+    return (IsLocalPlayer(player) ? you : unnamed).GetLocalized();
 }
 
 void ShowClan(const Ref<ClanBadge>& badge, const Ref<Label>& name, const User::PublicProfile* profile,
@@ -113,7 +116,7 @@ void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingP
 
     const NetworkUserProfile& profile = *player->UserProfile();
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
-    _name->SetText(NickOf(profile));
+    _name->SetText(NickOf(*player, profile, *_youKey, *_unnamedKey));
     ShowClan(_clanFlag, _clanName, publicProfile, _noClan);
     _kd->SetText(ToText(profile.kills) + "/" + ToText(profile.deaths));
     SetNumber(_score, profile.score);
@@ -343,7 +346,7 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
         for (const Ref<Label> text : {place.playerName, place.clanName, place.score}) text->SetText("");
         return;
     }
-    place.playerName->SetText(profile->UserNick().empty() ? _playerKey->GetLocalized() : profile->UserNick());
+    place.playerName->SetText(NickOf(*player, *profile, *_playerKey, *_unnamedKey));
     ShowClan(place.clanBadge, place.clanName, profile->publicProfile.get(), _noClanKey);
     SetNumber(place.score, score);
 }

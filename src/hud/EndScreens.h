@@ -33,6 +33,8 @@ private:
     Ref<Engine::SceneObject> _trophyDeltaObj;
     Ref<Engine::Label> _trophyDelta, _name, _clanName;
     Ref<LocalizationKey> _noClan;
+    /// What a player who has chosen no name is called: the local one, and any other.
+    Ref<LocalizationKey> _youKey, _unnamedKey;
     Ref<Engine::Label> _kd, _score;
     std::vector<Ref<Engine::Label>> _textsToColor;
     Color _localPlayerColor, _defaultColor, _deadColor;
@@ -112,6 +114,8 @@ private:
     Ref<Engine::Animator> _animator;
     std::vector<RankedPlayer> rankedPlayers;
     Ref<LocalizationKey> _playerKey, _noClanKey;
+    /// What another player who has chosen no name is called.
+    Ref<LocalizationKey> _unnamedKey;
     Ref<Engine::Canvas> _canvasBanner, _canvasPlayers;
     /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
     Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;

@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
@@ -129,4 +130,58 @@ TEST(Journey, Chests) {
     WaitForMenu(game);
     EXPECT_EQ(BalancesOf(game), after);
     EXPECT_EQ(game.Read<std::string>("/Slot0:BoxSlot.Look"), "Empty");
+}
+
+// A won match ends with the podium and the ranking; back home, the crate it earned lands in a slot while the trophies
+// and coins fly to their counters. Two players on opposite sides, with bots: one side wins, and the journey follows it.
+TEST(Journey, ChestsFromAWin) {
+    const QuickMatches quick(2, 60);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("skip-tutorial all");
+    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
+    for (DrivenGame* client : {&ana, &bia}) {
+        Deploy(*client);
+        AutoPlay(*client);
+    }
+    const std::string me = std::string(LocalPlayer) + ":PlayerController.";
+    ana.WaitForValue("MatchManager.State", "Ended", 240);
+    const Json result = ana.Read("MatchManager.Result");
+    ASSERT_NE(result["victoriousTeam"], "None");
+    DrivenGame& winner = ana.Read(me + "GetTeam") == result["victoriousTeam"] ? ana : bia;
+    winner.WaitForValue("MatchManager.State", "Ended", 10);
+    const int trophies = winner.Read<int>("DeveloperLogin.Trophies");
+
+    winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Places/Place1"); }, 10);
+    winner.Play(1);
+    winner.Screenshot("win-podium");
+    winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 20);
+    winner.Play(0.5);
+    winner.Screenshot("win-ranking");
+    // A player without a name is "You" on their own screen only.
+    EXPECT_EQ(std::ranges::count(winner.Texts("/HudCanvas/Hud/FinalRanking/Window"), "You"), 1);
+    winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    winner.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    winner.WaitUntilGone("Connecting");
+
+    // The crate flies into the first slot, and the trophies and coins to their counters.
+    winner.WaitForValue("/Slot0:BoxSlot.Look", "Arriving", 10);
+    winner.Play(1.3);
+    winner.Screenshot("win-crate-landing");
+    const auto flying = [&](int reward) {
+        return winner.Read("UIRewardAnimation.rewards").At(static_cast<size_t>(reward))["animating"].AsBool();
+    };
+    winner.WaitUntil("the trophies' flight", [&] { return flying(3); }, 10);
+    winner.Play(0.3);
+    winner.Screenshot("win-trophies-flying");
+    winner.WaitUntil("the coins' flight", [&] { return flying(2); }, 10);
+    winner.Play(0.3);
+    winner.Screenshot("win-coins-flying");
+    winner.WaitForValue("/Slot0:BoxSlot.Look", "Idle", 10);
+    winner.Play(2);
+    winner.Screenshot("win-crate-landed");
+    EXPECT_EQ(winner.Read<int>("Boxes.Trophies"), trophies);
+    EXPECT_GT(trophies, 0);
 }

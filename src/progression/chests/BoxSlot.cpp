@@ -137,6 +137,7 @@ void BoxSlot::ChestSlotHighlight(int slot) {
 
 std::string BoxSlot::Look() const {
     if (!_chest) return "Empty";
+    if (_getBox) return "Arriving";
     if (_chest->CanOpen()) return "Ready";
     if (!_chest->IsUnlocking()) return "Idle";
     return _chest->RemainingTimeToUnlock().TotalSeconds() > _chest->UnlockTime() ? "Queued" : "Unlocking";

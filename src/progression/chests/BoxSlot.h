@@ -28,7 +28,7 @@ public:
     void EndingDateChanged(DateTime date);
 
     int SlotIndex() const { return _slotIndex; }
-    /// "Empty", "Idle", "Queued", "Unlocking" or "Ready".
+    /// "Empty", "Arriving" (a newly won chest on its way in), "Idle", "Queued", "Unlocking" or "Ready".
     std::string Look() const;
 
     void OnCreated() override;
