@@ -70,7 +70,10 @@ TEST_F(ProgressionScreens, UnlockNowWaitsWhileAnotherChestOpens) {
 }
 
 TEST_F(ProgressionScreens, AChestSlotShowsItsLeagueTitleOnceInEveryLook) {
-    const auto chest = PutChest("chest/steel", 0);
+    // A chest already in its slot, not one that is landing there.
+    const auto chest = Chests().CreateChestItem(ContentKey::IdOf("chest/steel"));
+    chest->SetIsNew(false);
+    Chests().AddChestToSlot(chest, 0);
     const auto titlesShown = [] {
         int shown = 0;
         for (const Ref<Label> label : Slot(0)->GetObject().GetComponentsInChildren<Label>(Inactive::Include))
