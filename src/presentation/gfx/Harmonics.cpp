@@ -48,6 +48,20 @@ float SphericalHarmonicsL2Extension::AreaElement(float x, float y) {
     return std::atan2(x * y, std::sqrt(x * x + y * y + 1));
 }
 
+std::vector<SphericalHarmonicsL2Extension::DebugLine> SphericalHarmonicsL2Extension::OnDrawGizmosa() const {
+    constexpr int Texels = 20;
+    const Vector3 position = GetObject().Position();
+    std::vector<DebugLine> lines;
+    for (int face = 0; face < 6; ++face)
+        for (int y = 0; y < Texels; ++y)
+            for (int x = 0; x < Texels; ++x) {
+                const Vector4 direction = GetCubemapPixelDirection(x, y, Texels, face);
+                lines.push_back({position, position + Vector3(direction.x, direction.y, direction.z),
+                                 x == 0 ? Color::Red : Color::White});
+            }
+    return lines;
+}
+
 Vector4 SphericalHarmonicsL2Extension::GetCubemapPixelDirection(int x, int y, int resolution, int face) {
     const float r = static_cast<float>(resolution);
     const float u = (x + 0.5f) * 2 / r - 1, v = (y + 0.5f) * 2 / r - 1, t = 1 / r;

@@ -44,6 +44,14 @@ public:
     /// and "_L1Z".
     void Button();
 
+    struct DebugLine {
+        Vector3 from, to;
+        Color color;
+    };
+    /// The texel directions of the cube around the object, 20 x 20 on each face, as lines from its position: red for
+    /// the first column, white for the others. For looking at in a tool; nothing draws them by itself.
+    std::vector<DebugLine> OnDrawGizmosa() const;
+
 private:
     Ref<Engine::Texture> cubeTest;
 };

@@ -9,7 +9,7 @@
 namespace Ombrial::GFX {
 
 DESCRIBE(VolumetricProbe, FIELDS(resolution, cullingMask, fallbackEnvironmentColor),
-         OPTIONAL(volumetricMap, reflectionNoise))
+         OPTIONAL(volumetricMap, reflectionNoise), MARKED("PowerOfTwo:8:256", resolution))
 
 namespace {
 

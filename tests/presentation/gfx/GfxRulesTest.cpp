@@ -113,6 +113,19 @@ TEST(SphericalHarmonics, ProjectsAnEvenLightOntoTheConstantTerm) {
     }
 }
 
+TEST(SphericalHarmonics, TheDebugLinesGoFromTheObjectAlongEachTexel) {
+    const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
+    probe->GetObject().SetPosition({1, 2, 3});
+    const auto lines = probe->OnDrawGizmosa();
+    ASSERT_EQ(lines.size(), 6u * 20 * 20);
+    EXPECT_EQ(lines.front().from, Vector3(1, 2, 3));
+    ExpectNear(lines.front().to - lines.front().from,
+               SphericalHarmonicsL2Extension::GetCubemapPixelDirection(0, 0, 20, 0).Xyz());
+    EXPECT_EQ(lines[0].color, Color::Red);
+    EXPECT_EQ(lines[1].color, Color::White);
+    EXPECT_EQ(lines[20].color, Color::Red);
+}
+
 TEST(Texture2DExtensions, EncodesAnUncompressedTga) {
     const Engine::PixelTexture white(Engine::Picture(1, 1, {255, 255, 255, 255}));
     const auto bytes = Texture2DExtensions::EncodeToTGA(white);
