@@ -111,8 +111,9 @@ TEST(Journey, Hud) {
     WaitToSee(ana, "/SpawnCard[1] > Deploy", 20);
     ana.Screenshot("another-loadout");
     ana.Click("/SpawnCard[1] > Deploy");
+    // The choice travels to the match server and back, which takes longer on a busy machine.
+    ana.WaitForValue(Me + "SelectedLoadoutIndex", 1, 20);
     WaitForPlay(ana);
-    EXPECT_EQ(ana.Read<int>(Me + "SelectedLoadoutIndex"), 1);
 
     // The end: the podium, the final ranking, and back to the menu.
     ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
