@@ -1,16 +1,11 @@
 #pragma once
-#include "base/NotBuilt.h"
 #include "core/services/Parameters.h"
 
+/// What the game asks of the social network's SDK outside account linking: whether it is up, and counting purchases.
 namespace SocialNetworkSdk {
 
-inline bool IsInitialized() {
-    NOT_BUILT("SocialNetworkSdk::IsInitialized");
-    return false;
-}
-
-inline void LogPurchase(float /*dollars*/, const Vexlo::Parameters& /*parameters*/) {
-    NOT_BUILT("SocialNetworkSdk::LogPurchase");
-}
+/// The SDK is the local stand-in, which is always there.
+bool IsInitialized();
+void LogPurchase(float dollars, const Vexlo::Parameters& parameters);
 
 } // namespace SocialNetworkSdk

@@ -34,11 +34,6 @@ constexpr float ElementIndent = 20;
 constexpr float TextElementIndent = 40;
 constexpr const char* Null = "null";
 
-/// A row's text for an empty optional, or the value's.
-template <class T> std::string OrNull(const std::optional<T>& value, const std::function<std::string(T)>& text) {
-    return value ? text(*value) : Null;
-}
-
 } // namespace
 
 // ---- Scalars ----
@@ -103,56 +98,35 @@ void EnumViewer::OnGUI() {
     });
 }
 
-void NullableIntViewer::OnGUI() {
-    const std::function<std::string(int32_t)> text = [](int32_t value) { return std::to_string(value); };
-    TextRow(1, OrNull(mValue->nullableIntValue, text), [this](const std::string& typed) {
-        if (typed == Null)
-            mValue->nullableIntValue.reset();
-        else if (const std::optional<int> value = TryParseInt(typed))
-            mValue->nullableIntValue = *value;
-        else
-            return false;
-        return true;
+template <class T>
+void ScalarViewer::NullableRow(std::optional<T>& cache, const std::function<std::string(T)>& show,
+                               const std::function<std::optional<T>(std::string_view)>& parse) {
+    TextRow(1, cache ? show(*cache) : Null, [&cache, &parse](const std::string& typed) {
+        if (typed == Null) {
+            cache.reset();
+            return true;
+        }
+        const std::optional<T> value = parse(typed);
+        if (value) cache = *value;
+        return value.has_value();
     });
+}
+
+void NullableIntViewer::OnGUI() {
+    NullableRow<int32_t>(mValue->nullableIntValue, [](int32_t value) { return std::to_string(value); }, TryParseInt);
 }
 
 void NullableFloatViewer::OnGUI() {
-    const std::function<std::string(float)> text = [](float value) { return FormatNumber(value); };
-    TextRow(1, OrNull(mValue->nullableFloatValue, text), [this](const std::string& typed) {
-        if (typed == Null)
-            mValue->nullableFloatValue.reset();
-        else if (const std::optional<float> value = TryParseFloat(typed))
-            mValue->nullableFloatValue = *value;
-        else
-            return false;
-        return true;
-    });
+    NullableRow<float>(mValue->nullableFloatValue, [](float value) { return FormatNumber(value); }, TryParseFloat);
 }
 
 void NullableDoubleViewer::OnGUI() {
-    const std::function<std::string(double)> text = [](double value) { return FormatNumber(value); };
-    TextRow(1, OrNull(mValue->nullableDoubleValue, text), [this](const std::string& typed) {
-        if (typed == Null)
-            mValue->nullableDoubleValue.reset();
-        else if (const std::optional<double> value = TryParseDouble(typed))
-            mValue->nullableDoubleValue = *value;
-        else
-            return false;
-        return true;
-    });
+    NullableRow<double>(mValue->nullableDoubleValue, [](double value) { return FormatNumber(value); }, TryParseDouble);
 }
 
 void NullableBoolViewer::OnGUI() {
-    const std::function<std::string(bool)> text = [](bool value) { return value ? "True" : "False"; };
-    TextRow(1, OrNull(mValue->nullableBoolValue, text), [this](const std::string& typed) {
-        if (typed == Null)
-            mValue->nullableBoolValue.reset();
-        else if (const std::optional<bool> value = TryParseBool(typed))
-            mValue->nullableBoolValue = *value;
-        else
-            return false;
-        return true;
-    });
+    NullableRow<bool>(
+        mValue->nullableBoolValue, [](bool value) { return std::string(value ? "True" : "False"); }, TryParseBool);
 }
 
 void TimeSpanViewer::OnGUI() {
@@ -219,32 +193,25 @@ template <class T> void Recount(std::vector<T>& cache, int count) {
 
 } // namespace
 
-void IntArrayViewer1::OnGUI() {
-    std::vector<int32_t>& values = mValue->arrayValue->intValues;
+template <class T> void ArrayViewer::NumberRows(std::vector<T>& values, T (*field)(float, std::string_view, T, int)) {
     l = static_cast<int>(values.size());
     int count = 0;
     if (!Header(ElementIndent, count)) return;
     if (count != l) Recount(values, l = count);
     for (int i = 0; i < l; ++i) {
-        const int value = IntField(ElementIndent, std::to_string(i), values[i], ElementKey(i));
+        const T value = field(ElementIndent, std::to_string(i), values[i], ElementKey(i));
         if (value == values[i]) continue;
         values[i] = value;
         WriteBack();
     }
 }
 
+void IntArrayViewer1::OnGUI() {
+    NumberRows<int32_t>(mValue->arrayValue->intValues, IntField);
+}
+
 void FloatArrayViewer1::OnGUI() {
-    std::vector<float>& values = mValue->arrayValue->floatValues;
-    l = static_cast<int>(values.size());
-    int count = 0;
-    if (!Header(ElementIndent, count)) return;
-    if (count != l) Recount(values, l = count);
-    for (int i = 0; i < l; ++i) {
-        const float value = FloatField(ElementIndent, std::to_string(i), values[i], ElementKey(i));
-        if (value == values[i]) continue;
-        values[i] = value;
-        WriteBack();
-    }
+    NumberRows<float>(mValue->arrayValue->floatValues, FloatField);
 }
 
 void BooleanArrayViewer1::OnGUI() {

@@ -11,6 +11,10 @@ protected:
     void Apply();
     /// The text row of the value; an edit that `parse` accepts is applied. `parse` fills the cache.
     void TextRow(float indent, const std::string& shown, const std::function<bool(const std::string&)>& parse);
+    /// The row of an optional value: its text or "null", and an edit to either.
+    template <class T>
+    void NullableRow(std::optional<T>& cache, const std::function<std::string(T)>& show,
+                     const std::function<std::optional<T>(std::string_view)>& parse);
 };
 
 class IntViewer final : public ScalarViewer {
@@ -99,6 +103,8 @@ protected:
     bool Header(float indent, int& count);
     /// Writes the whole array into the member.
     void WriteBack();
+    /// The count row and one number row for each element, for number arrays.
+    template <class T> void NumberRows(std::vector<T>& values, T (*field)(float, std::string_view, T, int));
     int ElementKey(int index) const { return mHashCode + 2 + index; }
 };
 

@@ -91,4 +91,8 @@ void SignInStandIn::ReportAchievement(const std::string& id, double percent) {
     Journal(Json::Object({{"event", "achievement"}, {"id", id}, {"percent", percent}}));
 }
 
+void SignInStandIn::LogPurchase(double dollars, const Json& parameters) const {
+    Journal(Json::Object({{"event", "purchase"}, {"dollars", dollars}, {"parameters", parameters}}));
+}
+
 } // namespace Platform

@@ -40,6 +40,8 @@ public:
     void LogIn(std::function<void(bool)> done);
     void LogOut();
     void ReportAchievement(const std::string& id, double percent);
+    /// Notes a purchase in the service's journal, as its analytics would count it.
+    void LogPurchase(double dollars, const Json& parameters) const;
     /// The service's own answer to a request about its signed-in user: "me?fields=id,name" gives both, as JSON text.
     /// Calls back once, with an error text or the answer.
     void Graph(const std::string& path, std::function<void(const std::string& error, const std::string& answer)> done);

@@ -107,6 +107,16 @@ void AppLovinCallbackReceiver::onAppLovinEventReceived(const std::string& text) 
 
 } // namespace AdsModule
 
+// ---- What the networks share ----
+
+bool AdNetworkProvider::HasVideoAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
+bool AdNetworkProvider::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
+    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
+}
+
 // ---- The engine maker's network ----
 
 void EngineAds::Register() {
@@ -137,14 +147,6 @@ void EngineAds::Initialize(const PlacementsMap& allPlacements) {
 
 bool EngineAds::Is(const std::vector<std::string>& list, const std::string& placement) const {
     return Contains(list, placement);
-}
-
-bool EngineAds::HasVideoAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
-}
-
-bool EngineAds::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
 }
 
 void EngineAds::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
@@ -282,14 +284,6 @@ void VungleProvider::Cache(AttributedProviderPtr attrProvider, bool video) {
     AdNetwork::Get(Id()).Load(placement, [this, placement](bool loaded) { OnAdPlayable(placement, loaded); });
 }
 
-bool VungleProvider::HasVideoAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
-}
-
-bool VungleProvider::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
-}
-
 void VungleProvider::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
     const std::string placement = attrProvider->Placement();
     AdsLogger::Log("[Vungle] Showing video with placement: " + placement);
@@ -407,14 +401,6 @@ void AppLovinProvider::CacheVideo(AttributedProviderPtr attrProvider) {
     videoProvider = attrProvider;
     AdNetwork::Get(Id()).Load(attrProvider->Placement(),
                               [](bool loaded) { Send(loaded ? "LOADEDREWARDED" : "LOADREWARDEDFAILED"); });
-}
-
-bool AppLovinProvider::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
-}
-
-bool AppLovinProvider::HasVideoAvailable(const AttributedProvider& attrProvider) {
-    return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
 }
 
 void AppLovinProvider::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {

@@ -98,22 +98,37 @@ public:
 
 } // namespace AdsModule
 
-/// The engine maker's network: it caches by itself, and serves videos, interstitials and banners.
-class EngineAds final : public IProvider, public IVideo, public IInterstitial, public IBanner {
+/// What the four networks share: their id, whether they are up, and the readiness of a placement as their SDK sees it.
+class AdNetworkProvider : public IProvider, public IVideo, public IInterstitial {
 public:
-    static void Register();
+    explicit AdNetworkProvider(std::string id) : _id(std::move(id)) {}
 
-    std::string Id() const override { return "engineads"; }
+    std::string Id() const override { return _id; }
     bool Initialized() const override { return _initialized; }
     void SetInitialized(bool initialized) override { _initialized = initialized; }
+    void UpdatePlacements(const PlacementsMap&) override {}
+    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
+    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
+
+protected:
+    bool _initialized = false;
+
+private:
+    std::string _id;
+};
+
+/// The engine maker's network: it caches by itself, and serves videos, interstitials and banners.
+class EngineAds final : public AdNetworkProvider, public IBanner {
+public:
+    EngineAds() : AdNetworkProvider("engineads") {}
+    static void Register();
+
     void Initialize(const PlacementsMap& allPlacements) override;
     void UpdatePlacements(const PlacementsMap& allPlacements) override;
 
     void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
     void CacheVideo(AttributedProviderPtr) override {}
     void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
     void CacheInterstitial(AttributedProviderPtr) override {}
     void ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition position,
                     int width, int height) override;
@@ -129,7 +144,6 @@ private:
     void Show(const AttributedProviderPtr& attrProvider, const std::string& location, bool video);
     bool Is(const std::vector<std::string>& list, const std::string& placement) const;
 
-    bool _initialized = false;
     std::vector<std::string> bannerPlacements, interstitialPlacements, videoPlacements;
     std::map<std::string, AttributedProviderPtr> interstitialAttrProvider, videoAttrProvider;
     std::map<std::string, std::string> interstitialAnalyticsLocation, videoAnalyticsLocation;
@@ -138,21 +152,17 @@ private:
 };
 
 /// A network that caches on request and reports whether a placement is playable.
-class VungleProvider final : public IProvider, public IVideo, public IInterstitial {
+class VungleProvider final : public AdNetworkProvider {
 public:
+    VungleProvider() : AdNetworkProvider("vungle") {}
     static void Register();
 
-    std::string Id() const override { return "vungle"; }
-    bool Initialized() const override { return _initialized; }
-    void SetInitialized(bool initialized) override { _initialized = initialized; }
     void Initialize(const PlacementsMap& allPlacements) override;
     void UpdatePlacements(const PlacementsMap& allPlacements) override;
 
     void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
     void CacheVideo(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), true); }
     void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
     void CacheInterstitial(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), false); }
 
     /// What the network is told of consent: a refusal is passed on as one, and only an unknown status is undefined.
@@ -170,7 +180,6 @@ private:
     bool IsVideo(const std::string& placement) const;
     bool IsInterstitial(const std::string& placement) const;
 
-    bool _initialized = false;
     std::vector<std::string> videoPlacements, interstitialPlacements;
     std::map<std::string, AttributedProviderPtr> videoProviders, interstitialProviders;
     std::map<std::string, std::string> videoAnalyticsLocations, interstitialAnalyticsLocations;
@@ -179,21 +188,16 @@ private:
 };
 
 /// A network whose SDK reports with event texts sent to a scene object; it holds one request of each kind.
-class AppLovinProvider final : public IProvider, public IVideo, public IInterstitial, public Tracked {
+class AppLovinProvider final : public AdNetworkProvider, public Tracked {
 public:
+    AppLovinProvider() : AdNetworkProvider("applovin") {}
     static void Register();
 
-    std::string Id() const override { return "applovin"; }
-    bool Initialized() const override { return _initialized; }
-    void SetInitialized(bool initialized) override { _initialized = initialized; }
     void Initialize(const PlacementsMap& allPlacements) override;
-    void UpdatePlacements(const PlacementsMap&) override {}
 
     void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
     void CacheVideo(AttributedProviderPtr attrProvider) override;
     void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
     void CacheInterstitial(AttributedProviderPtr attrProvider) override;
 
     void CallbackHandler(AdsModule::AppLovinCallbackReceiver::AppLovinEventId eventId);
@@ -201,21 +205,17 @@ public:
     static bool Consents(int gdprConsentStatus);
 
 private:
-    bool _initialized = false;
     AttributedProviderPtr interstitialProvider, videoProvider, lastProviderUsed;
     std::string interstitialAnalyticsLocation, videoAnalyticsLocation, lastAnalyticsLocation;
 };
 
 /// The social network's audience network: a fresh ad object for every cache request.
-class Facebook final : public IProvider, public IVideo, public IInterstitial, public IBanner {
+class Facebook final : public AdNetworkProvider, public IBanner {
 public:
+    Facebook() : AdNetworkProvider("facebook") {}
     static void Register();
 
-    std::string Id() const override { return "facebook"; }
-    bool Initialized() const override { return _initialized; }
-    void SetInitialized(bool initialized) override { _initialized = initialized; }
     void Initialize(const PlacementsMap& allPlacements) override;
-    void UpdatePlacements(const PlacementsMap&) override {}
 
     void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
     bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
@@ -231,7 +231,6 @@ private:
     std::string LocationOf(const std::map<std::string, std::string>& locations,
                            const AttributedProvider& attrProvider) const;
 
-    bool _initialized = false;
     Ref<Engine::SceneObject> m_adHandler;
     std::map<std::string, bool> interstitialLoaded, videoLoaded;
     std::map<std::string, std::string> interstitialAnalyticsLocations, videoAnalyticsLocations,

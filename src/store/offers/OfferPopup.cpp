@@ -12,6 +12,7 @@
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/InventoryStateParameters.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
@@ -207,8 +208,9 @@ void OfferPopup::ShowChestInfo() {
 
 void OfferPopup::GoToNewWeapon() {
     const auto card = _offer ? OfferCard::Of(*_offer, DisplayType::Weapon) : std::nullopt;
-    if (!card || !card->item) return;
+    const auto weapon = card ? std::dynamic_pointer_cast<WeaponDataItem>(card->item) : nullptr;
+    if (!weapon) return;
     Close();
-    NOT_BUILT("InventoryScreen::NewWeaponStateParameter");
-    App::GetAppStateManager()->GoToState(Constants::AppState::Weapons);
+    App::GetAppStateManager()->GoToState(Constants::AppState::Weapons,
+                                         std::make_shared<NewWeaponStateParameter>(weapon));
 }
