@@ -234,6 +234,8 @@ TEST_F(ClanRoutes, OnlyTheLeaderOfAReadySquadStartsItsSearch) {
         return player.ErrorOf(route, body);
     };
     const auto statusOfBo = [](const Json& squad) { return squad["members"].Items().at(1)["status"]; };
+    EXPECT_EQ(ana->Call(Routes::GetMemberOnlineRoute)["count"], 2);
+    EXPECT_EQ(outsider->ErrorOf(Routes::GetMemberOnlineRoute), "ZRV-403");
 
     EXPECT_EQ(search(*ana, Routes::FindCasualSquadMatchRoute), "ZRV-403") << "Boris is not ready";
     const Json ready = bo->Call(Routes::SetSquadMemberReadyRoute);
