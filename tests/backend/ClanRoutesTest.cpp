@@ -67,6 +67,7 @@ TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
               clan["publicId"]);
     EXPECT_TRUE(
         bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clan["publicId"]}}))["approved"].AsBool());
+    ana->AwaitPush(Routes::ClanChangedPushRoute);
     EXPECT_EQ(ana->Call(Routes::InviteToClanRoute, Target("InviteePublicID", *cy))["code"], "200");
     EXPECT_EQ(cy->AwaitPush(Routes::InviteToClanPushRoute)["publicId"], clan["publicId"]);
     EXPECT_EQ(cy->Reload()["clan"]["pendingInvites"].Size(), 1u);
