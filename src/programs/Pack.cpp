@@ -1,4 +1,5 @@
 #include "base/Version.h"
+#include "engine/pack/CodeReferences.h"
 #include "engine/pack/ContentCompiler.h"
 
 #include <CLI/CLI.hpp>
@@ -9,7 +10,7 @@ namespace {
 constexpr int BadUsage = 2;
 
 struct Options {
-    std::filesystem::path content = "content", out, check;
+    std::filesystem::path content = "content", out, check, code;
     bool unused = false;
 };
 
@@ -21,8 +22,11 @@ int Pack(const Options& options) {
         return 1;
     }
     if (!options.out.empty()) compiler.WriteTo(options.out);
-    if (options.unused)
+    if (options.unused) {
         for (const std::string& type : compiler.UnusedComponents()) fmt::print("{}\n", type);
+        const Engine::CodeReferences code(options.code.empty() ? folder.parent_path() / "src" : options.code);
+        for (const std::string& path : compiler.UnusedAssets(code)) fmt::print("{}\n", path);
+    }
     return 0;
 }
 
@@ -35,7 +39,9 @@ int main(int argc, char** argv) {
     auto* content = app.add_option("--content", options.content, "The content folder")->capture_default_str();
     auto* out = app.add_option("--out", options.out, "The data folder to write");
     app.add_option("--check", options.check, "Check this content folder and write nothing")->excludes(content, out);
-    app.add_flag("--unused", options.unused, "List the component types that nothing carries or adds");
+    app.add_flag("--unused", options.unused,
+                 "List the component types that nothing carries or adds, and the content that nothing uses");
+    app.add_option("--code", options.code, "The code that may load content by name (default: src beside it)");
     app.require_option();
     try {
         app.parse(argc, argv);

@@ -67,6 +67,7 @@ TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
               clan["publicId"]);
     EXPECT_TRUE(
         bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clan["publicId"]}}))["approved"].AsBool());
+    ana->AwaitPush(Routes::ClanChangedPushRoute);
     EXPECT_EQ(ana->Call(Routes::InviteToClanRoute, Target("InviteePublicID", *cy))["code"], "200");
     EXPECT_EQ(cy->AwaitPush(Routes::InviteToClanPushRoute)["publicId"], clan["publicId"]);
     EXPECT_EQ(cy->Reload()["clan"]["pendingInvites"].Size(), 1u);
@@ -219,6 +220,38 @@ TEST_F(ClanRoutes, SquadsOfClanmatesAreAnnouncedToTheWholeClanAndHoldFour) {
     for (size_t index = 0; index < 4; ++index)
         clan[index]->Call(Routes::LeaveSquadRoute, Json::Object({{"SquadID", squadId}}));
     EXPECT_EQ(clan[4]->Call(Routes::GetClanSquadsRoute, Json::Object({{"ClanID", clanId}}))["squads"].Size(), 0u);
+}
+
+TEST_F(ClanRoutes, OnlyTheLeaderOfAReadySquadStartsItsSearch) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), outsider = Ranked("Fabio");
+    const Json clanId = Found(*ana, "Night Owls")["publicId"];
+    bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
+    const Json squadId =
+        ana->Call(Routes::CreateSquadRoute, Json::Object({{"ClanID", clanId}, {"MatchType", "Casual"}}))["squadId"];
+    bo->Call(Routes::JoinSquadRoute, Json::Object({{"SquadID", squadId}}));
+    const auto search = [&](TestPlayer& player, const char* route) {
+        Json body = InSync(player);
+        body.Set("SquadID", squadId);
+        return player.ErrorOf(route, body);
+    };
+    const auto statusOfBo = [](const Json& squad) { return squad["members"].Items().at(1)["status"]; };
+    EXPECT_EQ(ana->Call(Routes::GetMemberOnlineRoute)["count"], 2);
+    EXPECT_EQ(outsider->ErrorOf(Routes::GetMemberOnlineRoute), "ZRV-403");
+
+    EXPECT_EQ(search(*ana, Routes::FindCasualSquadMatchRoute), "ZRV-403") << "Boris is not ready";
+    const Json ready = bo->Call(Routes::SetSquadMemberReadyRoute);
+    const Json changed =
+        ana->Call(Routes::ChangeSquadGameModeRoute, Json::Object({{"SquadID", squadId}, {"MatchType", "Ranked"}}));
+    EXPECT_NE(statusOfBo(ready), statusOfBo(changed)) << "a new mode asks everyone again";
+    EXPECT_EQ(changed["matchType"], "Ranked");
+    EXPECT_EQ(outsider->ErrorOf(Routes::ChangeSquadGameModeRoute,
+                                Json::Object({{"SquadID", squadId}, {"MatchType", "Casual"}})),
+              "ZRV-403");
+    EXPECT_EQ(outsider->ErrorOf(Routes::SetSquadMemberReadyRoute), "ZRV-403");
+
+    bo->Call(Routes::SetSquadMemberReadyRoute);
+    EXPECT_EQ(search(*bo, Routes::FindSquadMatchRoute), "ZRV-403") << "only the leader searches";
+    EXPECT_EQ(search(*ana, Routes::FindCasualSquadMatchRoute), "");
 }
 
 TEST_F(ClanRoutes, ASignInIsLinkedToOneGameAccountWhichItFindsAgain) {

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Hash128.h"
+#include "engine/pack/CodeReferences.h"
 #include "engine/pack/Extensions.h"
 #include "engine/pack/ValueCompiler.h"
 #include "engine/pack/Yaml.h"
@@ -48,7 +49,7 @@ void ContentCompiler::DeclareSources() {
         if (IsSettings(path) || Sources::IsFragment(written)) continue;
         Building(written, [&] {
             Json noArguments;
-            Json document = _sources.Include(path, noArguments);
+            Json document = _sources.Filled(path, noArguments);
             // Only its base may say that it is a data asset.
             if (Json whole = _sources.WithBase(document); whole.Contains("asset")) document = std::move(whole);
             if (document["asset"].IsText() && extensions.groupBuilders.contains(document["asset"].AsText())) {
@@ -166,6 +167,7 @@ ContentCompiler::Unit& ContentCompiler::Require(const std::string& path, const U
                                                             : "unknown asset '" + path + "'",
                         where);
     Unit& unit = *found->second;
+    _required.insert(&unit);
     if (!unit.bundle.empty() && unit.bundle != user.bundle)
         throw JsonError("'" + path + "' is in the bundle '" + unit.bundle + "', which may not be loaded", where);
     return unit;
@@ -288,6 +290,27 @@ std::vector<std::string> ContentCompiler::UnusedComponents() const {
     for (const TypeInfo* type : TypeInfo::AllRecords())
         if (type->create && type->IsA(RecordType<Component>()) && !used.contains(type))
             unused.push_back(type->fullName);
+    return unused;
+}
+
+std::vector<std::string> ContentCompiler::UnusedAssets(CodeReferences code) const {
+    // A field may name a template that code loads by that name, or a part of a name that code completes.
+    const std::function<void(const Json&)> addTexts = [&](const Json& value) {
+        if (value.IsText()) code.Add(value.AsText());
+        if (value.IsArray())
+            for (const Json& item : value.Items()) addTexts(item);
+        if (value.IsObject())
+            for (const auto& [key, item] : value.Members()) addTexts(item);
+    };
+    for (const auto& [path, document] : _sources.Documents()) addTexts(document);
+
+    std::vector<std::string> unused;
+    for (const Unit& unit : _units)
+        if (unit.entry.kind != EntryKind::Scene && unit.entry.name.empty() && !_required.contains(&unit) &&
+            !_sources.Included().contains(unit.entry.path) && !unit.entry.IsUnnamed() && !code.Names(unit.entry.path))
+            unused.push_back(unit.entry.path);
+    for (const auto& [path, document] : _sources.Documents())
+        if (Sources::IsFragment(document) && !_sources.Included().contains(path)) unused.push_back(path);
     return unused;
 }
 

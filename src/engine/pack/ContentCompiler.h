@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class CodeReferences;
+
 /// Checks a content folder and compiles it into the package and the bundles.
 class ContentCompiler final : public LatePackContext {
 public:
@@ -32,6 +34,8 @@ public:
     void WriteTo(const std::filesystem::path& folder) const;
     /// The component types that nothing carries and that are not marked `ADDED_BY_CODE`.
     std::vector<std::string> UnusedComponents() const;
+    /// The templates and assets that no scene, resource name, reference, text field or literal of the code names.
+    std::vector<std::string> UnusedAssets(CodeReferences code) const;
 
     // ---- For the compiler of values ----
 
@@ -81,6 +85,7 @@ private:
     std::deque<Unit> _units;
     size_t _compiledUnits = 0;
     std::map<std::string, Unit*> _byName;
+    std::set<const Unit*> _required;
     std::map<std::string, std::string> _unnamedPaths;
     std::vector<PackSource> _lateSources;
     std::vector<std::unique_ptr<SceneObject>> _loadedTrees;

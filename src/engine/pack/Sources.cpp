@@ -112,6 +112,11 @@ bool Sources::IsFragment(const Json& document) {
 }
 
 Json Sources::Include(const std::string& path, Json& user) const {
+    _included.insert(path);
+    return Filled(path, user);
+}
+
+Json Sources::Filled(const std::string& path, Json& user) const {
     const auto found = _documents.find(path);
     if (found == _documents.end()) throw JsonError("there is no content file '" + path + "'", user);
     Json document = found->second;

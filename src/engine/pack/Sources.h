@@ -24,10 +24,14 @@ public:
     /// The document with its parameters filled in. The arguments are taken out of `user`, which is blamed for a
     /// missing document or argument.
     Json Include(const std::string& path, Json& user) const;
+    /// The same, for a document that is compiled by itself rather than included.
+    Json Filled(const std::string& path, Json& user) const;
     /// A document with whatever it `use`s merged under it. For data assets; objects have rules of their own.
     Json WithBase(Json document, int depth = 0) const;
     /// True for a document that is only ever included.
     static bool IsFragment(const Json& document);
+    /// The documents that some other document has included.
+    const std::set<std::string>& Included() const { return _included; }
 
     /// A component's fields with those of its `style` under them.
     Json Styled(const std::string& component, Json fields) const;
@@ -56,6 +60,7 @@ private:
     std::vector<std::string> _files, _paths;
     std::map<std::string, Json> _documents, _otherFiles;
     std::set<std::pair<uint32_t, std::string>> _problems;
+    mutable std::set<std::string> _included;
 };
 
 } // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Color.h"
+#include "engine/pack/CodeReferences.h"
 #include "engine/pack/ContentCompiler.h"
 #include "engine/scene/Probe.h"
 #include "engine/scene/Scenes.h"
@@ -129,6 +130,26 @@ TEST(Content, ListsComponentsThatNothingCarries) {
     ASSERT_TRUE(compiler.Compile());
     EXPECT_THAT(compiler.UnusedComponents(),
                 testing::AllOf(testing::Contains("Easel"), testing::Not(testing::Contains("Probe"))));
+}
+
+TEST(Content, ListsWhatNoSceneContentOrCodeUses) {
+    UseContent({{"pigments.yaml", "assets: {loaded: {asset: Pigment}, joined: {asset: Pigment}, painted: {asset: "
+                                  "Pigment}, spare: {asset: Pigment}, told: {asset: Pigment}, named: {asset: Pigment, "
+                                  "resource: Named}}"},
+                {"part.yaml", "{fragment: true, name: Part}"},
+                {"lost.yaml", "{fragment: true, name: Lost}"},
+                {"stand.yaml", "{name: Stand, children: [{use: part}]}"},
+                {"room.yaml", "{scene: Room, children: [{name: A, Easel: {pigment: pigments/painted}}]}"}});
+    Files::WriteAtomically(TestFolder() / "code/a.cpp", R"(Load("pigments/loaded"); // "pigments/spare"
+auto b = Load(std::string("pigments/") + "joined"); char quote = '"'; /* "pigments/spare" */
+const char* raw = R"x(")x"; Tell("pigments/told");)");
+    ContentCompiler compiler(TestFolder() / "content");
+    ASSERT_TRUE(compiler.Compile());
+    const auto unused = compiler.UnusedAssets(CodeReferences(TestFolder() / "code"));
+    EXPECT_THAT(unused, testing::IsSupersetOf({"pigments/spare", "stand", "lost"}));
+    for (const char* used :
+         {"pigments/loaded", "pigments/joined", "pigments/painted", "pigments/told", "pigments/named", "part", "room"})
+        EXPECT_THAT(unused, testing::Not(testing::Contains(used)));
 }
 
 TEST(Bundles, KeepTheirAssetsAfterClosingUntilNothingUsesThem) {
