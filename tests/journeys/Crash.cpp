@@ -4,7 +4,15 @@
 // player gets back to the home screen, and no process is left behind.
 #include "base/Files.h"
 #include "base/Text.h"
+#include "core/UniqueId.h"
+#include "core/networking/SecureNetworking.h"
+#include "core/services/RemoteConfigData.h"
+#include "engine/system/UserFolders.h"
+#include "platform/TokenStore.h"
+#include "platform/backend/BackendFolder.h"
+#include "server/calibration/MetagameDataConfig.h"
 #include "support/DrivenGame.h"
+#include "support/EngineTest.h"
 #include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
@@ -90,6 +98,41 @@ std::vector<std::string> Survivors(const std::set<int>& seen) {
     }
 }
 
+/// The player's access token, which is also the chat broker's password, read from the client's data folder as the
+/// client itself reads it.
+std::string AccessToken(const DrivenGame& game, const TestBackend& backend) {
+    Engine::UserFolders::Use(game.DataFolder());
+    Platform::BackendFolder::Join(backend.PublicFolder());
+    return Platform::TokenStore::Read().value_or("");
+}
+
+/// Every secret that the run used, in each form that a log could show it in.
+std::vector<std::string> Secrets(const std::string& token) {
+    using Vexlo::Modules::RemoteConfigModule::RemoteConfigData;
+    const auto& access = RemoteConfigData::Data().Access;
+    std::vector<std::string> secrets{token, Vexlo::Modules::SecureNetworkingData::Data().clientCertificatePassword,
+                                     MetagameDataConfig::Data().CachePassword(), access.productionPassword,
+                                     access.stagingPassword};
+    if (const auto id = UniqueId::TryParse(token)) secrets.push_back(Text::Replace(id->ToString(), "-", ""));
+    std::erase_if(secrets, [](const std::string& secret) { return secret.size() < 6; });
+    return secrets;
+}
+
+/// The logs of every process of the run: the clients', the back ends', the match servers' and the broker's.
+std::vector<std::string> LeakedSecrets(const std::vector<std::string>& secrets) {
+    std::vector<std::string> leaks;
+    for (const std::filesystem::path& root : {TestFolder(), ShotsFolder()})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().string().find(".log") == std::string::npos) continue;
+            const std::string log = Files::Read(entry.path());
+            for (const std::string& secret : secrets)
+                if (log.find(secret) != std::string::npos)
+                    leaks.push_back(entry.path().filename().string() + " holds a secret of length " +
+                                    std::to_string(secret.size()));
+        }
+    return leaks;
+}
+
 int Gems(const TestBackend& backend) {
     const std::string wallet = backend.Admin("wallet all");
     return std::stoi(wallet.substr(wallet.find("hard ") + 5));
@@ -132,6 +175,7 @@ void KillProcess(int id) {
 TEST(Journey, Crash) {
     const QuickMatches quick(1, 240);
     std::set<int> seen;
+    std::string token;
     {
         TestBackend backend(1);
         DrivenGame game({.backend = backend.PublicFolder(), .realTime = true});
@@ -197,12 +241,7 @@ TEST(Journey, Crash) {
         // The match server dies in the middle of a match: the player is sent home, and the back end starts another.
         Remember(seen, backend.Process().Id());
         const int matchServer = WaitForDescendant(backend.Process().Id(), "gravik-match-server");
-        game.Click("/Home > Battle");
-        game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
-        game.Click("/PreBattle/Content/Battle");
-        game.Play(0.5);
-        if (game.Shows("/AdvicePopup > Battle anyway")) game.Click("/AdvicePopup > Battle anyway");
-        game.WaitForValue("MatchManager.State", "Running", 90);
+        BattleFromHome(game);
         Deploy(game);
         game.Play(2);
         game.Screenshot("in-match");
@@ -227,6 +266,7 @@ TEST(Journey, Crash) {
 
         Remember(seen, backend.Process().Id());
         Remember(seen, game.ProcessId());
+        token = AccessToken(game, backend);
     }
 
     // A client that runs its own back end takes it, and all that it started, with it when it is killed.
@@ -241,4 +281,9 @@ TEST(Journey, Crash) {
     }
     const std::vector<std::string> left = Survivors(seen);
     EXPECT_TRUE(left.empty()) << "left behind:\n" << Text::Join(left, "\n");
+
+    // No log of the whole run, crashes included, shows a token or a password.
+    ASSERT_TRUE(UniqueId::TryParse(token)) << "the client kept no token";
+    const std::vector<std::string> leaks = LeakedSecrets(Secrets(token));
+    EXPECT_TRUE(leaks.empty()) << Text::Join(leaks, "\n");
 }
