@@ -119,12 +119,7 @@ TEST(Journey, Store) {
     game.Click("/TopBar/Back");
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.SetRealTime(true);
-    game.Click("/Home > Battle");
-    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
-    game.Click("/PreBattle/Content/Battle");
-    game.Play(0.5);
-    if (game.Shows("/AdvicePopup > Battle anyway")) game.Click("/AdvicePopup > Battle anyway");
-    game.WaitForValue("MatchManager.State", "Running", 90);
+    BattleFromHome(game);
     Deploy(game);
     game.Play(1);
     // The first-person arms hold the local player's weapon; its model is the skin's.

@@ -38,6 +38,17 @@ void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice) {
     game.WaitForValue("MatchManager.State", "Running", StartDeadline);
 }
 
+void BattleFromHome(DrivenGame& game) {
+    constexpr double MatchmakingDeadline = 90;
+    game.Click("/Home/Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/Content/Battle");
+    game.Play(0.5);
+    // It advises a stronger loadout first, when there is one.
+    if (game.Shows("/AdvicePopup")) game.Click("/AdvicePopup/BattleAnyway");
+    game.WaitForValue("MatchManager.State", "Running", MatchmakingDeadline);
+}
+
 void Deploy(DrivenGame& game) {
     const std::string player = std::string(LocalPlayer) + ":PlayerController.";
     game.Call(player + "SendSpawnNow", {0});

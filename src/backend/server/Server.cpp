@@ -1,6 +1,7 @@
 #include "backend/server/Server.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 
@@ -24,6 +25,12 @@ Door DoorOf(Server::Access access) {
     return access == Server::Access::Operator ? Door::Operator : Door::Players;
 }
 
+/// A short and valid form of a text that a peer chose, for the log: a cut never splits a character, and bytes that are
+/// not UTF-8 read as U+FFFD, which the log's quoting needs.
+std::string Excerpt(std::string_view text, int units) {
+    return Text::Encode(Text::Decode(Text::Utf16Prefix(text, units)));
+}
+
 /// The answer to the failure being handled.
 Json DescribeFailure(const std::string& route) {
     const std::exception_ptr failure = std::current_exception();
@@ -32,7 +39,7 @@ Json DescribeFailure(const std::string& route) {
     };
     const auto* refusal = ErrorAs<Refusal>(failure);
     if (refusal || ErrorAs<JsonError>(failure)) {
-        Log::Info("Refused {:?}: {:?}", route.substr(0, 80), MessageOf(failure).substr(0, 200));
+        Log::Info("Refused {:?}: {:?}", Excerpt(route, 80), Excerpt(MessageOf(failure), 200));
         return error(refusal ? refusal->Code() : Refusal::BadRequest, MessageOf(failure).substr(0, 1000));
     }
     if (KindOf(failure) == ErrorKind::Io)

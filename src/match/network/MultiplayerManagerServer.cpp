@@ -30,9 +30,8 @@ bool MultiplayerManager::StartRule::IsMet(int players, int maxPlayers, float wai
 }
 
 void MultiplayerManager::StartDedicatedServer() {
-    if (StartServer()) return;
-    Log::Error("The match server cannot listen on {}:{}", Address(), Port());
-    Application::Quit(1);
+    // The failure has been logged, with its cause.
+    if (!StartServer()) Application::Quit(1);
 }
 
 bool MultiplayerManager::StartServer(Ref<MapSceneData> serverMap) {

@@ -26,7 +26,7 @@ void Later(StandIn::Mode mode, std::function<void()> answer) {
 } // namespace
 
 SignInStandIn::SignInStandIn(std::string name) : StandIn(std::move(name)) {
-    if (const Json stored = LoadState(); !stored.IsNull()) _state = FromJson<State>(stored);
+    LoadStateInto(_state);
 }
 
 void SignInStandIn::Save() const {
