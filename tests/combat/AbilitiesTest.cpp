@@ -60,6 +60,21 @@ struct Abilities : OfflineMatch {
         return rocket;
     }
 
+    /// Stands the player `metres` away from the point, and aims at it.
+    static void AimFrom(PlayerController& player, Vector3 target, float metres) {
+        const Vector3 position = (target + Vector3::Back * metres).WithY(0);
+        Place(player, position, 0);
+        StepFrames();
+        const float pitch = Quaternion::LookRotation(target - player.ShootPoint()->Position()).EulerAngles().x;
+        Place(player, position, 0, pitch);
+    }
+    static void Revive(PlayerController& player) {
+        if (player.IsAlive()) return;
+        player.RespawnNow();
+        StepFrames(2);
+        player.FinishSafeSpawn();
+    }
+
     Ref<PlayerController> enemy, friendly;
 };
 
@@ -185,4 +200,27 @@ TEST_F(Abilities, ABarrierMakesHitsMetalUntilItEnds) {
     EXPECT_EQ(body.FxHifMaterial(), FXHitMaterial::Metal);
     ASSERT_TRUE(StepUntil([&] { return !barrier; }, 10));
     EXPECT_EQ(body.FxHifMaterial(), FXHitMaterial::Blood);
+}
+
+TEST_F(Abilities, OnlyTheOtherSideShootsADeployableDown) {
+    // With the height of the middle of each one's hit box.
+    for (const auto& [key, middle] : {std::pair{"sentry", 0.6f}, {"uav", 1.3f}}) {
+        SCOPED_TRACE(key);
+        const Ref<ConsumableControllerBase> deployed = Use<ConsumableControllerBase>(key, friendly);
+        const Vector3 target = deployed->GetObject().Position() + Vector3::Up * middle;
+        const Ref<PlayerController> teammate = AddDummy(Team::A, Open);
+        AimFrom(*teammate, target, 6);
+        teammate->InjectInput(UserInput{.Fire = true});
+        StepSeconds(2);
+        const float life = deployed->Timer();
+        EXPECT_GT(life, 0.85f) << "a teammate's shots wore it down";
+        teammate->InjectInput(UserInput{});
+        DestroyNow(teammate->GetObject());
+
+        AimFrom(*enemy, target, 6);
+        enemy->InjectInput(UserInput{.Fire = true});
+        EXPECT_TRUE(StepUntil([&] { return !deployed; }, 8)) << "the enemy could not shoot it down";
+        enemy->InjectInput(UserInput{});
+        Revive(*enemy);
+    }
 }
