@@ -299,3 +299,41 @@ TEST(Journey, ConsumablesOnline) {
     bia.WaitUntilGone(sentry, 60);
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
+
+// An ultimate on a match server, charged in the fight and used with its key: it strikes for its caster, ends, and
+// gives the weapon back; what it launched goes when she leaves.
+TEST(Journey, UltimatesOnline) {
+    const QuickMatches quick(2, 300);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    StartOnlineMatch(backend, {&ana, &bia});
+    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
+    AutoPlayWithoutSkills(ana);
+    ana.WaitForValue(MyUltimate + "CanActivate", true, 200);
+    ApproachEnemy(ana);
+
+    ana.Write(AutoPlayer + "canShoot", false);
+    ana.Write(Input + "autoShootEnabled", false);
+    ana.Play(0.5);
+    const int numbers = ana.Count("/DamageFeedback");
+    ana.Press(Key::X);
+    ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+    bool seenByOthers = false;
+    ana.WaitUntil(
+        "the ultimate strikes for her",
+        [&] {
+            seenByOthers = seenByOthers || bia.Count("/MiniRocket") > 0;
+            return ana.Count("/DamageFeedback") > numbers;
+        },
+        20);
+    ana.Screenshot("rockets");
+    EXPECT_TRUE(seenByOthers) << "the other client saw no rockets";
+    ana.WaitForValue(MyUltimate + "UsingUltimate", false, 20);
+    ana.Write(Input + "autoShootEnabled", true);
+    if (ana.Read<bool>(Me + "IsAlive")) ExpectWeaponFires(ana);
+
+    ana.Kill();
+    bia.WaitUntilGone("/MiniRocket", 20);
+    bia.Play(3);
+    EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+}
