@@ -11,6 +11,7 @@
 #include "server/roomservice/ServerRegion.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <unistd.h>
 
 using namespace Engine;
@@ -19,11 +20,27 @@ namespace {
 
 constexpr int BadOptionExitCode = 2;
 
+/// "host:port", split at the last colon.
+std::optional<std::pair<std::string, int>> SplitHostAndPort(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    int port = 0;
+    const std::string digits = text.substr(colon + 1);
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (problem != std::errc{} || end != digits.data() + digits.size() || port < 1 || port > 65535) return std::nullopt;
+    return std::pair{text.substr(0, colon), port};
+}
+
+const CLI::Validator
+    HostAndPort([](const std::string& text) { return SplitHostAndPort(text) ? std::string() : "expected HOST:PORT"; },
+                "HOST:PORT");
+
 struct Options {
     std::string backendFolder;
     std::string services;
     std::string address = "127.0.0.1";
     int port = 0;
+    std::string advertise;
     std::string region = ServerRegion();
     MultiplayerManager::StartRule startRule;
     std::optional<int> matchTime, teamSize;
@@ -43,6 +60,11 @@ void DeclareOptions(CLI::App& line, Options& options) {
     line.add_option("--port", options.port, "Their UDP port (default: any free one)")
         ->check(CLI::Range(0, 65535))
         ->option_text("N");
+    line.add_option("--advertise", options.advertise,
+                    "Where players reach it, when that is not where it listens (default: there)")
+        ->envname("GRAVIK_ADVERTISE")
+        ->check(HostAndPort)
+        ->option_text("HOST:PORT");
     line.add_option("--region", options.region, "The region that it reports (default: eu)")->option_text("NAME");
 
     MultiplayerManager::StartRule& rule = options.startRule;
@@ -67,8 +89,9 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->envname("GRAVIK_TEAM_SIZE")
         ->check(CLI::Range(1, 4))
         ->option_text("N");
-    line.footer("The last five may also be given as GRAVIK_MIN_PLAYERS, GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT,\n"
-                "GRAVIK_MATCH_TIME and GRAVIK_TEAM_SIZE, which reach the match servers that a back end starts.");
+    line.footer("--advertise and the last five may also be given as GRAVIK_ADVERTISE, GRAVIK_MIN_PLAYERS,\n"
+                "GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT, GRAVIK_MATCH_TIME and GRAVIK_TEAM_SIZE, which reach the match\n"
+                "servers that a back end starts.");
 }
 
 /// One frame for each physics step.
@@ -96,6 +119,8 @@ void Serve(const Options& options) {
     MultiplayerManager& network = *App::Get<MultiplayerManager>();
     network.SetAddress(options.address);
     network.SetPort(options.port);
+    if (const auto advertised = SplitHostAndPort(options.advertise))
+        network.SetAdvertisedAddress(advertised->first, advertised->second);
     network.SetStartRule(options.startRule);
     App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
     if (options.teamSize) App::Get<MatchManager>()->SetPlayersPerTeam(*options.teamSize);

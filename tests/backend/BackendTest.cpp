@@ -84,6 +84,8 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
         {"metagame.nothing", Json::Object(), "QLT-404"},
         {longRoute.c_str(), Json::Object(), "QLT-404"},
         {MatchServerRoutes::MatchEndedRoute, OwnMatch(ToJson(player->id), "m"), "QLT-404"},
+        {MatchServerRoutes::AdvertiseAddressRoute,
+         Json::Object({{"port", 1}, {"host", "127.0.0.1"}, {"advertisedPort", 2}}), "QLT-404"},
         {"grant", Json::Object({{"arguments", Json::Array({"all", "soft", "5"})}}), "QLT-404"},
         {Routes::UpdateNameRoute, Json::Object({{"name", 7}}), "ZRV-400"},
         {Routes::UpdateNameRoute, Json::Array(), "ZRV-400"},
