@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "base/Log.h"
+#include "combat/weapons/RemoteWeapon.h"
+#include "core/utils/SceneUtils.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "data/GameInfo.h"
@@ -9,9 +11,11 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
+#include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "hud/Hud.h"
 #include "hud/InGameScreens.h"
@@ -21,6 +25,7 @@
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "player/view/PlayerModel.h"
 #include "social/clans/ClanBadge.h"
 #include "ui/UiKit.h"
 
@@ -41,12 +46,13 @@ DESCRIBE(GameRanking,
                   _softDoubleRewardText, _chestIcon, _chestName),
          PROPERTIES(AllyScore, EnemyScore), METHODS(GoToMenu))
 DESCRIBE(VictoryScreen::RankedPlayer,
-         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
+         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
                 _defeatBanner, _tieBanner, _fanfare),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
-DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup), METHODS(GoToMenu))
+DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup, _audioSource, _victorySound, _defeatSound),
+         METHODS(Show, GoToMenu))
 
 namespace {
 
@@ -337,18 +343,34 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
     if (teamRank < 0 || teamRank >= std::ssize(rankedPlayers)) return;
     const RankedPlayer& place = rankedPlayers[static_cast<size_t>(teamRank)];
     place.sceneObject->SetActive(true);
+    for (const Ref<SceneObject> previous : place.characterTemplateSlot->Children()) DestroyNow(previous);
     const auto profile = player ? player->UserProfile() : nullptr;
-    const auto character = player ? player->CharacterItem() : nullptr;
-    place.portrait->GetObject().SetActive(character != nullptr);
-    if (character) place.portrait->SetSprite(character->Data()->BigIcon());
     if (!profile) {
         place.clanBadge->Setup(nullptr);
         for (const Ref<Label> text : {place.playerName, place.clanName, place.score}) text->SetText("");
         return;
     }
+    PoseHero(place, *player);
     place.playerName->SetText(NickOf(*player, *profile, *_playerKey, *_unnamedKey));
     ShowClan(place.clanBadge, place.clanName, profile->publicProfile.get(), _noClanKey);
     SetNumber(place.score, score);
+}
+
+void VictoryScreen::PoseHero(const RankedPlayer& place, const PlayerController& player) {
+    const auto character = player.CharacterItem();
+    if (!character) return;
+    const Ref<SceneObject> body = Utils::Instantiate(character->Data()->SkinTemplate(), place.characterTemplateSlot);
+    body->SetLayerRecursively(GetObject().Layer());
+    _model = body->GetComponent<PlayerModel>();
+    const auto weapon = player.PrimaryWeapon();
+    if (!_model || !weapon) return;
+    const Ref<SceneObject> held = Utils::Instantiate(weapon->RemoteWeaponTemplate(), _model->Hand());
+    held->SetLayerRecursively(GetObject().Layer());
+    const Ref<RemoteWeapon> remote = held->GetComponent<RemoteWeapon>();
+    if (!remote) return;
+    if (remote->LeftHandSlot()) _model->SetLeftHandIk(remote->LeftHandSlot());
+    const auto& publicProfile = player.UserProfile()->publicProfile;
+    remote->SetSilencer(publicProfile && publicProfile->hasVip);
 }
 
 void VictoryScreen::DisableAnimator() {
@@ -359,10 +381,12 @@ Routine VictoryScreen::DisableAnimatorLater() {
     co_await NextFrame{};
     co_await NextFrame{};
     if (_model)
-        if (const auto animator = _model->GetComponentInChildren<Animator>()) animator->SetEnabled(false);
+        if (const auto animator = _model->GetComponent<Animator>()) animator->SetEnabled(false);
 }
 
 void EndMatch::Show(bool victory, bool tie) {
+    GetObject().SetActive(true);
+    Framework::AudioSourceExtensions::PlayOneShot(*_audioSource, victory && !tie ? _victorySound : _defeatSound);
     _victoryGroup->SetActive(victory && !tie);
     _defeatGroup->SetActive(!victory && !tie);
     _tieGroup->SetActive(tie);

@@ -217,6 +217,8 @@ private:
     Ref<LocalizationKey> _ordinalFirst, _ordinalSecond, _ordinalThird, _ordinalFourthAndMore;
     Ref<GameRanking> _ranking, _rankingFinal;
     Ref<Engine::SceneObject> _rankingButton;
+    /// What else leaves the screen when the result is shown, so that the podium stands clear.
+    std::vector<Ref<Engine::SceneObject>> _hiddenAtResult;
     Ref<Engine::SceneObject> _notAtRange, _hitFeedback;
     Ref<WeaponSwitcher> _weaponSwitcher;
     Ref<Prematch> _prematch;

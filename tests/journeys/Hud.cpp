@@ -117,7 +117,7 @@ TEST(Journey, Hud) {
 
     // The end: the podium, the final ranking, and back to the menu.
     ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
-    WaitToSee(ana, "/Podium/PodiumCanvas/Places/Place1", 10);
+    WaitToSee(ana, "/Podium/PodiumCanvas/Plates/Place1", 10);
     ana.Play(1);
     ana.Screenshot("podium");
     WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
@@ -171,4 +171,32 @@ TEST(Journey, HudModes) {
         game.Resize(1280, 720);
         game.Restart();
     }
+}
+
+// The podium of an offline match: the winners posed on their steps, with their names, then the final ranking.
+TEST(Journey, HudPodium) {
+    DrivenGame game({.scene = "Sandbox"});
+    StartOfflineMatch(game, {.hero = "rockets", .matchTime = 25});
+    Deploy(game);
+    AutoPlay(game);
+    game.WaitForValue("MatchManager.State", "Ended", 120);
+    WaitToSee(game, "/Podium/PodiumCanvas/Plates/Place1", 10);
+    game.Play(0.5);
+    game.Screenshot("podium");
+    game.Resize(2340, 1080);
+    game.Play(0.3);
+    game.Screenshot("podium-wide");
+    game.Resize(1280, 720);
+    WaitToSee(game, "/HudCanvas/Hud/FinalRanking", 20);
+    game.Play(0.5);
+    game.Screenshot("final-ranking");
+
+    // The plain result panel, which the HUD keeps for a match that ends without a podium.
+    game.Call("/HudCanvas/Hud/EndMatch:EndMatch.Show", {false, true});
+    WaitToSee(game, "/HudCanvas/Hud/EndMatch/Window/Tie", 5);
+    EXPECT_FALSE(game.Shows("/HudCanvas/Hud/EndMatch/Window/Victory"));
+    game.Play(0.3);
+    game.Screenshot("end-match");
+    game.Click("/HudCanvas/Hud/EndMatch > Menu");
+    game.WaitUntilGone("/HudCanvas", 30);
 }
