@@ -19,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "hud/Hud.h"
 #include "hud/InGameScreens.h"
+#include "hud/PlayerNames.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
@@ -72,13 +73,6 @@ MatchManager::Players Ordered(MatchManager::Players players) {
     return players;
 }
 
-/// A player who has chosen no name is "You" only on their own device.
-std::string NickOf(const PlayerController& player, const NetworkUserProfile& profile, const LocalizationKey& you,
-                   const LocalizationKey& unnamed) {
-    if (!profile.UserNick().empty()) return profile.UserNick();
-    return (IsLocalPlayer(player) ? you : unnamed).GetLocalized();
-}
-
 void ShowClan(const Ref<ClanBadge>& badge, const Ref<Label>& name, const User::PublicProfile* profile,
               const Ref<LocalizationKey>& noClan) {
     const bool hasClan = profile && !profile->clanName.empty();
@@ -122,7 +116,7 @@ void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingP
 
     const NetworkUserProfile& profile = *player->UserProfile();
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
-    _name->SetText(NickOf(*player, profile, *_youKey, *_unnamedKey));
+    _name->SetText(ShownNick(*player, *_youKey, *_unnamedKey));
     ShowClan(_clanFlag, _clanName, publicProfile, _noClan);
     _kd->SetText(ToText(profile.kills) + "/" + ToText(profile.deaths));
     SetNumber(_score, profile.score);
@@ -351,7 +345,7 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
         return;
     }
     PoseHero(place, *player);
-    place.playerName->SetText(NickOf(*player, *profile, *_playerKey, *_unnamedKey));
+    place.playerName->SetText(ShownNick(*player, *_playerKey, *_unnamedKey));
     ShowClan(place.clanBadge, place.clanName, profile->publicProfile.get(), _noClanKey);
     SetNumber(place.score, score);
 }

@@ -147,6 +147,34 @@ TEST(Journey, HudKillStreak) {
     game.Screenshot("double-kill");
 }
 
+// Two kills at once in an online match, which the match server arranges on the player's first shot: the feed gets both
+// lines and the banner calls it.
+TEST(Journey, HudDoubleKill) {
+    const QuickMatches quick(1, 90);
+    quick.ArrangeDoubleKill();
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana"));
+    ana.WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("skip-tutorial all");
+    ana.Restart();
+    StartOnlineMatch(backend, {&ana});
+    WaitToSee(ana, "Choose your loadout", 30);
+    ana.Click("Deploy");
+    WaitForPlay(ana);
+    // Shooting by hand, with the key.
+    ana.Click("/HudCanvas/Hud/SettingsButton");
+    WaitToSee(ana, "Shoot automatically", 5);
+    ana.Click("Shoot automatically");
+    ana.Click("/HudCanvas/Hud/InGameSettings/Window/Buttons/Close");
+    WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
+    ana.Hold(Key::Space, 0.3);
+    ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 10);
+    EXPECT_EQ(ana.Read<std::string>("FeedbackMessages.MessageTranslated"), "DOUBLE KILL");
+    EXPECT_EQ(ana.Count("/HudCanvas/Hud/Log/KillLine"), 2);
+    ana.Play(0.3);
+    ana.Screenshot("double-kill");
+}
+
 // The markers and panels of the other modes.
 TEST(Journey, HudModes) {
     DrivenGame game({.scene = "Sandbox"});
