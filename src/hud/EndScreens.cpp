@@ -50,7 +50,7 @@ DESCRIBE(VictoryScreen::RankedPlayer,
          FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
-                _defeatBanner, _tieBanner, _fanfare),
+                _defeatBanner, _tieBanner, _fanfare, _stage),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
 DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup, _audioSource, _victorySound, _defeatSound),
          METHODS(Show, GoToMenu))
@@ -312,6 +312,7 @@ void GameRanking::GoToMenu() {
 // ---- Podium ----
 
 void VictoryScreen::Setup(bool victory, bool tie) {
+    _stage->SetActive(true);
     _canvasBanner->SetEnabled(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) _animator->SetTrigger(tie ? "tie" : victory ? "victory" : "defeat");
@@ -324,6 +325,7 @@ void VictoryScreen::Setup(bool victory, bool tie) {
 }
 
 void VictoryScreen::PlayTutorialVictory() {
+    _stage->SetActive(false);
     GetObject().SetActive(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) {

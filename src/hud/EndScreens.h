@@ -123,6 +123,8 @@ private:
     /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
     Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;
     Ref<Engine::Tweener> _fanfare;
+    /// The steps with their camera and lights. The tutorial's victory shows its banner over play, without them.
+    Ref<Engine::SceneObject> _stage;
     /// The last hero posed, whose animator stops once the pose is struck.
     Ref<PlayerModel> _model;
 };
