@@ -50,7 +50,7 @@ DESCRIBE(VictoryScreen::RankedPlayer,
          FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
-                _defeatBanner, _tieBanner, _fanfare, _stage),
+                _defeatBanner, _tieBanner, _fanfare, _stage, _backdrop),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
 DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup, _audioSource, _victorySound, _defeatSound),
          METHODS(Show, GoToMenu))
@@ -313,6 +313,7 @@ void GameRanking::GoToMenu() {
 
 void VictoryScreen::Setup(bool victory, bool tie) {
     _stage->SetActive(true);
+    _backdrop->SetActive(false);
     _canvasBanner->SetEnabled(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) _animator->SetTrigger(tie ? "tie" : victory ? "victory" : "defeat");
@@ -326,6 +327,7 @@ void VictoryScreen::Setup(bool victory, bool tie) {
 
 void VictoryScreen::PlayTutorialVictory() {
     _stage->SetActive(false);
+    _backdrop->SetActive(true);
     GetObject().SetActive(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) {

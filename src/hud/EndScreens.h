@@ -123,8 +123,9 @@ private:
     /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
     Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;
     Ref<Engine::Tweener> _fanfare;
-    /// The steps with their camera and lights. The tutorial's victory shows its banner over play, without them.
-    Ref<Engine::SceneObject> _stage;
+    /// The steps with their camera and lights. The tutorial's victory shows its banner over play, without them, on
+    /// a backdrop that dims the HUD.
+    Ref<Engine::SceneObject> _stage, _backdrop;
     /// The last hero posed, whose animator stops once the pose is struck.
     Ref<PlayerModel> _model;
 };
