@@ -210,6 +210,9 @@ TEST(Journey, HudPodium) {
     game.WaitForValue("MatchManager.State", "Ended", 120);
     WaitToSee(game, "/Podium/PodiumCanvas/Plates/Place1", 10);
     game.Play(0.5);
+    // A tie goes on into overtime, so a side wins, and its four stand on the steps.
+    for (const char* step : {"First", "Second", "Third", "Fourth"})
+        EXPECT_EQ(game.Count(std::string("/Podium/Stage/Steps/") + step + "/Hero/Body"), 1) << step;
     game.Screenshot("podium");
     game.Resize(2340, 1080);
     game.Play(0.3);
