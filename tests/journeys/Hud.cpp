@@ -201,19 +201,23 @@ TEST(Journey, HudModes) {
     }
 }
 
-// The podium of an offline match: the winners posed on their steps, with their names, then the final ranking.
+// The podium of an offline match on each arena: the winners posed on their steps, with their names; then, on the
+// first, the final ranking and the plain result panel.
 TEST(Journey, HudPodium) {
     DrivenGame game({.scene = "Sandbox"});
-    StartOfflineMatch(game, {.hero = "rockets", .matchTime = 25});
-    Deploy(game);
-    AutoPlay(game);
-    game.WaitForValue("MatchManager.State", "Ended", 120);
-    WaitToSee(game, "/Podium/PodiumCanvas/Plates/Place1", 10);
-    game.Play(0.5);
-    // A tie goes on into overtime, so a side wins, and its four stand on the steps.
-    for (const char* step : {"First", "Second", "Third", "Fourth"})
-        EXPECT_EQ(game.Count(std::string("/Podium/Stage/Steps/") + step + "/Hero/Body"), 1) << step;
-    game.Screenshot("podium");
+    for (const std::string map : {"refinery", "relay", "harbour"}) {
+        if (map != "refinery") game.Restart();
+        StartOfflineMatch(game, {.map = map, .hero = "rockets", .matchTime = 25});
+        Deploy(game);
+        AutoPlay(game);
+        game.WaitForValue("MatchManager.State", "Ended", 120);
+        WaitToSee(game, "/Podium/PodiumCanvas/Plates/Place1", 10);
+        game.Play(0.5);
+        // A tie goes on into overtime, so a side wins, and its four stand on the steps.
+        for (const char* step : {"First", "Second", "Third", "Fourth"})
+            EXPECT_EQ(game.Count(std::string("/Podium/Stage/Steps/") + step + "/Hero/Body"), 1) << map << " " << step;
+        game.Screenshot("podium-" + map);
+    }
     game.Resize(2340, 1080);
     game.Play(0.3);
     game.Screenshot("podium-wide");
