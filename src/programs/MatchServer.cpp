@@ -4,6 +4,7 @@
 #include "base/Version.h"
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
+#include "match/manager/MatchDrill.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/FrameCosts.h"
 #include "match/network/MultiplayerManager.h"
@@ -44,6 +45,7 @@ struct Options {
     std::string region = ServerRegion();
     MultiplayerManager::StartRule startRule;
     std::optional<int> matchTime, teamSize;
+    std::string drill;
 };
 
 void DeclareOptions(CLI::App& line, Options& options) {
@@ -89,18 +91,23 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->envname("GRAVIK_TEAM_SIZE")
         ->check(CLI::Range(1, 4))
         ->option_text("N");
-    line.footer("--advertise and the last five may also be given as GRAVIK_ADVERTISE, GRAVIK_MIN_PLAYERS,\n"
-                "GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT, GRAVIK_MATCH_TIME and GRAVIK_TEAM_SIZE, which reach the match\n"
-                "servers that a back end starts.");
+    line.add_option("--drill", options.drill, "Arranges a moment for tests: double-kill (default: none)")
+        ->envname("GRAVIK_DRILL")
+        ->check(CLI::IsMember({"double-kill"}))
+        ->option_text("NAME");
+    line.footer("--advertise and the last six may also be given as GRAVIK_ADVERTISE, GRAVIK_MIN_PLAYERS,\n"
+                "GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT, GRAVIK_MATCH_TIME, GRAVIK_TEAM_SIZE and GRAVIK_DRILL, which reach\n"
+                "the match servers that a back end starts.");
 }
 
 /// One frame for each physics step.
-void RunFrames() {
+void RunFrames(std::optional<MatchDrill> drill) {
     Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
     FrameCosts costs;
     while (!Application::IsQuitting()) {
         const double before = FrameCosts::ProcessorTime();
         RunLoop::RunFrame();
+        if (drill) drill->Step();
         if (MatchManager::MatchRunning())
             costs.Add(FrameCosts::ProcessorTime() - before);
         else
@@ -124,7 +131,7 @@ void Serve(const Options& options) {
     network.SetStartRule(options.startRule);
     App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
     if (options.teamSize) App::Get<MatchManager>()->SetPlayersPerTeam(*options.teamSize);
-    RunFrames();
+    RunFrames(MatchDrill::Named(options.drill));
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(Journey, ChestsFromAWin) {
     winner.WaitForValue("MatchManager.State", "Ended", 10);
     const int trophies = winner.Read<int>("DeveloperLogin.Trophies");
 
-    winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Places/Place1"); }, 10);
+    winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Plates/Place1"); }, 10);
     winner.Play(1);
     winner.Screenshot("win-podium");
     winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 20);

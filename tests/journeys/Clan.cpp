@@ -45,6 +45,12 @@ TEST(Journey, Clan) {
     ana.Click("/CreateClan/Symbol3");
     ana.Click("/CreateClan/ColorCount/More");
     ana.Screenshot("badge-editor");
+    // The bands side by side, and back.
+    ana.Click("Stacked");
+    ana.WaitFor("Side by side");
+    ana.Screenshot("badge-side-by-side");
+    ana.Click("Side by side");
+    ana.WaitFor("Stacked");
     ana.Click("Use badge");
     ana.Click("/CreateClan/Location/Browse");
     ana.ScrollTo("/CreateClan/Countries/List", "BRAZIL");

@@ -67,9 +67,13 @@ QuickMatches::QuickMatches(int players, int matchSeconds, int teamSize) {
     setenv("GRAVIK_MATCH_TIME", std::to_string(matchSeconds).c_str(), 1);
 }
 
+void QuickMatches::ArrangeDoubleKill() const {
+    setenv("GRAVIK_DRILL", "double-kill", 1);
+}
+
 QuickMatches::~QuickMatches() {
-    for (const char* name :
-         {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME", "GRAVIK_TEAM_SIZE"})
+    for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME",
+                             "GRAVIK_TEAM_SIZE", "GRAVIK_DRILL"})
         unsetenv(name);
 }
 

@@ -35,6 +35,8 @@ class QuickMatches {
 public:
     /// A match starts as soon as `players` are there, and bots fill the teams up to `teamSize`.
     QuickMatches(int players, int matchSeconds, int teamSize = 4);
+    /// And the first shot of the first human player kills two enemies at once.
+    void ArrangeDoubleKill() const;
     ~QuickMatches();
 };
 
