@@ -52,6 +52,13 @@ TEST(Journey, Season) {
     WaitForMenu(game);
     game.Play(1);
     game.Screenshot("home");
+    // The leader chose no name; the carousel calls them as the matches do, and says why the clans' lists are empty.
+    game.WaitUntil("the nameless leader is shown as a player",
+                   [&] { return game.TextOf("/TopPlayers/New/Row0/Name") == "Player"; });
+    game.WaitForValue("TopPlayersHome.State", 2, 30);
+    game.Play(0.5);
+    EXPECT_TRUE(game.Shows("/TopPlayers/New/Empty"));
+    game.Screenshot("top-clans-empty");
 
     game.Click("/MenuBar/League");
     game.WaitForValue("AppStateManager.CurrentState", "League");
