@@ -18,13 +18,15 @@ DESCRIBE(CollectibleStatsElement, FIELDS(_title, _value, _incrementColor), OPTIO
          PROPERTIES(Value, IncrementValue))
 DESCRIBE(CollectibleLevelUpScreen,
          FIELDS(_title, _levelGroup, _amountGroup, _valuesGroup, _tapToContinue, _levelUpScene, _modelPivot, _amountBar,
-                _statsElementTemplate, _slotAnimator, _skillScaleSize),
+                _statsElementTemplate, _slotAnimator, _skillScaleSize, _parameterNames),
          METHODS(SkipAnimation))
 
 namespace {
 
 constexpr float DrainPerSecond = 0.6f;
 constexpr float Pause = 0.5f;
+/// What the preview stage's camera sees.
+constexpr int PreviewLayer = 8;
 
 float Read(const TypeInfo& type, const void* value) {
     if (type.kind == TypeInfo::Kind::Integer) return static_cast<float>(type.ReadInteger(value));
@@ -85,7 +87,7 @@ void CollectibleStatsElement::SetFormatedValue(float value) {
 void CollectibleStatsElement::Show() {
     const float gain = RoundedIncrement(_currentIncrement);
     std::string text = FormatNumber(_currentValue);
-    if (gain > 0) text += " <color=" + _incrementColor.ToHexRgb() + ">+" + FormatNumber(gain) + "</color>";
+    if (gain > 0) text += " <color=#" + _incrementColor.ToHexRgb() + ">+" + FormatNumber(gain) + "</color>";
     _value->SetText(text);
 }
 
@@ -125,7 +127,7 @@ void CollectibleLevelUpScreen::OnEnabled() {
         const Ref<CollectibleStatsElement> row = Instantiate(_statsElementTemplate, _valuesGroup);
         row->GetObject().SetLocalPose(Vector3::Zero, Quaternion::Identity);
         row->GetObject().SetLocalScale(Vector3::One);
-        row->SetTitle(field.name);
+        row->SetTitle(_parameterNames.Get(field.name));
         row->SetValue(field.before);
         row->SetIncrementValue(field.after - field.before);
         row->GetObject().SetActive(false);
@@ -150,6 +152,7 @@ void CollectibleLevelUpScreen::UpdateModel() {
     if (!preview) return;
     _modelInstance = Instantiate(preview, _modelPivot);
     _modelInstance->SetLocalPose(Vector3::Zero, Quaternion::Identity);
+    _modelInstance->SetLayerRecursively(PreviewLayer);
     Log::Info("Create model");
 }
 
@@ -190,9 +193,10 @@ bool CollectibleLevelUpScreen::AnyTouchDown() const {
 
 void CollectibleLevelUpScreen::OnFrame() {
     if (!_canSkip || !AnyTouchDown()) return;
-    if (_finished)
+    if (_finished) {
         App::GetAppStateManager()->GoToPreviousState();
-    else
+        GetObject().SetActive(false);
+    } else
         SkipAnimation();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Fields.h"
+#include "core/localization/LocalizationGroup.h"
 #include "ui/UiTypes.h"
 
 #include <string>
@@ -75,6 +76,8 @@ private:
     Ref<CollectibleStatsElement> _statsElementTemplate;
     Ref<Engine::Tweener> _slotAnimator;
     float _skillScaleSize = 1;
+    /// The statistics' names, by the record's field names.
+    Utils::LocalizationGroup _parameterNames;
 
     std::shared_ptr<BaseItem> _collectible;
     const TypeInfo* _paramsType = nullptr;

@@ -142,6 +142,10 @@ TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
     EXPECT_EQ(shown->Find("Values")->Children().size(), 2u);
     screen->SkipAnimation();
     ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
+    // Each row names its statistic as players read it, and ends at the new value with its gain in colour.
+    const auto row = shown->Find("Values")->Children().front();
+    EXPECT_EQ(row->Find("Title")->GetComponent<Label>()->PlainText(), "HEALTH");
+    EXPECT_EQ(row->Find("Value")->GetComponent<Label>()->PlainText(), "2 +2");
     EXPECT_TRUE(TakeFaults().empty());
 }
 
