@@ -13,15 +13,6 @@ using testing::HasSubstr;
 
 namespace {
 
-void ReachMenu(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-}
-
 /// What a new login would read back of the one player's wallet.
 int Balance(const TestBackend& backend, const std::string& currency) {
     const std::string wallet = backend.Admin("wallet all");
@@ -38,7 +29,7 @@ TEST(Journey, Store) {
     const QuickMatches quick(1, 30);
     TestBackend backend(1);
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
     game.Click("/TopBar/Content/Balances/Gems");
     game.WaitFor("/PackScreen/Content");
     game.Play(0.5);
@@ -139,7 +130,7 @@ TEST(Journey, Store) {
 TEST(Journey, Vip) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
     game.Call("SubscriptionPopUp.OpenFrom", {"QueueChest"});
     game.WaitFor("TRY VIP FOR A WEEK");
     game.Play(3.5); // the close button comes in late
@@ -225,7 +216,7 @@ TEST(Journey, Vip) {
 TEST(Journey, Offers) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
 
     // The main and secondary offers are in the store; the first daily deal is a gift.
     game.Click("STORE");

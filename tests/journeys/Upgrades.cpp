@@ -1,5 +1,5 @@
 #include "support/DrivenGame.h"
-#include "support/MenuOffers.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {

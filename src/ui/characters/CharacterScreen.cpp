@@ -285,11 +285,8 @@ Routine CharacterScreen::BuyUpgrade() {
     const auto selected = _listItems[static_cast<size_t>(_currentIndex)]->Current();
     const auto level = selected ? selected->GetNextPartUpgrade() : nullptr;
     if (!level) co_return;
-    EnableUpgradeButton(false);
-    if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) {
-        EnableUpgradeButton(true);
-        co_return;
-    }
+    UpgradeFlow::ButtonHold hold(_upgradeButton);
+    if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) co_return;
     const auto character = App::PrivateUser()->Inventory().GetItem<CharacterDataItem>(level->itemId);
     Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeCharacter, 1);
     const UpgradeFlow::CurrencyContext context(
@@ -299,9 +296,9 @@ Routine CharacterScreen::BuyUpgrade() {
     co_await order;
     if (order->IsFaulted()) {
         UpgradeFlow::ShowRefusal(*level);
-        EnableUpgradeButton(true);
         co_return;
     }
+    hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *character);
     if (App::IsValid())
         App::GetAppStateManager()->GoToState(AppState::CharacterUpgrades,

@@ -452,11 +452,8 @@ void InventoryScreen::BuyUpgrade() {
 template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr<Item> item) {
     const auto level = item->GetNextPartUpgrade();
     if (!level) co_return;
-    EnableUpgradeButton(false);
-    if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) {
-        EnableUpgradeButton(true);
-        co_return;
-    }
+    UpgradeFlow::ButtonHold hold(_upgradeButton);
+    if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) co_return;
     constexpr bool isWeapon = std::is_same_v<Item, WeaponDataItem>;
     if constexpr (isWeapon)
         for (int step = 1; step <= 5; ++step) Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, step);
@@ -469,9 +466,9 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
     co_await order;
     if (order->IsFaulted()) {
         UpgradeFlow::ShowRefusal(*level);
-        EnableUpgradeButton(true);
         co_return;
     }
+    hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *item);
     ShowUpgradeScreen(item, before);
     _buySuccess.Raise();
