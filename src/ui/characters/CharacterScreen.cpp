@@ -14,6 +14,7 @@
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/characters/CharacterUpgradeScreen.h"
+#include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/loadout/CharacterListItem.h"
 #include "ui/shell/NotificationManager.h"
@@ -32,8 +33,6 @@ DESCRIBE(CharacterScreen,
          PROPERTIES(CurrentIndex), METHODS(ItemBuyOnClick))
 
 namespace {
-
-constexpr int PreviewLayer = 8;
 
 User::TutorialStepper& Stepper() {
     return App::PrivateUser()->Tutorial().tutorialStepper;
@@ -203,7 +202,7 @@ void CharacterScreen::UpdateSelected() {
             const Ref<SceneObject> model = Instantiate(preview, _characterPivot);
             model->SetLocalPosition(Vector3::Zero);
             model->SetLocalScale(Vector3::One);
-            model->SetLayerRecursively(PreviewLayer);
+            model->SetLayerRecursively(ModelPreview::Layer);
         }
     }
     _instantiatedItemData = data;

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/ModelPreview.h"
 
 #include <cmath>
 
@@ -25,8 +26,6 @@ namespace {
 
 constexpr float DrainPerSecond = 0.6f;
 constexpr float Pause = 0.5f;
-/// What the preview stage's camera sees.
-constexpr int PreviewLayer = 8;
 
 float Read(const TypeInfo& type, const void* value) {
     if (type.kind == TypeInfo::Kind::Integer) return static_cast<float>(type.ReadInteger(value));
@@ -152,7 +151,7 @@ void CollectibleLevelUpScreen::UpdateModel() {
     if (!preview) return;
     _modelInstance = Instantiate(preview, _modelPivot);
     _modelInstance->SetLocalPose(Vector3::Zero, Quaternion::Identity);
-    _modelInstance->SetLayerRecursively(PreviewLayer);
+    _modelInstance->SetLayerRecursively(ModelPreview::Layer);
     Log::Info("Create model");
 }
 
