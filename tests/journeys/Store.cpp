@@ -147,6 +147,14 @@ TEST(Journey, Vip) {
     game.Screenshot("subscribed");
     TapThroughTheCards(game, "vip-chest");
     WaitForHome(game);
+    // A member's weapons have the silencer on.
+    CloseOffers(game);
+    game.Click("/MenuBar > ARMOURY");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    CloseOffers(game);
+    game.Click("/Tabs > AUTOMATIC");
+    game.WaitFor("/Armoury/Content/Silencer > SILENCER ON");
+    game.Screenshot("silencer-on");
 
     // A member queues a second chest behind the one that is unlocking; it starts when the first is done.
     game.Quit();

@@ -132,6 +132,7 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
 
     // The silencer is for VIPs: trying it offers the subscription. The skins have a screen of their own.
+    EXPECT_EQ(game.TextOf("/Armoury/Content/Silencer/Text"), "SILENCER");
     game.Click("/Armoury/Content/Silencer");
     game.WaitFor("/SubscriptionPopUp/Window", 5);
     game.Screenshot("silencer-offer");

@@ -109,6 +109,7 @@ CollectibleLevelUpScreen::Changes(const TypeInfo& record, const void* before, co
 }
 
 void CollectibleLevelUpScreen::OnEnabled() {
+    _shownState = App::GetAppStateManager()->CurrentState();
     _skipped = false;
     _collectible = UpgradedCollectible;
     _levelUpScene->SetActive(true);
@@ -191,6 +192,8 @@ bool CollectibleLevelUpScreen::AnyTouchDown() const {
 }
 
 void CollectibleLevelUpScreen::OnFrame() {
+    // The top bar's back button or the back key can leave the state first; the screen goes with it.
+    if (App::GetAppStateManager()->CurrentState() != _shownState) return GetObject().SetActive(false);
     if (!_canSkip || !AnyTouchDown()) return;
     if (_finished) {
         App::GetAppStateManager()->GoToPreviousState();

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Fields.h"
+#include "core/AppState.h"
 #include "core/localization/LocalizationGroup.h"
 #include "ui/UiTypes.h"
 
@@ -86,6 +87,7 @@ private:
     std::vector<Ref<CollectibleStatsElement>> _statsElementList;
     Ref<Engine::SceneObject> _modelInstance;
     bool _canSkip = false, _skipped = false, _finished = false;
+    Constants::AppState _shownState{};
 };
 
 template <class Params>

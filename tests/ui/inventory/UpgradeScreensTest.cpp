@@ -149,6 +149,19 @@ TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
     EXPECT_TRUE(TakeFaults().empty());
 }
 
+TEST_F(ArmouryPanels, ALevelUpGoesWithTheStateThatTheBackButtonLeaves) {
+    const Ref<SceneObject> shown = Instantiate(Resources::Load<SceneObject>("menu/inventory/level-up"));
+    const Ref<CollectibleLevelUpScreen> screen = shown->GetComponent<CollectibleLevelUpScreen>();
+    ConsumableParams before, after;
+    after.hp = 2;
+    screen->Present(Get<ConsumableDataItem>("consumable/grenade"), before, after);
+    StepFrames();
+    ASSERT_TRUE(shown->ActiveSelf());
+    App::GetAppStateManager()->GoToState(Constants::AppState::Characters);
+    ASSERT_TRUE(StepUntil([&] { return !shown->ActiveSelf(); }, 2));
+    EXPECT_TRUE(TakeFaults().empty());
+}
+
 TEST_F(ArmouryPanels, AWeaponOfAHigherTierIsLockedUntilTheLevelThatUnlocksIt) {
     const Ref<SceneObject> cell = Instantiate(Resources::Load<SceneObject>("widgets/weapon-list-item"));
     const Ref<WeaponListItem> item = cell->GetComponent<WeaponListItem>();
