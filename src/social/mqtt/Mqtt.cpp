@@ -102,10 +102,8 @@ struct Mqtt::Connection {
     }
 
     /// MQTT reserves the id 0.
-    uint16_t TakeId(const char* operation) {
-        if (!manager.IsConnected())
-            throw MqttNotConnectedException(std::string("You need to connect to a broker before trying to ") +
-                                            operation);
+    uint16_t TakeId(const char* notConnected) {
+        if (!manager.IsConnected()) throw MqttNotConnectedException(notConnected);
         const std::scoped_lock lock(mutex);
         return std::exchange(messageID, messageID == UINT16_MAX ? 1 : messageID + 1);
     }
@@ -224,20 +222,20 @@ bool Mqtt::IsConnected() const {
 }
 
 int Mqtt::Publish(const MqttParcel& parcel) {
-    const uint16_t id = _connection->TakeId("Publish");
+    const uint16_t id = _connection->TakeId("You need to connect to a broker before trying to Publish");
     if (_connection->keepAlive > 0) _connection->keepAliveTimer.Postpone(_connection->KeepAlive());
     return _connection->Send(std::make_shared<MqttPublishMessage>(id, parcel.topic, parcel.payload.TrimmedBuffer(),
                                                                   parcel.qos, parcel.retained));
 }
 
 int Mqtt::Subscribe(std::vector<Subscription> subscriptions) {
-    return _connection->Send(
-        std::make_shared<MqttSubscribeMessage>(_connection->TakeId("Subscribe"), std::move(subscriptions)));
+    return _connection->Send(std::make_shared<MqttSubscribeMessage>(
+        _connection->TakeId("You need to connect to a broker before trying to Subscribe"), std::move(subscriptions)));
 }
 
 int Mqtt::Unsubscribe(std::vector<std::string> topics) {
-    return _connection->Send(
-        std::make_shared<MqttUnsubscribeMessage>(_connection->TakeId("Unsubscribe"), std::move(topics)));
+    return _connection->Send(std::make_shared<MqttUnsubscribeMessage>(
+        _connection->TakeId("You need to connect to a broker before trying to Unsubscribe"), std::move(topics)));
 }
 
 void Mqtt::Subscribe(const Subscription& subscription, const PublishArrivedDelegate& subscriber) {
