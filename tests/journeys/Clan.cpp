@@ -36,7 +36,7 @@ void OpenClanRoom(DrivenGame& game) {
 
 TEST(Journey, Clan) {
     TestBackend backend;
-    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder()});
+    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true});
     ReachMenuRanked(ana, backend, "Anais");
 
     ana.Click("/MenuBar/Clan");
@@ -67,9 +67,9 @@ TEST(Journey, Clan) {
     ana.Screenshot("own-clan");
 
     // Another player finds the clan and joins it.
-    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .width = 2340, .height = 1080});
+    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .realTime = true, .width = 2340, .height = 1080});
     ReachMenuRanked(bia, backend, "Bianca");
-    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder()});
+    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder(), .realTime = true});
     const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");
     bia.Click("/MenuBar/Clan");
     TypeInto(bia, "/ClanScreen/SearchPanel/Bar/Term", "Owls");
