@@ -95,6 +95,7 @@ Json Server::RunInTransaction(Request& request, const Handler& handler) {
         return answer;
     } catch (...) {
         request._afterCommit.clear();
+        request._beforeAnswer.clear();
         _database.RollBack();
         throw;
     }
@@ -113,6 +114,7 @@ void Server::Receive(Peer& peer, std::string_view payload) {
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
     }
+    RunAll(request._beforeAnswer);
     peer.Send(answer.ToString());
     RunAll(request._afterCommit);
 }
@@ -124,6 +126,7 @@ void Server::Transact(const std::function<void(Request&)>& work) {
     } catch (...) {
         DescribeFailure("the back end's own work");
     }
+    RunAll(request._beforeAnswer);
     RunAll(request._afterCommit);
 }
 
