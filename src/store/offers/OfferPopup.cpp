@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
-#include "base/NotBuilt.h"
 #include "core/utils/TextFormats.h"
 #include "data/GameData.h"
 #include "data/items/ChestDataItem.h"
