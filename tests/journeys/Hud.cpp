@@ -139,7 +139,14 @@ TEST(Journey, HudKillStreak) {
     StartOfflineMatch(game, {.hero = "rockets", .infiniteUltimate = true, .matchTime = 900});
     Deploy(game);
     AutoPlay(game);
-    game.WaitUntil("a double kill", [&] { return game.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 900);
+    // A streak's kills may be up to 8 s apart while a feed line fades after about 6 s: wait for two still shown.
+    game.WaitUntil(
+        "a double kill in the feed",
+        [&] {
+            return game.Read<int>("FeedbackMessages.KilledInARow") >= 2 &&
+                   game.Count("/HudCanvas/Hud/Log/KillLine") >= 2;
+        },
+        900);
     game.Play(0.3);
     EXPECT_THAT(game.Read<std::string>("FeedbackMessages.MessageTranslated"),
                 testing::AnyOf("DOUBLE KILL", "TRIPLE KILL", "QUADRA KILL", "MULTI KILL", "HEADSHOT", "REVENGE"));
