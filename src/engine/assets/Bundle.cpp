@@ -47,13 +47,6 @@ std::vector<std::string> Bundle::AssetPaths() const {
     return paths;
 }
 
-std::vector<std::string> Bundle::SceneNames() const {
-    std::vector<std::string> names;
-    for (const ArchiveEntry& entry : _archive->Entries())
-        if (entry.kind == EntryKind::Scene) names.push_back(entry.name);
-    return names;
-}
-
 Ref<Object> Bundle::Load(std::string_view path) {
     return Contains(path) ? AssetStore::Load(path) : nullptr;
 }
