@@ -6,14 +6,13 @@
 #include "platform/plugins/BillingStandIn.h"
 #include "platform/plugins/SignInStandIns.h"
 
-#include <unistd.h>
+#include "support/FuzzFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Log::SetConsoleLevel(Log::Level::Fault);
+    static const FuzzFolder folder;
     static const std::filesystem::path plugins = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "stand-in-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        Engine::UserFolders::Use(folder);
+        Engine::UserFolders::Use(folder.path);
         return Engine::UserFolders::Data() / "plugins";
     }();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
