@@ -73,6 +73,7 @@ TEST(Journey, Season) {
     for (size_t row = 0; row < names.size(); ++row)
         EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
     EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Position"), "1");
+    EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Name"), "Player");
     game.Click("/TopBar/Back");
     SettleAtHome(game);
 
