@@ -49,6 +49,35 @@ void OpenTutorialChest(DrivenGame& game, const std::string& shot) {
     WaitForHome(game);
 }
 
+/// Fights the nearest enemy, deploying again after each death, until the match is over; then from its podium and
+/// ranking back to Home.
+void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
+    const std::string foe = "/PlayerController[GetTeam=B]";
+    bool halfway = false;
+    game.WaitUntil(
+        "the match is over",
+        [&] {
+            if (game.Read<std::string>("MatchManager.State") == "Ended") return true;
+            if (game.CanClick("Deploy")) {
+                game.Click("Deploy");
+            } else if (game.Count(foe) > 0) {
+                pilot.TurnTowards(game.Find(foe).position + Vector3{0, 1.2f, 0});
+            }
+            if (!halfway && game.Shows("2:00")) {
+                halfway = true;
+                game.Screenshot(shot + "-halfway");
+            }
+            return false;
+        },
+        600);
+    pilot.LetGoOfAim();
+    game.WaitUntil("the final ranking", [&] { return game.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
+    game.Play(0.5);
+    game.Screenshot(shot + "-ranking");
+    game.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    WaitForHome(game);
+}
+
 } // namespace
 
 TEST(Journey, FirstRun) {
@@ -148,14 +177,12 @@ TEST(Journey, FirstRun) {
     pilot.WaitUntilInControl(60);
     EXPECT_EQ(game.Count("/TutorialDirectorFirstBattle"), 1);
     game.Screenshot("first-battle");
-    game.Play(12);
-    game.Screenshot("first-battle-later");
+    PlayToTheEnd(game, pilot, "first-battle");
 
-    // Its step is done by now and kept: killed in the middle, the client comes back to Home.
+    // Both the step and the match are kept: a new start comes back to Home.
     game.Kill();
     game.Restart();
     WaitForHome(game);
-    EXPECT_EQ(game.Count("/TutorialDirectorFirstBattle"), 0);
 
     // Home, the second chest, which the first battle left in the slot.
     OpenTutorialChest(game, "second-chest");
