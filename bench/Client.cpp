@@ -7,6 +7,7 @@
 #include "support/TestScope.h"
 
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -30,6 +31,8 @@ Figures Client(double seconds) {
     TestBackend backend(1);
     DrivenGame::Options options = OnlineClient(backend);
     options.picture = WindowIfPossible();
+    // As on a player's machine, where the software renderer has every core; journeys hold it to two.
+    options.environment["LP_NUM_THREADS"] = std::to_string(std::thread::hardware_concurrency());
     DrivenGame client(options);
     StartOnlineMatch(backend, {&client}, GameMode::Conquest);
     Deploy(client);
