@@ -158,8 +158,6 @@ public:
     /// The same, in another first scene; an empty name is the game's own start.
     void Restart(std::string scene);
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
-    /// Of the running process.
-    int ProcessId() const;
 
     /// Ends the test with the usual report.
     [[noreturn]] void Fail(std::string_view message);

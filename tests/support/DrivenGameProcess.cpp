@@ -109,11 +109,6 @@ void DrivenGame::Quit() {
     if (exitCode != 0) ADD_FAILURE() << Label() << " ended with exit code " << exitCode << "\n" << LogTail();
 }
 
-int DrivenGame::ProcessId() const {
-    if (!_process) throw Error(ErrorKind::InvalidOperation, "It is not running");
-    return _process->Id();
-}
-
 void DrivenGame::Kill() {
     if (!_process) return;
     Ask("texts", Json::Object({{"target", ""}})); // collects the faults so far
