@@ -1,4 +1,4 @@
-#include "support/MatchJourney.h"
+#include "support/Pilot.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -335,4 +335,40 @@ TEST(Journey, UltimatesOnline) {
     bia.WaitUntilGone("/MiniRocket", 20);
     bia.Play(3);
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+}
+
+// The other side shoots a sentry gun down on a match server, long before its time is up.
+TEST(Journey, SentryShotDownOnline) {
+    const QuickMatches quick(2, 300, 1);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("equip all consumable/sentry PowerUp1");
+    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    StartOnlineMatch(backend, {&ana, &bia});
+    const std::string sentry = "/SentryGunController";
+    Pilot anas(ana), bias(bia);
+    for (DrivenGame* client : {&ana, &bia}) {
+        Deploy(*client);
+        client->Write(Input + "autoShootEnabled", false);
+    }
+    for (Pilot* pilot : {&anas, &bias}) pilot->WaitUntilInControl();
+
+    // They meet in the lane by the loading docks, which mirror each other.
+    // Which end of the yard is hers.
+    const float home = ana.Find(LocalPlayer).position.x < 0 ? 1 : -1;
+    bias.WalkAlong({{26 * home, 0, 0}, {22 * home, 0, -3.5f}, {14 * home, 0, -3.5f}});
+    anas.WalkAlong({{-26 * home, 0, 0}, {-22 * home, 0, -3.5f}, {-8 * home, 0, -3.5f}});
+    anas.AimAt(Vector3{0, 1.6f, -3.5f});
+    ana.Press(Key::G);
+    bia.WaitUntil("the sentry is up", [&] { return bia.Count(sentry) == 1; });
+    bia.Write(Input + "autoShootEnabled", true);
+    const Vector3 standing = bia.Find(sentry).position;
+    ana.Screenshot("sentry");
+
+    bias.Track(
+        "the sentry is shot down", [&] { return standing + Vector3::Up * 0.6f; },
+        [&] { return bia.Count(sentry) == 0; }, 10);
+    bia.Screenshot("shot-down");
+    EXPECT_EQ(ana.Count(sentry), 0);
 }
