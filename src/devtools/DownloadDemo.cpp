@@ -3,6 +3,8 @@
 #include "app/assets/AssetManager.h"
 #include "app/shell/DownloadAssetScreen.h"
 #include "base/Fields.h"
+#include "base/Log.h"
+#include "core/localization/LocalizationKey.h"
 #include "engine/ui/Label.h"
 #include "ui/shell/PopupManager.h"
 
@@ -15,7 +17,7 @@ constexpr float ReadingSeconds = 1;
 
 } // namespace
 
-DESCRIBE(DownloadDemo, FIELDS(_scene, _status), METHODS(Download))
+DESCRIBE(DownloadDemo, FIELDS(_scene, _status, _failedKey, _downloadedKey, _alreadyHereKey), METHODS(Download))
 
 void DownloadDemo::OnLateFrame() {
     // The login turns them on, and they would fetch the bundle first.
@@ -37,9 +39,11 @@ Routine DownloadDemo::FollowDownload() {
 
     co_await Seconds{ReadingSeconds};
     popup->Back();
-    if (task->IsFaulted())
-        _status->SetText("Failed: " + task->ErrorMessage());
-    else
-        _status->SetText(task->DownloadSize() > 0 ? "Downloaded" : "Already here");
+    // The reason is for the log; the player is told what to do about it.
+    if (task->IsFaulted()) Log::Warning("Download of {} failed: {}", _scene.Guid(), task->ErrorMessage());
+    const Ref<LocalizationKey>& result = task->IsFaulted()          ? _failedKey
+                                         : task->DownloadSize() > 0 ? _downloadedKey
+                                                                    : _alreadyHereKey;
+    _status->SetText(result->GetLocalized());
     task->Dispose();
 }

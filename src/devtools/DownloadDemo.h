@@ -5,6 +5,9 @@
 namespace Engine {
 class Label;
 }
+namespace Vexlo::Modules {
+class LocalizationKey;
+}
 
 /// A developer's check of asset delivery: fetches one scene's bundle behind the download popup.
 class DownloadDemo final : public Engine::Component {
@@ -19,4 +22,5 @@ private:
 
     AssetSystem::SceneAssetId _scene;
     Ref<Engine::Label> _status;
+    Ref<Vexlo::Modules::LocalizationKey> _failedKey, _downloadedKey, _alreadyHereKey;
 };

@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "base/Log.h"
+#include "combat/weapons/RemoteWeapon.h"
+#include "core/utils/SceneUtils.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "data/GameInfo.h"
@@ -9,18 +11,22 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
+#include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "hud/Hud.h"
 #include "hud/InGameScreens.h"
+#include "hud/PlayerNames.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "player/view/PlayerModel.h"
 #include "social/clans/ClanBadge.h"
 #include "ui/UiKit.h"
 
@@ -41,12 +47,13 @@ DESCRIBE(GameRanking,
                   _softDoubleRewardText, _chestIcon, _chestName),
          PROPERTIES(AllyScore, EnemyScore), METHODS(GoToMenu))
 DESCRIBE(VictoryScreen::RankedPlayer,
-         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score, portrait))
+         FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
-                _defeatBanner, _tieBanner, _fanfare),
+                _defeatBanner, _tieBanner, _fanfare, _stage, _backdrop),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
-DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup), METHODS(GoToMenu))
+DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup, _audioSource, _victorySound, _defeatSound),
+         METHODS(Show, GoToMenu))
 
 namespace {
 
@@ -64,13 +71,6 @@ MatchManager::Players Ordered(MatchManager::Players players) {
         return x.deaths < y.deaths;
     });
     return players;
-}
-
-/// A player who has chosen no name is "You" only on their own device.
-std::string NickOf(const PlayerController& player, const NetworkUserProfile& profile, const LocalizationKey& you,
-                   const LocalizationKey& unnamed) {
-    if (!profile.UserNick().empty()) return profile.UserNick();
-    return (IsLocalPlayer(player) ? you : unnamed).GetLocalized();
 }
 
 void ShowClan(const Ref<ClanBadge>& badge, const Ref<Label>& name, const User::PublicProfile* profile,
@@ -116,7 +116,7 @@ void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingP
 
     const NetworkUserProfile& profile = *player->UserProfile();
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
-    _name->SetText(NickOf(*player, profile, *_youKey, *_unnamedKey));
+    _name->SetText(ShownNick(*player, *_youKey, *_unnamedKey));
     ShowClan(_clanFlag, _clanName, publicProfile, _noClan);
     _kd->SetText(ToText(profile.kills) + "/" + ToText(profile.deaths));
     SetNumber(_score, profile.score);
@@ -312,6 +312,8 @@ void GameRanking::GoToMenu() {
 // ---- Podium ----
 
 void VictoryScreen::Setup(bool victory, bool tie) {
+    _stage->SetActive(true);
+    _backdrop->SetActive(false);
     _canvasBanner->SetEnabled(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) _animator->SetTrigger(tie ? "tie" : victory ? "victory" : "defeat");
@@ -324,6 +326,8 @@ void VictoryScreen::Setup(bool victory, bool tie) {
 }
 
 void VictoryScreen::PlayTutorialVictory() {
+    _stage->SetActive(false);
+    _backdrop->SetActive(true);
     GetObject().SetActive(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) {
@@ -337,18 +341,34 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
     if (teamRank < 0 || teamRank >= std::ssize(rankedPlayers)) return;
     const RankedPlayer& place = rankedPlayers[static_cast<size_t>(teamRank)];
     place.sceneObject->SetActive(true);
+    for (const Ref<SceneObject> previous : place.characterTemplateSlot->Children()) DestroyNow(previous);
     const auto profile = player ? player->UserProfile() : nullptr;
-    const auto character = player ? player->CharacterItem() : nullptr;
-    place.portrait->GetObject().SetActive(character != nullptr);
-    if (character) place.portrait->SetSprite(character->Data()->BigIcon());
     if (!profile) {
         place.clanBadge->Setup(nullptr);
         for (const Ref<Label> text : {place.playerName, place.clanName, place.score}) text->SetText("");
         return;
     }
-    place.playerName->SetText(NickOf(*player, *profile, *_playerKey, *_unnamedKey));
+    PoseHero(place, *player);
+    place.playerName->SetText(ShownNick(*player, *_playerKey, *_unnamedKey));
     ShowClan(place.clanBadge, place.clanName, profile->publicProfile.get(), _noClanKey);
     SetNumber(place.score, score);
+}
+
+void VictoryScreen::PoseHero(const RankedPlayer& place, const PlayerController& player) {
+    const auto character = player.CharacterItem();
+    if (!character) return;
+    const Ref<SceneObject> body = Utils::Instantiate(character->Data()->SkinTemplate(), place.characterTemplateSlot);
+    body->SetLayerRecursively(GetObject().Layer());
+    _model = body->GetComponent<PlayerModel>();
+    const auto weapon = player.PrimaryWeapon();
+    if (!_model || !weapon) return;
+    const Ref<SceneObject> held = Utils::Instantiate(weapon->RemoteWeaponTemplate(), _model->Hand());
+    held->SetLayerRecursively(GetObject().Layer());
+    const Ref<RemoteWeapon> remote = held->GetComponent<RemoteWeapon>();
+    if (!remote) return;
+    if (remote->LeftHandSlot()) _model->SetLeftHandIk(remote->LeftHandSlot());
+    const auto& publicProfile = player.UserProfile()->publicProfile;
+    remote->SetSilencer(publicProfile && publicProfile->hasVip);
 }
 
 void VictoryScreen::DisableAnimator() {
@@ -359,10 +379,12 @@ Routine VictoryScreen::DisableAnimatorLater() {
     co_await NextFrame{};
     co_await NextFrame{};
     if (_model)
-        if (const auto animator = _model->GetComponentInChildren<Animator>()) animator->SetEnabled(false);
+        if (const auto animator = _model->GetComponent<Animator>()) animator->SetEnabled(false);
 }
 
 void EndMatch::Show(bool victory, bool tie) {
+    GetObject().SetActive(true);
+    Framework::AudioSourceExtensions::PlayOneShot(*_audioSource, victory && !tie ? _victorySound : _defeatSound);
     _victoryGroup->SetActive(victory && !tie);
     _defeatGroup->SetActive(!victory && !tie);
     _tieGroup->SetActive(tie);

@@ -1,13 +1,16 @@
 #pragma once
 #include "base/Event.h"
+#include "core/AudioClipGroup.h"
 #include "ui/UiTypes.h"
 
 class ClanBadge;
 class PlayerController;
+class PlayerModel;
 struct MatchEndInfoMessage;
 namespace Engine {
 class Animator;
-}
+class AudioSource;
+} // namespace Engine
 
 /// One row of a team table.
 class PlayerRankingMatchItem final : public Engine::Component {
@@ -95,8 +98,6 @@ public:
         Ref<Engine::SceneObject> sceneObject, characterTemplateSlot;
         Ref<ClanBadge> clanBadge;
         Ref<Engine::Label> playerName, clanName, score;
-        /// The hero, drawn from its model.
-        Ref<Engine::Image> portrait;
     };
 
     /// Raised when the podium's animation ends.
@@ -110,6 +111,8 @@ public:
 
 private:
     Routine DisableAnimatorLater();
+    /// The player's hero with its primary weapon, standing on the place.
+    void PoseHero(const RankedPlayer& place, const PlayerController& player);
 
     Ref<Engine::Animator> _animator;
     std::vector<RankedPlayer> rankedPlayers;
@@ -120,7 +123,11 @@ private:
     /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
     Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;
     Ref<Engine::Tweener> _fanfare;
-    Ref<Engine::SceneObject> _model;
+    /// The steps with their camera and lights. The tutorial's victory shows its banner over play, without them, on
+    /// a backdrop that dims the HUD.
+    Ref<Engine::SceneObject> _stage, _backdrop;
+    /// The last hero posed, whose animator stops once the pose is struck.
+    Ref<PlayerModel> _model;
 };
 
 /// A plain result panel with a sound and a way back to the menu.
@@ -133,4 +140,6 @@ public:
 
 private:
     Ref<Engine::SceneObject> _victoryGroup, _defeatGroup, _tieGroup;
+    Ref<Engine::AudioSource> _audioSource;
+    Framework::AudioClipInfo _victorySound, _defeatSound;
 };

@@ -97,6 +97,8 @@ public:
     void EndUltimate(uint32_t ownerId);
     void SetFlags(bool localPlayerTeam, bool team, bool enemy);
     void TurnOnOverTime();
+    /// How the feed and the cards name a player; empty for none.
+    std::string ShownName(Ref<PlayerController> player) const;
     void ShowKillFeed(const std::string& whoKill, const std::string& whoDied, Team team, UniqueId dataId,
                       const std::string& assist);
     void ShowLog(std::shared_ptr<LogMessages> message);
@@ -217,11 +219,15 @@ private:
     Ref<LocalizationKey> _ordinalFirst, _ordinalSecond, _ordinalThird, _ordinalFourthAndMore;
     Ref<GameRanking> _ranking, _rankingFinal;
     Ref<Engine::SceneObject> _rankingButton;
+    /// What else leaves the screen when the result is shown, so that the podium stands clear.
+    std::vector<Ref<Engine::SceneObject>> _hiddenAtResult;
     Ref<Engine::SceneObject> _notAtRange, _hitFeedback;
     Ref<WeaponSwitcher> _weaponSwitcher;
     Ref<Prematch> _prematch;
     Ref<Engine::SceneObject> _logAnchor, _logMessage, _logKill;
     Color _enterFriend, _enterEnemy, _playerLeft;
+    /// What a player who has chosen no name is called: the local one, and any other.
+    Ref<LocalizationKey> _youKey, _unnamedKey;
     Ref<Engine::SceneObject> _damageTextTemplate;
     Ref<InGameChat> _inGameChat;
     Ref<Engine::SceneObject> _useUltimateTutorial, _useScopeTutorial, _tutorialPressShoot;

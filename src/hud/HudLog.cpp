@@ -6,6 +6,7 @@
 #include "data/items/ItemData.h"
 #include "data/user/PrivateProfile.h"
 #include "hud/CombatWidgets.h"
+#include "hud/PlayerNames.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -24,6 +25,10 @@ bool ShowsJoinsAndLeaves(const Ref<PlayerController>& player) {
 }
 
 } // namespace
+
+std::string Hud::ShownName(Ref<PlayerController> player) const {
+    return player ? ShownNick(*player, *_youKey, *_unnamedKey) : "";
+}
 
 void Hud::ShowKillFeed(const std::string& whoKill, const std::string& whoDied, Team team, UniqueId dataId,
                        const std::string& assist) {

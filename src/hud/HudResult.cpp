@@ -71,6 +71,7 @@ Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool t
     _delayImage->SetActive(false);
     _objectiveIndicator->GetObject().SetActive(false);
     _objectiveIndicatorTopBar->GetObject().SetActive(false);
+    for (const Ref<SceneObject> hidden : _hiddenAtResult) SetShown(hidden, false);
     co_await NextFrame{};
 
     _victoryScreen->GetObject().SetActive(true);

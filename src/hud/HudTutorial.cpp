@@ -99,7 +99,7 @@ void HudTutorial::ShowTutorialEndFeedback() {
     if (const Ref<Hud> hud = Hud::Instance()) hud->ShowVictoryScreen();
 }
 
-void HudTutorial::SetThumbTarget(Ref<SceneObject> target) {
+void HudTutorial::SetThumbTarget(Ref<Collider> target) {
     _helperThumb->SetTarget(target);
 }
 

@@ -3,6 +3,9 @@
 
 #include <functional>
 
+namespace Engine {
+class Collider;
+}
 class HelperThumb;
 class TutorialMessage;
 
@@ -21,7 +24,7 @@ public:
     void ShowTutorialEnd(std::function<void()> continueCallback);
     void TutorialEndContinue();
     void ShowTutorialEndFeedback();
-    void SetThumbTarget(Ref<Engine::SceneObject> target);
+    void SetThumbTarget(Ref<Engine::Collider> target);
     void StopThumb();
 
     void OnCreated() override;

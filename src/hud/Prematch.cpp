@@ -8,6 +8,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "hud/PlayerNames.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -19,7 +20,7 @@ using namespace Engine;
 DESCRIBE(PlayerStatsPreview,
          FIELDS(_isFinalScreen, _playerThumbBig, _playerLevel, _characterName, _clanBadge, _name, _clanName, _noClan,
                 _playerBg, _localPlayerBgColor, _regularPlayerBgColor, _imagesToGray, _alive, _dead, _waitingPanel,
-                _infoPanel, _silhouette),
+                _infoPanel, _silhouette, _youKey, _unnamedKey),
          OPTIONAL(_ranking, _playerThumb, _weapon, _weaponThumb, _rank, _kills, _deaths, _score, _trophies, _imagesToBw,
                   _bw))
 DESCRIBE(Prematch, FIELDS(_state, _countDown, _allies, _hud, _waiting, _startsIn))
@@ -65,7 +66,7 @@ void PlayerStatsPreview::UpdateUI(Ref<PlayerController> player, int rankingPos) 
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
     if (_ranking && rankingPos != -1 && MatchManager::IsValid())
         SetNumber(_ranking, rankingPos % MatchManager::Instance()->PlayersPerTeam() + 1);
-    _name->SetText(profile.UserNick().empty() ? "You" : profile.UserNick());
+    _name->SetText(ShownNick(*player, *_youKey, *_unnamedKey));
     if (const auto character = player->CharacterItem()) ChangeCharacter(character);
     if (const auto weapon = player->PrimaryWeapon()) ChangePrimaryWeapon(weapon);
     const bool hasClan = publicProfile && !publicProfile->clanName.empty();

@@ -38,6 +38,8 @@ private:
     Ref<ClanBadge> _clanBadge;
     Ref<Engine::Label> _name, _clanName;
     Ref<LocalizationKey> _noClan;
+    /// What a player who has chosen no name is called: the local one, and any other.
+    Ref<LocalizationKey> _youKey, _unnamedKey;
     Ref<Engine::Image> _weapon, _weaponThumb, _rank;
     Ref<Engine::Label> _kills, _deaths, _score, _trophies;
     Color _localPlayerBgColor, _regularPlayerBgColor;

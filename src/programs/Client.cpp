@@ -97,12 +97,13 @@ bool HasWindow(const Options& options) {
 void OpenDevices(const Options& options) {
     Screen::SetSize(options.width, options.height);
     if (options.touch) InputQueue::FixDevice(InputDevice::Touch);
-    if (HasWindow(options)) Sound::SetOutput(OpenSoundDevice());
+    // The window first: without a desktop there is nothing to play, and no sound device needs to be tried.
     if (HasWindow(options))
         RunLoop::SetDisplay(std::make_unique<Window>(
             Window::Options{"Gravik Brawl", options.width, options.height, options.fullscreen, options.touch}));
     else if (!options.headless)
         RunLoop::SetDisplay(std::make_unique<OffscreenDisplay>());
+    if (HasWindow(options)) Sound::SetOutput(OpenSoundDevice());
 }
 
 void OpenUserFiles(const Options& options) {

@@ -4,6 +4,7 @@
 #include "base/Version.h"
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
+#include "match/manager/MatchDrill.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/FrameCosts.h"
 #include "match/network/MultiplayerManager.h"
@@ -11,6 +12,7 @@
 #include "server/roomservice/ServerRegion.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <unistd.h>
 
 using namespace Engine;
@@ -19,14 +21,31 @@ namespace {
 
 constexpr int BadOptionExitCode = 2;
 
+/// "host:port", split at the last colon.
+std::optional<std::pair<std::string, int>> SplitHostAndPort(const std::string& text) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    int port = 0;
+    const std::string digits = text.substr(colon + 1);
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (problem != std::errc{} || end != digits.data() + digits.size() || port < 1 || port > 65535) return std::nullopt;
+    return std::pair{text.substr(0, colon), port};
+}
+
+const CLI::Validator
+    HostAndPort([](const std::string& text) { return SplitHostAndPort(text) ? std::string() : "expected HOST:PORT"; },
+                "HOST:PORT");
+
 struct Options {
     std::string backendFolder;
     std::string services;
     std::string address = "127.0.0.1";
     int port = 0;
+    std::string advertise;
     std::string region = ServerRegion();
     MultiplayerManager::StartRule startRule;
     std::optional<int> matchTime, teamSize;
+    std::string drill;
 };
 
 void DeclareOptions(CLI::App& line, Options& options) {
@@ -43,6 +62,11 @@ void DeclareOptions(CLI::App& line, Options& options) {
     line.add_option("--port", options.port, "Their UDP port (default: any free one)")
         ->check(CLI::Range(0, 65535))
         ->option_text("N");
+    line.add_option("--advertise", options.advertise,
+                    "Where players reach it, when that is not where it listens (default: there)")
+        ->envname("GRAVIK_ADVERTISE")
+        ->check(HostAndPort)
+        ->option_text("HOST:PORT");
     line.add_option("--region", options.region, "The region that it reports (default: eu)")->option_text("NAME");
 
     MultiplayerManager::StartRule& rule = options.startRule;
@@ -67,17 +91,23 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->envname("GRAVIK_TEAM_SIZE")
         ->check(CLI::Range(1, 4))
         ->option_text("N");
-    line.footer("The last five may also be given as GRAVIK_MIN_PLAYERS, GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT,\n"
-                "GRAVIK_MATCH_TIME and GRAVIK_TEAM_SIZE, which reach the match servers that a back end starts.");
+    line.add_option("--drill", options.drill, "Arranges a moment for tests: double-kill (default: none)")
+        ->envname("GRAVIK_DRILL")
+        ->check(CLI::IsMember({"double-kill"}))
+        ->option_text("NAME");
+    line.footer("--advertise and the last six may also be given as GRAVIK_ADVERTISE, GRAVIK_MIN_PLAYERS,\n"
+                "GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT, GRAVIK_MATCH_TIME, GRAVIK_TEAM_SIZE and GRAVIK_DRILL, which reach\n"
+                "the match servers that a back end starts.");
 }
 
 /// One frame for each physics step.
-void RunFrames() {
+void RunFrames(std::optional<MatchDrill> drill) {
     Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
     FrameCosts costs;
     while (!Application::IsQuitting()) {
         const double before = FrameCosts::ProcessorTime();
         RunLoop::RunFrame();
+        if (drill) drill->Step();
         if (MatchManager::MatchRunning())
             costs.Add(FrameCosts::ProcessorTime() - before);
         else
@@ -96,10 +126,12 @@ void Serve(const Options& options) {
     MultiplayerManager& network = *App::Get<MultiplayerManager>();
     network.SetAddress(options.address);
     network.SetPort(options.port);
+    if (const auto advertised = SplitHostAndPort(options.advertise))
+        network.SetAdvertisedAddress(advertised->first, advertised->second);
     network.SetStartRule(options.startRule);
     App::Get<MatchManager>()->SetServerMatchTime(options.matchTime);
     if (options.teamSize) App::Get<MatchManager>()->SetPlayersPerTeam(*options.teamSize);
-    RunFrames();
+    RunFrames(MatchDrill::Named(options.drill));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace SocialNetworkSdk {
 
 bool IsInitialized() {
-    return true;
+    return Platform::StandIn::Get<Platform::SocialNetworkSignIn>().IsInitialized();
 }
 
 void LogPurchase(float dollars, const Vexlo::Parameters& parameters) {

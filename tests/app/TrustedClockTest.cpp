@@ -79,7 +79,7 @@ TEST(NtpClock, ReadsTheTimeFromChrony) {
     NtpClock clock;
     const auto askedAgainUntilItListens = [&, nextAttempt = time_t{0}]() mutable {
         if (clock.Ready()) return true;
-        if (std::exchange(nextAttempt, time(nullptr) + 1) <= time(nullptr)) clock.Sync({"localhost"}, port);
+        if (std::exchange(nextAttempt, time(nullptr) + 1) <= time(nullptr)) clock.Sync({"127.0.0.1"}, port);
         return false;
     };
     ASSERT_TRUE(StepUntilReal(askedAgainUntilItListens)) << Files::Read(folder / "log");

@@ -78,9 +78,14 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
         return Json::Object({{"itemId", item}, {"loadout", loadout}, {"slot", slot}});
     };
 
+    // Its log quotes a route cut short, which must not split a character.
+    const std::string longRoute = std::string(79, 'a') + "\u00e9";
     const std::tuple<const char*, Json, const char*> cases[] = {
         {"metagame.nothing", Json::Object(), "QLT-404"},
+        {longRoute.c_str(), Json::Object(), "QLT-404"},
         {MatchServerRoutes::MatchEndedRoute, OwnMatch(ToJson(player->id), "m"), "QLT-404"},
+        {MatchServerRoutes::AdvertiseAddressRoute,
+         Json::Object({{"port", 1}, {"host", "127.0.0.1"}, {"advertisedPort", 2}}), "QLT-404"},
         {"grant", Json::Object({{"arguments", Json::Array({"all", "soft", "5"})}}), "QLT-404"},
         {Routes::UpdateNameRoute, Json::Object({{"name", 7}}), "ZRV-400"},
         {Routes::UpdateNameRoute, Json::Array(), "ZRV-400"},

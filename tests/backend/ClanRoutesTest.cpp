@@ -272,3 +272,17 @@ TEST_F(ClanRoutes, ASignInIsLinkedToOneGameAccountWhichItFindsAgain) {
     EXPECT_EQ(found["publicId"], ToJson(ana->id));
     EXPECT_EQ(backend.LogIn(FromJson<UniqueId>(found["accessToken"]))->id, ana->id);
 }
+
+TEST_F(ClanRoutes, TheClanRankingsCountOnlyPlayersInAClan) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris");
+    const Json page = Json::Object({{"pageSize", 3}});
+    for (const char* route : {Routes::GetTopClansGlobalRoute, Routes::GetTopClansLocalRoute})
+        EXPECT_EQ(ana->Call(route, page)["ranking"].Size(), 0u) << route;
+
+    Found(*ana, "Night Owls");
+    for (const char* route : {Routes::GetTopClansGlobalRoute, Routes::GetTopClansLocalRoute}) {
+        const Json ranking = bo->Call(route, page)["ranking"];
+        ASSERT_EQ(ranking.Size(), 1u) << route;
+        EXPECT_EQ(ranking.At(0)["name"].AsText(), "Night Owls");
+    }
+}

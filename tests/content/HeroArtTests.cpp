@@ -41,7 +41,7 @@ TEST(HeroArt, EveryHeroReachesEveryWeaponsGripWhileRunning) {
     const auto heroes = Paths("heroes/", "/body-model");
     const auto weapons = Paths("weapons/", "/model");
     ASSERT_EQ(heroes.size(), 9);
-    ASSERT_EQ(weapons.size(), 12);
+    ASSERT_EQ(weapons.size(), 13);
     for (const std::string& hero : heroes) {
         for (const std::string& weapon : weapons) {
             const auto animator = PosedAnimator(hero);

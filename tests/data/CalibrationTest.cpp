@@ -40,6 +40,8 @@ TEST_F(ShippedBalance, LoadsIntoTheRecordsOfEveryDefinition) {
 // Stored players refer to items by these ids. The value is that of Python's uuid.uuid5.
 TEST(ContentKey, GivesLastingIds) {
     EXPECT_EQ(Id("weapon/carbine").ToString(), "707728db-5389-557c-aa91-9fc9bf9ae8c3");
+    // The intro finds its rifle by this one.
+    EXPECT_EQ(Id("weapon/scout-rifle").ToString(), "1bd1d68a-4a43-7498-694f-6d6402e88f23");
 }
 
 TEST_F(ShippedBalance, EveryWeaponWinsAnEvenDuelInAFewSeconds) {

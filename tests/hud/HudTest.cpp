@@ -61,6 +61,28 @@ TEST_F(HudInMatch, KillsComeOneAFrameAndALineQueuedMeanwhileIsNotLeftBehind) {
     EXPECT_THAT(LogLines(), ElementsAre("Ana Bia", "Cai + Eli Dora", "Zed left!"));
 }
 
+// The feed, the cards and the podium share the rule; the feed shows it here.
+TEST_F(HudInMatch, ANamelessPlayerIsYouOnlyOnTheirOwnScreen) {
+    const Ref<PlayerController> named = AddDummy(Team::B, Open + Vector3{0, 0, 3});
+    const Ref<PlayerController> nameless = AddDummy(Team::B, Open + Vector3{0, 0, 6});
+    for (const Ref<PlayerController> player : {human, nameless}) {
+        const NetworkUserProfile& was = *player->UserProfile();
+        auto unnamed = std::make_shared<NetworkUserProfile>("", was.UserTeam(),
+                                                            ++MatchManager::Instance()->MatchGlobalPlayerCounter, "",
+                                                            "", 0, 0, 0, player->IsBot(), UniqueId::Empty);
+        unnamed->publicProfile = was.publicProfile;
+        player->SetUserProfile(unnamed);
+    }
+    EXPECT_EQ(hud()->ShownName(human), "You");
+    EXPECT_EQ(hud()->ShownName(nameless), "Player");
+    EXPECT_EQ(hud()->ShownName(named), "Dummy");
+    EXPECT_EQ(hud()->ShownName(nullptr), "");
+
+    nameless->GetHealth()->TakeDamage(1e6f, human->Identity(), Vector3::Zero, false);
+    StepFrames(2);
+    EXPECT_THAT(LogLines(), testing::Contains("You Player"));
+}
+
 TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
     const Ref<Health> health = human->GetHealth();
     const Ref<Tweener> pulse = Scenes::FindObject("HudCanvas/Hud/Health/Bg")->GetComponent<Tweener>();

@@ -250,3 +250,90 @@ TEST(Journey, Consumables) {
         game.Restart();
     }
 }
+
+// Deployables on a match server: what a client's keys put up is seen by all, also by one who comes back later, and
+// its caster's leaving breaks nothing.
+TEST(Journey, ConsumablesOnline) {
+    const QuickMatches quick(2, 240);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("equip all consumable/sentry PowerUp1");
+    backend.Admin("equip all consumable/mine PowerUp2");
+    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    StartOnlineMatch(backend, {&ana, &bia});
+    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
+    const std::string mine = "/ProximityMineController", sentry = "/SentryGunController";
+
+    // A mine at home, where nobody treads on it for a while.
+    ana.Press(Key::E);
+    for (DrivenGame* client : {&ana, &bia})
+        client->WaitUntil("the mine is down", [&] { return client->Count(mine) == 1; });
+
+    // A sentry gun where the enemies are, which fires for its caster while her own weapon is silent.
+    AutoPlayWithoutSkills(ana);
+    ana.Write(AutoPlayer + "canShoot", false);
+    ana.Write(Input + "autoShootEnabled", false);
+    ApproachEnemy(ana, 250);
+    ana.Press(Key::G);
+    for (DrivenGame* client : {&ana, &bia})
+        client->WaitUntil("the sentry is up", [&] { return client->Count(sentry) == 1; });
+    ana.Write(AutoPlayer + "canLook", false);
+    ana.Play(1);
+    ana.Screenshot("sentry");
+    ana.WaitUntil("the sentry has hit someone", [&] { return ana.Count("/DamageFeedback") > 0; }, 30);
+
+    // Who comes back finds them standing.
+    bia.Restart();
+    bia.WaitUntil("she is back", [&] { return bia.Count(LocalPlayer) == 1; }, 90);
+    const int standing = ana.Count(mine) + ana.Count(sentry);
+    EXPECT_GT(standing, 0) << "nothing stood long enough";
+    bia.WaitUntil("she sees what stands", [&] { return bia.Count(mine) + bia.Count(sentry) == standing; }, 10);
+    Deploy(bia);
+    bia.Play(2);
+    bia.Screenshot("back");
+
+    // The caster goes, and the match goes on without what she left.
+    ana.Kill();
+    bia.WaitUntilGone(mine, 60);
+    bia.WaitUntilGone(sentry, 60);
+    EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+}
+
+// An ultimate on a match server, charged in the fight and used with its key: it strikes for its caster, ends, and
+// gives the weapon back; what it launched goes when she leaves.
+TEST(Journey, UltimatesOnline) {
+    const QuickMatches quick(2, 300);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    StartOnlineMatch(backend, {&ana, &bia});
+    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
+    AutoPlayWithoutSkills(ana);
+    ana.WaitForValue(MyUltimate + "CanActivate", true, 200);
+    ApproachEnemy(ana);
+
+    ana.Write(AutoPlayer + "canShoot", false);
+    ana.Write(Input + "autoShootEnabled", false);
+    ana.Play(0.5);
+    const int numbers = ana.Count("/DamageFeedback");
+    ana.Press(Key::X);
+    ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+    bool seenByOthers = false;
+    ana.WaitUntil(
+        "the ultimate strikes for her",
+        [&] {
+            seenByOthers = seenByOthers || bia.Count("/MiniRocket") > 0;
+            return ana.Count("/DamageFeedback") > numbers;
+        },
+        20);
+    ana.Screenshot("rockets");
+    EXPECT_TRUE(seenByOthers) << "the other client saw no rockets";
+    ana.WaitForValue(MyUltimate + "UsingUltimate", false, 20);
+    ana.Write(Input + "autoShootEnabled", true);
+    if (ana.Read<bool>(Me + "IsAlive")) ExpectWeaponFires(ana);
+
+    ana.Kill();
+    bia.WaitUntilGone("/MiniRocket", 20);
+    bia.Play(3);
+    EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+}

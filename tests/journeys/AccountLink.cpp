@@ -31,6 +31,12 @@ void OpenOwnProfile(DrivenGame& game) {
     game.WaitFor("/ProfilePage/EditName");
 }
 
+void OpenAccountSettings(DrivenGame& game) {
+    game.Click("/MenuBar/Settings");
+    game.Click("/SettingsPopup/Pages/AccountTab");
+    game.WaitFor("/LinkBlocks/Reset/Hold");
+}
+
 void SignIn(DrivenGame& game, const std::string& account) {
     game.Click(std::string(Social) + " > Log in");
     game.WaitFor("Test sign-in");
@@ -59,8 +65,10 @@ TEST(Journey, AccountLink) {
     game.WaitFor("/SetNamePopup/Warning");
     game.Click("/SetNamePopup > OK");
     game.WaitFor("/ProfilePage > Anais");
-    game.ScrollTo("/ProfilePage/Scroll", std::string(Social) + " > Log in");
     game.Screenshot("profile");
+    game.Click("/ProfileAndClanPopUp/Close");
+    OpenAccountSettings(game);
+    game.Screenshot("account-settings");
     SignIn(game, "Ana Social");
     game.Click(std::string(Social) + " > Link");
     game.WaitFor(std::string(Social) + "/Linked > Anais");
@@ -68,7 +76,6 @@ TEST(Journey, AccountLink) {
     game.Screenshot("linked");
 
     // Holding the reset control leaves this account for a new one.
-    game.ScrollTo("/ProfilePage/Scroll", "/LinkBlocks/Reset/Hold");
     const DrivenGame::Found hold = game.Find("/LinkBlocks/Reset/Hold");
     game.PointerDown(*hold.screen);
     game.Play(5.5);
@@ -81,9 +88,10 @@ TEST(Journey, AccountLink) {
     PastTheTutorial(game, backend);
     OpenOwnProfile(game);
     EXPECT_FALSE(game.Shows("/ProfilePage > Anais"));
+    game.Click("/ProfileAndClanPopUp/Close");
 
     // Signing in again finds the linked account, and the switch goes back to it.
-    game.ScrollTo("/ProfilePage/Scroll", std::string(Social));
+    OpenAccountSettings(game);
     // The service still holds the sign-in: the block has found the linked account by itself, or is about to.
     game.WaitFor(std::string(Social) + " > Switch");
     game.Click(std::string(Social) + " > Log out");

@@ -1,16 +1,8 @@
 #include "support/DrivenGame.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
-
-void ReachMenu(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-}
 
 int Gems(const TestBackend& backend) {
     const std::string wallet = backend.Admin("wallet all");
@@ -27,7 +19,7 @@ TEST(Journey, Ads) {
     TestBackend backend;
     // The first network of the video waterfall never answers.
     DrivenGame game({.backend = backend.PublicFolder(), .environment = {{"GRAVIK_AD_NETWORKS", "vungle=silent"}}});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
     const int before = Gems(backend);
 
     // The silent network times out, and the next one has a video by the time the player asks.

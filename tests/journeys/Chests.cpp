@@ -7,30 +7,6 @@
 
 namespace {
 
-/// The store pops new offers up on the home screen; a player closes them.
-void DismissOffers(DrivenGame& game) {
-    game.Play(1.5);
-    while (game.Shows("/OfferPopup/Window")) {
-        game.Click("/OfferPopup/Window/Top/Close");
-        game.Play(1);
-    }
-}
-
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-    DismissOffers(game);
-}
-
-/// A new player is sent into the tutorial; the menu comes with the second start, past it.
-void ReachMenuPastTheTutorial(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    WaitForMenu(game);
-}
-
 struct Balances {
     int soft, hard;
     bool operator==(const Balances&) const = default;
@@ -43,7 +19,7 @@ Balances BalancesOf(DrivenGame& game) {
 /// Taps through an opening from the home screen, and back to it.
 void OpenFromHome(DrivenGame& game, const std::string& name) {
     TapThroughTheCards(game, name);
-    WaitForMenu(game);
+    SettleAtHome(game);
 }
 
 } // namespace
@@ -51,13 +27,14 @@ void OpenFromHome(DrivenGame& game, const std::string& name) {
 TEST(Journey, Chests) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenuPastTheTutorial(game, backend);
+    ReachHome(game, backend);
+    CloseOffers(game);
     game.Quit();
     backend.Admin("grant all chest/wooden 1");
     backend.Admin("grant all chest/gold 1");
     backend.Admin("grant all hard 200");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     game.WaitForValue("/Slot1:BoxSlot.Look", "Idle");
     game.Play(2);
     game.Screenshot("slots");
@@ -90,7 +67,7 @@ TEST(Journey, Chests) {
     game.Quit();
     backend.Admin("clock 1000");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     game.WaitForValue("/Slot0:BoxSlot.Look", "Ready");
     game.Play(0.5);
     game.Screenshot("ready");
@@ -102,7 +79,7 @@ TEST(Journey, Chests) {
     backend.Admin("clock 86400");
     backend.Admin("daily-points all 20");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     game.WaitFor("/DailyChest > Open");
     game.Screenshot("daily-ready");
     game.Click("/DailyChest");
@@ -127,7 +104,7 @@ TEST(Journey, Chests) {
     const Balances after = BalancesOf(game);
 
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     EXPECT_EQ(BalancesOf(game), after);
     EXPECT_EQ(game.Read<std::string>("/Slot0:BoxSlot.Look"), "Empty");
 }
@@ -154,7 +131,7 @@ TEST(Journey, ChestsFromAWin) {
     winner.WaitForValue("MatchManager.State", "Ended", 10);
     const int trophies = winner.Read<int>("DeveloperLogin.Trophies");
 
-    winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Places/Place1"); }, 10);
+    winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Plates/Place1"); }, 10);
     winner.Play(1);
     winner.Screenshot("win-podium");
     winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 20);

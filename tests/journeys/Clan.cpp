@@ -24,11 +24,19 @@ void OpenInbox(DrivenGame& game) {
     game.Click("/ProfilePage/Tabs/InboxOff");
 }
 
+/// The chat's clan tab, read at once when the chat is connected.
+void OpenClanRoom(DrivenGame& game) {
+    game.Click("/TopBar/Chat");
+    game.Click("/InfoPopupBig/Ok");
+    game.WaitForValue("ChatController.IsConnected", true, 60);
+    game.Click("/ClanTab/Off");
+}
+
 } // namespace
 
 TEST(Journey, Clan) {
     TestBackend backend;
-    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder()});
+    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true});
     ReachMenuRanked(ana, backend, "Anais");
 
     ana.Click("/MenuBar/Clan");
@@ -45,6 +53,12 @@ TEST(Journey, Clan) {
     ana.Click("/CreateClan/Symbol3");
     ana.Click("/CreateClan/ColorCount/More");
     ana.Screenshot("badge-editor");
+    // The bands side by side, and back.
+    ana.Click("Stacked");
+    ana.WaitFor("Side by side");
+    ana.Screenshot("badge-side-by-side");
+    ana.Click("Side by side");
+    ana.WaitFor("Stacked");
     ana.Click("Use badge");
     ana.Click("/CreateClan/Location/Browse");
     ana.ScrollTo("/CreateClan/Countries/List", "BRAZIL");
@@ -59,9 +73,9 @@ TEST(Journey, Clan) {
     ana.Screenshot("own-clan");
 
     // Another player finds the clan and joins it.
-    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .width = 2340, .height = 1080});
+    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .realTime = true, .width = 2340, .height = 1080});
     ReachMenuRanked(bia, backend, "Bianca");
-    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder()});
+    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder(), .realTime = true});
     const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");
     bia.Click("/MenuBar/Clan");
     TypeInto(bia, "/ClanScreen/SearchPanel/Bar/Term", "Owls");
@@ -128,6 +142,21 @@ TEST(Journey, Clan) {
     ana.Click("/ProfileAndClanPopUp/Close");
     cy.Click("/MenuBar/Clan");
     cy.WaitFor("/ClanScreen > Found a clan");
+
+    // Members talk in the clan's room; the removed player hears nothing from it.
+    for (DrivenGame* player : {&ana, &bia, &cy}) OpenClanRoom(*player);
+    cy.WaitFor("Join a clan to talk with its members here.");
+    ana.Click("/ChatPopup/Input");
+    ana.Type("Owls only tonight");
+    ana.Click("/ChatPopup/Send");
+    ana.WaitFor("/ChatPopup/Messages > Owls only tonight");
+    bia.WaitFor("/ChatPopup/Messages > Owls only tonight", 60);
+    bia.Screenshot("clan-room");
+    cy.Play(2);
+    EXPECT_FALSE(cy.Shows("/ChatPopup/Messages > Owls only tonight"));
+    cy.Screenshot("outsider-room");
+    ana.Press(Engine::Key::Escape);
+    ana.WaitUntilGone("/ChatPopup");
 
     // The week's kills fill the chest; on the collect day each contributor opens it once.
     backend.Admin("clan-kills " + std::string(backend.Admin("players")).substr(0, 36) + " 60");

@@ -18,7 +18,8 @@ TEST(Journey, ContentDownload) {
     const fs::path damaged = DamageBundle(backend);
     DrivenGame game({.scene = "Download", .backend = backend.PublicFolder()});
     game.Click("Download");
-    game.WaitFor("Failed: CRC mismatch*");
+    game.WaitFor("The download failed. Check your connection and try again.");
+    game.WaitForLog("CRC mismatch");
     game.WaitUntilGone("Cancel");
     game.Screenshot("damaged");
     EXPECT_FALSE(HasCachedBundle(game));

@@ -2,19 +2,36 @@
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
+#include <iostream>
 
 namespace {
 
 using Engine::Key;
 
 const std::string Enemy = "/PlayerController[IsBot=true]";
+/// Hangs over the enemy that the lesson wants shot.
+const std::string Arrow = "/EnemyArrow";
+constexpr float ArrowOverChest = 2.8f;
 
-/// Keeps the crosshair on the chest of the nearest enemy until the lesson tells what comes next.
-void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
+/// Keeps the crosshair on the chest of the enemy under the lesson's arrow until `done`.
+void ShootDown(DrivenGame& game, Pilot& pilot, const std::function<bool()>& done) {
+    game.WaitUntil("the arrow points at an enemy", [&] { return done() || game.Count(Arrow) == 1; });
+    if (done()) return;
+    // The arrow goes with its enemy: the last place it was is aimed at until the lesson moves on.
+    Vector3 chest = game.Find(Arrow).position - Vector3{0, ArrowOverChest, 0};
     pilot.Track(
-        "an enemy is down", [&] { return game.Find(Enemy).position + Vector3{0, 1.2f, 0}; },
-        [&] { return game.Shows(next); }, 60);
+        "an enemy is down",
+        [&] {
+            if (game.Count(Arrow) == 1) chest = game.Find(Arrow).position - Vector3{0, ArrowOverChest, 0};
+            return chest;
+        },
+        done, 60);
     pilot.LetGoOfAim();
+}
+
+/// Until the lesson tells what comes next.
+void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
+    ShootDown(game, pilot, [&] { return game.Shows(next); });
 }
 
 } // namespace
@@ -71,11 +88,48 @@ TEST(Journey, FirstRun) {
     game.Play(0.2);
     game.Screenshot("container-enemy");
 
-    // The ultimate charges at once, after the enemy by the containers; the lesson ends when it has been used.
+    // The ultimate charges at once, after the enemy by the containers.
     ShootDown(game, pilot, "Ultimate ready!");
     pilot.AimAt(Enemy, {0, 1.2f, 0});
     game.Screenshot("ultimate");
     game.Press(Key::X);
+
+    // Then a walk along the quay to the second area, for the rifle and the sniper on the dock.
+    game.WaitFor("WALK TO THE MARKED AREA", 30);
+    game.Screenshot("second-area");
+    pilot.WalkAlong({{-10, 0, 13}, {-4, 0, 12}, {-2, 0, 6}});
+    pilot.Move({});
+    game.WaitFor("HOLD LEFT SHIFT TO SCOPE, THEN SHOOT THE SNIPER");
+    // The rifle comes loaded with a clip of the primary weapon's size.
+    EXPECT_EQ(pilot.Read<int>("WeaponManager.CurrentAmmo"), 30);
+    game.WaitFor("Scope in");
+    game.Screenshot("rifle");
+    game.Press(Key::LeftShift);
+    game.WaitUntilGone("Scope in");
+    game.Screenshot("scoped");
+    game.KeyDown(Key::Space);
+    pilot.AimAt(Enemy, {0, 1.2f, 0});
+    game.Play(1);
+    std::cerr << "DIAG shooting=" << game.Read<bool>("InputManager.IsShooting")
+              << " autoset=" << game.Read<bool>("InputManager.AutoShootSet")
+              << " scoped=" << game.Read<bool>("InputManager.GetIsScoped")
+              << " reloading=" << pilot.Read<bool>("WeaponManager.Reloading")
+              << " sniper=" << game.Find(Enemy).position.x << "," << game.Find(Enemy).position.y << ","
+              << game.Find(Enemy).position.z << " bots=" << game.Count(Enemy)
+              << " enabled=" << game.Read<bool>("InputManager.autoShootEnabled")
+              << " box=" << game.Find(Enemy + "/BodyHitBox").position.y << "\n";
+    pilot.AimAt(Enemy + "/BodyHitBox");
+    game.Play(1);
+    std::cerr << "DIAG3 shooting=" << game.Read<bool>("InputManager.IsShooting")
+              << " ammo=" << pilot.Read<int>("WeaponManager.CurrentAmmo") << "\n";
+    game.Press(Key::LeftShift);
+    game.Play(1);
+    std::cerr << "DIAG2 shooting=" << game.Read<bool>("InputManager.IsShooting")
+              << " scoped=" << game.Read<bool>("InputManager.GetIsScoped") << "\n";
+    ShootDown(game, pilot, [&] { return game.Count("/KillCam/Camera") == 1; });
+    game.KeyUp(Key::Space);
+    game.Play(0.3);
+    game.Screenshot("kill-cam");
     game.WaitFor("VICTORY", 30);
     game.Play(0.5);
     game.Screenshot("victory");

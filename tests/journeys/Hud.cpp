@@ -117,7 +117,7 @@ TEST(Journey, Hud) {
 
     // The end: the podium, the final ranking, and back to the menu.
     ana.WaitForValue("MatchManager.State", "Ended", MatchDeadline);
-    WaitToSee(ana, "/Podium/PodiumCanvas/Places/Place1", 10);
+    WaitToSee(ana, "/Podium/PodiumCanvas/Plates/Place1", 10);
     ana.Play(1);
     ana.Screenshot("podium");
     WaitToSee(ana, "/HudCanvas/Hud/FinalRanking", 20);
@@ -139,12 +139,47 @@ TEST(Journey, HudKillStreak) {
     StartOfflineMatch(game, {.hero = "rockets", .infiniteUltimate = true, .matchTime = 900});
     Deploy(game);
     AutoPlay(game);
-    game.WaitUntil("a double kill", [&] { return game.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 900);
+    // A streak's kills may be up to 8 s apart while a feed line fades after about 6 s: wait for two still shown.
+    game.WaitUntil(
+        "a double kill in the feed",
+        [&] {
+            return game.Read<int>("FeedbackMessages.KilledInARow") >= 2 &&
+                   game.Count("/HudCanvas/Hud/Log/KillLine") >= 2;
+        },
+        900);
     game.Play(0.3);
     EXPECT_THAT(game.Read<std::string>("FeedbackMessages.MessageTranslated"),
                 testing::AnyOf("DOUBLE KILL", "TRIPLE KILL", "QUADRA KILL", "MULTI KILL", "HEADSHOT", "REVENGE"));
     EXPECT_GE(game.Count("/HudCanvas/Hud/Log/KillLine"), 2);
     game.Screenshot("double-kill");
+}
+
+// Two kills at once in an online match, which the match server arranges on the player's first shot: the feed gets both
+// lines and the banner calls it.
+TEST(Journey, HudDoubleKill) {
+    const QuickMatches quick(1, 90);
+    quick.ArrangeDoubleKill();
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana"));
+    ana.WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("skip-tutorial all");
+    ana.Restart();
+    StartOnlineMatch(backend, {&ana});
+    WaitToSee(ana, "Choose your loadout", 30);
+    ana.Click("Deploy");
+    WaitForPlay(ana);
+    // Shooting by hand, with the key.
+    ana.Click("/HudCanvas/Hud/SettingsButton");
+    WaitToSee(ana, "Shoot automatically", 5);
+    ana.Click("Shoot automatically");
+    ana.Click("/HudCanvas/Hud/InGameSettings/Window/Buttons/Close");
+    WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
+    ana.Hold(Key::Space, 0.3);
+    ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 10);
+    EXPECT_EQ(ana.Read<std::string>("FeedbackMessages.MessageTranslated"), "DOUBLE KILL");
+    EXPECT_EQ(ana.Count("/HudCanvas/Hud/Log/KillLine"), 2);
+    ana.Play(0.3);
+    ana.Screenshot("double-kill");
 }
 
 // The markers and panels of the other modes.
@@ -171,4 +206,39 @@ TEST(Journey, HudModes) {
         game.Resize(1280, 720);
         game.Restart();
     }
+}
+
+// The podium of an offline match on each arena: the winners posed on their steps, with their names; then, on the
+// first, the final ranking and the plain result panel.
+TEST(Journey, HudPodium) {
+    DrivenGame game({.scene = "Sandbox"});
+    for (const std::string map : {"refinery", "relay", "harbour"}) {
+        if (map != "refinery") game.Restart();
+        StartOfflineMatch(game, {.map = map, .hero = "rockets", .matchTime = 25});
+        Deploy(game);
+        AutoPlay(game);
+        game.WaitForValue("MatchManager.State", "Ended", 120);
+        WaitToSee(game, "/Podium/PodiumCanvas/Plates/Place1", 10);
+        game.Play(0.5);
+        // A tie goes on into overtime, so a side wins, and its four stand on the steps.
+        for (const char* step : {"First", "Second", "Third", "Fourth"})
+            EXPECT_EQ(game.Count(std::string("/Podium/Stage/Steps/") + step + "/Hero/Body"), 1) << map << " " << step;
+        game.Screenshot("podium-" + map);
+    }
+    game.Resize(2340, 1080);
+    game.Play(0.3);
+    game.Screenshot("podium-wide");
+    game.Resize(1280, 720);
+    WaitToSee(game, "/HudCanvas/Hud/FinalRanking", 20);
+    game.Play(0.5);
+    game.Screenshot("final-ranking");
+
+    // The plain result panel, which the HUD keeps for a match that ends without a podium.
+    game.Call("/HudCanvas/Hud/EndMatch:EndMatch.Show", {false, true});
+    WaitToSee(game, "/HudCanvas/Hud/EndMatch/Window/Tie", 5);
+    EXPECT_FALSE(game.Shows("/HudCanvas/Hud/EndMatch/Window/Victory"));
+    game.Play(0.3);
+    game.Screenshot("end-match");
+    game.Click("/HudCanvas/Hud/EndMatch > Menu");
+    game.WaitUntilGone("/HudCanvas", 30);
 }

@@ -1,20 +1,9 @@
 #include "data/ContentKey.h"
 #include "support/DrivenGame.h"
-#include "support/MenuOffers.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
-
-/// A new player is sent into the tutorial, so the menu comes only with the second start.
-void ReachMenu(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants = {}) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    for (const std::string& grant : grants) backend.Admin("grant all " + grant);
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-}
 
 /// From the home screen, through the first loadout's hero on the screen before a battle.
 void OpenLoadouts(DrivenGame& game) {
@@ -41,7 +30,7 @@ std::vector<std::string> Slots(DrivenGame& game) {
 TEST(Journey, Loadouts) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend,
+    ReachHome(game, backend,
               {"hard 500", "hero/earthquake 1", "weapon/smg 1", "weapon/revolver 1", "consumable/knife 1",
                "consumable/speed-boost 1", "weapon/pump-shotgun 1"});
     OpenLoadouts(game);

@@ -1,4 +1,6 @@
-#include "support/MatchJourney.h"
+#include "support/Pilot.h"
+
+#include <set>
 
 #include <gmock/gmock.h>
 
@@ -9,6 +11,86 @@ namespace {
 const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
 const std::string MyWeapons = std::string(LocalPlayer) + ":WeaponManager.";
 const std::string Bar = "/HudCanvas/Hud/RightBar/";
+const std::string Input = "InputManager.";
+
+struct Opponent {
+    uint32_t id = 0;
+    Vector3 position;
+    std::vector<uint32_t> contributors;
+};
+
+/// The living enemies.
+std::vector<Opponent> Enemies(DrivenGame& game) {
+    const std::string team = game.Read<std::string>(Me + "GetTeam");
+    const auto teams = game.ReadAll<std::string>("/PlayerController:PlayerController.GetTeam");
+    const auto health = game.ReadAll<float>("/PlayerController:Health.CurrentHealth");
+    const auto contributors = game.ReadAll<std::vector<uint32_t>>("/PlayerController:Health.Contributors");
+    const auto ids = game.ReadAll<uint32_t>("/PlayerController:PlayerController.NetworkObjectId");
+    const auto found = game.FindAll("/PlayerController");
+    std::vector<Opponent> enemies;
+    for (size_t index = 0;
+         index < found.size() && index < teams.size() && index < health.size() && index < contributors.size(); ++index)
+        if (teams[index] != team && health[index] > 0)
+            enemies.push_back({ids[index], found[index].position, contributors[index]});
+    return enemies;
+}
+
+/// Runs at the nearest enemy and knocks it: with F, or by touch, by itself once the enemy is within reach ahead.
+void KnockAnEnemy(DrivenGame& game, Pilot& pilot) {
+    const bool touch = game.UsesTouch();
+    const auto me = game.Read<uint32_t>(Me + "NetworkObjectId");
+    const float reach = game.Read<float>(Me + "knockMinDistance");
+    // Only a knock may hurt anyone.
+    game.Write(Input + "autoShootEnabled", false);
+    game.Write(Input + "autoKnockEnabled", touch);
+    const int kills = game.Read<int>(Me + "UserProfile.kills");
+    const int ammo = game.Read<int>(MyWeapons + "CurrentAmmo");
+    // Those whom its shots have hurt already.
+    std::set<uint32_t> hurt;
+    for (const Opponent& enemy : Enemies(game))
+        if (std::ranges::count(enemy.contributors, me) > 0) hurt.insert(enemy.id);
+    bool holding = false, died = false;
+    game.WaitUntil(
+        "an enemy is knocked",
+        [&] {
+            if (!game.Read<bool>(Me + "IsAlive")) {
+                // Killed on the way: back into the fight.
+                died = true;
+                pilot.Move({});
+                game.WaitFor("Choose your loadout", 30);
+                Deploy(game);
+                return false;
+            }
+            const std::vector<Opponent> enemies = Enemies(game);
+            const bool struck = std::ranges::any_of(enemies, [&](const Opponent& enemy) {
+                return !hurt.contains(enemy.id) && std::ranges::count(enemy.contributors, me) > 0;
+            });
+            if (struck || game.Read<int>(Me + "UserProfile.kills") > kills) return true;
+            const Vector3 position = pilot.Position();
+            const auto nearest = std::ranges::min_element(
+                enemies, {}, [&](const Opponent& enemy) { return Vector3::Distance(enemy.position, position); });
+            if (nearest == enemies.end()) return false;
+            const float distance = Vector3::Distance(nearest->position.WithY(0), position.WithY(0));
+            pilot.TurnTowards(nearest->position + Vector3::Up * 1.2f);
+            pilot.Move(distance > reach * 0.6f ? Vector2::Up : Vector2::Zero);
+            const bool close = distance < reach + 0.5f;
+            if (!touch && close != holding) {
+                holding = close;
+                if (close)
+                    game.KeyDown(Key::F);
+                else
+                    game.KeyUp(Key::F);
+            }
+            return false;
+        },
+        180);
+    if (holding) game.KeyUp(Key::F);
+    if (!died) EXPECT_EQ(game.Read<int>(MyWeapons + "CurrentAmmo"), ammo) << "the weapon fired";
+    pilot.Move({});
+    pilot.LetGoOfAim();
+    game.Write(Input + "autoShootEnabled", true);
+    game.Write(Input + "autoKnockEnabled", true);
+}
 
 /// Presses a HUD button: with a finger, or by its key.
 void Use(DrivenGame& game, const std::string& button, Key key) {
@@ -50,6 +132,16 @@ void PlayALife(DrivenGame& game) {
     game.Screenshot("scoped");
     Use(game, "Scope", Key::LeftShift);
     game.WaitForValue(Me + "IsScoped", false, 5);
+
+    // Up the ramp to the loading dock, two metres above the yard.
+    Pilot pilot(game);
+    pilot.WalkAlong({{-26, 0, 0}, {-22, 0, -3.5f}, {-8, 0, -3.5f}, {-8, 0, -13}});
+    EXPECT_GT(pilot.Position().y, 1.8f) << "it did not climb the ramp";
+    game.Screenshot("on-the-dock");
+
+    // Melee.
+    KnockAnEnemy(game, pilot);
+    game.Screenshot("knocked");
 
     // A kill, with the weapon firing by itself at what is under the crosshair.
     AutoPlay(game);

@@ -1,25 +1,11 @@
 #include "support/DrivenGame.h"
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
 
 namespace {
-
-/// The store pops new offers up on the home screen; a player closes them.
-void DismissOffers(DrivenGame& game) {
-    game.Play(1.5);
-    while (game.Shows("/OfferPopup/Window")) {
-        game.Click("/OfferPopup/Window/Top/Close");
-        game.Play(1);
-    }
-}
-
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-    DismissOffers(game);
-}
 
 /// Short matches on the player's own device, which the back end counts for the quests.
 void PlayMatches(DrivenGame& game, int matches) {
@@ -31,7 +17,7 @@ void PlayMatches(DrivenGame& game, int matches) {
         game.Play(3);
     }
     game.Restart("");
-    WaitForMenu(game);
+    SettleAtHome(game);
 }
 
 void OpenQuests(DrivenGame& game) {
@@ -54,7 +40,7 @@ TEST(Journey, Quests) {
     backend.Admin("skip-tutorial all");
     backend.Admin("grant all hard 100");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     OpenQuests(game);
     game.Screenshot("quests");
     const std::string first = game.Read<std::string>("QuestListItem.Look");
@@ -82,7 +68,7 @@ TEST(Journey, Quests) {
     game.Quit();
     backend.Admin("clock 14500");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     OpenQuests(game);
     game.WaitForValue("QuestListItem.Look", "Quest");
 
@@ -96,7 +82,7 @@ TEST(Journey, Quests) {
     game.Quit();
     backend.Admin("clock 14500");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     OpenQuests(game);
     game.WaitForValue("QuestListItem.Look", "Quest");
     const int gems = Hard(game);
@@ -112,7 +98,7 @@ TEST(Journey, Quests) {
     game.Quit();
     backend.Admin("quest-points all 50");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     OpenQuests(game);
     game.WaitFor("/QuestChest/Open");
     game.Screenshot("crate-full");

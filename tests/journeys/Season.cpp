@@ -1,57 +1,27 @@
 #include "server/api/Routes.h"
 #include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
 
-namespace {
-
-/// The store pops new offers up on the home screen; a player closes them.
-void DismissOffers(DrivenGame& game) {
-    game.Play(1.5);
-    while (game.Shows("/OfferPopup/Window")) {
-        game.Click("/OfferPopup/Window/Top/Close");
-        game.Play(1);
-    }
-}
-
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-    DismissOffers(game);
-}
-
-void TapThroughTheCards(DrivenGame& game) {
-    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
-    game.Play(1.6);
-    game.Screenshot("season-card");
-    for (int tap = 0; tap < 60 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
-        game.Click("/ChestOpening/Content/Tap");
-        game.Play(0.2);
-    }
-    game.WaitForValue("BoxResult.CurrentAnimationState", "Idle");
-    game.Play(1.5);
-    game.Screenshot("season-report");
-    game.Click("/ChestOpening/Content/Tap");
-    WaitForMenu(game);
-}
-
-} // namespace
-
 TEST(Journey, Season) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    backend.Admin("grant all trophies 1000");
-    backend.Admin("grant all score 1600");
+    ReachHome(game, backend, {"trophies 1000", "score 1600"});
     const auto rival = backend.LogIn();
     rival->Call(MetagameRoutes::UpdateNameRoute, Json::Object({{"name", "Rival"}}));
-    game.Restart();
-    WaitForMenu(game);
+    CloseOffers(game);
     game.Play(1);
     game.Screenshot("home");
+    // The leader chose no name; the carousel calls them as the matches do, and says why the clans' lists are empty.
+    game.WaitUntil("the nameless leader is shown as a player",
+                   [&] { return game.TextOf("/TopPlayers/New/Row0/Name") == "Player"; });
+    game.WaitForValue("TopPlayersHome.State", 2, 30);
+    game.Play(0.5);
+    EXPECT_TRUE(game.Shows("/TopPlayers/New/Empty"));
+    game.Screenshot("top-clans-empty");
 
     game.Click("/MenuBar/League");
     game.WaitForValue("AppStateManager.CurrentState", "League");
@@ -76,7 +46,7 @@ TEST(Journey, Season) {
     game.Click("/LeagueSeasonInfoPopup/Window/Top/Close");
     game.WaitUntilGone("/LeagueSeasonInfoPopup/Window");
     game.Click("/TopBar/Back");
-    WaitForMenu(game);
+    SettleAtHome(game);
 
     game.Click("/TopBar/LevelRoad");
     game.WaitForValue("AppStateManager.CurrentState", "LevelRoad");
@@ -84,7 +54,7 @@ TEST(Journey, Season) {
     game.Screenshot("rank-road");
     EXPECT_NEAR(game.Read<float>("LevelRoadScreen.BarValue"), 1, 0.1);
     game.Click("/TopBar/Back");
-    WaitForMenu(game);
+    SettleAtHome(game);
 
     // Oneself in the rankings, above the rival.
     game.Click("/TopPlayers");
@@ -104,26 +74,75 @@ TEST(Journey, Season) {
         EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
     EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Position"), "1");
     game.Click("/TopBar/Back");
-    WaitForMenu(game);
+    SettleAtHome(game);
 
     // The season ends: the trophies above the threshold are halved, and the season's crate comes once.
     game.Quit();
     backend.Admin("grant all trophies 1101");
     backend.Admin("end-season");
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     game.WaitFor("/SeasonResetPopUp/Window/Buttons/Accept", 20);
     game.Play(0.5);
     game.Screenshot("season-reset");
     EXPECT_EQ(game.Read<int>("SeasonResetPopUp.CurrentSeasonTrophies"), 2101 - (2101 - 1800) / 2);
     game.Click("/SeasonResetPopUp/Window/Buttons/Accept");
-    TapThroughTheCards(game);
+    TapThroughTheCards(game, "season");
+    SettleAtHome(game);
     const int trophies = game.Read<int>("Boxes.Trophies");
     EXPECT_EQ(trophies, 1951);
 
     game.Restart();
-    WaitForMenu(game);
+    SettleAtHome(game);
     game.Play(3);
     EXPECT_FALSE(game.Shows("/SeasonResetPopUp"));
     EXPECT_EQ(game.Read<int>("Boxes.Trophies"), trophies);
+}
+
+// Both players stand just below the next rank and the next league, so that a won match raises both.
+TEST(Journey, PromotedByAWin) {
+    const QuickMatches quick(2, 60);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    for (const char* command : {"skip-tutorial all", "grant all score 1499", "grant all trophies 99"})
+        backend.Admin(command);
+    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
+    for (DrivenGame* client : {&ana, &bia}) {
+        Deploy(*client);
+        AutoPlay(*client);
+    }
+    const std::string me = std::string(LocalPlayer) + ":PlayerController.";
+    ana.WaitForValue("MatchManager.State", "Ended", 240);
+    const Json result = ana.Read("MatchManager.Result");
+    ASSERT_NE(result["victoriousTeam"], "None");
+    DrivenGame& winner = ana.Read(me + "GetTeam") == result["victoriousTeam"] ? ana : bia;
+    winner.WaitForValue("MatchManager.State", "Ended", 10);
+    winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
+    winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
+
+    // The league's road comes first: its bar climbs and the new league's card celebrates.
+    winner.WaitForValue("AppStateManager.CurrentState", "League", 60);
+    winner.WaitForValue("LeagueScreen.IsLeagueUpRunning", true, 10);
+    winner.Play(0.8);
+    winner.Screenshot("league-up");
+    winner.WaitForValue("LeagueScreen.IsLeagueUpRunning", false, 10);
+    winner.Play(1);
+    winner.Screenshot("league-reached");
+    EXPECT_GE(winner.Read<int>("Boxes.Trophies"), 101);
+    winner.Click("/TopBar/Back");
+
+    // Then the rank's: the bar runs to the new rank, whose node plays and pays its gems.
+    winner.WaitForValue("AppStateManager.CurrentState", "LevelRoad", 20);
+    winner.WaitUntil("the rank's banner", [&] { return winner.Read<bool>("LevelRoadScreen.LevelUpShown"); }, 10);
+    winner.Play(1.2);
+    winner.Screenshot("rank-up");
+    winner.WaitForValue("/LevelItemOnRoad[Rank=1]:LevelItemOnRoad.LevelledUp", true, 10);
+    winner.WaitUntil("the banner's end", [&] { return !winner.Read<bool>("LevelRoadScreen.LevelUpShown"); }, 10);
+    winner.Play(1);
+    winner.Screenshot("rank-reached");
+    EXPECT_GE(winner.Read<float>("LevelRoadScreen.BarValue"), 1);
+    winner.Click("/TopBar/Back");
+    winner.WaitForValue("AppStateManager.CurrentState", "Home", 20);
 }

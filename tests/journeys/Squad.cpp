@@ -16,12 +16,27 @@ TEST(Journey, Squad) {
     bia.Click("/MenuBar/Clan");
     JoinClan(bia, "Night Owls");
 
-    // One forms a squad before a battle; the clanmate sees it in the clan chat and joins it there.
+    // One forms a squad before a battle, where the clan has none yet.
     ana.Click("/MenuBar/Home");
     ana.Click("/HomeScreen > Battle");
+    ana.WaitFor("/PreBattle > No squad in your clan yet*");
+    ana.Play(0.6);
+    ana.Screenshot("no-squads");
     ana.Click("/PreBattle > Create squad");
     ana.WaitFor("/PreBattle/Active");
-    // The clan room shows the squad among its messages.
+    ana.Play(0.5);
+    ana.Screenshot("own-squad");
+    EXPECT_EQ(ana.TextOf("/PreBattle/Active/Head/Count"), "1/4");
+
+    // The clanmate's screen before a battle lists it with a place to join.
+    bia.Click("/MenuBar/Home");
+    bia.Click("/HomeScreen > Battle");
+    bia.WaitFor("/PreBattle/SquadItem > Anais's squad");
+    bia.Play(0.5);
+    bia.Screenshot("squad-list");
+    EXPECT_TRUE(bia.Shows("/PreBattle/SquadItem/Join"));
+    EXPECT_FALSE(bia.Shows("/PreBattle/SquadItem/Full"));
+    // The clan room shows the squad among its messages; the clanmate joins it there.
     bia.Click("/TopBar/Chat");
     bia.Click("/InfoPopupBig/Ok");
     bia.Click("/ClanTab/Off");
@@ -38,7 +53,11 @@ TEST(Journey, Squad) {
     ana.WaitFor("/PreBattle/Active > Bianca");
 
     // The member readies up and the leader starts the battle.
+    bia.WaitFor("/PreBattle/Battle > I'M READY");
+    bia.Screenshot("member-not-ready");
     bia.Click("/PreBattle/Battle");
+    bia.WaitFor("/PreBattle/Battle > WAITING FOR THE LEADER");
+    bia.Screenshot("member-ready");
     ana.Play(1);
     ana.Screenshot("squad-ready");
     ana.Click("/PreBattle/Battle");

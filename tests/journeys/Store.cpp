@@ -13,15 +13,6 @@ using testing::HasSubstr;
 
 namespace {
 
-void ReachMenu(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-}
-
 /// What a new login would read back of the one player's wallet.
 int Balance(const TestBackend& backend, const std::string& currency) {
     const std::string wallet = backend.Admin("wallet all");
@@ -38,7 +29,7 @@ TEST(Journey, Store) {
     const QuickMatches quick(1, 30);
     TestBackend backend(1);
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
     game.Click("/TopBar/Content/Balances/Gems");
     game.WaitFor("/PackScreen/Content");
     game.Play(0.5);
@@ -119,12 +110,7 @@ TEST(Journey, Store) {
     game.Click("/TopBar/Back");
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.SetRealTime(true);
-    game.Click("/Home > Battle");
-    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
-    game.Click("/PreBattle/Content/Battle");
-    game.Play(0.5);
-    if (game.Shows("/AdvicePopup > Battle anyway")) game.Click("/AdvicePopup > Battle anyway");
-    game.WaitForValue("MatchManager.State", "Running", 90);
+    BattleFromHome(game);
     Deploy(game);
     game.Play(1);
     // The first-person arms hold the local player's weapon; its model is the skin's.
@@ -139,7 +125,7 @@ TEST(Journey, Store) {
 TEST(Journey, Vip) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
     game.Call("SubscriptionPopUp.OpenFrom", {"QueueChest"});
     game.WaitFor("TRY VIP FOR A WEEK");
     game.Play(3.5); // the close button comes in late
@@ -156,6 +142,14 @@ TEST(Journey, Vip) {
     game.Screenshot("subscribed");
     TapThroughTheCards(game, "vip-chest");
     WaitForHome(game);
+    // A member's weapons have the silencer on.
+    CloseOffers(game);
+    game.Click("/MenuBar > ARMOURY");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    CloseOffers(game);
+    game.Click("/Tabs > AUTOMATIC");
+    game.WaitFor("/Armoury/Content/Silencer > SILENCER ON");
+    game.Screenshot("silencer-on");
 
     // A member queues a second chest behind the one that is unlocking; it starts when the first is done.
     game.Quit();
@@ -225,7 +219,7 @@ TEST(Journey, Vip) {
 TEST(Journey, Offers) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    ReachMenu(game, backend);
+    ReachHome(game, backend);
 
     // The main and secondary offers are in the store; the first daily deal is a gift.
     game.Click("STORE");

@@ -1,5 +1,5 @@
 #include "support/DrivenGame.h"
-#include "support/MenuOffers.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
@@ -72,6 +72,22 @@ TEST(Journey, Upgrades) {
     game.WaitFor("/Parts/Buy/Buy");
     game.Screenshot("parts");
     game.Click("/Parts/Buy/Buy");
+    // The new part's statistics count up over the armoury; a tap hurries them, the next one comes back.
+    game.WaitForValue("AppStateManager.CurrentState", "WeaponUpgrades");
+    game.WaitFor("/PartLevelUp/Cards");
+    game.Play(0.6);
+    game.Screenshot("part-cards");
+    game.WaitFor("/PartLevelUp/Values");
+    game.Play(0.8);
+    game.Screenshot("part-values");
+    const std::vector<std::string> stats = game.Texts("/PartLevelUp/Values");
+    EXPECT_FALSE(stats.empty()) << "a muzzle changes at least one statistic";
+    game.Click("/PartLevelUp/Dim");
+    game.WaitFor("/PartLevelUp > Tap to continue");
+    game.Screenshot("part-level-up");
+    game.Click("/PartLevelUp/Dim");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    game.WaitUntilGone("/PartLevelUp/Dim");
     game.WaitUntil("the muzzle is paid for", [&] { return ReadWallet(backend).soft == afterMaster.soft - 150; });
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     const Wallet afterWeapon = ReadWallet(backend);
@@ -116,6 +132,7 @@ TEST(Journey, Upgrades) {
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
 
     // The silencer is for VIPs: trying it offers the subscription. The skins have a screen of their own.
+    EXPECT_EQ(game.TextOf("/Armoury/Content/Silencer/Text"), "SILENCER");
     game.Click("/Armoury/Content/Silencer");
     game.WaitFor("/SubscriptionPopUp/Window", 5);
     game.Screenshot("silencer-offer");

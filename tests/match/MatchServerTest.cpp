@@ -1,3 +1,5 @@
+#include "base/Files.h"
+#include "engine/system/ChildProcess.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/modes/GameModeController.h"
@@ -198,3 +200,14 @@ TEST_F(MatchServer, RefusesACommandForAnothersPlayer) {
 }
 
 } // namespace
+
+TEST(MatchServerProgram, RefusesAnAdvertisedAddressThatIsNoHostAndPort) {
+    for (const char* advertised : {"relay", ":7777", "relay:0", "relay:65536", "relay:77x", "relay:"}) {
+        SCOPED_TRACE(advertised);
+        ChildProcess server(
+            {.program = Files::ProgramFolder() / "gravik-match-server",
+             .arguments = {"--backend", TestFolder().string(), "--services", "127.0.0.1:1", "--advertise", advertised},
+             .outputFile = TestFolder() / "match-server.log"});
+        EXPECT_EQ(server.WaitForExit(std::chrono::seconds(30)), 2);
+    }
+}

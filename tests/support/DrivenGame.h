@@ -142,6 +142,8 @@ public:
     void Quit();
     /// Gives it no chance to save or to say goodbye.
     void Kill();
+    /// Of the running process; 0 when there is none.
+    int ProcessId() const;
     /// Quits if it still runs, and starts it again on the same data folder.
     void Restart();
     /// The same, in another first scene; an empty name is the game's own start.

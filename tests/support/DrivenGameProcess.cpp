@@ -115,6 +115,10 @@ void DrivenGame::Kill() {
     std::exchange(_process, nullptr)->Kill();
 }
 
+int DrivenGame::ProcessId() const {
+    return _process ? _process->Id() : 0;
+}
+
 void DrivenGame::Restart() {
     Quit();
     Start();

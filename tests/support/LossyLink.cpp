@@ -45,13 +45,15 @@ public:
         for (const auto& [port, back] : _backByClientPort) sockets.push_back({back, POLLIN});
         poll(sockets.data(), sockets.size(), 2);
 
-        while (auto datagram = Receive(_front)) Hold({BackFor(datagram->port), _targetPort, datagram->bytes});
+        while (auto datagram = Receive(_front))
+            if (_targetPort != 0) Hold({BackFor(datagram->port), _targetPort, datagram->bytes});
         for (const auto& [clientPort, back] : _backByClientPort)
             while (auto datagram = Receive(back)) Hold({_front, clientPort, datagram->bytes});
         SendDue();
     }
 
     int Port() const { return PortOf(_front); }
+    void SetTarget(int port) { _targetPort = port; }
     int DroppedCount() const { return _dropped; }
 
     void SetConditions(Conditions conditions) {
@@ -101,7 +103,7 @@ private:
         }
     }
 
-    const int _targetPort;
+    std::atomic<int> _targetPort;
     const int _front = OpenSocket();
     std::map<int, int> _backByClientPort;
     std::multimap<Clock::time_point, Datagram> _held;
@@ -126,6 +128,10 @@ int LossyLink::Port() const {
 
 void LossyLink::SetConditions(Conditions conditions) {
     _relay->SetConditions(conditions);
+}
+
+void LossyLink::SetTarget(int targetPort) {
+    _relay->SetTarget(targetPort);
 }
 
 int LossyLink::DroppedCount() const {

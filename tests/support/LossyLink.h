@@ -18,9 +18,12 @@ public:
     };
 
     LossyLink(int targetPort, Conditions conditions);
+    /// Drops what it is sent until it has a target.
+    explicit LossyLink(Conditions conditions) : LossyLink(0, conditions) {}
     ~LossyLink();
 
     int Port() const;
+    void SetTarget(int targetPort);
     /// A loss of 1 cuts the link.
     void SetConditions(Conditions conditions);
     int DroppedCount() const;

@@ -38,6 +38,17 @@ void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice) {
     game.WaitForValue("MatchManager.State", "Running", StartDeadline);
 }
 
+void BattleFromHome(DrivenGame& game) {
+    constexpr double MatchmakingDeadline = 90;
+    game.Click("/Home/Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/Content/Battle");
+    game.Play(0.5);
+    // It advises a stronger loadout first, when there is one.
+    if (game.Shows("/AdvicePopup")) game.Click("/AdvicePopup/BattleAnyway");
+    game.WaitForValue("MatchManager.State", "Running", MatchmakingDeadline);
+}
+
 void Deploy(DrivenGame& game) {
     const std::string player = std::string(LocalPlayer) + ":PlayerController.";
     game.Call(player + "SendSpawnNow", {0});
@@ -56,9 +67,13 @@ QuickMatches::QuickMatches(int players, int matchSeconds, int teamSize) {
     setenv("GRAVIK_MATCH_TIME", std::to_string(matchSeconds).c_str(), 1);
 }
 
+void QuickMatches::ArrangeDoubleKill() const {
+    setenv("GRAVIK_DRILL", "double-kill", 1);
+}
+
 QuickMatches::~QuickMatches() {
-    for (const char* name :
-         {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME", "GRAVIK_TEAM_SIZE"})
+    for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME",
+                             "GRAVIK_TEAM_SIZE", "GRAVIK_DRILL"})
         unsetenv(name);
 }
 

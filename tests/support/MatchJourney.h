@@ -22,6 +22,9 @@ struct OfflineMatchChoice {
 
 /// From the "Sandbox" scene to the start of play. The player has yet to deploy: see `Deploy`.
 void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice = {});
+/// From the home screen, through the pre-battle screen, to the start of play in an online match. The player has yet
+/// to deploy: see `Deploy`.
+void BattleFromHome(DrivenGame& game);
 /// Enters the field with the first loadout, and waits until the player is on it.
 void Deploy(DrivenGame& game);
 /// From now on the game plays the local human.
@@ -32,6 +35,8 @@ class QuickMatches {
 public:
     /// A match starts as soon as `players` are there, and bots fill the teams up to `teamSize`.
     QuickMatches(int players, int matchSeconds, int teamSize = 4);
+    /// And the first shot of the first human player kills two enemies at once.
+    void ArrangeDoubleKill() const;
     ~QuickMatches();
 };
 

@@ -7,10 +7,24 @@ void WaitForHome(DrivenGame& game) {
     game.WaitUntilGone("Connecting");
 }
 
-void ReachHome(DrivenGame& game, const TestBackend& backend) {
+void CloseOffers(DrivenGame& game) {
+    game.Play(1.5);
+    while (game.Shows("/OfferPopup/Window")) {
+        game.Click("/OfferPopup/Window/Top/Close");
+        game.Play(0.5);
+    }
+}
+
+void SettleAtHome(DrivenGame& game) {
+    WaitForHome(game);
+    CloseOffers(game);
+}
+
+void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants) {
     game.WaitForLog("Profile Loaded");
     game.Quit();
     backend.Admin("skip-tutorial all");
+    for (const std::string& grant : grants) backend.Admin("grant all " + grant);
     game.Restart();
     WaitForHome(game);
 }

@@ -4,10 +4,14 @@
 class TestBackend;
 
 /// A new player is sent into the tutorial, so the menu comes only with the second start. Past the tutorial, the
-/// game then opens on its home screen.
-void ReachHome(DrivenGame& game, const TestBackend& backend);
+/// game then opens on its home screen. The grants ("soft 200") are the operator's, given while the game is closed.
+void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants = {});
 /// Waits for the home screen after a restart.
 void WaitForHome(DrivenGame& game);
+/// The store may offer something when a screen opens, within a second or so; a player closes the offer.
+void CloseOffers(DrivenGame& game);
+/// Waits for the home screen and closes what the store offers there.
+void SettleAtHome(DrivenGame& game);
 /// Taps through the cards of a chest opening and out of its report, with screenshots of the first two cards and of the
 /// report, named after `shot`. The game then goes back to where the chest was opened from.
 void TapThroughTheCards(DrivenGame& game, const std::string& shot);

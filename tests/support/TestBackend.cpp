@@ -8,6 +8,8 @@
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
+#include <regex>
+#include <thread>
 
 TestPlayer::TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token)
     : BlockingClient(address, authority), token(token) {
@@ -80,4 +82,16 @@ std::string TestBackend::Admin(std::string_view command) const {
 
 std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
     return std::make_unique<TestPlayer>(Address("game"), Authority(), token);
+}
+
+int TestBackend::AdvertisedMatchServerPort() const {
+    static const std::regex advertised("The match server on port ([0-9]+) is reached at");
+    for (int waited = 0; waited < 600; ++waited) {
+        std::smatch found;
+        const std::string log = Files::TryRead(LogFile()).value_or("");
+        if (std::regex_search(log, found, advertised)) return std::stoi(found[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "no match server has advertised an address";
+    return 0;
 }

@@ -37,4 +37,6 @@ public:
     /// whom it changes, so that the client logs in again.
     std::string Admin(std::string_view command) const;
     std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}) const;
+    /// Waits until a match server of its own has said where players reach it, and gives the port that it listens on.
+    int AdvertisedMatchServerPort() const;
 };

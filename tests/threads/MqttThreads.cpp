@@ -119,7 +119,7 @@ struct Tally {
 };
 
 std::unique_ptr<Mqtt> Connected(int port, bool tls, Tally& tally) {
-    auto client = MqttClientFactory::CreateClient("threads-" + std::to_string(port), "", "");
+    auto client = std::make_unique<Mqtt>("", "threads-" + std::to_string(port), "", "");
     client->SetKeepAliveInterval(1);
     client->SetResendInterval(0);
     client->will = MqttParcel{"wills", "gone"};
@@ -208,7 +208,7 @@ TEST(MqttThreads, AClientGivenUpAfterATimeoutNeverConnectsLate) {
     Broker broker;
     Tally tally;
     kill(broker.pid, SIGSTOP);
-    auto client = MqttClientFactory::CreateClient("late", "", "");
+    auto client = std::make_unique<Mqtt>("", "late", "", "");
     client->connectLimit = 100ms;
     client->Connected.Add([&tally] { tally.Note("connected"); });
     client->InitClient("127.0.0.1", broker.port, false, nullptr,

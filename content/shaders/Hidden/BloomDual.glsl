@@ -1,11 +1,6 @@
 // 0 keeps the bright part of the colour, 1 the part that alpha marks; 2 halves, 3 doubles back; 4 adds the bloom
 // to _SourceTex, 5 shows it alone.
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
+#pragma passes 6 depthTest=Always writesDepth=false cull=None
 #include "Include/FullScreen"
 #include "Include/Bloom"
 

@@ -1,10 +1,6 @@
 // 0 and 1 pick the bright part as in BloomDual; 2 blurs along _BlurDir with paired Gaussian taps; 3 adds the
 // bloom to _SourceTex, 4 shows it alone.
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
+#pragma passes 5 depthTest=Always writesDepth=false cull=None
 #include "Include/FullScreen"
 #include "Include/Bloom"
 

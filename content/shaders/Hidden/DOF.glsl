@@ -1,15 +1,7 @@
 // 0 copies at a quarter; 1 works out how blurred each pixel is from the camera's depth; 2 blurs along _BlurDir;
 // 3, 4 and 5 put the blur of each mode over the picture; 6 shows the blur amount; 7 does 0 and 1 at once; 8 blurs
 // _MainTex along _BlurDir and _BlurTexture along _BlurDir2, into two targets.
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
+#pragma passes 9 depthTest=Always writesDepth=false cull=None
 #include "Include/FullScreen"
 
 #ifdef FRAGMENT

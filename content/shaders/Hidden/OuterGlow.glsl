@@ -1,10 +1,6 @@
 // 0 takes the bright shapes at half size; 1 halves, 2 doubles back; 3 adds a glow of _GlowColor round them to
 // _SourceTex; 4 reads the blur as a distance and draws a rim where it falls to _GlowIntensity.
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma pass depthTest=Always writesDepth=false cull=None
+#pragma passes 5 depthTest=Always writesDepth=false cull=None
 #include "Include/FullScreen"
 #include "Include/Bloom"
 

@@ -2,16 +2,9 @@
 #pragma queue 3000
 #pragma pass blend=Alpha writesDepth=false cull=None
 
-VARYING vec4 vColor;
-VARYING vec2 vUv;
+#include "Include/UiGraphic"
 
-#ifdef VERTEX
-void main() {
-    vColor = aColor;
-    vUv = aUv;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
-}
-#else
+#ifdef FRAGMENT
 uniform sampler2D _MainTex;
 
 void main() {

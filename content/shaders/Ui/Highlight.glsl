@@ -2,18 +2,9 @@
 #pragma queue 3000
 #pragma pass blend=Alpha writesDepth=false cull=None
 
-VARYING vec4 vColor;
-VARYING vec2 vUv;
-VARYING vec2 vBox;
+#include "Include/UiGraphic"
 
-#ifdef VERTEX
-void main() {
-    vColor = aColor;
-    vUv = aUv;
-    vBox = aUv2;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
-}
-#else
+#ifdef FRAGMENT
 uniform sampler2D _MainTex;
 // xy: the way the band moves across the graphic, from 0 to 1; z below 0 fades it on both sides.
 uniform vec4 _Direction;

@@ -30,6 +30,8 @@ public:
     static std::optional<BuildInfoData> Data();
     static std::string BuildNumber() { return Data().value_or(BuildInfoData()).BuildNumber; }
     static std::string AppVersion() { return Data().value_or(BuildInfoData()).AppVersion; }
+    /// The name players know the application by.
+    static std::string ProductName() { return Data().value_or(BuildInfoData()).ProductName; }
     static std::string LastRunBuildNumber() { return Instance()->_lastRunBuildNumber; }
     /// True on the first run after an installation or an update.
     static bool HasBuildNumberChanged() { return Data() && BuildNumber() != LastRunBuildNumber(); }

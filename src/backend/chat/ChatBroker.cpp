@@ -13,6 +13,8 @@
 #include "server/api/UserProfileResponse.h"
 
 #include <mosquitto.h>
+
+#include <condition_variable>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -22,6 +24,11 @@ namespace {
 constexpr const char* Broker = "/usr/sbin/mosquitto";
 constexpr const char* SecurityPlugin = "/usr/lib/x86_64-linux-gnu/mosquitto_dynamic_security.so";
 constexpr const char* ControlTopic = "$CONTROL/dynamic-security/v1";
+/// The back end's own topic: an order published here after others comes back once the broker has carried them out,
+/// as it handles one client's messages in turn.
+constexpr std::string_view Barrier = "chat/torvane/backend/barrier";
+/// How long a request waits for the broker to take a player's new rights, which it relies on once answered.
+constexpr auto RightsLimit = std::chrono::seconds(2);
 constexpr const char* AdminName = "gravik-backend";
 constexpr std::string_view RoomPrefix = "chat/torvane/room/", WorldRoom = "chat/torvane/room/general",
                            UserPrefix = "torvane:";
@@ -72,6 +79,22 @@ bool IsReason(const std::string& text) {
 /// The back end's own client of the broker: it keeps the rooms' history and gives the security plug-in its orders.
 struct ChatBroker::Connection {
     mosquitto* client = nullptr;
+    std::mutex mutex;
+    std::condition_variable answered;
+    /// The orders sent, and the latest of them that the broker has carried out.
+    uint64_t sent = 0, done = 0;
+
+    /// False when the broker did not answer in time.
+    bool AwaitDone(uint64_t order) {
+        std::unique_lock lock(mutex);
+        return answered.wait_for(lock, RightsLimit, [&] { return done >= order; });
+    }
+
+    void OnBarrier(std::string_view payload) {
+        const std::scoped_lock lock(mutex);
+        done = std::max<uint64_t>(done, static_cast<uint64_t>(TryParseInt64(payload).value_or(0)));
+        answered.notify_all();
+    }
 
     Connection(ChatBroker& owner, int port, const std::string& secret) {
         mosquitto_lib_init();
@@ -79,12 +102,18 @@ struct ChatBroker::Connection {
         mosquitto_username_pw_set(client, AdminName, secret.c_str());
         mosquitto_reconnect_delay_set(client, 1, 2, false);
         mosquitto_connect_callback_set(client, [](mosquitto* self, void*, int code) {
-            if (code == 0) mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
+            if (code != 0) return;
+            mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
+            mosquitto_subscribe(self, nullptr, Barrier.data(), 0);
         });
         mosquitto_message_callback_set(client, [](mosquitto*, void* owner, const mosquitto_message* message) {
-            static_cast<ChatBroker*>(owner)->Keep(
-                message->topic,
-                std::string(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen)));
+            std::string payload(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen));
+            ChatBroker& broker = *static_cast<ChatBroker*>(owner);
+            if (message->topic == Barrier) {
+                if (broker._connection) broker._connection->OnBarrier(payload);
+            } else {
+                broker.Keep(message->topic, std::move(payload));
+            }
         });
         // The broker has just been started: give it a moment to listen. Later losses are mended by the loop.
         for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
@@ -126,16 +155,16 @@ ChatBroker::ChatBroker(Server& server)
             if (!login) return;
             answer.chat = std::make_shared<HandlerResponses::Chat>(HandlerResponses::Chat{
                 .url = fmt::format("{}:{}", _server.GetSettings().publicHost, _port), .historyUrl = _web, .ssl = true});
-            request.AfterCommit([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
+            request.BeforeAnswer([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
         });
     server.PlayerLoaded.Add(this, [this](Request& request, Player& player) {
         // A clan joined or left, or a ban, in this request.
-        request.AfterCommit([this, &player] {
+        request.BeforeAnswer([this, &player] {
             if (IsOutdated(player)) UpdateAccess(player);
         });
     });
     server.Serve(MetagameRoutes::AuthorizeChatRoute, Server::Access::LoggedIn, [this](Request& request) {
-        request.AfterCommit([this, &player = request.Caller()] { UpdateAccess(player); });
+        request.BeforeAnswer([this, &player = request.Caller()] { UpdateAccess(player); });
         return Request::Done();
     });
     server.Data().Define("CREATE TABLE IF NOT EXISTS abuse_reports (reporter TEXT NOT NULL, offender TEXT NOT NULL,"
@@ -233,9 +262,19 @@ void ChatBroker::Restart() {
 
 void ChatBroker::Send(Json commands) const {
     if (!_connection) return;
+    uint64_t order = 0;
+    {
+        const std::scoped_lock lock(_connection->mutex);
+        order = ++_connection->sent;
+    }
     const std::string text = Json::Object({{"commands", std::move(commands)}}).ToString();
     // At least once, so that orders given while the broker restarts arrive after it.
     mosquitto_publish(_connection->client, nullptr, ControlTopic, static_cast<int>(text.size()), text.data(), 1, false);
+    const std::string mark = std::to_string(order);
+    mosquitto_publish(_connection->client, nullptr, Barrier.data(), static_cast<int>(mark.size()), mark.data(), 1,
+                      false);
+    // A player who subscribes before the broker has the new rights is refused without a word.
+    if (!_connection->AwaitDone(order)) Log::Warning("The chat broker has not taken a player's rights yet");
 }
 
 void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> password) {

@@ -35,6 +35,8 @@ constexpr int LongestMatch = 15 * 60;
 /// A match server restarts three seconds after its report.
 constexpr int RestAfterMatch = 5;
 constexpr int RestAfterLaunch = 2;
+/// The longest name that the net allows.
+constexpr size_t MaxHostLength = 253;
 
 GameMode CasualMode(int matchesPlayed) {
     const GameInfo::Casual& casual = GameCatalog::Rules().matchmaker.casual;
@@ -68,6 +70,7 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     });
     server.Serve(MatchServerRoutes::GetPlayerProfileRoute, Access::MatchServer, this, &Matchmaker::AdmitPlayer);
     server.Serve(MatchServerRoutes::MatchEndedRoute, Access::MatchServer, this, &Matchmaker::EndMatch);
+    server.Serve(MatchServerRoutes::AdvertiseAddressRoute, Access::MatchServer, this, &Matchmaker::AdvertiseAddress);
     // Respawning and using a consumable cost nothing in this balance, so there is only the player to check.
     for (const auto& [route, argument] : {std::pair{MatchServerRoutes::NotifyRespawnNowRoute, "playerPublicId"},
                                           {MatchServerRoutes::UseConsumableRoute, "publicId"}})
@@ -141,8 +144,9 @@ bool Matchmaker::Seat(const Ticket& ticket) {
     Room* room = RoomFor(ticket);
     if (!room) return false;
     const Team team = room->SmallerTeam();
-    const FindMatchResponse found{{"200"},   _server.GetSettings().publicHost, room->port, room->map, ticket.squadId,
-                                  room->mode};
+    const FindMatchResponse found{
+        {"200"},   room->Host(_server.GetSettings().publicHost), room->PublicPort(), room->map, ticket.squadId,
+        room->mode};
     for (const UniqueId member : ticket.party) {
         room->seats.Set(member, {team});
         _server.Push(member, ticket.pushRoute, ToJson(found));
@@ -158,8 +162,8 @@ void Matchmaker::Unseat(UniqueId player) {
 std::shared_ptr<CurrentMatch> Matchmaker::CurrentMatchOf(UniqueId player) {
     const Room* room = RoomOf(player);
     if (!room || !room->seats.At(player).arrived) return nullptr;
-    return std::make_shared<CurrentMatch>(
-        CurrentMatch{_server.GetSettings().publicHost, room->port, room->map, room->seats.At(player).team, room->mode});
+    return std::make_shared<CurrentMatch>(CurrentMatch{room->Host(_server.GetSettings().publicHost), room->PublicPort(),
+                                                       room->map, room->seats.At(player).team, room->mode});
 }
 
 Json Matchmaker::AdmitPlayer(Request& request) {
@@ -180,13 +184,33 @@ Json Matchmaker::AdmitPlayer(Request& request) {
     return Json::Object({{"response", ToJson(answer)}});
 }
 
+Json Matchmaker::AdvertiseAddress(Request& request) {
+    const int port = request.Argument<int>("port"), advertisedPort = request.Argument<int>("advertisedPort");
+    const auto host = request.Argument<std::string>("host");
+    Demand(advertisedPort > 0 && advertisedPort <= std::numeric_limits<uint16_t>::max() && !host.empty() &&
+               host.size() <= MaxHostLength,
+           "That is not an address");
+    const auto found = std::ranges::find(_rooms, port, &Room::port);
+    Demand(found != _rooms.end(), "No match server of ours listens on that port", Refusal::NotFound);
+    Room* room = &*found;
+    Log::Info("The match server on port {} is reached at {}:{}", port, host, advertisedPort);
+    request.AfterCommit([room, host, advertisedPort] {
+        room->advertisedHost = host;
+        room->advertisedPort = advertisedPort;
+    });
+    return Request::Done();
+}
+
 Json Matchmaker::EndMatch(Request& request) {
     for (const PlayedMatch& match : ReadMatchReport(request, true)) {
         const UniqueId id = match.line.playerPublicId;
         Room* room = RoomOf(id);
         // Someone who has gone on to another match is paid, but says nothing about which room this is.
         if (room && room->seats.At(id).arrived && room->mode == match.mode && room->age >= GatheringTime)
-            request.AfterCommit([room] { *room = {std::move(room->process), room->port, RestAfterMatch}; });
+            request.AfterCommit([room] {
+                *room = {std::move(room->process), room->port, RestAfterMatch, room->advertisedHost,
+                         room->advertisedPort};
+            });
         if (Player* player = request.FindPlayer(id)) ApplyMatchResult(_server, request, *player, match);
     }
     return Request::Done();

@@ -35,6 +35,8 @@ private:
     std::string FixMatches(const std::string& mode, const std::string& map);
     Json AdmitPlayer(Request& request);
     Json EndMatch(Request& request);
+    /// A match server's word on where players reach it.
+    Json AdvertiseAddress(Request& request);
     std::shared_ptr<HandlerResponses::CurrentMatch> CurrentMatchOf(UniqueId player);
 
     Room* RoomOf(UniqueId player);

@@ -1,5 +1,6 @@
 // The top players and clans, worldwide and in the player's region, and the standings of the last season.
 
+#include "backend/clans/ClanStore.h"
 #include "backend/server/Server.h"
 #include "server/api/Responses.h"
 #include "server/api/Routes.h"
@@ -72,16 +73,20 @@ Json TopClans(Request& request, bool local) {
     const int size = PageSize(request);
     const Player& caller = request.Caller();
     const std::vector<Database::Row> rows =
-        request.Data().Run("SELECT clan, SUM(trophies), COUNT(*), MIN(id) FROM players WHERE clan != ''"
+        // A player outside any clan is stored with the empty id.
+        request.Data().Run("SELECT clan, SUM(trophies), COUNT(*) FROM players WHERE clan NOT IN ('', ?2)"
                            " AND (?1 = '' OR clan IN (SELECT clan FROM players WHERE region = ?1))"
                            " GROUP BY clan ORDER BY SUM(trophies) DESC, clan",
-                           local ? caller.region : std::string());
+                           local ? caller.region : std::string(), UniqueId());
     TopClansResponse answer{{"200"}};
     for (const Database::Row& row : rows) {
-        const User::PrivateProfile& member = request.GetPlayer(FromJson<UniqueId>(row[3])).Profile();
-        TopClansResponse::Clan clan{member.ClanName(),
-                                    BadgeOf(member),
-                                    FromJson<UniqueId>(row[0]),
+        // The clan's own record names it; a member's profile may not carry the name.
+        const UniqueId id = FromJson<UniqueId>(row[0]);
+        const std::optional<ClanRecord> record = ClanStore::Load(request, id);
+        if (!record) continue;
+        TopClansResponse::Clan clan{record->name,
+                                    record->metadata.badge ? record->metadata.badge : std::make_shared<Clan::Icon>(),
+                                    id,
                                     static_cast<int>(answer.ranking.size()) + 1,
                                     static_cast<int>(row[1].AsInt64()),
                                     static_cast<int>(row[2].AsInt64()),

@@ -9,6 +9,7 @@
 #include "data/items/ChestData.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/rewards/Reward.h"
+#include "data/user/Loadout.h"
 #include "platform/backend/BackendFolder.h"
 #include "platform/crypto/Digest.h"
 #include "server/api/Routes.h"
@@ -84,6 +85,20 @@ Operator::Operator(Server& server) : _server(server) {
     AddCommand(server, "skip-tutorial PLAYER", [&server](Request& request, const Arguments& arguments) {
         for (Player* player : PlayersNamed(request, arguments[0])) {
             player->Profile().Tutorial().SkipAllTutorial();
+            Refresh(server, request, *player);
+        }
+        return "Done";
+    });
+    AddCommand(server, "equip PLAYER ITEM SLOT", [&server](Request& request, const Arguments& arguments) {
+        const auto slot = TryParseEnum<User::LoadoutSlots>(arguments[2]);
+        Demand(slot.has_value(), "The slots are Character, PrimaryWeapon, SecondaryWeapon, PowerUp1 and PowerUp2");
+        for (Player* player : PlayersNamed(request, arguments[0])) {
+            User::PrivateProfile& profile = player->Profile();
+            const auto item = profile.Inventory().GetItem(ContentKey::IdOf(arguments[1]));
+            Demand(item != nullptr, "There is no such item");
+            if (!item->Owned()) Give(profile, arguments[1], 1);
+            item->SetEquipped(true);
+            profile.GetLoadouts().at(0)->SetItemOnSlot(item, *slot);
             Refresh(server, request, *player);
         }
         return "Done";

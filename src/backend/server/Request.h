@@ -44,6 +44,8 @@ public:
     void Push(UniqueId player, std::string route, Json body);
     /// For changes to what is kept in memory, which a failure could not take back.
     void AfterCommit(std::function<void()> action) { _afterCommit.push_back(std::move(action)); }
+    /// The same, but before the answer goes out: for what the caller relies on once answered.
+    void BeforeAnswer(std::function<void()> action) { _beforeAnswer.push_back(std::move(action)); }
 
 private:
     friend class Server;
@@ -52,7 +54,7 @@ private:
     Peer* _peer;
     Json _body;
     std::map<UniqueId, Player> _players;
-    std::vector<std::function<void()>> _afterCommit;
+    std::vector<std::function<void()>> _afterCommit, _beforeAnswer;
 };
 
 } // namespace Backend

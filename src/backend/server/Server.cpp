@@ -1,6 +1,7 @@
 #include "backend/server/Server.h"
 
 #include "base/Log.h"
+#include "base/Text.h"
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 
@@ -24,6 +25,12 @@ Door DoorOf(Server::Access access) {
     return access == Server::Access::Operator ? Door::Operator : Door::Players;
 }
 
+/// A short and valid form of a text that a peer chose, for the log: a cut never splits a character, and bytes that are
+/// not UTF-8 read as U+FFFD, which the log's quoting needs.
+std::string Excerpt(std::string_view text, int units) {
+    return Text::Encode(Text::Decode(Text::Utf16Prefix(text, units)));
+}
+
 /// The answer to the failure being handled.
 Json DescribeFailure(const std::string& route) {
     const std::exception_ptr failure = std::current_exception();
@@ -32,7 +39,7 @@ Json DescribeFailure(const std::string& route) {
     };
     const auto* refusal = ErrorAs<Refusal>(failure);
     if (refusal || ErrorAs<JsonError>(failure)) {
-        Log::Info("Refused {:?}: {:?}", route.substr(0, 80), MessageOf(failure).substr(0, 200));
+        Log::Info("Refused {:?}: {:?}", Excerpt(route, 80), Excerpt(MessageOf(failure), 200));
         return error(refusal ? refusal->Code() : Refusal::BadRequest, MessageOf(failure).substr(0, 1000));
     }
     if (KindOf(failure) == ErrorKind::Io)
@@ -88,6 +95,7 @@ Json Server::RunInTransaction(Request& request, const Handler& handler) {
         return answer;
     } catch (...) {
         request._afterCommit.clear();
+        request._beforeAnswer.clear();
         _database.RollBack();
         throw;
     }
@@ -106,6 +114,7 @@ void Server::Receive(Peer& peer, std::string_view payload) {
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
     }
+    RunAll(request._beforeAnswer);
     peer.Send(answer.ToString());
     RunAll(request._afterCommit);
 }
@@ -117,6 +126,7 @@ void Server::Transact(const std::function<void(Request&)>& work) {
     } catch (...) {
         DescribeFailure("the back end's own work");
     }
+    RunAll(request._beforeAnswer);
     RunAll(request._afterCommit);
 }
 

@@ -1,9 +1,17 @@
 #pragma once
-#include "base/NotBuilt.h"
+#include "base/Event.h"
+#include "engine/math/Color.h"
 #include "engine/scene/Component.h"
 
+class CollectibleItemData;
+class Health;
 namespace Engine {
+class Camera;
+class Collider;
+class Image;
 class Label;
+class Renderer;
+class TweenPosition;
 class Tweener;
 } // namespace Engine
 
@@ -31,11 +39,48 @@ private:
     Ref<Engine::Label> _message;
 };
 
-/// A hand that points at what a tutorial wants pressed.
+/// A thumb on the overlay that slides toward a target in the world while the target is off screen, and hides while
+/// it is in view.
 class HelperThumb final : public Engine::Component {
     ENGINE_COMPONENT(HelperThumb)
 
 public:
-    void SetTarget(Ref<Engine::SceneObject> /*target*/) { NOT_BUILT("HelperThumb::SetTarget"); }
-    void Stop() { NOT_BUILT("HelperThumb::Stop"); }
+    void SetTarget(Ref<Engine::Collider> target);
+    void Stop();
+    /// Restarts every animation of the thumb from its start.
+    void ResetTweeners();
+
+    void OnFrame() override;
+
+private:
+    Ref<Engine::TweenPosition> _tweenPosition;
+    Ref<Engine::Image> _image, _touchMotion;
+    Ref<Engine::Camera> _mainCamera;
+    Ref<Engine::Collider> _target;
+    std::vector<Ref<Engine::Tweener>> _tweeners;
+};
+
+/// A practice target with health: once activated it pulses, and when shot down it bursts, vanishes and says so.
+class TutoritalShootTarget final : public Engine::Component {
+    ENGINE_COMPONENT(TutoritalShootTarget)
+
+public:
+    Event<> EventKilled;
+
+    bool IsAlive();
+    void Activate();
+
+    void OnStarted() override;
+    void OnFrame() override;
+
+private:
+    void OnEliminated(Ref<Engine::SceneObject> killer, Ref<CollectibleItemData> weapon);
+
+    Ref<Engine::SceneObject> _explosion;
+    Ref<Engine::SceneObject> _autoshoot, _snap, _helper;
+    Ref<Engine::Renderer> _renderer;
+    Color _red = Color::Red, _brighter = Color::White;
+    Ref<Health> _health;
+    bool _startEffect = false;
+    Ref<Engine::Collider> _collider;
 };

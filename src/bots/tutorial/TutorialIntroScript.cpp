@@ -1,15 +1,23 @@
 #include "bots/tutorial/TutorialIntroScript.h"
 
 #include "app/App.h"
+#include "app/services/BuildInfo.h"
 #include "base/Fields.h"
 #include "bots/BotController.h"
 #include "bots/tutorial/FlyPath.h"
+#include "bots/tutorial/NewKillCam.h"
 #include "combat/ultimates/UltimateManager.h"
+#include "combat/weapons/LocalWeapon.h"
+#include "combat/weapons/WeaponManager.h"
 #include "core/TutorialSteps.h"
 #include "core/localization/LocalizationKey.h"
 #include "data/PlayerServices.h"
+#include "data/items/CharacterDataItem.h"
+#include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/PublicProfile.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/Time.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/Hud.h"
@@ -17,21 +25,28 @@
 #include "hud/InGameScreens.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeController.h"
+#include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
+#include "player/input/HelpersControl.h"
 #include "player/input/InputManager.h"
 #include "player/view/PerspectiveControl.h"
+#include "player/view/PlayerModel.h"
+#include "player/view/Ragdoll.h"
 #include "services/analytics/TutorialEvents.h"
 
 using namespace Engine;
 
 DESCRIBE(TutorialIntroScript,
-         FIELDS(_spawnBase, _endPositionBase, _spawnBase2, _endPositionBase2, _keyWelcome, _keyJoystick, _keyDrag,
-                _keyMoveToArea, _killEnemy, _excelent),
-         OPTIONAL(_flypathIntro, _flypathCamera, _spawnContainer, _spawnsUltimate, _endPositionsUltimate,
-                  _keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _maxTime, _hintEnemyArrow, _firstBlocker,
-                  _firstArea, _firstAreaBounds, _arrowsFirst),
-         METHODS(EnteredArea))
+         FIELDS(_flypathIntro, _flypathCamera, _maxTime, _aimUpCollider, _killCam, _bloodParticle, _hintEnemyArrow,
+                _firstBlocker, _firstArea, _firstAreaBounds, _firstAreaBlockShooting, _firstAreaColliders, _sniperArea,
+                _sniperAreaBounds, _sniperAreaColliders, _arrowsFirst, _arrowsSecond, _arrowsThird, _spawnBase,
+                _endPositionBase, _spawnBase2, _endPositionBase2, _spawnContainer, _spawnsUltimate,
+                _endPositionsUltimate, _sniperSpawn, _sniperFirstPosition, _sniperEndPosition, _keyWelcome,
+                _keyJoystick, _keyDrag, _keyMoveToArea, _killEnemy, _killEnemySniper, _excelent, _baseEnemyData,
+                _containerEnemyData, _sniperData, _enemiesUltimateData),
+         OPTIONAL(_keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _killEnemySniperMouse),
+         METHODS(EnteredArea, KillCamOver))
 
 namespace {
 
@@ -39,6 +54,15 @@ constexpr float EnemyHealth = 70;
 constexpr float MenuDelaySeconds = 2.5f;
 /// How much faster than usual the ultimate charges in its lesson.
 constexpr float UltimateLessonChargeRate = 200;
+/// The physics layer of walls that hold players and let shots through.
+constexpr int PlayerWallsLayer = 17;
+constexpr float ArrowHeight = 4;
+/// The push on the container enemy's chest when it falls.
+constexpr float ContainerFallForce = 350;
+/// How wide the sniper's aim assistance catches.
+constexpr float SniperSnapRadius = 10;
+/// Seconds before the arrow points at the sniper.
+constexpr float SniperArrowDelay = 2;
 
 void ShowHud(bool shown) {
     const Ref<InGameScreens> screens = InGameScreens::Instance();
@@ -81,6 +105,7 @@ void TutorialIntroScript::OnFrame() {
 
 void TutorialIntroScript::EnteredArea(int area) {
     if (area == 1) _eneteredArea1 = true;
+    if (area == 2) _eneteredArea2 = true;
 }
 
 void TutorialIntroScript::LockAfterDeath(Ref<PlayerController> player) {
@@ -92,8 +117,18 @@ bool TutorialIntroScript::CheckArrival(Vector3 pos, Vector3 arrivalPos) {
     return Vector3::Distance(pos, arrivalPos) < 1;
 }
 
-Ref<PlayerController> TutorialIntroScript::AddBot(const SceneObject& spawn) {
-    return MatchManager::Instance()->AddBot(Team::B, spawn, MatchManager::FreshBotId);
+bool TutorialIntroScript::IsPointWithinCollider(const Collider& collider, Vector3 point) {
+    const Bounds bounds = collider.WorldBounds();
+    const Vector3 min = bounds.Min(), max = bounds.Max();
+    return point.x >= min.x && point.x <= max.x && point.z >= min.z && point.z <= max.z;
+}
+
+Ref<PlayerController> TutorialIntroScript::AddBot(const SceneObject& spawn, const Ref<CharacterData>& character) {
+    const Ref<PlayerController> bot = MatchManager::Instance()->AddBot(Team::B, spawn, MatchManager::FreshBotId);
+    if (bot && character && bot->UserProfile() && bot->UserProfile()->publicProfile)
+        for (const auto& loadout : bot->UserProfile()->publicProfile->loadouts)
+            if (loadout) loadout->character = std::make_shared<CharacterDataItem>(character);
+    return bot;
 }
 
 void TutorialIntroScript::Freeze(const Ref<PlayerController>& bot, bool healthBar) {
@@ -117,11 +152,26 @@ void TutorialIntroScript::SetPlayerControls(bool move, bool aim) {
     }
 }
 
-void TutorialIntroScript::ShowArrowHint(const Ref<PlayerController>& enemy) {
-    if (!_hintEnemyArrow || !enemy) return;
+void TutorialIntroScript::SetActive(const Ref<SceneObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+void TutorialIntroScript::ShowBlockShooting(bool shown) {
+    if (_firstAreaBlockShooting) _firstAreaBlockShooting->GetObject().SetActive(shown);
+}
+
+void TutorialIntroScript::GiveWeapon(PlayerController& player, const std::shared_ptr<WeaponDataItem>& weapon) {
+    if (const Ref<WeaponManager> weapons = player.GetWeaponManager(); weapons && weapon)
+        weapons->CreateWeapons({weapon});
+}
+
+Routine TutorialIntroScript::ShowArrowHint(Ref<PlayerController> enemy, float delay) {
+    if (!_hintEnemyArrow || !enemy) co_return;
     _hintEnemyArrow->SetParent(enemy->GetObject(), Keep::LocalPose);
-    _hintEnemyArrow->SetLocalPosition(Vector3::Up * 4);
-    _hintEnemyArrow->SetActive(true);
+    _hintEnemyArrow->SetLocalPosition(Vector3::Up * ArrowHeight);
+    co_await Seconds{delay};
+    // Taken down in the meantime, with its enemy or by the lesson.
+    if (_hintEnemyArrow && _hintEnemyArrow->Parent()) _hintEnemyArrow->SetActive(true);
 }
 
 void TutorialIntroScript::DisableArrowHint() {
@@ -165,8 +215,12 @@ Routine TutorialIntroScript::TutorialProcess() {
     const Ref<PlayerController> player = matches->LocalPlayer();
     const Ref<InputManager> input = InputManager::Instance();
     matches->GetObjective()->SetDontEndMatch(true);
-    for (const Ref<SceneObject> hidden : {_arrowsFirst, _firstArea})
-        if (hidden) hidden->SetActive(false);
+    const std::shared_ptr<WeaponDataItem> sniperRifle = FindSniperRifle();
+    if (const Ref<WeaponManager> weapons = player->GetWeaponManager(); weapons && !weapons->Weapons().empty())
+        GiveWeapon(*player, weapons->Weapons()[0]);
+    for (const Ref<SceneObject>& hidden : {_arrowsFirst, _arrowsSecond, _arrowsThird, _firstArea, _sniperArea})
+        SetActive(hidden, false);
+    SetActive(player->AimAxis(), false);
     player->GetHealth()->SetAssyntoticDamage(true);
     if (const Ref<UltimateManager> ultimate = player->GetUltimateManager()) ultimate->SetIncrementSpeedMultiplier(0);
     input->AllowAutoShoot(false);
@@ -175,14 +229,15 @@ Routine TutorialIntroScript::TutorialProcess() {
     InputManager::SetAutoShootEnabled(true);
     player->GetPerspectiveControl()->SwitchToThirdPerson();
 
-    const Ref<PlayerController> container = AddBot(*_spawnContainer);
-    const Ref<PlayerController> base = AddBot(*_spawnBase);
-    const Ref<PlayerController> base2 = AddBot(*_spawnBase2);
+    const Ref<PlayerController> container = AddBot(*_spawnContainer, _containerEnemyData);
+    const Ref<PlayerController> base = AddBot(*_spawnBase, _baseEnemyData);
+    const Ref<PlayerController> base2 = AddBot(*_spawnBase2, _baseEnemyData);
     for (const Ref<PlayerController>& bot : {container, base, base2}) Freeze(bot);
     co_await NextFrame{};
     std::vector<Ref<PlayerController>> ultimateGroup;
-    for (const Ref<SceneObject>& spawn : _spawnsUltimate) {
-        const Ref<PlayerController> bot = AddBot(*spawn);
+    for (size_t i = 0; i < _spawnsUltimate.size(); ++i) {
+        const Ref<PlayerController> bot =
+            AddBot(*_spawnsUltimate[i], _enemiesUltimateData[i % _enemiesUltimateData.size()]);
         Freeze(bot, false);
         ultimateGroup.push_back(bot);
     }
@@ -195,9 +250,10 @@ Routine TutorialIntroScript::TutorialProcess() {
 
     // Welcome, once the camera has flown in, then the look lesson.
     co_await Until{[this] { return _flyPathFinished; }};
-    if (_flypathCamera) _flypathCamera->SetActive(false);
+    SetActive(_flypathCamera, false);
+    SetActive(player->AimAxis(), true);
     tutorial = InGameScreens::Instance()->ShowScreen<HudTutorial>();
-    if (_keyWelcome) tutorial->DisplayMessage(_keyWelcome->GetLocalized(std::string{"Gravik Brawl"}));
+    if (_keyWelcome) tutorial->DisplayMessage(_keyWelcome->GetLocalized(Vexlo::Core::BuildInfo::ProductName()));
     ShowMessagePanel(true);
     co_await Seconds{3};
     player->GetPerspectiveControl()->SwitchToFirstPerson();
@@ -206,12 +262,8 @@ Routine TutorialIntroScript::TutorialProcess() {
     tutorial->ShowAimTutorial(true);
     Display(_keyDrag, _keyDragMouse);
     co_await Seconds{2.5f};
-    if (_firstBlocker) _firstBlocker->SetActive(false);
-    if (base) {
-        base->SetMoveSpeedMultiplier(1);
-        if (const Ref<BotController> brain = base->GetComponent<BotController>())
-            brain->SetDestination(_endPositionBase->Position());
-    }
+    SetActive(_firstBlocker, false);
+    Release(base, _endPositionBase);
     co_await Seconds{2.5f};
 
     // The move lesson.
@@ -222,8 +274,9 @@ Routine TutorialIntroScript::TutorialProcess() {
     Display(_keyJoystick, _keyJoystickKeys);
     co_await WaitForMove(player);
 
-    if (_firstBlocker) _firstBlocker->SetActive(true);
+    SetActive(_firstBlocker, true);
     tutorial->CompleteStep(0);
+    ShowBlockShooting(true);
     Analytics::TutorialPart1End();
     tutorial->ShowMoveTutorial(false);
     ShowMessagePanel(false);
@@ -242,22 +295,24 @@ Routine TutorialIntroScript::TutorialProcess() {
     Display(_killEnemy);
     input->AllowAutoShoot(true);
     co_await Seconds{0.1f};
-    if (_arrowsFirst) _arrowsFirst->SetActive(true);
-    if (base)
-        if (const Ref<BotController> brain = base->GetComponent<BotController>()) brain->SetCanShoot(true);
-    ShowArrowHint(base);
+    SetActive(_arrowsFirst, true);
+    LetShoot(base);
+    StartRoutine(ShowArrowHint(base, 0));
     co_await WaitForKillEnemy(base);
 
     Analytics::TutorialPart2End();
     DisableArrowHint();
-    if (_firstBlocker) _firstBlocker->SetActive(false);
+    SetActive(_firstBlocker, false);
     Display(_keyMoveToArea);
-    if (_firstArea) _firstArea->SetActive(true);
+    SetActive(_firstArea, true);
     co_await Until{[this] { return _eneteredArea1; }};
 
     Display(_killEnemy);
-    if (_firstAreaBounds) _firstAreaBounds->SetActive(false);
-    if (_arrowsFirst) _arrowsFirst->SetActive(false);
+    SetActive(_firstAreaBounds, false);
+    SetActive(_firstAreaColliders, true);
+    if (_firstAreaColliders) _firstAreaColliders->SetLayerRecursively(PlayerWallsLayer);
+    SetActive(_arrowsFirst, false);
+    tutorial->ShowMoveTutorial(false);
     if (const Ref<FeedbackMessages> feedback = FeedbackMessages::Instance()) feedback->SetDontShowMessages(true);
     co_await Seconds{1};
 
@@ -266,19 +321,14 @@ Routine TutorialIntroScript::TutorialProcess() {
     hud->ShowExplanationPopUp(Hud::ExplanationPopUp::TapToShoot);
     ShowMessagePanel(false);
     InputManager::SetAutoShootEnabled(false);
-    if (base2) {
-        base2->SetMoveSpeedMultiplier(1);
-        if (const Ref<BotController> brain = base2->GetComponent<BotController>())
-            brain->SetDestination(_endPositionBase2->Position());
-    }
+    Release(base2, _endPositionBase2);
     co_await WaitWhileReadingExplanation();
     hud->ShowTutorialHandShoot(true);
     ShowMessagePanel(true);
     Display(_killEnemy, _killEnemyMouse);
     SetPlayerControls(true, true);
-    if (base2)
-        if (const Ref<BotController> brain = base2->GetComponent<BotController>()) brain->SetCanShoot(true);
-    ShowArrowHint(base2);
+    LetShoot(base2);
+    StartRoutine(ShowArrowHint(base2, 0));
     co_await WaitForKillEnemy(base2);
 
     hud->ShowTutorialHandShoot(false);
@@ -294,36 +344,160 @@ Routine TutorialIntroScript::TutorialProcess() {
     Display(_killEnemy);
     SetPlayerControls(true, true);
     Analytics::TutorialPart2p1End();
-    if (container)
-        if (const Ref<BotController> brain = container->GetComponent<BotController>()) brain->SetCanShoot(true);
-    ShowArrowHint(container);
+    ShowBlockShooting(false);
+    LetShoot(container);
+    StartRoutine(ShowArrowHint(container, 0));
     co_await WaitForKillEnemy(container);
 
     Analytics::TutorialPart2p2End();
     DisableArrowHint();
     Display(_excelent);
     tutorial->CompleteStep(1);
+    if (container)
+        if (const Ref<PlayerModel> model = container->GetPerspectiveControl()->GetPlayerModel();
+            model && model->GetRagdoll())
+            model->GetRagdoll()->Activate(true, HumanBone::Chest,
+                                          container->GetObject().Forward() * ContainerFallForce);
     co_await Seconds{0.5f};
 
     // The ultimate lesson: a group walks up, and the ultimate charges at once.
-    for (size_t i = 0; i < ultimateGroup.size(); ++i)
-        if (const Ref<PlayerController>& bot = ultimateGroup[i]; bot && i < _endPositionsUltimate.size()) {
-            bot->SetMoveSpeedMultiplier(1);
-            if (const Ref<BotController> brain = bot->GetComponent<BotController>())
-                brain->SetDestination(_endPositionsUltimate[i]->Position());
-        }
+    ShowBlockShooting(true);
+    if (_firstAreaColliders) _firstAreaColliders->SetLayerRecursively(0);
+    for (size_t i = 0; i < ultimateGroup.size() && i < _endPositionsUltimate.size(); ++i)
+        Release(ultimateGroup[i], _endPositionsUltimate[i]);
     StartRoutine(StopAfterArrival(ultimateGroup));
     co_await Seconds{2};
     ShowMessagePanel(false);
     if (const Ref<FeedbackMessages> feedback = FeedbackMessages::Instance()) feedback->SetDontShowMessages(false);
     if (const Ref<UltimateManager> ultimate = player->GetUltimateManager())
         ultimate->SetIncrementSpeedMultiplier(UltimateLessonChargeRate);
+    if (_aimUpCollider) _aimUpCollider->GetObject().SetActive(true);
     co_await WaitForUltimate(player);
 
     Analytics::TutorialPart3End();
     tutorial->CompleteStep(2);
+    if (_aimUpCollider) _aimUpCollider->GetObject().SetActive(false);
+    co_await Seconds{4.5f};
+
+    // The sniper: walk to the second area, take the rifle, look through its scope.
+    ShowMessagePanel(true);
+    SetActive(_firstArea, false);
+    SetActive(_arrowsThird, true);
+    SetActive(_sniperArea, true);
+    Display(_keyMoveToArea);
+    const Ref<PlayerController> sniper = AddBot(*_sniperSpawn, _sniperData);
+    if (sniper) {
+        sniper->SetMoveSpeedMultiplier(0);
+        if (const Ref<BotController> brain = sniper->GetComponent<BotController>()) {
+            brain->LockConsumables = true;
+            brain->LockUltimate = true;
+            brain->SetCanFollowPoints(true);
+            brain->SetEnabledSeekTarget(false);
+        }
+    }
+    co_await Until{[this] { return _eneteredArea2; }};
+
+    player->SetInitTimer(0);
+    GiveWeapon(*player, sniperRifle);
+    player->SetInitTimer(player->InitTime());
+    if (const Ref<WeaponManager> weapons = player->GetWeaponManager()) {
+        weapons->ManualCancelReload();
+        if (const std::shared_ptr<WeaponDataItem> primary = player->PrimaryWeapon())
+            weapons->SetCurrentAmmo(primary->CurrentAttributes().clipSize);
+    }
+    Analytics::TutorialPart3p1End();
+    SetActive(_arrowsThird, false);
+    Display(_killEnemySniper, _killEnemySniperMouse);
+    if (sniper) {
+        if (const Ref<HelpersControl> helpers = sniper->GetComponent<HelpersControl>())
+            helpers->SetSnapRadius(SniperSnapRadius);
+        sniper->GetHealth()->SetDelayNotify(true);
+        sniper->SetMoveSpeedMultiplier(1);
+        sniper->FinishSafeSpawn();
+    }
+    co_await NextFrame{};
+    if (sniper) {
+        sniper->GetHealth()->SetMaxHealth(EnemyHealth);
+        StartRoutine(FollowPathThanStop(sniper, {_sniperFirstPosition, _sniperEndPosition}));
+    }
+    SetActive(_sniperAreaBounds, false);
+    SetActive(_sniperAreaColliders, true);
+    input->AllowAutoShoot(false);
+    co_await ScopeTip(player);
+
+    input->AllowAutoShoot(true);
+    StartRoutine(ShowArrowHint(sniper, SniperArrowDelay));
+    co_await WaitForKillEnemy(sniper);
+
+    // The last shot again, slowly, from the muzzle to the sniper.
+    Analytics::TutorialPart3p2End();
+    DisableArrowHint();
+    if (sniper)
+        if (const Ref<BotController> brain = sniper->GetComponent<BotController>()) brain->SetLock(true);
+    ShowMessagePanel(false);
+    if (player->IsScoped()) input->ToggleScope();
+    const Ref<LocalWeapon> weapon = player->GetWeaponManager()->CurrentLocalWeapon();
+    const Vector3 muzzle =
+        weapon && weapon->MuzzleTransform() ? weapon->MuzzleTransform()->Position() : player->GetObject().Position();
+    _killCam->StartKillCam(muzzle, sniper ? sniper->BodyCenter()->Position() : muzzle);
+    _killCam->_onFinish.Add(this, &TutorialIntroScript::KillCamOver);
+    ShowMessagePanel(false);
+    ShowHud(false);
+    DisableArrowHint();
+
+    co_await Until{[this] { return _killCamOver; }};
+    if (sniper && _bloodParticle && !sniper->HitBoxes().empty())
+        Instantiate(_bloodParticle, sniper->HitBoxes().back()->Position(), Quaternion::Identity);
+    if (sniper) sniper->GetHealth()->SetDelayNotify(false);
     co_await Seconds{1};
     StartRoutine(ShowTutorialEndScreen());
+}
+
+std::shared_ptr<WeaponDataItem> TutorialIntroScript::FindSniperRifle() {
+    const auto signedIn = PlayerServices::Current().SignedInPlayer();
+    if (!signedIn) return nullptr;
+    for (const auto& weapon : signedIn->Inventory().GetAllWeapons())
+        if (weapon && weapon->GetUniqueId().ToString() == SniperRifleId) return weapon;
+    return nullptr;
+}
+
+void TutorialIntroScript::Release(const Ref<PlayerController>& bot, const Ref<SceneObject>& destination) {
+    if (!bot) return;
+    bot->SetMoveSpeedMultiplier(1);
+    if (const Ref<BotController> brain = bot->GetComponent<BotController>(); brain && destination)
+        brain->SetDestination(destination->Position());
+}
+
+void TutorialIntroScript::LetShoot(const Ref<PlayerController>& bot) {
+    if (bot)
+        if (const Ref<BotController> brain = bot->GetComponent<BotController>()) brain->SetCanShoot(true);
+}
+
+Routine TutorialIntroScript::ScopeTip(Ref<PlayerController> player) {
+    const Ref<Hud> hud = Hud::Instance();
+    if (hud) hud->ForceScopeTutorial(true);
+    co_await NextFrame{};
+    for (;;) {
+        if (const Ref<InputManager> input = InputManager::Instance()) input->SetShootDelayTimer(0);
+        if (!player || player->IsScoped()) break;
+        co_await NextFrame{};
+    }
+    if (hud) hud->ForceScopeTutorial(false);
+}
+
+Routine TutorialIntroScript::FollowPathThanStop(Ref<PlayerController> bot,
+                                                std::vector<Ref<SceneObject>> arrivalTransforms) {
+    const auto brain = [&] { return bot ? bot->GetComponent<BotController>() : nullptr; };
+    for (const Ref<SceneObject>& target : arrivalTransforms) {
+        if (const Ref<BotController> mind = brain(); mind && target) mind->SetDestination(target->Position());
+        co_await Until{
+            [&] { return !bot || !target || CheckArrival(bot->GetObject().Position(), target->Position()); }};
+    }
+    if (const Ref<BotController> mind = brain()) mind->SetLock(true);
+}
+
+Routine TutorialIntroScript::WaitForEnterArea(Ref<Collider> area, Ref<PlayerController> player) {
+    co_await Until{[&] { return !area || !player || IsPointWithinCollider(*area, player->GetObject().Position()); }};
 }
 
 Routine TutorialIntroScript::StopAfterArrival(std::vector<Ref<PlayerController>> bots) {
@@ -354,6 +528,7 @@ Routine TutorialIntroScript::WaitForUltimate(Ref<PlayerController> player) {
         if (player->IsUsingUltimate()) {
             if (ultimate) ultimate->SetIncrementSpeedMultiplier(0);
             if (hud) hud->ForceUseUltimateTutorial(false);
+            ShowBlockShooting(false);
         }
         co_await NextFrame{};
     }

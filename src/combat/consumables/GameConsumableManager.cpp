@@ -51,13 +51,15 @@ Routine GameConsumableManager::ActivateDelayed(std::shared_ptr<ConsumableDataIte
     if (IsAlive(caster)) caster->SetIsUsingConsumable(false);
 }
 
-void GameConsumableManager::Activate(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster,
-                                     bool isSinglePlayer) {
-    if (!caster) return;
+Ref<ConsumableControllerBase> GameConsumableManager::Activate(std::shared_ptr<ConsumableDataItem> item,
+                                                              Ref<PlayerController> caster, bool isSinglePlayer) {
+    if (!caster) return nullptr;
     const Ref<SceneObject> object = Instantiate(item->Data()->ConsumableTemplate());
     object->AddComponent<Owner>()->SetOwner(caster, item->GetUniqueId());
-    object->GetComponent<ConsumableControllerBase>()->Activate(*item, *caster);
+    const Ref<ConsumableControllerBase> controller = object->GetComponent<ConsumableControllerBase>();
+    controller->Activate(*item, *caster);
     if (caster->IsServer() && !isSinglePlayer) NetworkManager::Server().Spawn(object);
+    return controller;
 }
 
 void GameConsumableManager::RegisterActiveConsumable(ConsumableControllerBase& consumable) const {

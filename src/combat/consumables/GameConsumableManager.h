@@ -18,7 +18,9 @@ public:
 
     /// Tells everyone of the use, and activates it after its delay if the caster lives that long.
     void Prepare(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster, bool isSinglePlayer);
-    void Activate(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster, bool isSinglePlayer);
+    /// Puts it into the match at once. Empty without a caster.
+    Ref<ConsumableControllerBase> Activate(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster,
+                                           bool isSinglePlayer);
 
     void RegisterActiveConsumable(ConsumableControllerBase& consumable) const;
     void UnregisterActiveConsumable(ConsumableControllerBase& consumable) const;

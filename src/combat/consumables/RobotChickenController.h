@@ -9,6 +9,9 @@ class RobotChickenController final : public DeployedConsumable {
 public:
     using State = Walker::State;
 
+    /// Whether it has leapt at its prey, and is about to explode.
+    bool IsLeaping() const { return _walker.GetState() == State::Jumping; }
+
     void WriteSyncState(Engine::NetworkWriter& writer, bool initial) override;
     void ReadSyncState(Engine::NetworkReader& reader, bool initial) override;
 

@@ -272,19 +272,24 @@ void EnumArrayViewer::InitViewers() {
     }
 }
 
-void EnumArrayViewer::OnGUI() {
+template <class V>
+void ArrayViewer::ModelRows(std::vector<std::shared_ptr<V>>& viewers, const std::function<void()>& rebuild) {
     l = static_cast<int>(mValue->arrayValue->objectValues.size());
     int count = 0;
     if (!Header(SPACING, count)) return;
     if (count != l && Engine::Gui::TakeReturnKey()) {
         mValue->arrayValue->Resize(count);
-        InitViewers();
+        rebuild();
         l = count;
     }
-    RenderWithIndent(SPACING, [this] {
-        for (const auto& viewer : mViewers)
+    RenderWithIndent(SPACING, [&viewers] {
+        for (const auto& viewer : viewers)
             if (viewer->enabled()) viewer->OnGUI();
     });
+}
+
+void EnumArrayViewer::OnGUI() {
+    ModelRows(mViewers, [this] { InitViewers(); });
 }
 
 void ObjectArrayViewer1::Initialize(SerializeValue* value, IValueViewer* parent) {
@@ -306,18 +311,7 @@ void ObjectArrayViewer1::InitViewers() {
 }
 
 void ObjectArrayViewer1::OnGUI() {
-    l = static_cast<int>(mValue->arrayValue->objectValues.size());
-    int count = 0;
-    if (!Header(SPACING, count)) return;
-    if (count != l && Engine::Gui::TakeReturnKey()) {
-        mValue->arrayValue->Resize(count);
-        InitViewers();
-        l = count;
-    }
-    RenderWithIndent(SPACING, [this] {
-        for (const auto& viewer : mViewers)
-            if (viewer->enabled()) viewer->OnGUI();
-    });
+    ModelRows(mViewers, [this] { InitViewers(); });
 }
 
 // ---- Pager ----

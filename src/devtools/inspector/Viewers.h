@@ -105,6 +105,8 @@ protected:
     void WriteBack();
     /// The count row and one number row for each element, for number arrays.
     template <class T> void NumberRows(std::vector<T>& values, T (*field)(float, std::string_view, T, int));
+    /// The count row, changed with Return, and the rows of the element models' viewers, rebuilt on a new count.
+    template <class V> void ModelRows(std::vector<std::shared_ptr<V>>& viewers, const std::function<void()>& rebuild);
     int ElementKey(int index) const { return mHashCode + 2 + index; }
 };
 

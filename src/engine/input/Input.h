@@ -1,4 +1,5 @@
 #pragma once
+#include "base/Enum.h"
 #include "engine/input/Key.h"
 #include "engine/math/Vector.h"
 
@@ -8,6 +9,7 @@
 namespace Engine {
 
 enum class InputDevice { KeyboardAndMouse, Touch };
+ENUM_NAMES(InputDevice, KeyboardAndMouse, Touch)
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// A finger on the screen. It is listed from the frame in which it began to the one in which it ended.

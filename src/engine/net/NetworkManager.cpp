@@ -3,6 +3,9 @@
 #include "base/Fields.h"
 #include "base/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace Engine {
 
 /// Players must be able to come back to a full match while their dead connections have not timed out yet.
@@ -12,9 +15,11 @@ DESCRIBE(NetworkManager, FIELDS(_address, _port, _maxConnections), ADDED_BY_CODE
 
 bool NetworkManager::StartServer() {
     if (Server().IsRunning()) return false;
+    errno = 0;
     auto transport = Transport::Listen(_address, _port, _maxConnections * PeersPerPlayer);
     if (!transport) {
-        Log::Error("Cannot listen on {}:{}", _address, _port);
+        // The socket's own complaint, such as a port that another program holds, when the library left it.
+        Log::Error("Cannot listen on {}:{}{}", _address, _port, errno ? fmt::format(": {}", std::strerror(errno)) : "");
         return false;
     }
     StartServer(std::move(transport));

@@ -6,6 +6,7 @@ namespace Engine {
 namespace {
 
 constexpr std::size_t MostKeywords = 64;
+constexpr int MostPasses = 16;
 
 constexpr std::string_view SharedPrelude = R"(precision highp float;
 precision highp int;
@@ -75,6 +76,12 @@ void ReadPragma(const std::string& line, ShaderSource& source) {
     const std::vector<std::string> words = Split(line, " ");
     if (words.size() >= 2 && words[1] == "pass") {
         source.passes.push_back(ParsePass(std::span(words).subspan(2)));
+    } else if (words.size() >= 3 && words[1] == "passes") {
+        const float count = ToNumber(words[2]);
+        if (count < 1 || count > MostPasses || count != static_cast<float>(static_cast<int>(count)))
+            throw Error(ErrorKind::Format, "'" + line + "' needs a whole number of passes from 1 to 16");
+        source.passes.insert(source.passes.end(), static_cast<std::size_t>(count),
+                             ParsePass(std::span(words).subspan(3)));
     } else if (words.size() == 3 && words[1] == "queue") {
         source.queue = static_cast<int>(ToNumber(words[2]));
     } else if (words.size() >= 3 && words.size() <= 7 && words[1] == "value") {

@@ -112,6 +112,7 @@ public:
     void Translate(Vector3 offset, Space space = Space::Local);
     void Rotate(Vector3 degrees, Space space = Space::Local);
     void Rotate(Vector3 axis, float degrees, Space space = Space::Local);
+    void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
     const Matrix4& LocalToWorld() const {
         if (_poseStale) RefreshPose();

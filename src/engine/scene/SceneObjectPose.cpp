@@ -76,6 +76,11 @@ void SceneObject::Rotate(Vector3 axis, float degrees, Space space) {
     SetRotation(Quaternion::AngleAxis(degrees, space == Space::Local ? TransformDirection(axis) : axis) * Rotation());
 }
 
+void SceneObject::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    SetPose(point + turn * (Position() - point), turn * Rotation());
+}
+
 /// An axis of zero scale gives 0.
 Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
     Vector3 local =

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <fmt/core.h>
@@ -12,16 +13,25 @@
 namespace Engine {
 
 FolderLock::FolderLock(const std::filesystem::path& folder, std::string_view user) {
-    std::error_code reportedBelow;
-    std::filesystem::create_directories(folder, reportedBelow);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
     _descriptor = open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // When the folder could not be made, that is the cause worth naming, not the missing folder that follows.
     if (_descriptor < 0)
-        throw Error(ErrorKind::Io, fmt::format("Cannot write to {}: {}", folder.string(), std::strerror(errno)));
-    if (flock(_descriptor, LOCK_EX | LOCK_NB) == 0) return;
+        throw Error(ErrorKind::Io, fmt::format("Cannot write to {}: {}", folder.string(),
+                                               made ? made.message() : std::string(std::strerror(errno))));
+    if (flock(_descriptor, LOCK_EX | LOCK_NB) != 0) {
+        close(_descriptor);
+        throw Error(ErrorKind::Io,
+                    fmt::format("Another {} is using {}. Close it, or choose another folder with --data-dir.", user,
+                                folder.string()));
+    }
+    struct statvfs disk{};
+    const uint64_t freeBytes = fstatvfs(_descriptor, &disk) == 0 ? uint64_t{disk.f_bavail} * disk.f_frsize : 0;
+    if (freeBytes >= MinimumFreeBytes) return;
     close(_descriptor);
-    throw Error(ErrorKind::Io,
-                fmt::format("Another {} is using {}. Close it, or choose another folder with --data-dir.", user,
-                            folder.string()));
+    throw Error(ErrorKind::Io, fmt::format("The disk of {} is full: {} MiB free, {} MiB needed", folder.string(),
+                                           freeBytes >> 20, MinimumFreeBytes >> 20));
 }
 
 FolderLock::~FolderLock() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -7,7 +8,11 @@ namespace Engine {
 /// Keeps other processes out of a data folder for as long as it lives, however this process ends.
 class FolderLock {
 public:
-    /// Creates the folder. Throws `Io` when it cannot be written, or when another `user` ("client") holds it.
+    /// Room for logs, saves and downloads; a program that starts with less would fail one write after another.
+    static constexpr uint64_t MinimumFreeBytes = uint64_t{32} << 20;
+
+    /// Creates the folder. Throws `Io` when it cannot be written, when its disk has less than `MinimumFreeBytes`
+    /// free, or when another `user` ("client") holds it.
     FolderLock(const std::filesystem::path& folder, std::string_view user);
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;

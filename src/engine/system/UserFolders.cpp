@@ -2,6 +2,8 @@
 
 #include "base/Error.h"
 
+#include <fmt/core.h>
+
 namespace Engine::UserFolders {
 namespace {
 
@@ -13,7 +15,9 @@ std::filesystem::path FromEnvironment(const char* name) {
 }
 
 std::filesystem::path Made(std::filesystem::path folder) {
-    std::filesystem::create_directories(folder);
+    std::error_code failure;
+    std::filesystem::create_directories(folder, failure);
+    if (failure) throw Error(ErrorKind::Io, fmt::format("Cannot write to {}: {}", folder.string(), failure.message()));
     return folder;
 }
 

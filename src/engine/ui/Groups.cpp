@@ -8,11 +8,18 @@ DESCRIBE(AlphaGroup, FIELDS(_alpha, _interactable, _takesPointer), PROPERTIES(Al
          METHODS(SetAlpha, SetInteractable))
 DESCRIBE(Mask, FIELDS(_insets))
 DESCRIBE(Blocker, FIELDS(_hit), METHODS(SetHit))
+DESCRIBE(DeviceGroup, FIELDS(_device))
 
 void AlphaGroup::PassOn(Inherited& inherited, const Rect&) const {
     inherited.alpha *= Math::Clamp01(_alpha);
     inherited.interactable &= _interactable;
     inherited.takesPointer &= _takesPointer;
+}
+
+void DeviceGroup::PassOn(Inherited& inherited, const Rect&) const {
+    if (Input::DeviceInUse() == _device) return;
+    inherited.alpha = 0;
+    inherited.takesPointer = false;
 }
 
 void Mask::PassOn(Inherited& inherited, const Rect& bounds) const {

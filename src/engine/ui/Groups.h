@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/input/Input.h"
 #include "engine/ui/UiElement.h"
 
 namespace Engine {
@@ -34,6 +35,18 @@ public:
 
 private:
     Insets _insets;
+};
+
+/// Shows what is below only while the player uses one kind of input: the key caps on buttons, say, which mean nothing
+/// on a touch screen. Hidden, it lets the pointer through.
+class DeviceGroup final : public UiElement {
+    ENGINE_COMPONENT(DeviceGroup)
+
+public:
+    void PassOn(Inherited& inherited, const Rect& bounds) const override;
+
+private:
+    InputDevice _device = InputDevice::KeyboardAndMouse;
 };
 
 /// An invisible rectangle that stops the pointer.

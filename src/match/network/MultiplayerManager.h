@@ -67,6 +67,12 @@ public:
     /// After three seconds, in which clients get the result.
     void RestartServer();
     void SetStartRule(const StartRule& rule) { _startRule = rule; }
+    /// Where players reach this server, when that is not where it listens: a relay, or a router's forwarded port.
+    /// The back end is told at every start, and sends players there.
+    void SetAdvertisedAddress(std::string host, int port) {
+        _advertisedHost = std::move(host);
+        _advertisedPort = port;
+    }
     GameMode ServerGameMode() const { return _serverGameMode; }
     /// The team with fewer players; else the one that the trophies make the better match.
     Team SelectTeamBalanced(int trophies) const;
@@ -160,6 +166,8 @@ private:
     Ref<MatchmakingComm> _matchmaking;
     Ref<MatchManager> _matchManager;
     int32_t _randomBaseSeed = 0;
+    std::string _advertisedHost;
+    int _advertisedPort = 0;
     std::string _matchId;
 
     // The server's

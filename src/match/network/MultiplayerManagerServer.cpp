@@ -1,5 +1,6 @@
 #include "match/network/MultiplayerManager.h"
 
+#include "app/App.h"
 #include "base/Log.h"
 #include "core/Constants.h"
 #include "engine/math/Random.h"
@@ -12,6 +13,7 @@
 #include "match/network/NetworkMessageList.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/FlyControls.h"
+#include "server/api/DedicatedServerHandlerClient.h"
 
 // The match server's round: starting, waiting for players, their messages, and the restart.
 
@@ -30,9 +32,8 @@ bool MultiplayerManager::StartRule::IsMet(int players, int maxPlayers, float wai
 }
 
 void MultiplayerManager::StartDedicatedServer() {
-    if (StartServer()) return;
-    Log::Error("The match server cannot listen on {}:{}", Address(), Port());
-    Application::Quit(1);
+    // The failure has been logged, with its cause.
+    if (!StartServer()) Application::Quit(1);
 }
 
 bool MultiplayerManager::StartServer(Ref<MapSceneData> serverMap) {
@@ -49,6 +50,7 @@ void MultiplayerManager::OnServerRoleStarted() {
     Server().Handle(Messages::CmdClientCancel, this, &MultiplayerManager::OnClientCancel);
     HandlePlayerMessages();
     _matchmaking->RegisterRoom();
+    if (!_advertisedHost.empty()) App::MetagameServer()->AdvertiseAddress(Port(), _advertisedHost, _advertisedPort);
     _matchManager->MatchFinishedLoading.Remove(this, &MultiplayerManager::LoadingFinished);
     _matchManager->MatchFinishedLoading.Add(this, &MultiplayerManager::LoadingFinished);
 }

@@ -28,7 +28,8 @@ std::string NewOrderId() {
 
 } // namespace
 
-BillingStandIn::BillingStandIn() : StandIn("billing"), _state(FromJson<State>(LoadState())) {
+BillingStandIn::BillingStandIn() : StandIn("billing") {
+    LoadStateInto(_state);
     for (const char* method : {"Init", "InitAmazon", "InitWithXiaomi", "InitWithCafeBazaar"})
         On(method, [this] { Start(); });
     On("IsAvailable", [this] { return _started; });

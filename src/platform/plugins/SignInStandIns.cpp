@@ -17,6 +17,8 @@ PLUGIN_STAND_IN(GamesServiceSignIn);
 namespace {
 
 constexpr size_t IdBytes = 8, TokenBytes = 24;
+/// The start of a query for users by their ids, as the social network's SDK sends it, blanks as "+".
+constexpr std::string_view UserQuery = "method/fql?q=SELECT+uid,+name+FROM+user+WHERE+uid+IN+(";
 
 /// The answer comes in a later frame, as a service's would; a silent service never answers.
 void Later(StandIn::Mode mode, std::function<void()> answer) {
@@ -26,7 +28,7 @@ void Later(StandIn::Mode mode, std::function<void()> answer) {
 } // namespace
 
 SignInStandIn::SignInStandIn(std::string name) : StandIn(std::move(name)) {
-    if (const Json stored = LoadState(); !stored.IsNull()) _state = FromJson<State>(stored);
+    LoadStateInto(_state);
 }
 
 void SignInStandIn::Save() const {
@@ -56,16 +58,21 @@ void SignInStandIn::Authenticate(std::function<void(bool)> done) {
     Later(GetMode(), [done = std::move(done), success] { done(success); });
 }
 
-void SignInStandIn::LogIn(std::function<void(bool)> done) {
-    if (!ask || GetMode() == Mode::Fail) return Later(GetMode(), [done = std::move(done)] { done(false); });
+void SignInStandIn::LogIn(std::function<void(const LogInResult&)> done) {
+    if (!ask || GetMode() == Mode::Fail)
+        return Later(GetMode(), [done = std::move(done)] { done({.error = "sign-in failed"}); });
     if (GetMode() == Mode::Silent) return;
     ask(Name(), [this, done = std::move(done)](const std::string& name) {
-        if (name.empty()) return done(false);
+        if (name.empty()) return done({.cancelled = true});
         _state.signedIn = AccountNamed(name).id;
         Save();
         Journal(Json::Object({{"event", "signIn"}, {"account", *_state.signedIn}}));
-        done(true);
+        done({});
     });
+}
+
+void SignInStandIn::LogIn(std::function<void(bool)> done) {
+    LogIn([done = std::move(done)](const LogInResult& result) { done(result.error.empty() && !result.cancelled); });
 }
 
 void SignInStandIn::LogOut() {
@@ -77,13 +84,31 @@ void SignInStandIn::LogOut() {
 void SignInStandIn::Graph(const std::string& path, std::function<void(const std::string&, const std::string&)> done) {
     const Account* user = User();
     Json answer = Json::Object({{"error", "unknown request"}});
-    if (!user)
+    if (!user) {
         answer = Json::Object({{"error", "not signed in"}});
-    else if (path == "me?fields=id,name")
+    } else if (path == "me?fields=id,name") {
         answer = Json::Object({{"id", user->id}, {"name", user->name}});
-    else if (path == "me/friends")
-        answer = Json::Object({{"data", Json::Array()}});
+    } else if (path == "me/friends") {
+        Json friends = Json::Array();
+        for (const Account& account : _state.accounts)
+            if (account.id != user->id) friends.Add(Json::Object({{"id", account.id}, {"name", account.name}}));
+        answer = Json::Object({{"data", std::move(friends)}});
+    } else if (path.starts_with(UserQuery) && path.ends_with(')')) {
+        const std::string ids = path.substr(UserQuery.size(), path.size() - UserQuery.size() - 1);
+        Json users = Json::Array();
+        for (const std::string& id : Text::Split(ids, ','))
+            for (const Account& account : _state.accounts)
+                if (account.id == id) users.Add(Json::Object({{"uid", account.id}, {"name", account.name}}));
+        answer = Json::Object({{"data", std::move(users)}});
+    }
     Later(GetMode(), [done = std::move(done), text = answer.ToString()] { done("", text); });
+}
+
+void SocialNetworkSignIn::Initialize(std::function<void()> done, std::function<void(bool)>) {
+    Later(Mode::Succeed, [this, done = std::move(done)] {
+        _initialized = true;
+        done();
+    });
 }
 
 void SignInStandIn::ReportAchievement(const std::string& id, double percent) {

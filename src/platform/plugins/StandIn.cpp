@@ -1,6 +1,7 @@
 #include "platform/plugins/StandIn.h"
 
 #include "base/Files.h"
+#include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/TypeInfo.h"
 #include "engine/scene/Component.h"
@@ -82,6 +83,18 @@ void StandIn::SendMessage(std::string objectName, std::string method, std::strin
 Json StandIn::LoadState() const {
     if (!Engine::UserFolders::InUse()) return {};
     return Json::TryParse(Files::TryRead(FileOf(_name + ".json")).value_or("")).value_or(Json());
+}
+
+bool StandIn::ReadState(const TypeInfo& type, void* value) const {
+    const Json stored = LoadState();
+    if (stored.IsNull()) return false;
+    try {
+        JsonReader().Read(type, value, stored);
+        return true;
+    } catch (const Error& error) {
+        Log::Warning("The kept state of {} is damaged ({}); it starts afresh", _name, error.what());
+        return false;
+    }
 }
 
 void StandIn::SaveState(const Json& state) const {

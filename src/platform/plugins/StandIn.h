@@ -66,11 +66,19 @@ protected:
 
     /// What outlives the run: one JSON value in the data folder, null at first.
     Json LoadState() const;
+    /// The kept state read into a record, which keeps its value when nothing is kept. A damaged state is reported and
+    /// left unread, as a device drops an app's damaged data, rather than stopping the game.
+    template <class T> void LoadStateInto(T& state) const {
+        T read = state;
+        if (ReadState(RecordType<T>(), &read)) state = std::move(read);
+    }
     void SaveState(const Json& state) const;
     /// Appends one line to this stand-in's journal in the data folder, which is kept to a bounded size.
     void Journal(const Json& entry) const;
 
 private:
+    bool ReadState(const TypeInfo& type, void* value) const;
+
     std::string _name;
     Mode _mode = Mode::Succeed;
     std::map<std::string, std::function<PluginValue(const Json&)>> _methods;

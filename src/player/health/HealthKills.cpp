@@ -42,11 +42,6 @@ bool IsLocalPlayerId(uint32_t objectId) {
     return player && player->IsLocalPlayer();
 }
 
-std::string NameOf(Ref<PlayerController> player) {
-    const std::string nick = player && player->UserProfile() ? player->UserProfile()->UserNick() : "";
-    return nick.empty() && MatchManager::IsSinglePlayer() ? "Player" : nick;
-}
-
 UniqueId ParseItemId(std::string_view text) {
     return UniqueId::TryParse(text).value_or(UniqueId::Empty);
 }
@@ -200,7 +195,7 @@ void Health::RpcNotifyKill(uint32_t whoKill, uint32_t whoDied, Team killerTeam, 
 void Health::NotifyKill(PlayerRef killer, PlayerRef killed, PlayerRef assist, Team team, UniqueId item) {
     Analytics::MatchKill(killer, killed, item.ToString());
     if (const Ref<Hud> hud = Hud::Instance())
-        hud->ShowKillFeed(NameOf(killer), NameOf(killed), team, item, assist ? NameOf(assist) : "");
+        hud->ShowKillFeed(hud->ShownName(killer), hud->ShownName(killed), team, item, hud->ShownName(assist));
     if (!killer || !killed) return;
 
     if (const auto weapon = killer->GetWeaponManager()->CurrentWeapon()) {

@@ -228,7 +228,8 @@ void BloodPainterManager::ApplyBloodConfigInternal() {
         Log::Error("[BloodPainter] Failed to create PaintMaterial. BloodPainter will be disabled.");
         return;
     }
-    const bool textureBased = InMode(WorldPosMode::Texture);
+    // Without blood maps (the lowest tiers) there is nothing to locate, so no world-position map is made.
+    const bool textureBased = InMode(WorldPosMode::Texture) && paintTexSize > 0;
     paintMaterial->SetKeyword("WORLDPOS_VERTEX_BASED", !textureBased);
     paintMaterial->SetKeyword("WORLDPOS_TEXTURE_BASED", textureBased);
     for (const int n : SplatCounts) paintMaterial->SetKeyword(fmt::format("MAX_SPLATS_{}", n), false);

@@ -14,6 +14,7 @@ using namespace Engine;
 DESCRIBE(ImageEffectBase, OPTIONAL(shader))
 DESCRIBE(TiltShiftBlur, FIELDS(resolution, passes, intensity, angle, offset, start, range, smoothstep, debug))
 DESCRIBE(ToneMapper, FIELDS())
+DESCRIBE(MotionBlur, FIELDS(blurAmount))
 DESCRIBE(HitDistortion, FIELDS(duration, size, sizeAnim, intensity, intensityAnim), OPTIONAL(distortionTex),
          METHODS(TriggerDistortion))
 DESCRIBE(DOF, FIELDS(focusDistance, focusSize, focusFade, blurMode, blurRange, blurSamples, debug))
@@ -103,6 +104,16 @@ void TiltShiftBlur::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destin
 
 void ToneMapper::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
     Drawing::Blit(source, destination, EffectMaterial());
+}
+
+void MotionBlur::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destination) {
+    if (blurAmount <= 0) {
+        Drawing::Blit(source, destination);
+        return;
+    }
+    Material& material = EffectMaterial();
+    material.SetFloat("_BlurAmount", blurAmount);
+    Drawing::Blit(source, destination, material);
 }
 
 void HitDistortion::OnCreated() {

@@ -46,6 +46,23 @@ private:
     bool smoothstep = false, debug = false;
 };
 
+/// Streaks the picture outward from its centre, as the world seen while rushing forward. The amount is 0 for none,
+/// and about 1 for a strong streak.
+class MotionBlur final : public ImageEffectBase {
+    ENGINE_COMPONENT(MotionBlur)
+
+public:
+    void SetShader(Ref<Engine::Shader> blurShader) { shader = blurShader; }
+    float BlurAmount() const { return blurAmount; }
+    void SetBlurAmount(float amount) { blurAmount = amount; }
+    void OnImage(Ref<Engine::RenderTexture> source, Ref<Engine::RenderTexture> destination) override;
+
+private:
+    std::string_view ShaderName() const override { return "Hidden/MotionBlur"; }
+
+    float blurAmount = 0;
+};
+
 /// Maps bright colours gently into what a screen can show.
 class ToneMapper final : public ImageEffectBase {
     ENGINE_COMPONENT(ToneMapper)

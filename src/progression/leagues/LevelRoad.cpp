@@ -23,7 +23,7 @@ DESCRIBE(LevelItemOnRoad, FIELDS(_unlockGroup, _levelBgText, _rankIcon, _hcRewar
          OPTIONAL(_weapons, _level, _levelBg, _unlockTier, _unlockTierKey), METHODS(FinishedAnimation),
          PROPERTIES(Rank, LevelledUp))
 DESCRIBE(LevelRoadScreen, FIELDS(_xp, _levelItemTemplate, _xpSlider, _contentRect, _levelUp, _tutorialBlocker),
-         PROPERTIES(BarValue, XpText))
+         PROPERTIES(BarValue, XpText, LevelUpShown))
 DESCRIBE(RankUpController, FIELDS(_delay))
 DESCRIBE(LevelUpController, FIELDS(delay))
 DESCRIBE(RankUpPopup, FIELDS(_oldRank, _newRank, _textSoft, _textHard, _soft, _hard, _rewardDelay, _backDelay),
@@ -175,6 +175,10 @@ void LevelRoadScreen::ProcessEnterState(AppState previousState, AppState current
         StartRoutine(LevelUpAnimation(levelUp->Level - 1, levelUp->Level));
 }
 
+bool LevelRoadScreen::LevelUpShown() const {
+    return IsShown(_levelUp);
+}
+
 Routine LevelRoadScreen::LevelUpAnimation(int from, int to) {
     Log::Debug("LevelUpAnimation");
     SetShown(_levelUp, true);
@@ -215,6 +219,8 @@ void RankUpController::Setup(int, Ref<GameRewardData> reward) {
 
 Routine RankUpController::DelayedSetup(Ref<GameRewardData> reward) {
     co_await Seconds{_delay};
+    // A win can raise the league too, and its road comes first: the rank's road waits until home is back.
+    while (App::GetAppStateManager()->CurrentState() != Constants::AppState::Home) co_await NextFrame{};
     Log::Debug("DelayedSetup");
     App::GetAppStateManager()->GoToState(
         Constants::AppState::LevelRoad,

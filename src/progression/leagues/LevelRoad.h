@@ -57,6 +57,8 @@ public:
     Routine LevelUpAnimation(int from, int to);
     float BarValue() const;
     const std::string& XpText() const;
+    /// The rank-up banner is up.
+    bool LevelUpShown() const;
 
 protected:
     void Init() override;

@@ -14,7 +14,7 @@ namespace Steps = Constants::TutorialSteps;
 DESCRIBE(TopPlayersHome,
          FIELDS(_oldContainer, _newContainer, _newPlayersNames, _newPlayersElo, _oldPlayersNames, _oldPlayersElo,
                 _titleOld, _titleNew, _transitionTime, _goToRankingButton, _globalPlayersKey, _localPlayersKey,
-                _globalClansKey, _localClansKey),
+                _globalClansKey, _localClansKey, _unnamedKey, _oldEmpty, _newEmpty),
          METHODS(GoToRankingScreen), PROPERTIES(State))
 
 namespace {
@@ -53,11 +53,18 @@ void TopPlayersHome::Setup() {
 
 template <class Entry> void TopPlayersHome::ShowRows(const std::string&, const std::vector<Entry>& entries) {
     for (int row = 0; row < Shown; ++row) {
+        const auto index = static_cast<size_t>(row);
         const bool has = row < std::ssize(entries);
-        ShowRow(_newPlayersElo.at(static_cast<size_t>(row)), has);
-        SetText(_newPlayersNames.at(static_cast<size_t>(row)), has ? entries[static_cast<size_t>(row)].name : "");
-        if (has) SetNumber(_newPlayersElo.at(static_cast<size_t>(row)), entries[static_cast<size_t>(row)].elo);
+        ShowRow(_newPlayersElo.at(index), has);
+        SetText(_newPlayersNames.at(index), has ? ShownName(entries[index].name) : "");
+        if (has) SetNumber(_newPlayersElo.at(index), entries[index].elo);
     }
+    SetShown(_newEmpty, entries.empty());
+}
+
+/// A player who chose no name is shown as the matches show one.
+std::string TopPlayersHome::ShownName(const std::string& name) const {
+    return name.empty() ? _unnamedKey->GetLocalized() : name;
 }
 
 Routine TopPlayersHome::SetupRoutine() {
@@ -155,6 +162,7 @@ Routine TopPlayersHome::ShowLocalClansRoutine() {
 /// The outgoing rows take the texts of the incoming ones, which take the next list.
 void TopPlayersHome::Slide() {
     SetText(_titleOld, _titleNew->Text());
+    SetShown(_oldEmpty, IsShown(_newEmpty));
     for (int row = 0; row < Shown; ++row) {
         const auto index = static_cast<size_t>(row);
         ShowRow(_oldPlayersElo.at(index), true);

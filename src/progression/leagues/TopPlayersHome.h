@@ -30,13 +30,16 @@ private:
     Routine ShowLocalClansRoutine();
     template <class Entry> void ShowRows(const std::string& title, const std::vector<Entry>& entries);
     void Slide();
+    std::string ShownName(const std::string& name) const;
 
     Ref<Engine::SceneObject> _oldContainer, _newContainer;
     std::vector<Ref<Engine::Label>> _newPlayersNames, _newPlayersElo, _oldPlayersNames, _oldPlayersElo;
     Ref<Engine::Label> _titleOld, _titleNew;
     float _transitionTime = 5;
     Ref<Engine::Button> _goToRankingButton;
-    Ref<LocalizationKey> _globalPlayersKey, _localPlayersKey, _globalClansKey, _localClansKey;
+    Ref<LocalizationKey> _globalPlayersKey, _localPlayersKey, _globalClansKey, _localClansKey, _unnamedKey;
+    /// Says why a list has no rows.
+    Ref<Engine::Label> _oldEmpty, _newEmpty;
 
     std::optional<std::vector<Player>> _globalPlayers, _localPlayers;
     std::optional<std::vector<Clan>> _globalClans, _localClans;

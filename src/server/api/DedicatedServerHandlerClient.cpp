@@ -61,6 +61,11 @@ void DedicatedServerHandlerClient::NotifyRespawnNow(UniqueId playerPublicId) {
     CreateRequest(Routes::NotifyRespawnNowRoute, Body({{"playerPublicId", playerPublicId}}));
 }
 
+void DedicatedServerHandlerClient::AdvertiseAddress(int port, const std::string& host, int advertisedPort) {
+    CreateRequest(Routes::AdvertiseAddressRoute,
+                  Body({{"port", port}, {"host", host}, {"advertisedPort", advertisedPort}}));
+}
+
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(
     const std::string& matchId, const std::vector<MatchReport::Player>& playerList,
     const std::vector<MatchReport::Bot>& botList, GameMode gameMode, bool tie) {

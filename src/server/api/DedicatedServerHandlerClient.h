@@ -13,6 +13,8 @@ public:
     GetUserMatchProfile(UniqueId publicId);
     Framework::TaskPtrOf<std::string> GetMetagameHash(const std::string& fileName);
     void NotifyRespawnNow(UniqueId playerPublicId);
+    /// Players are to reach the server that listens on `port` at `host:advertisedPort` instead.
+    void AdvertiseAddress(int port, const std::string& host, int advertisedPort);
     /// Bots of one id report the sum of their rating changes; those without an id are left out.
     Framework::TaskPtrOf<bool> SubmitMatchEnd(const std::string& matchId,
                                               const std::vector<MatchReport::Player>& playerList,

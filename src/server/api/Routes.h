@@ -113,6 +113,8 @@ struct MatchServerRoutes {
     static constexpr const char* NotifyRespawnNowRoute = "game.matchHandler.notifyrespawnnow";
     static constexpr const char* MatchEndedRoute = "game.matchHandler.matchended";
     static constexpr const char* UseConsumableRoute = "game.itemHandler.useconsumable";
+    /// Where players reach a match server that listens behind a relay.
+    static constexpr const char* AdvertiseAddressRoute = "game.matchHandler.advertiseaddress";
 };
 
 /// "ZRV" codes come from the server's handlers, "QLT-" codes from its framework, "QLT_" ones from the client library.

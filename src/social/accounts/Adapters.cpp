@@ -2,11 +2,15 @@
 
 #include "app/App.h"
 #include "base/Fields.h"
+#include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "engine/render/Picture.h"
+#include "platform/http/WebRequest.h"
 #include "platform/plugins/SignInStandIns.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
+#include "social/accounts/FacebookBehaviourHelper.h"
 
 DESCRIBE(FacebookLinkAccount, ADDED_BY_CODE)
 DESCRIBE(GooglePlayLinkAccount, ADDED_BY_CODE)
@@ -81,15 +85,56 @@ void Deauthenticate(ISocialPlatform* platform) {
 } // namespace SocialExtension
 } // namespace Account
 
-FacebookPlatform::FacebookPlatform() : ServicePlatform(Platform::StandIn::Get<Platform::SocialNetworkSignIn>()) {}
+namespace {
 
-void FacebookPlatform::Callback(bool success, const std::string& error) {
-    if (!success) Log::Info("FacebookPlatformError: {}", error);
-    if (_callback) _callback(success);
+constexpr int BlankPictureSize = 32;
+
+[[noreturn]] void NotSupported(const char* operation) {
+    throw Error(ErrorKind::NotSupported, std::string("The social network has no ") + operation);
 }
 
-void FacebookPlatform::Authenticate(std::function<void(bool)> done) {
+/// Ids go into the service's query and into picture addresses: only letters and digits are let through.
+bool IsPlainId(const std::string& id) {
+    const auto text = Text::Decode(id);
+    return !id.empty() && std::ranges::all_of(text, [](char32_t c) { return c < 128 && Text::IsLetterOrDigit(c); });
+}
+
+/// The "data" list of a service answer, or none when it reports an error.
+std::optional<std::vector<Json>> DataOf(const std::string& error, const std::string& answer) {
+    if (!error.empty()) return std::nullopt;
+    const std::optional<Json> read = Json::TryParse(answer);
+    if (!read || !read->IsObject() || read->Contains("error")) return std::nullopt;
+    std::vector<Json> data;
+    if (const Json* list = read->Find("data"); list && list->IsArray())
+        for (const Json& item : list->Items())
+            if (item.IsObject()) data.push_back(item);
+    return data;
+}
+
+std::string TextOf(const Json& item, std::string_view key) {
+    const Json* value = item.Find(key);
+    return value && value->IsText() ? value->AsText() : "";
+}
+
+} // namespace
+
+FacebookPlatform::FacebookPlatform() : ServicePlatform(Platform::StandIn::Get<Platform::SocialNetworkSignIn>()) {}
+
+Platform::SocialNetworkSignIn& FacebookPlatform::Sdk() const {
+    return static_cast<Platform::SocialNetworkSignIn&>(Service());
+}
+
+void FacebookPlatform::Callback(bool success, const std::string& error) {
+    if (_callback) _callback(success);
+    if (_callbackErr) {
+        Log::Info("FacebookPlatformError: {}", error);
+        _callbackErr(success, error);
+    }
+}
+
+void FacebookPlatform::Authenticate(Done done) {
     _callback = std::move(done);
+    if (!Sdk().IsInitialized()) return Init(false);
     Service().Authenticate([this](bool signedIn) {
         if (!signedIn) return Callback(false, "Failed to authenticate");
         Log::Info("already logged in");
@@ -97,14 +142,48 @@ void FacebookPlatform::Authenticate(std::function<void(bool)> done) {
     });
 }
 
-void FacebookPlatform::LogIn(std::function<void(bool)> done) {
-    _callback = std::move(done);
-    Log::Info("login {}", Permissions);
-    Service().LogIn([this](bool signedIn) {
-        if (!signedIn) return Callback(false, "OnLogin Cancelled");
-        Log::Info("OnLogin success ");
+void FacebookPlatform::Authenticate(DoneWithError done) {
+    _callbackErr = std::move(done);
+    if (!Sdk().IsInitialized()) return Init(false);
+    Service().Authenticate([this](bool signedIn) {
+        if (!signedIn) return Callback(false, "Can't login");
+        Log::Info("already logged in");
         LoadUserInfo();
     });
+}
+
+void FacebookPlatform::Init(bool login) {
+    _logInAfterInit = login;
+    Sdk().Initialize([this] { OnInitComplete(); }, &FacebookPlatform::OnHideEngine);
+}
+
+void FacebookPlatform::OnInitComplete() {
+    // A login kept from an earlier run counts at once.
+    if (IsAuthenticated()) return LoadUserInfo();
+    if (_logInAfterInit) return LogIn();
+    Callback(false, "Init error");
+}
+
+void FacebookPlatform::LogIn(Done done) {
+    _callback = std::move(done);
+    Sdk().IsInitialized() ? LogIn() : Init(true);
+}
+
+void FacebookPlatform::LogIn(DoneWithError done) {
+    _callbackErr = std::move(done);
+    Sdk().IsInitialized() ? LogIn() : Init(true);
+}
+
+void FacebookPlatform::LogIn() {
+    Log::Info("login {}", Permissions);
+    Service().LogIn([this](const Platform::SignInStandIn::LogInResult& result) { OnLogin(result); });
+}
+
+void FacebookPlatform::OnLogin(const Platform::SignInStandIn::LogInResult& result) {
+    if (!result.error.empty()) return Callback(false, "OnLogin error");
+    if (result.cancelled) return Callback(false, "OnLogin Cancelled");
+    Log::Info("OnLogin success ");
+    LoadUserInfo();
 }
 
 void FacebookPlatform::LoadUserInfo() {
@@ -113,31 +192,144 @@ void FacebookPlatform::LoadUserInfo() {
     Service().Graph("me?fields=id,name", [this](const std::string& error, const std::string& answer) {
         if (!error.empty()) return Callback(false, "Failed to get profile");
         const std::optional<Json> read = Json::TryParse(answer);
-        if (!read || !read->IsObject() || !(*read)["error"].IsNull()) return Callback(false, "Error getting profile");
+        if (!read || !read->IsObject() || read->Contains("error")) return Callback(false, "Error getting profile");
         // The id stays the signed-in account's, whatever the answer says.
-        _userName = (*read)["name"].IsText() ? (*read)["name"].AsText() : "";
+        _localUser.id = UserId();
+        _localUser.userName = TextOf(*read, "name");
         Callback(true, "");
     });
 }
 
 void FacebookPlatform::LogOut() {
     Log::Info("logout");
-    _userName.clear();
+    _localUser = {};
     ServicePlatform::LogOut();
 }
 
+void FacebookPlatform::ReportProgress(const std::string&, double, Done) {
+    NotSupported("achievements");
+}
+
+void FacebookPlatform::ShowAchievementsUI() {
+    NotSupported("achievements");
+}
+
+void FacebookPlatform::ReportScore(int64_t, const std::string&, Done) {
+    NotSupported("scores");
+}
+
+void FacebookPlatform::LoadScores(const std::string&, Done) {
+    NotSupported("scores");
+}
+
+void FacebookPlatform::LoadScores(FBLeaderBoard&, Done) {
+    NotSupported("scores");
+}
+
+void FacebookPlatform::ShowLeaderboardUI() {
+    NotSupported("leaderboards");
+}
+
+void FacebookPlatform::LoadAchievementDescriptions(Done) {
+    NotSupported("achievements");
+}
+
+void FacebookPlatform::LoadAchievements(Done) {
+    NotSupported("achievements");
+}
+
+void FacebookPlatform::CreateAchievement() {
+    NotSupported("achievements");
+}
+
+bool FacebookPlatform::FBLocalUser::underage() const {
+    NotSupported("age of its users");
+}
+
+std::string FacebookPlatform::FBScore::formattedValue() const {
+    NotSupported("score formats");
+}
+
+void FacebookPlatform::FBLeaderBoard::SetTimeScope(TimeScope) {
+    NotSupported("leaderboards by period");
+}
+
+void FacebookPlatform::FBLeaderBoard::SetUserScope(UserScope scope) {
+    if (scope != UserScope::FriendsOnly) NotSupported("leaderboards beyond friends");
+}
+
+void FacebookPlatform::FBLeaderBoard::SetScores(std::vector<FBScore> scores, FBScore localUserScore) {
+    _scores = std::move(scores);
+    _localUserScore = std::move(localUserScore);
+}
+
+void FacebookPlatform::FBLeaderBoard::LoadScores(Done done) {
+    _platform.LoadScores(*this, std::move(done));
+}
+
 void FacebookPlatform::LoadUsers(const std::vector<std::string>& userIds,
-                                 std::function<void(std::vector<FBUserProfile>)> done) {
-    // The ids go into the service's query and into picture addresses: anything but letters and digits is dropped.
-    std::vector<FBUserProfile> found;
-    for (const std::string& id : userIds) {
-        const auto text = Text::Decode(id);
-        if (id.empty() || !std::ranges::all_of(text, [](char32_t c) { return c < 128 && Text::IsLetterOrDigit(c); }))
-            continue;
-        for (const auto& account : Service().AccountsKnown())
-            if (account.id == id) found.push_back({account.id, account.name, account.id != UserId()});
+                                 std::function<void(std::optional<std::vector<FBUserProfile>>)> done) {
+    std::vector<std::string> asked;
+    std::ranges::copy_if(userIds, std::back_inserter(asked), IsPlainId);
+    if (asked.empty()) return done(std::vector<FBUserProfile>());
+    const std::string query = "method/fql?q=SELECT uid, name FROM user WHERE uid IN (" + Text::Join(asked, ",") + ")";
+    Service().Graph(Text::Replace(query, " ", "+"),
+                    [this, done = std::move(done)](const std::string& error, const std::string& answer) {
+                        const std::optional<std::vector<Json>> data = DataOf(error, answer);
+                        if (!data) return done(std::nullopt);
+                        if (data->empty()) return done(std::vector<FBUserProfile>());
+                        struct Pending {
+                            std::vector<std::shared_ptr<FBUserProfile>> profiles;
+                            size_t outstanding = 0;
+                        };
+                        const auto pending = std::make_shared<Pending>();
+                        for (const Json& item : *data) {
+                            const std::string id = TextOf(item, "uid");
+                            pending->profiles.push_back(std::make_shared<FBUserProfile>(
+                                FBUserProfile{id, TextOf(item, "name"), id != _localUser.id}));
+                        }
+                        pending->outstanding = pending->profiles.size();
+                        for (const auto& profile : pending->profiles)
+                            DownloadProfilePicture(profile, [pending, done](bool) {
+                                if (--pending->outstanding > 0) return;
+                                std::vector<FBUserProfile> users;
+                                for (const auto& each : pending->profiles) users.push_back(*each);
+                                done(std::move(users));
+                            });
+                    });
+}
+
+void FacebookPlatform::LoadFriends(Done done) {
+    Service().Graph("me/friends", [this, done = std::move(done)](const std::string& error, const std::string& answer) {
+        const std::optional<std::vector<Json>> data = DataOf(error, answer);
+        if (!data) return done(false);
+        std::vector<FBUserProfile> friends;
+        for (const Json& item : *data) {
+            const std::string id = TextOf(item, "id");
+            friends.push_back({id, TextOf(item, "name"), id != _localUser.id});
+        }
+        _localUser.friends = std::move(friends);
+        done(true);
+    });
+}
+
+void FacebookPlatform::DownloadProfilePicture(std::shared_ptr<FBUserProfile> profile, Done done) {
+    if (!IsPlainId(profile->id)) {
+        profile->image = std::make_shared<Engine::Picture>(BlankPictureSize, BlankPictureSize);
+        return done(false);
     }
-    done(std::move(found));
+    const std::string url =
+        Platform::SocialNetworkSignIn::pictureHost + Format("/{0}/picture", profile->id) + "?type=square";
+    FacebookBehaviourHelper::Download(url, [profile, done = std::move(done)](const Platform::WebRequest& finished) {
+        std::optional<Engine::Picture> picture;
+        if (finished.ErrorText().empty() && !finished.IsHttpError())
+            picture = Engine::Picture::Decode(
+                std::span(reinterpret_cast<const std::uint8_t*>(finished.Body().data()), finished.Body().size()));
+        const bool downloaded = picture.has_value();
+        profile->image = std::make_shared<Engine::Picture>(
+            downloaded ? std::move(*picture) : Engine::Picture(BlankPictureSize, BlankPictureSize));
+        done(downloaded);
+    });
 }
 
 GamesServicePlatform::GamesServicePlatform()

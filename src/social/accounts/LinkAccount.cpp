@@ -95,17 +95,22 @@ void LinkAccountCore::GetTokenAndUser() {
     });
 }
 
-Routine LinkAccountCore::GetAccountTask() {
-    Log::Info("GetAccountTask");
+std::optional<std::string> LinkAccountCore::StartRequest() {
     if (!LocalUserAuthenticated()) {
         SetState(LinkState::LoginNeeded);
         Log::Info("not logged in");
-        co_return;
+        return std::nullopt;
     }
-    // Each time anew: an account switch or reset since the last sign-in changes who is playing.
+    // Each time anew: after an account switch or reset another account is playing, and a link is kept under it.
     if (_profileOperation) _profileOperation->RetriveLocalPlayerProfile(_currentUser);
-    const std::string socialId = Platform()->UserId();
-    const auto request = GetAccount(socialId, _platformToken.value_or(""));
+    return Platform()->UserId();
+}
+
+Routine LinkAccountCore::GetAccountTask() {
+    Log::Info("GetAccountTask");
+    const std::optional<std::string> socialId = StartRequest();
+    if (!socialId) co_return;
+    const auto request = GetAccount(*socialId, _platformToken.value_or(""));
     co_await request;
     if (request->IsFaulted()) {
         const std::string code = request->ErrorMessage();
@@ -125,12 +130,12 @@ Routine LinkAccountCore::GetAccountTask() {
     const AccountLinkData& answer = *request->Result();
     if (_currentUser && answer.accessToken == _currentUser->AccessToken) {
         Log::Info("current player linked");
-        SaveValidatedAccount(_currentUser->PublicId, socialId);
+        SaveValidatedAccount(_currentUser->PublicId, *socialId);
         _linkedUser = _currentUser;
         co_return SetState(LinkState::Linked);
     }
     Log::Info("SUCCESS account loaded!!");
-    SaveValidatedAccount(answer.publicId, socialId);
+    SaveValidatedAccount(answer.publicId, *socialId);
     const auto loading =
         Framework::RoutineTaskOf<void>::Start(Host(), LoadProfile(answer.accessToken, answer.publicId));
     co_await loading;
@@ -144,15 +149,9 @@ void LinkAccountCore::LinkUser() {
 
 Routine LinkAccountCore::LinkAccountTask() {
     Log::Info("LinkAccountTask");
-    if (!LocalUserAuthenticated()) {
-        SetState(LinkState::LoginNeeded);
-        Log::Info("not logged in");
-        co_return;
-    }
-    // The link is kept under the account that is playing now, not one from before a switch or reset.
-    if (_profileOperation) _profileOperation->RetriveLocalPlayerProfile(_currentUser);
-    const std::string socialId = Platform()->UserId();
-    const auto request = LinkAccount(socialId, _platformToken.value_or(""));
+    const std::optional<std::string> socialId = StartRequest();
+    if (!socialId) co_return;
+    const auto request = LinkAccount(*socialId, _platformToken.value_or(""));
     co_await request;
     if (request->IsFaulted()) {
         const std::string code = request->ErrorMessage();
@@ -170,7 +169,7 @@ Routine LinkAccountCore::LinkAccountTask() {
         co_return OnLinkFailEvent.Raise(cause);
     }
     Log::Info("SUCCESS account linked!!");
-    SaveValidatedAccount(_currentUser ? _currentUser->PublicId : UniqueId::Empty, socialId);
+    SaveValidatedAccount(_currentUser ? _currentUser->PublicId : UniqueId::Empty, *socialId);
     _linkedUser = _currentUser;
     if (_profileOperation) _profileOperation->OnAccountSynced();
     SetState(LinkState::Linked);

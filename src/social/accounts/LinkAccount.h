@@ -120,6 +120,8 @@ private:
     void Authenticate();
     void AutenticationResponse(bool success);
     void GetTokenAndUser();
+    /// The service user's id, or none without a sign-in.
+    std::optional<std::string> StartRequest();
     Routine GetAccountTask();
     Routine LinkAccountTask();
     Routine LoadProfile(UniqueId id, UniqueId publicId);

@@ -34,7 +34,7 @@ DESCRIBE(ResetAccount, FIELDS(_askReset), METHODS(StartCountDown, EndCountDown))
 DESCRIBE(AchievementManager::RankAchievement, FIELDS(_unlockedRank, _IdGameCenter, _IdGooglePlay))
 DESCRIBE(AchievementManager, FIELDS(_rankAchievements))
 
-ENUM_NAMES(Account::SocialPlatform, Facebook, GameCenter, GooglePlay)
+ENUM_NAMES(SettingsPopup::SocialPlatform, Facebook, GameCenter, GooglePlay)
 ENUM_NAMES(Account::RuntimePlatform, Android, IPhonePlayer)
 
 namespace {
@@ -92,8 +92,8 @@ void LinkAccountUIBlockBase::Setup(const Account::Profile& profile) {
 void LinkAccountUIBlockBase::OnLinkFail(Account::LinkFail cause) {
     if (cause == Account::LinkFail::InvalidInfos) return;
     PopupManager::Instance()->ShowScreen<LinkedAccountErrorPopup>()->SetButton(
-        cause == Account::LinkFail::SocialAlreadyLinked ? Account::LinkedAccountErrorMessage::Social
-                                                        : Account::LinkedAccountErrorMessage::Game);
+        cause == Account::LinkFail::SocialAlreadyLinked ? SettingsPopup::LinkedAccountErrorMessage::Social
+                                                        : SettingsPopup::LinkedAccountErrorMessage::Game);
 }
 
 void LinkAccountUIBlockBase::Login() {
@@ -115,7 +115,8 @@ void LinkAccountUIBlockBase::AcceptLoadLinkedUser() {
 void LinkAccountUIBlockBase::LoadLinkedUser() {
     const bool synced = App::PrivateUser()->AccountSynced();
     PopupManager::Instance()->ShowScreen<LinkedAccountPopup>()->SetButton(
-        _socialPlatform, synced ? Account::LinkedAccountMessage::Found : Account::LinkedAccountMessage::Override);
+        _socialPlatform,
+        synced ? SettingsPopup::LinkedAccountMessage::Found : SettingsPopup::LinkedAccountMessage::Override);
 }
 
 // ---- Popups ----
@@ -125,10 +126,11 @@ void LinkedAccountPopup::OnCreated() {
     _yesButton->onClick.Add(this, &LinkedAccountPopup::Action);
 }
 
-void LinkedAccountPopup::SetButton(Account::SocialPlatform socialPlatform, Account::LinkedAccountMessage message) {
+void LinkedAccountPopup::SetButton(SettingsPopup::SocialPlatform socialPlatform,
+                                   SettingsPopup::LinkedAccountMessage message) {
     _socialNetwork = socialPlatform;
-    SetShown(_msgOverride, message == Account::LinkedAccountMessage::Override);
-    SetShown(_msgFound, message == Account::LinkedAccountMessage::Found);
+    SetShown(_msgOverride, message == SettingsPopup::LinkedAccountMessage::Override);
+    SetShown(_msgFound, message == SettingsPopup::LinkedAccountMessage::Found);
 }
 
 void LinkedAccountPopup::Action() {
@@ -136,15 +138,15 @@ void LinkedAccountPopup::Action() {
     Ref<LinkAccountUIBlockBase> block;
     Account::LinkAccountCore* adapter = nullptr;
     switch (_socialNetwork) {
-    case Account::SocialPlatform::GooglePlay:
+    case SettingsPopup::SocialPlatform::GooglePlay:
         if (_gPSocialBlock) block = _gPSocialBlock->GetComponent<GooglePlayUIBlock>();
         adapter = GooglePlayLinkAccount::AccountInstance().operator->();
         break;
-    case Account::SocialPlatform::GameCenter:
+    case SettingsPopup::SocialPlatform::GameCenter:
         if (_gCSocialBlock) block = _gCSocialBlock->GetComponent<GameCenterUIBlock>();
         adapter = GameCenterLinkAccount::AccountInstance().operator->();
         break;
-    case Account::SocialPlatform::Facebook:
+    case SettingsPopup::SocialPlatform::Facebook:
         if (_fbSocialBlock) block = _fbSocialBlock->GetComponent<FacebookUIBlock>();
         adapter = FacebookLinkAccount::AccountInstance().operator->();
         break;
@@ -153,9 +155,9 @@ void LinkedAccountPopup::Action() {
     if (adapter) adapter->LoadLinkedUser();
 }
 
-void LinkedAccountErrorPopup::SetButton(Account::LinkedAccountErrorMessage message) {
-    SetShown(_msgGame, message == Account::LinkedAccountErrorMessage::Game);
-    SetShown(_msgSocial, message == Account::LinkedAccountErrorMessage::Social);
+void LinkedAccountErrorPopup::SetButton(SettingsPopup::LinkedAccountErrorMessage message) {
+    SetShown(_msgGame, message == SettingsPopup::LinkedAccountErrorMessage::Game);
+    SetShown(_msgSocial, message == SettingsPopup::LinkedAccountErrorMessage::Social);
 }
 
 // ---- The loader ----

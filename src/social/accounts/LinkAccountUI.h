@@ -1,6 +1,7 @@
 #pragma once
 #include "social/accounts/LinkAccount.h"
 #include "ui/UiTypes.h"
+#include "ui/settings/SettingsPopup.h"
 #include "ui/shell/InfoPopupData.h"
 #include "ui/shell/PopupWindow.h"
 
@@ -12,10 +13,6 @@ class InputField;
 }
 
 namespace Account {
-/// Which service a link block stands for.
-enum class SocialPlatform { Facebook = 0, GameCenter = 1, GooglePlay = 2 };
-enum class LinkedAccountMessage { Override = 0, Found = 1 };
-enum class LinkedAccountErrorMessage { Social = 0, Game = 1 };
 /// Where a block may be shown.
 enum class RuntimePlatform { Android = 0, IPhonePlayer = 1 };
 } // namespace Account
@@ -47,7 +44,7 @@ private:
     void Setup(const Account::Profile& profile);
 
     std::vector<Account::RuntimePlatform> _supportedPlatforms;
-    Account::SocialPlatform _socialPlatform = Account::SocialPlatform::Facebook;
+    SettingsPopup::SocialPlatform _socialPlatform = SettingsPopup::SocialPlatform::Facebook;
     Ref<Engine::Label> _userName, _userLevel;
     Ref<Engine::Image> _rankBadge;
     Ref<Engine::Label> _rankName;
@@ -79,7 +76,7 @@ class LinkedAccountPopup final : public PopupWindow {
     ENGINE_COMPONENT(LinkedAccountPopup)
 
 public:
-    void SetButton(Account::SocialPlatform socialPlatform, Account::LinkedAccountMessage message);
+    void SetButton(SettingsPopup::SocialPlatform socialPlatform, SettingsPopup::LinkedAccountMessage message);
     void Action();
 
     void OnCreated() override;
@@ -88,7 +85,7 @@ private:
     Ref<Engine::Button> _yesButton;
     Ref<Engine::SceneObject> _fbSocialBlock, _gPSocialBlock, _gCSocialBlock;
     Ref<Engine::SceneObject> _msgFound, _msgOverride;
-    Account::SocialPlatform _socialNetwork = Account::SocialPlatform::Facebook;
+    SettingsPopup::SocialPlatform _socialNetwork = SettingsPopup::SocialPlatform::Facebook;
 };
 
 /// Tells why a link was refused.
@@ -96,7 +93,7 @@ class LinkedAccountErrorPopup final : public PopupWindow {
     ENGINE_COMPONENT(LinkedAccountErrorPopup)
 
 public:
-    void SetButton(Account::LinkedAccountErrorMessage message);
+    void SetButton(SettingsPopup::LinkedAccountErrorMessage message);
 
 private:
     Ref<Engine::SceneObject> _msgSocial, _msgGame;

@@ -17,7 +17,7 @@
 
 DESCRIBE(ChatController, PROPERTIES(IsConnected))
 
-using ChatMqtt::Mqtt;
+using ChatMqtt::IMqtt;
 using ChatMqtt::NetWorkState;
 using State = ChatMqtt::MqttConnectionState;
 
@@ -27,7 +27,7 @@ constexpr float AuthorizeRetrySeconds = 2, RetrySeconds = 5;
 
 /// Closes a client that was given up on a thread of its own: closing waits for its threads, and a connection
 /// attempt can take a while to notice.
-void Abandon(std::shared_ptr<Mqtt> client) {
+void Abandon(std::shared_ptr<IMqtt> client) {
     if (client) std::thread([client = std::move(client)]() mutable { client.reset(); }).detach();
 }
 
@@ -45,7 +45,7 @@ struct ChatController::Shared {
     std::map<std::string, Action> OnSubscribedToTopic;
     std::vector<std::pair<std::string, Action>> SubscribeTopicsWhenConnected;
 
-    std::shared_ptr<Mqtt> client;
+    std::shared_ptr<IMqtt> client;
     /// Handlers of an older client find another number here, and do nothing.
     int attempt = 0;
     bool IsConnectedInternal = false;
@@ -76,7 +76,7 @@ struct ChatController::Shared {
     }
 
     /// Handlers for one attempt's client.
-    void Attach(Mqtt& mqtt, int number, const std::weak_ptr<Shared>& self, ChatController& owner) {
+    void Attach(IMqtt& mqtt, int number, const std::weak_ptr<Shared>& self, ChatController& owner) {
         const auto live = [self, number]() -> std::shared_ptr<Shared> {
             auto shared = self.lock();
             return shared && shared->attempt == number ? shared : nullptr;
@@ -136,7 +136,7 @@ struct ChatController::Shared {
     }
 
     /// Detaches the current client, which no longer changes anything, and closes it.
-    std::shared_ptr<Mqtt> Forget() {
+    std::shared_ptr<IMqtt> Forget() {
         const std::scoped_lock held(lock);
         ++attempt;
         IsConnectedInternal = false;
@@ -194,7 +194,8 @@ RoutineOf<NetWorkState> ChatController::ConnectTask() {
 
     const auto profile = App::PrivateUser();
     const std::string id = profile->PublicId().ToString();
-    auto client = std::make_shared<Mqtt>(id, std::string(Chat::UserPrefix) + id, profile->AccessToken().ToString());
+    std::shared_ptr<IMqtt> client = ChatMqtt::MqttClientFactory::CreateClient(
+        "", id, std::string(Chat::UserPrefix) + id, profile->AccessToken().ToString());
     int number = 0;
     {
         const std::scoped_lock held(_shared->lock);
@@ -205,8 +206,8 @@ RoutineOf<NetWorkState> ChatController::ConnectTask() {
 
     const auto reported = std::make_shared<std::atomic<int>>(-1);
     client->InitClient(address, *port, host->ssl,
-                       host->ssl ? Mqtt::CertificateCheck(&CertificateValidator::ValidateServerCertificate)
-                                 : Mqtt::CertificateCheck(),
+                       host->ssl ? IMqtt::CertificateCheck(&CertificateValidator::ValidateServerCertificate)
+                                 : IMqtt::CertificateCheck(),
                        [reported](NetWorkState state) {
                            int unset = -1;
                            reported->compare_exchange_strong(unset, static_cast<int>(state));
@@ -232,7 +233,7 @@ RoutineOf<NetWorkState> ChatController::ConnectTask() {
 }
 
 void ChatController::Disconnect() {
-    std::shared_ptr<Mqtt> client;
+    std::shared_ptr<IMqtt> client;
     {
         const std::scoped_lock held(_shared->lock);
         if (!_shared->IsConnectedInternal) return;

@@ -28,14 +28,7 @@ std::string KeyOf(std::string_view word) {
 } // namespace
 
 const std::shared_ptr<ChatBlackList::Config>& ChatBlackList::Config::Default() {
-    static const auto config = std::make_shared<Config>(Config{
-        .Words = {"arse",         "arsehole",  "asshole",  "bastard",   "bitch",  "bollocks", "bullshit",   "crap",
-                  "cunt",         "dick",      "dickhead", "fag",       "faggot", "fuck",     "fucker",     "fucking",
-                  "motherfucker", "nigger",    "piss",     "prick",     "pussy",  "retard",   "shit",       "shithead",
-                  "slut",         "twat",      "wanker",   "whore",     "f4ck",   "sh1t",     "b1tch",      "a$$hole",
-                  "puta",         "mierda",    "cabron",   "pendejo",   "merde",  "putain",   "connard",    "salope",
-                  "scheisse",     "arschloch", "fotze",    "hurensohn", "cazzo",  "stronzo",  "vaffanculo", "caralho",
-                  "porra",        "buceta",    "suka",     "blyat",     "pizda",  "kurwa",    "chuj"}});
+    static const auto config = std::make_shared<Config>(Config{.Words = DefaultWords()});
     return config;
 }
 

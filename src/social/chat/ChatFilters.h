@@ -23,6 +23,8 @@ public:
     ChatBlackList();
 
     static std::shared_ptr<Config> GetConfig();
+    /// The words masked when the remote configuration names none.
+    static std::vector<std::string> DefaultWords();
     void RebuildSet() { _rebuildSet = true; }
     /// Each word split at blanks becomes "***" when its letters and digits, in lower case, are forbidden. The result
     /// ends with a blank.

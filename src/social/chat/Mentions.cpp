@@ -99,14 +99,24 @@ void VexloMentionsInputField::OnLateFrame() {
     if (!ShowMentions) InputField::OnLateFrame();
 }
 
-void VexloMentionsBinding::Initialize(const std::map<std::string, std::string>& mentionables,
-                                      const std::map<std::string, std::string>& config,
-                                      VexloMentionsInputField& inputField) {
+void VexloMentionsBinding::Register(VexloMentionsInputField& inputField) {
     Instance()->GetObject().SetName(ObjectName);
     if (!s_inputField)
         s_inputField = Ref<VexloMentionsInputField>::FromHandle(inputField.GetHandle());
     else
         Log::Warning("Shouldnt call initialize twice for mentionable inputfield before closing it");
+}
+
+void VexloMentionsBinding::Initialize(const std::optional<std::map<std::string, std::string>>& mentionables,
+                                      VexloMentionsInputField& inputField) {
+    if (!mentionables) return Log::Warning("VexloMentionsBinding needs a mentionable dictionaries");
+    Register(inputField);
+}
+
+void VexloMentionsBinding::Initialize(const std::map<std::string, std::string>& mentionables,
+                                      const std::map<std::string, std::string>& config,
+                                      VexloMentionsInputField& inputField) {
+    Register(inputField);
     try {
         Platform::PluginClass(PluginName).Call("start", ObjectName, ToJson(mentionables), ToJson(config));
         s_initialized = true;

@@ -79,6 +79,9 @@ public:
 
     static void Initialize(const std::map<std::string, std::string>& mentionables,
                            const std::map<std::string, std::string>& config, VexloMentionsInputField& inputField);
+    /// Registers the field without starting the plug-in; nothing without mentionables.
+    static void Initialize(const std::optional<std::map<std::string, std::string>>& mentionables,
+                           VexloMentionsInputField& inputField);
     static void FinishedEditing();
 
     // What the plug-in sends, each with one text.
@@ -88,6 +91,9 @@ public:
 
     static inline bool s_initialized = false;
     static inline Ref<VexloMentionsInputField> s_inputField;
+
+private:
+    static void Register(VexloMentionsInputField& inputField);
 };
 
 } // namespace Vexlo::Modules::Mentions

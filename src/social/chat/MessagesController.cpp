@@ -47,6 +47,8 @@ constexpr const char* LastClanMessageSeen = "LastClanMessageSeen";
 constexpr const char* LastGlobalMessageSeen = "LastGlobalMessageSeen";
 constexpr const char* TermsKey = "CheckTermsOfServiceSaveKey";
 constexpr float LineHeight = 29, NoticePadding = 32, SquadHeight = 260, DefaultCellHeight = 116;
+/// A reader further than this from the newest row, in layout units, is told how many rows arrived below.
+constexpr float HiddenRowsDistance = 10;
 constexpr const char* NoNickname = "Player";
 
 std::shared_ptr<User::PrivateProfile> Profile() {
@@ -421,39 +423,61 @@ Ref<ListCell> MessagesController::GetCellView(RecyclingList& list, int dataIndex
 
 void MessagesController::UpdateScrollView(bool scroll) {
     if (!_recyclingList->GetObject().ActiveInHierarchy()) return;
-    // A reader at the newest row keeps up with new ones; one who scrolled back stays, and is told how many came.
-    const bool away = AwayFromReadingPosition();
-    if (scroll || !away)
-        _recyclingList->Reload(1);
-    else
-        _recyclingList->ReloadInPlace();
+    const float position = scroll ? 0 : ReadingPosition();
+    if (_recyclingList->GetScrollView()) {
+        if (scroll) {
+            _recyclingList->Reload(1);
+        } else {
+            // New rows come at the end and the oldest may go: the reader stays as far from the newest as before.
+            _recyclingList->ReloadInPlace();
+            SetReadingPosition(position);
+        }
+    }
     if (ChatTabActive()) {
-        CountHiddenMessagesClan(scroll ? 0 : _newGlobalCount, away, _newCountGlobalInvisible);
+        CountHiddenMessagesClan(position, _newGlobalCount, _newCountGlobalInvisible);
         _newGlobalCount = 0;
     } else if (ClanTabActive()) {
-        CountHiddenMessagesClan(scroll ? 0 : _newClanCount, away, _newCountClanInvisible);
+        CountHiddenMessagesClan(position, _newClanCount, _newCountClanInvisible);
         _newClanCount = 0;
     }
 }
 
-bool MessagesController::AwayFromReadingPosition() const {
-    const auto& visible = _recyclingList->VisibleCells();
-    return !visible.empty() && visible.back()->DataIndex() < _recyclingList->CellCount() - 1;
+float MessagesController::ReadingPosition() const {
+    const Ref<Engine::ScrollView> view = _recyclingList->GetScrollView();
+    return view ? view->Offset() - view->MaxOffset() : 0;
 }
 
-void MessagesController::CountHiddenMessagesClan(int newMessages, bool away, int& counter) {
-    counter = away ? counter + newMessages : 0;
+void MessagesController::SetReadingPosition(float position) {
+    if (const Ref<Engine::ScrollView> view = _recyclingList->GetScrollView())
+        _recyclingList->SetScrollPosition(std::max(0.0f, view->MaxOffset() + position));
+}
+
+void MessagesController::CountHiddenMessagesClan(float position, int newMessages, int& counter) {
+    if (position < -HiddenRowsDistance) {
+        counter += newMessages;
+        AdjustScroll(position, newMessages, -1);
+    } else {
+        counter = 0;
+    }
+}
+
+void MessagesController::AdjustScroll(float position, int newMessages, float mult) {
+    const int count = static_cast<int>(ActiveRows().size());
+    float sum = 0;
+    for (int index = std::max(0, count - newMessages); index < count; ++index)
+        sum += (_recyclingList->Spacing() + GetCellViewSize(*_recyclingList, index)) * mult;
+    SetReadingPosition(position + sum);
 }
 
 void MessagesController::OnScroll() {
     if (ChatTabActive())
-        CheckHiddenMessagesBecomeVisible(_newCountGlobalInvisible);
+        CheckHiddenMessagesBecomeVisible(ReadingPosition(), _newCountGlobalInvisible);
     else if (ClanTabActive())
-        CheckHiddenMessagesBecomeVisible(_newCountClanInvisible);
+        CheckHiddenMessagesBecomeVisible(ReadingPosition(), _newCountClanInvisible);
 }
 
-void MessagesController::CheckHiddenMessagesBecomeVisible(int& counter) {
-    if (AwayFromReadingPosition()) return;
+void MessagesController::CheckHiddenMessagesBecomeVisible(float position, int& counter) {
+    if (position <= -HiddenRowsDistance) return;
     counter = 0;
     UpdateNewMessagesCounter();
 }

@@ -108,9 +108,13 @@ private:
 
     const Chat::Rows& ActiveRows() const;
     void UpdateScrollView(bool scroll);
-    void CountHiddenMessagesClan(int newMessages, bool away, int& counter);
-    void CheckHiddenMessagesBecomeVisible(int& counter);
-    bool AwayFromReadingPosition() const;
+    /// How far the view is from the newest row, in layout units: 0 there, negative when scrolled back.
+    float ReadingPosition() const;
+    void SetReadingPosition(float position);
+    void CountHiddenMessagesClan(float position, int newMessages, int& counter);
+    /// Moves the view by the height of the newest rows, times `mult`.
+    void AdjustScroll(float position, int newMessages, float mult);
+    void CheckHiddenMessagesBecomeVisible(float position, int& counter);
     void OnScroll();
     void CalculateUnread();
     void UpdateNewMessagesCounter();

@@ -447,7 +447,11 @@ void ClanChatWindow::SetUpSearch() {
 }
 
 Routine ClanChatWindow::SuggestClans() {
-    const auto request = App::MetagameClient()->GetRecommendationClans();
+    return ShowFoundClans(App::MetagameClient()->GetRecommendationClans());
+}
+
+Routine
+ClanChatWindow::ShowFoundClans(Framework::TaskPtrOf<std::shared_ptr<HandlerResponses::SerachClansResponse>> request) {
     co_await request;
     if (!request->Valid()) {
         request->Exception();
@@ -469,14 +473,7 @@ void ClanChatWindow::Search(const std::string& searchTerm) {
 }
 
 Routine ClanChatWindow::SearchClanTerm(std::string searchTerm) {
-    const auto request = App::MetagameClient()->SearchClans(searchTerm);
-    co_await request;
-    if (!request->Valid()) {
-        request->Exception();
-        co_return;
-    }
-    _searchedClans = request->Result()->clans;
-    if (_currentTab == ClanTabs::Search) ReloadList(_searchList);
+    return ShowFoundClans(App::MetagameClient()->SearchClans(searchTerm));
 }
 
 void ClanChatWindow::SearchClan() {

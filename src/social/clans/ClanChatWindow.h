@@ -18,6 +18,9 @@ struct Membership;
 struct PlayerStatusResponse;
 struct Squad;
 } // namespace Clan
+namespace Framework {
+template <class TResult> class TaskOf;
+}
 namespace Engine {
 class InputField;
 class Slider;
@@ -148,6 +151,9 @@ private:
     void SetUpSearch();
     Routine SuggestClans();
     Routine SearchClanTerm(std::string searchTerm);
+    /// The clans of a search or suggestion, on the search page.
+    Routine
+    ShowFoundClans(std::shared_ptr<Framework::TaskOf<std::shared_ptr<HandlerResponses::SerachClansResponse>>> request);
 
     void SetUpClanChest();
     void FillChest();

@@ -15,13 +15,13 @@
 #include "social/clans/ClanBadge.h"
 #include "social/clans/SelectCountry.h"
 #include "ui/UiKit.h"
+#include "ui/shell/LayoutHelpers.h"
 #include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Clan::ClanType;
 
 DESCRIBE(FlagComponentListItem, FIELDS(_selected, _resource), METHODS(SelectItem))
-DESCRIBE(GradientUIBar, FIELDS(_segments))
 DESCRIBE(CreateBadge,
          FIELDS(_icons, _badge, _nColors, _nColorsMax, _nColorsMin, _orientationToggle, _horizontal, _vertical,
                 _gradientBarColor1, _gradientBarColor2, _gradientBarColor3, _colors, _colorSliders),
@@ -88,12 +88,6 @@ void FlagComponentListItem::SetSelected(bool selected) {
 void FlagComponentListItem::SelectItem() {
     EventSelected.Raise(_index);
     PlayButtonSound();
-}
-
-void GradientUIBar::SetUpGradient(const Gradient& gradient) {
-    const float count = static_cast<float>(_segments.size());
-    for (size_t index = 0; index < _segments.size(); ++index)
-        _segments[index]->SetColor(gradient.Evaluate((static_cast<float>(index) + 0.5f) / count));
 }
 
 // ---- The badge editor ----

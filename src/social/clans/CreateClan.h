@@ -4,6 +4,8 @@
 #include "ui/UiTypes.h"
 #include "ui/shell/PopupWindow.h"
 
+class GradientUIBar;
+
 #include <memory>
 
 namespace Clan {
@@ -33,18 +35,6 @@ public:
 private:
     Ref<Engine::Image> _selected, _resource;
     int _index = 0;
-};
-
-/// A bar that shows the badge gradient, so that a slider above it reads as a colour.
-class GradientUIBar final : public Engine::Component {
-    ENGINE_COMPONENT(GradientUIBar)
-
-public:
-    /// Each segment takes the colour at its middle.
-    void SetUpGradient(const Gradient& gradient);
-
-private:
-    std::vector<Ref<Engine::Image>> _segments;
 };
 
 /// Chooses a badge's symbol, one to three colours on the badge gradient and their direction.

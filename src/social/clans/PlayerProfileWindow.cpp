@@ -44,7 +44,6 @@ DESCRIBE(PlayerProfileWindow,
                 _scoreStat, _victoriesStat, _losesStat, _loadoutPanel, _tab1Text, _tab2Text, _tab2, _loadoutItems,
                 _tab1Toggle, _tab2Toggle, _playerLevelPanel, _tabsPanel, _inboxPanel, _inboxAlertIcon, _inboxController,
                 _viewportTransform, _listTabButtonsSelected, _listTabButtonsNotSelected),
-         OPTIONAL(_accountPanel),
          METHODS(VisitClan, FindClan, EditName, InvitePlayer, PromotePlayer, DemotePlayer, KickPlayer, SetLoadoouts1,
                  SetLoadoouts4))
 
@@ -262,7 +261,6 @@ void PlayerProfileWindow::SelectTab(ProfileTab tab) {
     for (const Ref<SceneObject>& panel : {_profilePanel, _leaguePanel, _statsPanel}) SetShown(panel, !inbox);
     SetShown(_loadoutPanel, !inbox && _profile && !_profile->loadouts.empty());
     SetShown(_playerLevelPanel, false);
-    SetShown(_accountPanel, !inbox && IsOwn());
     SetShown(_inboxPanel, inbox);
     if (inbox) {
         Preferences::SetInt(PendingInboxKey, 0);

@@ -117,7 +117,6 @@ private:
     Ref<Engine::Toggle> _tab1Toggle, _tab2Toggle;
     Ref<Engine::SceneObject> _playerLevelPanel;
     /// The own account's links and reset, on the own profile's first tab.
-    Ref<Engine::SceneObject> _accountPanel;
     Ref<Engine::SceneObject> _tabsPanel, _inboxPanel, _inboxAlertIcon;
     Ref<InboxController> _inboxController;
     Ref<Engine::LayoutRect> _viewportTransform;

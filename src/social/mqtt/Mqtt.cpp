@@ -30,11 +30,15 @@ template <class Signature, class... Args> void Raise(const Handlers<Signature>& 
     });
 }
 
+constexpr const char* OneConnection = "A client serves one connection";
+
 } // namespace
 
 struct Mqtt::Connection {
     Mqtt& client;
-    std::string clientID, username, password;
+    std::string connString, clientID, username, password;
+    /// Held for the client's user; nothing is kept in it.
+    std::shared_ptr<IPersistence> store;
     std::atomic<uint16_t> keepAlive = 30;
     std::function<void(NetWorkState)> callback;
 
@@ -52,6 +56,8 @@ struct Mqtt::Connection {
         if (timeout.Stop()) Report(NetWorkState::TIMEOUT);
     }};
     std::atomic<bool> abandoned = false;
+    /// Set by the first `InitClient` or `Connect`: a client serves one connection.
+    std::atomic<bool> used = false;
     std::thread attempt;
 
     std::chrono::seconds KeepAlive() const { return std::chrono::seconds(keepAlive); }
@@ -64,7 +70,7 @@ struct Mqtt::Connection {
         try {
             stream.Connect(host, port);
             if (useTls) stream.StartTls(host, check);
-            Connect();
+            Connect(client.cleanStart, client.will);
             return NetWorkState::CONNECTING;
         } catch (const std::exception&) {
             Logger::Log::WriteFailure();
@@ -72,12 +78,12 @@ struct Mqtt::Connection {
         }
     }
 
-    void Connect() {
+    void Connect(bool cleanStart, const std::optional<MqttParcel>& will) {
         manager.Connect(stream);
         // Started first, so that a refusal or a loss, which stops it, cannot come before it.
         if (keepAlive > 0) keepAliveTimer.Start(KeepAlive());
-        manager.SendMessage(std::make_shared<MqttConnectMessage>(clientID, username, password, keepAlive,
-                                                                 client.cleanStart, client.will));
+        manager.SendMessage(
+            std::make_shared<MqttConnectMessage>(clientID, username, password, keepAlive, cleanStart, will));
         if (!manager.WaitForResponse()) throw MqttBrokerUnavailableException("Unable to connect to the broker");
     }
 
@@ -96,10 +102,8 @@ struct Mqtt::Connection {
     }
 
     /// MQTT reserves the id 0.
-    uint16_t TakeId(const char* operation) {
-        if (!manager.IsConnected())
-            throw MqttNotConnectedException(std::string("You need to connect to a broker before trying to ") +
-                                            operation);
+    uint16_t TakeId(const char* notConnected) {
+        if (!manager.IsConnected()) throw MqttNotConnectedException(notConnected);
         const std::scoped_lock lock(mutex);
         return std::exchange(messageID, messageID == UINT16_MAX ? 1 : messageID + 1);
     }
@@ -153,8 +157,10 @@ struct Mqtt::Connection {
     }
 };
 
-Mqtt::Mqtt(std::string clientID, std::string username, std::string password)
-    : _connection(new Connection{*this, std::move(clientID), std::move(username), std::move(password)}) {}
+Mqtt::Mqtt(std::string connString, std::string clientID, std::string username, std::string password,
+           std::shared_ptr<IPersistence> store)
+    : _connection(new Connection{*this, std::move(connString), std::move(clientID), std::move(username),
+                                 std::move(password), std::move(store)}) {}
 
 Mqtt::~Mqtt() {
     Connection& connection = *_connection;
@@ -170,7 +176,7 @@ Mqtt::~Mqtt() {
 void Mqtt::InitClient(std::string host, int port, bool useTls, CertificateCheck tlsValidateCertificate,
                       std::function<void(NetWorkState)> callback) {
     Connection& connection = *_connection;
-    if (connection.attempt.joinable()) throw Error(ErrorKind::InvalidOperation, "A client serves one connection");
+    if (connection.used.exchange(true)) throw Error(ErrorKind::InvalidOperation, OneConnection);
     connection.callback = std::move(callback);
     connection.timeout.Start(connectLimit);
     connection.attempt =
@@ -179,6 +185,26 @@ void Mqtt::InitClient(std::string host, int port, bool useTls, CertificateCheck 
             connection.timeout.Stop();
             connection.Report(state);
         });
+}
+
+void Mqtt::Connect(bool cleanStart) {
+    Connect(will, cleanStart);
+}
+
+void Mqtt::Connect(std::string willTopic, QoS willQoS, MqttPayload willMsg, bool willRetain, bool cleanStart) {
+    Connect(MqttParcel{std::move(willTopic), std::move(willMsg), willQoS, willRetain}, cleanStart);
+}
+
+void Mqtt::Connect(const std::optional<MqttParcel>& withWill, bool clean) {
+    Connection& connection = *_connection;
+    if (connection.used.exchange(true)) throw Error(ErrorKind::InvalidOperation, OneConnection);
+    try {
+        if (connection.connString.empty()) throw Core::NotConnectedException("No stream to connect on");
+        StreamFactory::OpenStream(connection.stream, connection.connString);
+        connection.Connect(clean, withWill);
+    } catch (const std::exception&) {
+        throw MqttBrokerUnavailableException("Unable to connect to the broker", std::current_exception());
+    }
 }
 
 void Mqtt::Disconnect() {
@@ -196,20 +222,20 @@ bool Mqtt::IsConnected() const {
 }
 
 int Mqtt::Publish(const MqttParcel& parcel) {
-    const uint16_t id = _connection->TakeId("Publish");
+    const uint16_t id = _connection->TakeId("You need to connect to a broker before trying to Publish");
     if (_connection->keepAlive > 0) _connection->keepAliveTimer.Postpone(_connection->KeepAlive());
     return _connection->Send(std::make_shared<MqttPublishMessage>(id, parcel.topic, parcel.payload.TrimmedBuffer(),
                                                                   parcel.qos, parcel.retained));
 }
 
 int Mqtt::Subscribe(std::vector<Subscription> subscriptions) {
-    return _connection->Send(
-        std::make_shared<MqttSubscribeMessage>(_connection->TakeId("Subscribe"), std::move(subscriptions)));
+    return _connection->Send(std::make_shared<MqttSubscribeMessage>(
+        _connection->TakeId("You need to connect to a broker before trying to Subscribe"), std::move(subscriptions)));
 }
 
 int Mqtt::Unsubscribe(std::vector<std::string> topics) {
-    return _connection->Send(
-        std::make_shared<MqttUnsubscribeMessage>(_connection->TakeId("Unsubscribe"), std::move(topics)));
+    return _connection->Send(std::make_shared<MqttUnsubscribeMessage>(
+        _connection->TakeId("You need to connect to a broker before trying to Unsubscribe"), std::move(topics)));
 }
 
 void Mqtt::Subscribe(const Subscription& subscription, const PublishArrivedDelegate& subscriber) {
@@ -241,4 +267,22 @@ void Mqtt::SetResendInterval(int64_t milliseconds) {
     _connection->qosManager.resendInterval = milliseconds;
 }
 
+namespace MqttClientFactory {
+
+std::unique_ptr<IMqtt> CreateClient(std::string connString, std::string clientId, std::string username,
+                                    std::string password, std::shared_ptr<IPersistence> persistence) {
+    return std::make_unique<Mqtt>(std::move(connString), std::move(clientId), std::move(username), std::move(password),
+                                  std::move(persistence));
+}
+
+std::unique_ptr<IMqttShared> CreateSharedClient(std::string connString, std::string clientId, std::string username,
+                                                std::string password) {
+    return std::make_unique<Mqtt>(std::move(connString), std::move(clientId), std::move(username), std::move(password));
+}
+
+std::unique_ptr<IMqtt> CreateBufferedClient(std::string, std::string) {
+    throw Error(ErrorKind::NotSupported, "A buffered client is not available");
+}
+
+} // namespace MqttClientFactory
 } // namespace ChatMqtt

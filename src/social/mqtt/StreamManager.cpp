@@ -97,15 +97,13 @@ Parameters GetParameters(std::string_view list) {
     return parameters;
 }
 
-std::unique_ptr<Platform::ByteStream> CreateTcpStreams(const Parameters& parameters) {
-    auto stream = std::make_unique<Platform::SocketStream>();
-    stream->Connect(parameters.At(PARAM_HOST), ParseInt(parameters.ValueOr(PARAM_PORT, "0")));
-    return stream;
+void CreateTcpStreams(Platform::SocketStream& stream, const Parameters& parameters) {
+    stream.Connect(parameters.At(PARAM_HOST), ParseInt(parameters.ValueOr(PARAM_PORT, "0")));
 }
 
 } // namespace
 
-std::unique_ptr<Platform::ByteStream> CreateStream(std::string_view connStr) {
+void OpenStream(Platform::SocketStream& stream, std::string_view connStr) {
     const size_t schemeEnd = connStr.find(DIV_SCHEME);
     if (schemeEnd == std::string_view::npos)
         throw MalformedConnectionStringException("Could not find :// in the connection string");
@@ -118,7 +116,13 @@ std::unique_ptr<Platform::ByteStream> CreateStream(std::string_view connStr) {
     if (portStart != std::string_view::npos) parameters.Add(PARAM_PORT, std::string(address.substr(portStart + 1)));
     parameters.Add(PARAM_HOST, std::string(address.substr(0, portStart)));
     if (scheme != "TCP") throw UnsupportedProtocolException(scheme + " is not supported at this time.");
-    return CreateTcpStreams(parameters);
+    CreateTcpStreams(stream, parameters);
+}
+
+std::unique_ptr<Platform::ByteStream> CreateStream(std::string_view connStr) {
+    auto stream = std::make_unique<Platform::SocketStream>();
+    OpenStream(*stream, connStr);
+    return stream;
 }
 
 } // namespace StreamFactory

@@ -5,6 +5,10 @@
 #include <mutex>
 #include <thread>
 
+namespace Platform {
+class SocketStream;
+}
+
 namespace ChatMqtt::Core {
 
 class QoSManager;
@@ -46,6 +50,8 @@ namespace StreamFactory {
 
 /// Opens "tcp://host[:port][;key=value]...".
 std::unique_ptr<Platform::ByteStream> CreateStream(std::string_view connStr);
+/// The same, on a stream of the caller's.
+void OpenStream(Platform::SocketStream& stream, std::string_view connStr);
 
 } // namespace StreamFactory
 } // namespace ChatMqtt::Core

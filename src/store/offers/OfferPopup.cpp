@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
-#include "base/NotBuilt.h"
 #include "core/utils/TextFormats.h"
 #include "data/GameData.h"
 #include "data/items/ChestDataItem.h"
@@ -28,7 +27,6 @@ DESCRIBE(OfferPopup,
                 _rewardContainer, _nameLabel, _amountLabel, _hardAmountGroup, _hardAmountLabel, _softAmountGroup,
                 _softAmountLabel, _rarity, _rarityBg, _successFeedback, _endsInKey, _defaultTitle, _confirmPurchaseKey,
                 _purchaseErrorTitle, _purchaseErrorContent),
-         OPTIONAL(_weaponPicture),
          METHODS(Click, Close, ShowChestInfo, GoToNewWeapon, PlaySuccessGlowFeedback, PlaySuccessHardCurrency))
 
 namespace {
@@ -92,12 +90,12 @@ void OfferPopup::ShowWeapon() {
     SetShown(_rarityBg, true);
     const auto card = OfferCard::Of(*_offer, DisplayType::Weapon);
     if (!card) return;
-    if (_weaponPicture) _weaponPicture->SetSprite(card->picture);
     ClearWeaponPreview();
     if (const Ref<SceneObject> preview = card->data->StorePreviewTemplate()) {
-        const Ref<SceneObject> copy =
-            Instantiate(preview, Placement{.parent = _weaponSlot, .position = Vector3::Zero, .active = true});
-        copy->SetLocalScale(copy->LocalScale() * PreviewScale);
+        // At the slot itself: a position given to the copy would be a place in the world.
+        const Ref<SceneObject> copy = Instantiate(preview, Placement{.parent = _weaponSlot, .active = true});
+        copy->SetLocalPose(Vector3::Zero, Quaternion::Identity);
+        copy->SetLocalScale(Vector3::One * PreviewScale);
         copy->SetLayerRecursively(PreviewLayer);
     }
     SetCardReward(Times + ToText(card->quantity), Text::ToUpper(card->data->Title()), card->data->GetRarity());

@@ -58,7 +58,6 @@ private:
     Ref<Engine::SceneObject> _characterGroup, _weaponGroup, _weaponSlot, _weaponTierGroup;
     Ref<Engine::Image> _characterImage;
     /// The weapon's picture, while the menu has no stage for its model.
-    Ref<Engine::Image> _weaponPicture;
     Ref<Engine::Label> _weaponTierLabel;
     Ref<Engine::SceneObject> _costGroup, _hardCurrencyRealCostIcon, _originalCostGroup;
     Ref<Engine::Label> _realCostLabel, _originalCostLabel;

@@ -12,6 +12,7 @@
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/ModelPreview.h"
 #include "ui/loadout/WeaponSkinListItem.h"
 
 using namespace Engine;
@@ -21,7 +22,7 @@ using Purchasing::OrderError;
 DESCRIBE(WeaponSkinsScreen,
          FIELDS(_weaponPivot, _weaponTitle, _skinName, _skinPrice, _buyButton, _equipped, _equip, _listPanel,
                 _skinItemTemplate, _defaultSkinName),
-         OPTIONAL(_lookPicture), METHODS(EquipSkin, BuySkin, OpenFor))
+         METHODS(EquipSkin, BuySkin, OpenFor))
 
 namespace {
 
@@ -102,13 +103,13 @@ void WeaponSkinsScreen::UpdateWeapon() {
     _buyButton->SetActive(_skinPack != nullptr);
     if (_skinPack) SetNumber(_skinPrice, _skinPack->BuyInfo().HardCurrency().Value());
 
-    if (_lookPicture) _lookPicture->SetSprite(look->icon);
     if (!newPreview) return;
     _previewStale = false;
     if (_weaponObject) Destroy(Ref<Object>(_weaponObject));
     _weaponObject = look->storeTemplate
                         ? Instantiate(look->storeTemplate, Placement{.parent = _weaponPivot, .active = true})
                         : nullptr;
+    if (_weaponObject) _weaponObject->SetLayerRecursively(ModelPreview::Layer);
 }
 
 void WeaponSkinsScreen::EquipSkin() {

@@ -45,7 +45,6 @@ private:
 
     Ref<Engine::SceneObject> _weaponPivot;
     /// The selected look's picture, while the menu has no stage to show the model on.
-    Ref<Engine::Image> _lookPicture;
     Ref<Engine::Label> _weaponTitle, _skinName, _skinPrice;
     Ref<Engine::SceneObject> _buyButton, _equipped, _equip, _listPanel, _skinItemTemplate;
     Ref<LocalizationKey> _defaultSkinName;

@@ -14,6 +14,7 @@
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/characters/CharacterUpgradeScreen.h"
+#include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/loadout/CharacterListItem.h"
 #include "ui/shell/NotificationManager.h"
@@ -32,8 +33,6 @@ DESCRIBE(CharacterScreen,
          PROPERTIES(CurrentIndex), METHODS(ItemBuyOnClick))
 
 namespace {
-
-constexpr int PreviewLayer = 8;
 
 User::TutorialStepper& Stepper() {
     return App::PrivateUser()->Tutorial().tutorialStepper;
@@ -203,7 +202,7 @@ void CharacterScreen::UpdateSelected() {
             const Ref<SceneObject> model = Instantiate(preview, _characterPivot);
             model->SetLocalPosition(Vector3::Zero);
             model->SetLocalScale(Vector3::One);
-            model->SetLayerRecursively(PreviewLayer);
+            model->SetLayerRecursively(ModelPreview::Layer);
         }
     }
     _instantiatedItemData = data;
@@ -285,11 +284,8 @@ Routine CharacterScreen::BuyUpgrade() {
     const auto selected = _listItems[static_cast<size_t>(_currentIndex)]->Current();
     const auto level = selected ? selected->GetNextPartUpgrade() : nullptr;
     if (!level) co_return;
-    EnableUpgradeButton(false);
-    if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) {
-        EnableUpgradeButton(true);
-        co_return;
-    }
+    UpgradeFlow::ButtonHold hold(_upgradeButton);
+    if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) co_return;
     const auto character = App::PrivateUser()->Inventory().GetItem<CharacterDataItem>(level->itemId);
     Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeCharacter, 1);
     const UpgradeFlow::CurrencyContext context(
@@ -299,9 +295,9 @@ Routine CharacterScreen::BuyUpgrade() {
     co_await order;
     if (order->IsFaulted()) {
         UpgradeFlow::ShowRefusal(*level);
-        EnableUpgradeButton(true);
         co_return;
     }
+    hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *character);
     if (App::IsValid())
         App::GetAppStateManager()->GoToState(AppState::CharacterUpgrades,

@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
-#include "base/NotBuilt.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"

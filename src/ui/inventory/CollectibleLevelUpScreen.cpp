@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/ModelPreview.h"
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ DESCRIBE(CollectibleStatsElement, FIELDS(_title, _value, _incrementColor), OPTIO
          PROPERTIES(Value, IncrementValue))
 DESCRIBE(CollectibleLevelUpScreen,
          FIELDS(_title, _levelGroup, _amountGroup, _valuesGroup, _tapToContinue, _levelUpScene, _modelPivot, _amountBar,
-                _statsElementTemplate, _slotAnimator, _skillScaleSize),
+                _statsElementTemplate, _slotAnimator, _skillScaleSize, _parameterNames),
          METHODS(SkipAnimation))
 
 namespace {
@@ -85,7 +86,7 @@ void CollectibleStatsElement::SetFormatedValue(float value) {
 void CollectibleStatsElement::Show() {
     const float gain = RoundedIncrement(_currentIncrement);
     std::string text = FormatNumber(_currentValue);
-    if (gain > 0) text += " <color=" + _incrementColor.ToHexRgb() + ">+" + FormatNumber(gain) + "</color>";
+    if (gain > 0) text += " <color=#" + _incrementColor.ToHexRgb() + ">+" + FormatNumber(gain) + "</color>";
     _value->SetText(text);
 }
 
@@ -108,6 +109,7 @@ CollectibleLevelUpScreen::Changes(const TypeInfo& record, const void* before, co
 }
 
 void CollectibleLevelUpScreen::OnEnabled() {
+    _shownState = App::GetAppStateManager()->CurrentState();
     _skipped = false;
     _collectible = UpgradedCollectible;
     _levelUpScene->SetActive(true);
@@ -125,7 +127,7 @@ void CollectibleLevelUpScreen::OnEnabled() {
         const Ref<CollectibleStatsElement> row = Instantiate(_statsElementTemplate, _valuesGroup);
         row->GetObject().SetLocalPose(Vector3::Zero, Quaternion::Identity);
         row->GetObject().SetLocalScale(Vector3::One);
-        row->SetTitle(field.name);
+        row->SetTitle(_parameterNames.Get(field.name));
         row->SetValue(field.before);
         row->SetIncrementValue(field.after - field.before);
         row->GetObject().SetActive(false);
@@ -150,6 +152,7 @@ void CollectibleLevelUpScreen::UpdateModel() {
     if (!preview) return;
     _modelInstance = Instantiate(preview, _modelPivot);
     _modelInstance->SetLocalPose(Vector3::Zero, Quaternion::Identity);
+    _modelInstance->SetLayerRecursively(ModelPreview::Layer);
     Log::Info("Create model");
 }
 
@@ -189,10 +192,13 @@ bool CollectibleLevelUpScreen::AnyTouchDown() const {
 }
 
 void CollectibleLevelUpScreen::OnFrame() {
+    // The top bar's back button or the back key can leave the state first; the screen goes with it.
+    if (App::GetAppStateManager()->CurrentState() != _shownState) return GetObject().SetActive(false);
     if (!_canSkip || !AnyTouchDown()) return;
-    if (_finished)
+    if (_finished) {
         App::GetAppStateManager()->GoToPreviousState();
-    else
+        GetObject().SetActive(false);
+    } else
         SkipAnimation();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "base/Fields.h"
+#include "core/AppState.h"
+#include "core/localization/LocalizationGroup.h"
 #include "ui/UiTypes.h"
 
 #include <string>
@@ -75,6 +77,8 @@ private:
     Ref<CollectibleStatsElement> _statsElementTemplate;
     Ref<Engine::Tweener> _slotAnimator;
     float _skillScaleSize = 1;
+    /// The statistics' names, by the record's field names.
+    Utils::LocalizationGroup _parameterNames;
 
     std::shared_ptr<BaseItem> _collectible;
     const TypeInfo* _paramsType = nullptr;
@@ -83,6 +87,7 @@ private:
     std::vector<Ref<CollectibleStatsElement>> _statsElementList;
     Ref<Engine::SceneObject> _modelInstance;
     bool _canSkip = false, _skipped = false, _finished = false;
+    Constants::AppState _shownState{};
 };
 
 template <class Params>

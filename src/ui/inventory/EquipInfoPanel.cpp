@@ -20,8 +20,7 @@ DESCRIBE(EquipInfoPanel,
          FIELDS(_equipButton, _equippedButton, _name, _tier, _unlock, _power, _powerDeltaUp, _level, _levelBg,
                 _unlockGroup, _notFoundGroup, _upgradeDeltaGroup, _compareUpGroup, _compareDownGroup, _compareGroup,
                 _tutorialHand, _tierKey, _rarity, _rarityBg, _levelTag, _levelOutline, _skinsButton),
-         OPTIONAL(_powerGroup),
-         METHODS(SetupWeapon, SetupConsumable, SetupPart, EquipOnClick, ShowSkins, EnableCompare, DisableCompare))
+         OPTIONAL(_powerGroup), METHODS(EquipOnClick, ShowSkins))
 
 namespace {
 
@@ -53,7 +52,7 @@ void EquipInfoPanel::SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPar
     _current = std::move(weapon);
     _currentConsumable = nullptr;
     _part = part;
-    _comparing = false;
+    StopComparing();
     if (!_current) return;
     const WeaponDataItem& item = *_current;
     _name->SetText(item.Data()->Title());
@@ -66,7 +65,7 @@ void EquipInfoPanel::SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPar
     SetNumber(_power, item.Power());
     _upgradeDeltaGroup->SetActive(item.CanUpgrade(part));
     SetNumber(_powerDeltaUp, item.GetPowerDeltaFromPartUpgrade(part));
-    CompareStep();
+    Redraw();
     ShowMembership(item.GetUniqueId(), item.Owned());
     _skinsButton->SetActive(item.Data()->HasSkins() && item.Owned());
 }
@@ -75,7 +74,7 @@ void EquipInfoPanel::Setup(std::shared_ptr<ConsumableDataItem> item) {
     _currentConsumable = std::move(item);
     _current = nullptr;
     _part = WeaponPart::master;
-    _comparing = false;
+    StopComparing();
     if (!_currentConsumable) return;
     const ConsumableDataItem& consumable = *_currentConsumable;
     _name->SetText(consumable.Data()->Title());
@@ -119,20 +118,10 @@ void EquipInfoPanel::ShowMembership(UniqueId id, bool owned) {
     _equippedButton->SetActive(owned && inLoadout);
 }
 
-void EquipInfoPanel::EnableCompare() {
-    _comparing = true;
-    CompareStep();
-}
-
-void EquipInfoPanel::DisableCompare() {
-    _comparing = false;
-    CompareStep();
-}
-
-void EquipInfoPanel::CompareStep() {
+void EquipInfoPanel::Redraw() {
     for (const Ref<SceneObject>& group : {_compareGroup, _compareUpGroup, _compareDownGroup}) group->SetActive(false);
     // Nothing to compare while a power-up is shown, or with no equipped weapon of this category.
-    if (!_comparing || !_current || _current->Equipped()) return;
+    if (!Comparing() || !_current || _current->Equipped()) return;
     for (const auto& partner : App::PrivateUser()->Inventory().EquippedWeapons())
         if (partner->Category() == _current->Category()) {
             if (partner->Power() == _current->Power()) _upgradeDeltaGroup->SetActive(false);

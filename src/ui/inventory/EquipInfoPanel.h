@@ -1,31 +1,20 @@
 #pragma once
 #include "core/UniqueId.h"
-#include "data/items/ItemKinds.h"
-#include "ui/UiTypes.h"
-
-class ConsumableDataItem;
-class WeaponDataItem;
+#include "ui/inventory/ArmouryItemPanel.h"
 
 /// Who the selected weapon or power-up is: name, tier, rarity, level, power and what the next upgrade adds, the
 /// league that unlocks it, and the way to a loadout that it fits.
-class EquipInfoPanel final : public Engine::Component {
+class EquipInfoPanel final : public ArmouryItemPanel {
     ENGINE_COMPONENT(EquipInfoPanel)
 
 public:
-    using WeaponPart = WeaponPartIdentifier;
-
-    void Setup(std::shared_ptr<WeaponDataItem> weapon);
-    // For the screens' selection events.
-    void SetupWeapon(std::shared_ptr<WeaponDataItem> weapon) { Setup(std::move(weapon)); }
-    void SetupConsumable(std::shared_ptr<ConsumableDataItem> item) { Setup(std::move(item)); }
-    void SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPart part);
-    void Setup(std::shared_ptr<ConsumableDataItem> item);
+    void Setup(std::shared_ptr<WeaponDataItem> weapon) override;
+    void SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPart part) override;
+    void Setup(std::shared_ptr<ConsumableDataItem> item) override;
     /// Opens the loadout window on a loadout and slot that the item fits, to be confirmed there.
     void EquipOnClick();
     /// The weapon's skins.
     void ShowSkins();
-    void EnableCompare();
-    void DisableCompare();
     void ForceTutorialHand(bool enable) { _forceTutorialHand = enable; }
 
     /// The loadout and slot that the equip button opens.
@@ -36,7 +25,7 @@ private:
     void ShowLock(int unlockLeague, bool owned);
     void ShowMembership(UniqueId id, bool owned);
     /// Hides the upgrade's gain when comparing with an equipped weapon of the same power.
-    void CompareStep();
+    void Redraw() override;
 
     Ref<Engine::SceneObject> _equipButton, _equippedButton;
     Ref<Engine::Label> _name, _tier, _unlock, _power, _powerDeltaUp, _level, _rarity;
@@ -51,6 +40,5 @@ private:
     std::shared_ptr<WeaponDataItem> _current;
     std::shared_ptr<ConsumableDataItem> _currentConsumable;
     WeaponPart _part = WeaponPart::master;
-    bool _comparing = false;
     bool _forceTutorialHand = false;
 };

@@ -15,6 +15,7 @@
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/inventory/WeaponList.h"
 #include "ui/inventory/WeaponUpgradeScreen.h"
@@ -39,7 +40,6 @@ DESCRIBE(InventoryScreen,
 
 namespace {
 
-constexpr int PreviewLayer = 8;
 constexpr float GlideSpeed = 2;
 
 User::TutorialStepper& Stepper() {
@@ -378,7 +378,7 @@ void InventoryScreen::InstantiatePreview(Ref<SceneObject> previewTemplate, Uniqu
         _spawnedWeapon->SetActive(true);
         _spawnedWeapon->SetLocalPose(Vector3::Zero, Quaternion::Identity);
         _spawnedWeapon->SetLocalScale(Vector3::One);
-        _spawnedWeapon->SetLayerRecursively(PreviewLayer);
+        _spawnedWeapon->SetLayerRecursively(ModelPreview::Layer);
     }
     _instantiatedItemId = itemId;
 }
@@ -401,7 +401,7 @@ void InventoryScreen::OnItemSkinChanged(BaseItem& item) {
     ResetPivot();
     _spawnedWeapon = Instantiate(_selected->StoreWeaponTemplate(), _weaponPivot);
     _spawnedWeapon->SetActive(true);
-    _spawnedWeapon->SetLayerRecursively(PreviewLayer);
+    _spawnedWeapon->SetLayerRecursively(ModelPreview::Layer);
 }
 
 void InventoryScreen::SetSilencer(bool on) {
@@ -452,11 +452,8 @@ void InventoryScreen::BuyUpgrade() {
 template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr<Item> item) {
     const auto level = item->GetNextPartUpgrade();
     if (!level) co_return;
-    EnableUpgradeButton(false);
-    if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) {
-        EnableUpgradeButton(true);
-        co_return;
-    }
+    UpgradeFlow::ButtonHold hold(_upgradeButton);
+    if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) co_return;
     constexpr bool isWeapon = std::is_same_v<Item, WeaponDataItem>;
     if constexpr (isWeapon)
         for (int step = 1; step <= 5; ++step) Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, step);
@@ -469,9 +466,9 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
     co_await order;
     if (order->IsFaulted()) {
         UpgradeFlow::ShowRefusal(*level);
-        EnableUpgradeButton(true);
         co_return;
     }
+    hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *item);
     ShowUpgradeScreen(item, before);
     _buySuccess.Raise();

@@ -12,6 +12,10 @@ class TextureImage;
 class ModelPreview final : public Engine::Component {
     ENGINE_COMPONENT(ModelPreview)
 
+public:
+    /// What the preview stages' cameras see, unless a stage names another.
+    static constexpr int Layer = 8;
+
 protected:
     void OnCreated() override;
     void OnDestroyed() override;

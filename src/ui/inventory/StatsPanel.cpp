@@ -14,10 +14,8 @@ DESCRIBE(WeaponStat,
          FIELDS(_glowMarginX, _glowMarginY, _content, _upArrow, _downArrow, _downCompareArrow, _currentLabel,
                 _deltaLabel, _attributeSlider, _attributeDeltaSlider, _deltaGlow, _format),
          PROPERTIES(Attribute, AttributeDelta))
-DESCRIBE(StatsPanel,
-         FIELDS(_damage, _range, _scope, _reload, _firerate, _magazine, _hp, _duration, _damageReduction,
-                _compareWithLabel, _compareWithKey),
-         PROPERTIES(Comparing), METHODS(SetupWeapon, SetupConsumable, SetupPart, EnableCompare, DisableCompare))
+DESCRIBE(StatsPanel, FIELDS(_damage, _range, _scope, _reload, _firerate, _magazine, _hp, _duration, _damageReduction,
+                            _compareWithLabel, _compareWithKey))
 
 namespace {
 
@@ -140,24 +138,14 @@ void StatsPanel::Setup(std::shared_ptr<WeaponDataItem> weapon) {
 void StatsPanel::SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPart part) {
     _currentPart = part;
     _currentWeapon = std::move(weapon);
-    _comparing = false;
+    StopComparing();
     if (_currentWeapon) UpdatePanel(*_currentWeapon, part);
 }
 
 void StatsPanel::Setup(std::shared_ptr<ConsumableDataItem> item) {
     _currentConsumable = std::move(item);
-    _comparing = false;
+    StopComparing();
     if (_currentConsumable) UpdatePanel(*_currentConsumable);
-}
-
-void StatsPanel::EnableCompare() {
-    _comparing = true;
-    Redraw();
-}
-
-void StatsPanel::DisableCompare() {
-    _comparing = false;
-    Redraw();
 }
 
 void StatsPanel::Redraw() {
@@ -165,8 +153,8 @@ void StatsPanel::Redraw() {
 }
 
 void StatsPanel::ShowCompareWith(const std::string& title) {
-    _compareWithLabel->GetObject().SetActive(_comparing);
-    _compareWithLabel->SetText(_comparing ? _compareWithKey->GetLocalized(title) : "");
+    _compareWithLabel->GetObject().SetActive(Comparing());
+    _compareWithLabel->SetText(Comparing() ? _compareWithKey->GetLocalized(title) : "");
 }
 
 void StatsPanel::UpdatePanel(const WeaponDataItem& weapon, WeaponPart part) {
@@ -183,7 +171,7 @@ void StatsPanel::UpdatePanel(const WeaponDataItem& weapon, WeaponPart part) {
             break;
         }
     _sameWeapon = partner && partner->Data()->Info().name == weapon.Data()->Info().name;
-    const bool compare = _comparing && partner && !_sameWeapon;
+    const bool compare = Comparing() && partner && !_sameWeapon;
     ShowCompareWith(partner ? partner->Data()->Title() : weapon.Data()->Title());
     const WeaponParams& other = partner ? partner->CurrentAttributes() : current;
 

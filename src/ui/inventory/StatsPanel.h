@@ -1,9 +1,5 @@
 #pragma once
-#include "data/items/ItemKinds.h"
-#include "ui/UiTypes.h"
-
-class ConsumableDataItem;
-class WeaponDataItem;
+#include "ui/inventory/ArmouryItemPanel.h"
 namespace Engine {
 class Slider;
 }
@@ -50,30 +46,21 @@ private:
     float width = 0, widthDelta = 0;
 };
 
-/// The statistics of the selected weapon or power-up, with what the next upgrade of a part would give.
-class StatsPanel final : public Engine::Component {
+/// The statistics of the selected weapon or power-up, with what the next upgrade of a part would give. It compares with
+/// the equipped weapon of the shown weapon's category.
+class StatsPanel final : public ArmouryItemPanel {
     ENGINE_COMPONENT(StatsPanel)
 
 public:
-    using WeaponPart = WeaponPartIdentifier;
-
-    void Setup(std::shared_ptr<WeaponDataItem> weapon);
-    // For the screens' selection events.
-    void SetupWeapon(std::shared_ptr<WeaponDataItem> weapon) { Setup(std::move(weapon)); }
-    void SetupConsumable(std::shared_ptr<ConsumableDataItem> item) { Setup(std::move(item)); }
-    void SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPart part);
-    void Setup(std::shared_ptr<ConsumableDataItem> item);
-    /// Compares with the equipped weapon of the shown weapon's category.
-    void EnableCompare();
-    void DisableCompare();
-
-    bool Comparing() const { return _comparing; }
+    void Setup(std::shared_ptr<WeaponDataItem> weapon) override;
+    void SetupPart(std::shared_ptr<WeaponDataItem> weapon, WeaponPart part) override;
+    void Setup(std::shared_ptr<ConsumableDataItem> item) override;
 
 private:
     void UpdatePanel(const WeaponDataItem& weapon, WeaponPart part);
     void UpdatePanel(const ConsumableDataItem& item);
     void ShowCompareWith(const std::string& title);
-    void Redraw();
+    void Redraw() override;
 
     Ref<WeaponStat> _damage, _range, _scope, _reload, _firerate, _magazine, _hp, _duration, _damageReduction;
     Ref<Engine::Label> _compareWithLabel;
@@ -82,6 +69,5 @@ private:
     std::shared_ptr<WeaponDataItem> _currentWeapon;
     std::shared_ptr<ConsumableDataItem> _currentConsumable;
     WeaponPart _currentPart = WeaponPart::master;
-    bool _comparing = false;
     bool _sameWeapon = false;
 };

@@ -6,6 +6,7 @@
 #include "data/items/UpgradeStep.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
+#include "engine/ui/Button.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
@@ -33,6 +34,14 @@ void ShowRefusal(const UpgradeStep& level) {
     } else if (const auto error = popups.ShowScreen<ErrorPopup>()) {
         error->Setup(Localized("upgrade.error-title"), Localized("upgrade.error"));
     }
+}
+
+ButtonHold::ButtonHold(Ref<Engine::Button> button) : _button(std::move(button)) {
+    if (_button) _button->SetInteractable(false);
+}
+
+ButtonHold::~ButtonHold() {
+    if (_button && !_succeeded) _button->SetInteractable(true);
 }
 
 bool CheckCanBuy(const UpgradeStep& level, Purchasing::Currency currency) {

@@ -1,8 +1,12 @@
 #pragma once
+#include "base/Ref.h"
 #include "store/Purchasing.h"
 
 #include <string>
 
+namespace Engine {
+class Button;
+}
 class CharacterDataItem;
 class ConsumableDataItem;
 class WeaponDataItem;
@@ -30,6 +34,21 @@ public:
     ~CurrencyContext();
     CurrencyContext(const CurrencyContext&) = delete;
     CurrencyContext& operator=(const CurrencyContext&) = delete;
+};
+
+/// Keeps an upgrade button disabled while its order is checked and placed. The button comes back when the hold
+/// ends, unless the order went through: then the presentation that follows takes over the screen.
+class ButtonHold {
+public:
+    explicit ButtonHold(Ref<Engine::Button> button);
+    ~ButtonHold();
+    ButtonHold(const ButtonHold&) = delete;
+    ButtonHold& operator=(const ButtonHold&) = delete;
+    void Succeeded() { _succeeded = true; }
+
+private:
+    Ref<Engine::Button> _button;
+    bool _succeeded = false;
 };
 
 } // namespace UpgradeFlow

@@ -1,6 +1,7 @@
 #include "ui/inventory/WeaponPartsPanel.h"
 
 #include "app/App.h"
+#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
 #include "core/TutorialSteps.h"
 #include "data/items/WeaponDataItem.h"
@@ -11,6 +12,7 @@
 #include "store/Store.h"
 #include "store/ui/PartListItem.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/CollectibleLevelUpScreen.h"
 #include "ui/inventory/UpgradeFlow.h"
 
 using namespace Engine;
@@ -20,7 +22,7 @@ namespace Tutorial = Constants::TutorialSteps;
 DESCRIBE(WeaponPartsPanel,
          FIELDS(_listItem, _content, _onSelect, _buySuccess, _canUpgradeButton, _cantUpgradeButton, _tutorialHand,
                 _canUpgradeCards, _canUpgradeCost, _canXpReward, _cantUpgradeCards, _cantUpgradeCost, _cantXpReward),
-         PROPERTIES(CurrentIndex, Buying), METHODS(OnWeaponSelected, RefreshList, BuyUpgrade))
+         OPTIONAL(_levelUpScreen), PROPERTIES(CurrentIndex, Buying), METHODS(OnWeaponSelected, RefreshList, BuyUpgrade))
 
 namespace {
 
@@ -161,6 +163,7 @@ Routine WeaponPartsPanel::Purchase(std::shared_ptr<WeaponUpgradeLevel> level) {
     const auto weapon = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(level->itemId);
     const UpgradeFlow::CurrencyContext context(
         "WeaponUpgrade", UpgradeFlow::ItemBought(weapon->Data()->Info().name, level->PartName(), level->level));
+    const WeaponParams before = weapon->CurrentAttributes();
     const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
     co_await order;
     if (order->IsFaulted()) {
@@ -169,4 +172,13 @@ Routine WeaponPartsPanel::Purchase(std::shared_ptr<WeaponUpgradeLevel> level) {
     }
     UpgradeFlow::ReportUpgrade(*level, *weapon);
     _buySuccess.Raise();
+    ShowLevelUp(weapon, before);
+}
+
+/// Over the armoury, as the weapon's own level is; a tap at its end comes back here.
+void WeaponPartsPanel::ShowLevelUp(std::shared_ptr<WeaponDataItem> weapon, const WeaponParams& before) {
+    if (!_levelUpScreen) return;
+    const WeaponParams after = weapon->CurrentAttributes();
+    App::GetAppStateManager()->GoToState(Constants::AppState::WeaponUpgrades);
+    _levelUpScreen->Present(std::move(weapon), before, after);
 }

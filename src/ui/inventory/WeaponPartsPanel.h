@@ -3,8 +3,10 @@
 #include "engine/scene/SceneEvent.h"
 #include "ui/UiTypes.h"
 
+class CollectibleLevelUpScreen;
 class PartListItem;
 class WeaponDataItem;
+struct WeaponParams;
 struct WeaponUpgradeLevel;
 namespace Engine {
 class Renderer;
@@ -40,12 +42,15 @@ private:
     WeaponPart SelectedPart() const;
     std::shared_ptr<WeaponUpgradeLevel> NextLevel(WeaponPart part) const;
     Routine Purchase(std::shared_ptr<WeaponUpgradeLevel> level);
+    void ShowLevelUp(std::shared_ptr<WeaponDataItem> weapon, const WeaponParams& before);
 
     Ref<PartListItem> _listItem;
     Ref<Engine::SceneObject> _content;
     SceneEvent<std::shared_ptr<WeaponDataItem>, WeaponPartIdentifier> _onSelect;
     SceneEvent<> _buySuccess;
     Ref<Engine::SceneObject> _canUpgradeButton, _cantUpgradeButton, _tutorialHand;
+    /// Tells what a bought part changed in the weapon's statistics.
+    Ref<CollectibleLevelUpScreen> _levelUpScreen;
     Ref<Engine::Label> _canUpgradeCards, _canUpgradeCost, _canXpReward, _cantUpgradeCards, _cantUpgradeCost,
         _cantXpReward;
 

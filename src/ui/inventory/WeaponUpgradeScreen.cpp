@@ -70,13 +70,14 @@ void UpgradePresentation::Finish() {
 
 void WeaponUpgradeScreen::ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) {
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
-    if (const auto weapon = std::dynamic_pointer_cast<UpgradeScreenWeaponStateParameter>(parameter)) {
+    // Without one of its own parameters the state belongs to another presentation, such as a part's level-up.
+    if (const auto weapon = std::dynamic_pointer_cast<UpgradeScreenWeaponStateParameter>(parameter))
         Setup(*weapon->Weapon, weapon->TempWeaponParams);
-        PlayUpgradeWpnConsumableAnimation();
-    } else if (const auto consumable = std::dynamic_pointer_cast<UpgradeScreenConsumableStateParameter>(parameter)) {
+    else if (const auto consumable = std::dynamic_pointer_cast<UpgradeScreenConsumableStateParameter>(parameter))
         Setup(*consumable->Consumable, consumable->TempConsumableParams);
-        PlayUpgradeWpnConsumableAnimation();
-    }
+    else
+        return;
+    PlayUpgradeWpnConsumableAnimation();
     Show();
 }
 

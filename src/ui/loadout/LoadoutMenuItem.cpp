@@ -22,14 +22,20 @@ using Purchasing::OrderError;
 using enum User::LoadoutSlots;
 using PackCategory = StorePackData::PackCategory;
 
-DESCRIBE(LoadoutMenuItem::Slot, FIELDS(entry, empty, emptySelected, flash))
 DESCRIBE(LoadoutMenuItem,
-         FIELDS(_slots, _newLoadoutPanel, _loadoutPanel, _hardCurrencyIcon, _cost, _purchaseErrorTitle,
-                _purchaseErrorContent, _confirmPurchaseKey, _characterTitle, _categoryTitle, _categoryTitleShadow),
+         FIELDS(_character, _primaryWeapon, _secondaryWeapon, _powerUp1, _powerUp2, _characterEmpty,
+                _primaryWeaponEmpty, _secondaryWeaponEmpty, _powerUp1Empty, _powerUp2Empty, _characterEmptySelected,
+                _primaryWeaponEmptySelected, _secondaryWeaponEmptySelected, _powerUp1EmptySelected,
+                _powerUp2EmptySelected),
+         FIELDS(_newLoadoutPanel, _loadoutPanel, _hardCurrencyIcon, _cost, _purchaseErrorTitle, _purchaseErrorContent,
+                _confirmPurchaseKey, _characterTitle, _categoryTitle, _categoryTitleShadow),
          FIELDS(_characterTitlePanel, _categoryTitlePanel, _characterLoadoutGlow, _loadoutOutlineTop,
                 _loadoutOutlineBottom, _hasSynergy, _noSynergy, _noMatchText, _synergyDamageIncrease,
-                _synergyDamageIncreaseKey, _characterSynergyImage, _weaponSynergyImage, _isValid),
-         METHODS(SlotSelected, BuyNewLoadout))
+                _synergyDamageIncreaseKey, _characterSynergyImage, _weaponSynergyImage, _isValid,
+                _flashFeedbackCharacter, _flashFeedbackPrimaryWeapon, _flashFeedbackSecondaryWeapon,
+                _flashFeedbackPowerUp1, _flashFeedbackPowerUp2),
+         METHODS(CharacterSelected, PrimaryWeaponSelected, SecondaryWeaponSelected, PowerUp1Selected, PowerUp2Selected,
+                 BuyNewLoadout))
 DESCRIBE(LoadoutPowerUpItem,
          FIELDS(_thumbFilled, _thumbEmpty, _amountFilled, _amountEmpty, _filled, _empty, _emptyNoIcon))
 
@@ -81,17 +87,30 @@ void LoadoutMenuItem::Setup(std::shared_ptr<User::Loadout> loadout, int loadoutI
     ShowLoadout(true);
 }
 
+LoadoutMenuItem::SlotView LoadoutMenuItem::SlotAt(LoadoutSlots slot) const {
+    switch (slot) {
+    case Character: return {_character, _characterEmpty, _characterEmptySelected, _flashFeedbackCharacter};
+    case PrimaryWeapon:
+        return {_primaryWeapon, _primaryWeaponEmpty, _primaryWeaponEmptySelected, _flashFeedbackPrimaryWeapon};
+    case SecondaryWeapon:
+        return {_secondaryWeapon, _secondaryWeaponEmpty, _secondaryWeaponEmptySelected, _flashFeedbackSecondaryWeapon};
+    case PowerUp1: return {_powerUp1, _powerUp1Empty, _powerUp1EmptySelected, _flashFeedbackPowerUp1};
+    case PowerUp2: return {_powerUp2, _powerUp2Empty, _powerUp2EmptySelected, _flashFeedbackPowerUp2};
+    }
+    return {};
+}
+
 void LoadoutMenuItem::ShowLoadout(bool battle) {
     _newLoadoutPanel->SetActive(false);
     _loadoutPanel->SetActive(true);
-    for (const LoadoutSlots slot : AllSlots) SetupSlot(slot, battle);
     SetupCharacter(battle);
     SetupWeapons(battle);
+    SetupConsumables(battle);
     SetupSynergy(_loadout->HasSynergy());
 }
 
 void LoadoutMenuItem::SetupSlot(LoadoutSlots slot, bool battle) {
-    const Slot& view = SlotAt(slot);
+    const SlotView view = SlotAt(slot);
     const auto item = _loadout->GetItemOnSlot(slot);
     view.empty->SetActive(item == nullptr);
     SetShown(view.entry, item != nullptr);
@@ -105,6 +124,7 @@ void LoadoutMenuItem::SetupSlot(LoadoutSlots slot, bool battle) {
 }
 
 void LoadoutMenuItem::SetupCharacter(bool battle) {
+    SetupSlot(Character, battle);
     const auto& character = _loadout->character;
     for (const Ref<Image> image : {_characterTitlePanel, _characterLoadoutGlow, _loadoutOutlineTop})
         SetShown(image, character != nullptr);
@@ -123,6 +143,8 @@ void LoadoutMenuItem::SetupCharacter(bool battle) {
 }
 
 void LoadoutMenuItem::SetupWeapons(bool battle) {
+    SetupSlot(PrimaryWeapon, battle);
+    SetupSlot(SecondaryWeapon, battle);
     SetShown(_categoryTitlePanel, _loadout->IsValid());
     const auto weapon = PrimaryOf(*_loadout);
     if (!weapon) return;
@@ -134,6 +156,11 @@ void LoadoutMenuItem::SetupWeapons(bool battle) {
     _categoryTitle->SetColor(look.colorTitle);
     _categoryTitle->SetShadowColor(look.rarity == Rarity::legendary ? _categoryTitleShadow : Color::Clear);
     _categoryTitlePanel->SetColor(look.colorTitleGlow);
+}
+
+void LoadoutMenuItem::SetupConsumables(bool battle) {
+    SetupSlot(PowerUp1, battle);
+    SetupSlot(PowerUp2, battle);
 }
 
 void LoadoutMenuItem::SetupSynergy(bool has) {
@@ -187,7 +214,7 @@ void LoadoutMenuItem::SlotSelected(LoadoutSlots slot) {
 
 void LoadoutMenuItem::FlashFeedback(int loadoutIndex, LoadoutSlots slot) {
     if (!GetObject().ActiveInHierarchy() || loadoutIndex != _loadoutIndex) return;
-    if (static_cast<size_t>(slot) < _slots.size()) StartRoutine(PlayLoadoutSlotFeedback(SlotAt(slot).flash));
+    if (const Ref<Tweener> flash = SlotAt(slot).flash) StartRoutine(PlayLoadoutSlotFeedback(flash));
 }
 
 Routine LoadoutMenuItem::PlayLoadoutSlotFeedback(Ref<Tweener> flash) {

@@ -14,14 +14,6 @@ class LoadoutMenuItem final : public Engine::Component {
 public:
     using LoadoutSlots = User::LoadoutSlots;
 
-    /// What one of the five slots is drawn with.
-    struct Slot {
-        DESCRIBED(Slot)
-        Ref<CharacterListItem> entry;
-        Ref<Engine::SceneObject> empty, emptySelected;
-        Ref<Engine::Tweener> flash;
-    };
-
     /// A slot was tapped: its item or null, the loadout's index, the slot, and whether to highlight it (never).
     Event<std::shared_ptr<BaseItem>, int, LoadoutSlots, bool> EventLoadoutSelected;
     Event<int> EventLoadoutPurchased;
@@ -38,15 +30,29 @@ public:
     void UpdateWeaponNewTag();
     void UpdateConsumableNewTag();
 
-    void SlotSelected(LoadoutSlots slot);
+    /// The slots' buttons.
+    void CharacterSelected() { SlotSelected(LoadoutSlots::Character); }
+    void PrimaryWeaponSelected() { SlotSelected(LoadoutSlots::PrimaryWeapon); }
+    void SecondaryWeaponSelected() { SlotSelected(LoadoutSlots::SecondaryWeapon); }
+    void PowerUp1Selected() { SlotSelected(LoadoutSlots::PowerUp1); }
+    void PowerUp2Selected() { SlotSelected(LoadoutSlots::PowerUp2); }
     void BuyNewLoadout();
 
 private:
-    Slot& SlotAt(LoadoutSlots slot) { return _slots.at(static_cast<size_t>(slot)); }
+    /// What one of the five slots is drawn with.
+    struct SlotView {
+        Ref<CharacterListItem> entry;
+        Ref<Engine::SceneObject> empty, emptySelected;
+        Ref<Engine::Tweener> flash;
+    };
+
+    SlotView SlotAt(LoadoutSlots slot) const;
+    void SlotSelected(LoadoutSlots slot);
     void ShowLoadout(bool battle);
     void SetupSlot(LoadoutSlots slot, bool battle);
     void SetupCharacter(bool battle);
     void SetupWeapons(bool battle);
+    void SetupConsumables(bool battle);
     void SetupSynergy(bool has);
     void SetSelected(LoadoutSlots selected);
     void UpdateNewTag(LoadoutSlots slot);
@@ -57,8 +63,15 @@ private:
     void ShowCantBuyPopup(Purchasing::OrderError error, Purchasing::Currency currency);
     void ShowPurchaseError();
 
-    /// In the order of `LoadoutSlots`.
-    std::array<Slot, 5> _slots;
+    Ref<CharacterListItem> _character, _primaryWeapon, _secondaryWeapon, _powerUp1, _powerUp2;
+    /// What an empty slot shows, and its mark while it is the one being edited.
+    Ref<Engine::SceneObject> _characterEmpty, _primaryWeaponEmpty, _secondaryWeaponEmpty, _powerUp1Empty,
+        _powerUp2Empty;
+    Ref<Engine::SceneObject> _characterEmptySelected, _primaryWeaponEmptySelected, _secondaryWeaponEmptySelected,
+        _powerUp1EmptySelected, _powerUp2EmptySelected;
+    /// The slots' flashes when their item changes.
+    Ref<Engine::Tweener> _flashFeedbackCharacter, _flashFeedbackPrimaryWeapon, _flashFeedbackSecondaryWeapon,
+        _flashFeedbackPowerUp1, _flashFeedbackPowerUp2;
     Ref<Engine::SceneObject> _newLoadoutPanel, _loadoutPanel, _hardCurrencyIcon;
     Ref<Engine::Label> _cost;
     Ref<LocalizationKey> _purchaseErrorTitle, _purchaseErrorContent, _confirmPurchaseKey;

@@ -1,5 +1,6 @@
 #include "ui/shell/LayoutHelpers.h"
 
+#include "engine/math/Curve.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layouts.h"
 #include "engine/ui/ScrollView.h"
@@ -19,6 +20,7 @@ DESCRIBE(HorizontalScrollPaging, FIELDS(_scrollRect), PROPERTIES(CurrentPageInde
 DESCRIBE(UVImageScaler, FIELDS(_canvas, _image), METHODS(SetUVRect))
 DESCRIBE(TileDecal, FIELDS(_canvas, _tileImage, _decalObj, rows, columns), METHODS(SetGrid))
 DESCRIBE(GradientBlock, FIELDS(_gradientEffect))
+DESCRIBE(GradientUIBar, FIELDS(_uiBlock, _content), PROPERTIES(Blocks))
 
 // ---- Notches ----
 
@@ -191,4 +193,17 @@ void TileDecal::SetGrid() {
 void GradientBlock::SetUp(Color left, Color right) {
     _gradientEffect->SetColor(Color::White);
     _gradientEffect->SetGradient({left, right}, Axis::Horizontal);
+}
+
+void GradientUIBar::SetUpGradient(const Gradient& gradient) {
+    // Blocks left from an earlier gradient would make the bar twice as long.
+    for (const Ref<GradientBlock>& block : _blocks)
+        if (block) Destroy(Ref<Object>(block->GetObject()));
+    _blocks.clear();
+    for (size_t key = 0; key + 1 < gradient.keys.size(); ++key) {
+        const Ref<GradientBlock> block = Instantiate(_uiBlock, _content);
+        block->GetObject().SetActive(true);
+        block->SetUp(gradient.keys[key].color, gradient.keys[key + 1].color);
+        _blocks.push_back(block);
+    }
 }

@@ -4,6 +4,8 @@
 #include "engine/ui/Pointer.h"
 #include "ui/UiTypes.h"
 
+struct Gradient;
+
 namespace Engine {
 class GridLayout;
 class TextureImage;
@@ -173,4 +175,19 @@ public:
 
 private:
     Ref<Engine::Image> _gradientEffect;
+};
+
+/// A colour gradient drawn as a row of blocks, one from each key to the next.
+class GradientUIBar final : public Engine::Component {
+    ENGINE_COMPONENT(GradientUIBar)
+
+public:
+    /// Replaces the blocks of an earlier gradient; the keys' times play no part.
+    void SetUpGradient(const Gradient& gradient);
+    int Blocks() const { return static_cast<int>(_blocks.size()); }
+
+private:
+    Ref<GradientBlock> _uiBlock;
+    Ref<Engine::SceneObject> _content;
+    std::vector<Ref<GradientBlock>> _blocks;
 };

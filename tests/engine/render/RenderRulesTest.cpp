@@ -101,9 +101,20 @@ TEST(Particles, FastOnesHitTheWorldFromAMovedShape) {
 }
 
 TEST(ShaderSource, RefusesWhatItDoesNotUnderstand) {
-    for (const char* text :
-         {"void main() {}", "#pragma pass blend=Wet", "#pragma pass colour=1", "#pragma pass\n#pragma value _A one"})
+    for (const char* text : {"void main() {}", "#pragma pass blend=Wet", "#pragma pass colour=1",
+                             "#pragma pass\n#pragma value _A one", "#pragma passes 0", "#pragma passes 2.5",
+                             "#pragma passes 17", "#pragma passes two", "#pragma passes 2 blend=Wet"})
         EXPECT_THROW(ShaderSource::Parse(text), Error) << text;
+}
+
+TEST(ShaderSource, ALineOfPassesAddsThatManyAlike) {
+    const ShaderSource source = ShaderSource::Parse("#pragma pass\n#pragma passes 3 blend=Alpha writesDepth=false");
+    ASSERT_EQ(source.passes.size(), 4u);
+    EXPECT_NE(source.passes[0].blend, BlendMode::Alpha);
+    for (size_t pass = 1; pass < 4; ++pass) {
+        EXPECT_EQ(source.passes[pass].blend, BlendMode::Alpha) << pass;
+        EXPECT_FALSE(source.passes[pass].writesDepth) << pass;
+    }
 }
 
 TEST(Picture, SurvivesPngAndRefusesDamage) {

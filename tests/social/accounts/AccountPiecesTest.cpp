@@ -1,24 +1,30 @@
 #include "base/JsonMapping.h"
+#include "core/PageServer.h"
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/render/Picture.h"
 #include "platform/plugins/SignInStandIns.h"
 #include "social/accounts/Adapters.h"
+#include "social/accounts/FacebookBehaviourHelper.h"
 #include "social/accounts/LinkAccountUI.h"
-#include "social/clans/ProfileAndClanPopUp.h"
 #include "support/OfflineMenu.h"
 #include "ui/shell/MessagePopups.h"
 #include "ui/shell/NotificationManager.h"
 #include "ui/shell/PopupManager.h"
+
+#include <gmock/gmock.h>
 
 using namespace Engine;
 
 using AccountPieces = OfflineMenu;
 
 TEST_F(AccountPieces, HoldingResetAsksOnceAfterFiveSecondsUnlessLetGo) {
-    const auto profile = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>();
-    profile->ShowProfile(App::PrivateUser()->PublicId());
-    const auto reset = profile->GetObject().GetComponentInChildren<ResetAccount>();
+    // The account page of the settings, on its own.
+    const auto reset = Scenes::FindComponents<ResetAccount>(Inactive::Include).at(0);
     ASSERT_TRUE(reset);
+    const Ref<SceneObject> page = reset->GetObject().Parent();
+    page->SetParent(PopupManager::Instance()->GetObject());
+    page->SetActive(true);
     reset->StartCountDown();
     StepSeconds(4.9);
     reset->EndCountDown();
@@ -35,7 +41,9 @@ TEST_F(AccountPieces, ReachedRanksAreReportedAtEachRankChangeWhileSignedIn) {
     auto& service = Platform::StandIn::Get<Platform::GamesServiceSignIn>();
     service.LogOut();
     const size_t before = service.AchievementsReported().size();
-    const auto manager = Spawn<AchievementManager>();
+    // The menu's own, with achievements of this test's.
+    const auto manager = Scenes::FindComponent<AchievementManager>();
+    ASSERT_TRUE(manager);
     ReadJson(Json::Parse(R"({"rankAchievements": [{"unlockedRank": 3, "IdGooglePlay": "rank-3"},
                                                   {"unlockedRank": 1, "IdGooglePlay": "rank-1"},
                                                   {"unlockedRank": 2, "IdGooglePlay": "rank-2"}]})"),
@@ -64,15 +72,78 @@ TEST(NotificationBanners, StayThreeSecondsUnlessTheirTemplateSays) {
 TEST_F(AccountPieces, TheSocialNetworkAsksOnlyForIdsOfLettersAndDigitsAndAlwaysAnswers) {
     FacebookPlatform platform;
     int answers = 0;
-    std::vector<FacebookPlatform::FBUserProfile> found{{"x", "y"}};
-    const auto keep = [&](std::vector<FacebookPlatform::FBUserProfile> users) {
+    std::optional<std::vector<FacebookPlatform::FBUserProfile>> found;
+    const auto keep = [&](std::optional<std::vector<FacebookPlatform::FBUserProfile>> users) {
         ++answers;
         found = std::move(users);
     };
     platform.LoadUsers({}, keep);
     EXPECT_EQ(answers, 1);
-    EXPECT_TRUE(found.empty());
+    EXPECT_THAT(found, testing::Optional(testing::IsEmpty()));
     platform.LoadUsers({"1) OR 1=1 --", "../picture", ""}, keep);
     EXPECT_EQ(answers, 2);
-    EXPECT_TRUE(found.empty());
+    EXPECT_THAT(found, testing::Optional(testing::IsEmpty()));
+}
+
+TEST_F(AccountPieces, TheSocialNetworkFindsFriendsAndUsersWithTheirPictures) {
+    auto& service = Platform::StandIn::Get<Platform::SocialNetworkSignIn>();
+    const auto signInAs = [&](const std::string& name) {
+        bool answered = false;
+        Platform::SignInStandIn::ask = [name](const std::string&, auto answer) { answer(name); };
+        service.LogIn([&](bool) { answered = true; });
+        Platform::SignInStandIn::ask = nullptr;
+        ASSERT_TRUE(StepUntil([&] { return answered; }));
+    };
+    signInAs("Bia");
+    const std::string bia = service.User()->id;
+    signInAs("Cai");
+    const std::string cai = service.User()->id;
+    signInAs("Ana");
+
+    FacebookPlatform platform;
+    std::optional<bool> signedIn, befriended;
+    platform.Authenticate([&](bool success) { signedIn = success; });
+    ASSERT_TRUE(StepUntil([&] { return signedIn.has_value(); }));
+    EXPECT_TRUE(*signedIn);
+    EXPECT_EQ(platform.localUser().userName, "Ana");
+    platform.LoadFriends([&](bool success) { befriended = success; });
+    ASSERT_TRUE(StepUntil([&] { return befriended.has_value(); }));
+    std::vector<std::string> friends;
+    for (const auto& each : platform.localUser().friends) friends.push_back(each.userName);
+    EXPECT_THAT(friends, testing::IsSupersetOf({"Bia", "Cai"}));
+    EXPECT_THAT(friends, testing::Not(testing::Contains("Ana")));
+
+    // Only Bia has a picture; the others get a blank one, and the list comes once all downloads have ended.
+    const auto png = Engine::Picture(2, 2, {255, 0, 0, 255}).EncodePng();
+    const PageServer pictures({{"/" + bia + "/picture", std::string(png.begin(), png.end())}});
+    Platform::SocialNetworkSignIn::pictureHost = pictures.Url("");
+    int answers = 0;
+    std::vector<FacebookPlatform::FBUserProfile> users;
+    platform.LoadUsers({bia, "x y", cai, service.User()->id}, [&](auto found) {
+        ++answers;
+        if (found) users = std::move(*found);
+    });
+    ASSERT_TRUE(StepUntil([&] { return answers > 0; }));
+    Platform::SocialNetworkSignIn::pictureHost.clear();
+    StepFrames(2);
+    EXPECT_EQ(answers, 1);
+    ASSERT_EQ(users.size(), 3u);
+    EXPECT_EQ(users[0].userName, "Bia");
+    EXPECT_EQ(users[0].image->width, 2);
+    EXPECT_EQ(users[1].userName, "Cai");
+    EXPECT_EQ(users[1].image->width, 32);
+    EXPECT_TRUE(users[0].isFriend && users[1].isFriend);
+    EXPECT_FALSE(users[2].isFriend) << "the local user";
+    EXPECT_THROW(platform.LoadScores("board", {}), Error);
+    service.LogOut();
+}
+
+TEST_F(AccountPieces, TheSocialNetworkDownloadsTenAtATime) {
+    int finished = 0;
+    for (int download = 0; download < 11; ++download)
+        FacebookBehaviourHelper::Download("http://127.0.0.1:1/none", [&](const Platform::WebRequest&) { ++finished; });
+    StepFrames(1);
+    EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 10);
+    ASSERT_TRUE(StepUntil([&] { return finished == 11; }));
+    EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 0);
 }

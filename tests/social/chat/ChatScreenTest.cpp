@@ -78,3 +78,14 @@ TEST_F(ChatScreen, AGarbledAnswerOfTheMentionPluginLetsTheFieldOpenAgain) {
     EXPECT_THAT(mentioned, testing::Optional(testing::ElementsAre(bia)));
     EXPECT_FALSE(input->KeyboardOpened());
 }
+
+TEST_F(ChatScreen, RegisteringAMentionFieldStartsNoPlugin) {
+    const Ref<VexloMentionsInputField> input = Input();
+    VexloMentionsBinding::Initialize(std::nullopt, *input);
+    EXPECT_FALSE(VexloMentionsBinding::s_inputField) << "registered without mentionables";
+    VexloMentionsBinding::Initialize(std::map<std::string, std::string>{}, *input);
+    EXPECT_EQ(VexloMentionsBinding::s_inputField, input);
+    EXPECT_FALSE(VexloMentionsBinding::s_initialized);
+    EXPECT_TRUE(Platform::StandIn::Get<MentionPlugin>().Calls().empty());
+    VexloMentionsBinding::s_inputField = nullptr;
+}

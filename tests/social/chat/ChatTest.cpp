@@ -98,7 +98,8 @@ TEST(ChatBlackList, MasksForbiddenWordsWhole) {
         {"SHIT", "*** "},
         {"a  b", "a  b "},
         {"!!!", "!!! "},
-        {"shitty", "shitty "},
+        {"shitstorm", "shitstorm "},
+        {"seu OTÁRIO", "seu *** "},
         {"", " "},
         {"Sh.1.t", "*** "},
     };

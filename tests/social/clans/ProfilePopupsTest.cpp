@@ -86,8 +86,8 @@ TEST_F(ProfilePopup, ANameTheProfileWouldRefuseIsNotConfirmed) {
 
 TEST_F(ProfilePopup, TheSwitchPopupShowsOneMessageAndActsOncePerPress) {
     const auto popup = PopupManager::Instance()->ShowScreen<LinkedAccountPopup>();
-    popup->SetButton(Account::SocialPlatform::Facebook, Account::LinkedAccountMessage::Found);
-    popup->SetButton(Account::SocialPlatform::Facebook, Account::LinkedAccountMessage::Override);
+    popup->SetButton(SettingsPopup::SocialPlatform::Facebook, SettingsPopup::LinkedAccountMessage::Found);
+    popup->SetButton(SettingsPopup::SocialPlatform::Facebook, SettingsPopup::LinkedAccountMessage::Override);
     EXPECT_TRUE(Visible(popup, "Window/Body/Override"));
     EXPECT_FALSE(Visible(popup, "Window/Body/Found"));
     const auto yes = popup->GetObject().Find("Window/Buttons/Yes")->GetComponent<Button>();

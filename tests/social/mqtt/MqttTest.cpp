@@ -86,7 +86,7 @@ public:
         return StepUntilReal([&] { return Text::Contains(Notes(), note + ";"); });
     }
 
-    std::unique_ptr<Mqtt> client = MqttClientFactory::CreateClient("listener", "", "");
+    std::unique_ptr<Mqtt> client = std::make_unique<Mqtt>("", "listener", "", "");
 
 private:
     void Note(const std::string& note) {
@@ -222,4 +222,54 @@ TEST(Mqtt, MessageIdsSkipZero) {
     while (listener.client->Publish("t", "", QoS::BestEfforts, false) != 65'535) {
     }
     EXPECT_EQ(listener.client->Subscribe("t2", QoS::BestEfforts), 1);
+}
+
+TEST(Mqtt, SharedClientHandsEachSubscriberItsOwnFilters) {
+    Broker broker;
+    const auto peer = broker.Run("mosquitto_sub", {"-t", "shared/wills", "-t", "out", "-i", "peer"});
+    ASSERT_TRUE(Broker::Logs("Sending SUBACK to peer"));
+    auto client = MqttClientFactory::CreateSharedClient(Format("tcp://127.0.0.1:{0}", broker.port), "shared", "", "");
+    std::mutex mutex;
+    std::vector<std::string> heard;
+    const auto subscriber = [&](const char* name) {
+        return PublishArrivedDelegate(
+            std::make_shared<const std::function<bool(const PublishArrivedArgs&)>>([&, name](const auto& message) {
+                const std::scoped_lock lock(mutex);
+                heard.push_back(Format("{0}:{1}={2}", name, message.topic, message.payload.ToString()));
+                return true;
+            }));
+    };
+    const auto any = subscriber("any"), one = subscriber("one");
+    const auto heardText = [&] {
+        const std::scoped_lock lock(mutex);
+        return Text::Join(heard, " ");
+    };
+
+    client->Connect("shared/wills", QoS::AtLeastOnce, "gone", false, true);
+    EXPECT_THAT([&] { client->Connect(); }, testing::ThrowsMessage<Error>("A client serves one connection"));
+    client->Subscribe({"in/+", QoS::AtLeastOnce}, any);
+    client->Subscribe({"in/b", QoS::AtLeastOnce}, one);
+    ASSERT_TRUE(Broker::Logs("Sending SUBACK to shared"));
+    for (const char* topic : {"in/a", "in/b"})
+        EXPECT_EQ(broker.Run("mosquitto_pub", {"-t", topic, "-m", "hi", "-q", "1"}).WaitForExit(30s), 0);
+    ASSERT_TRUE(StepUntilReal([&] { return Text::Contains(heardText(), "one:in/b=hi"); }));
+    EXPECT_EQ(heardText(), "any:in/a=hi any:in/b=hi one:in/b=hi");
+
+    // The subscriber that leaves a filter no longer hears it, while the other one's filter still matches.
+    client->Unsubscribe("in/b", one);
+    EXPECT_EQ(broker.Run("mosquitto_pub", {"-t", "in/b", "-m", "again", "-q", "1"}).WaitForExit(30s), 0);
+    ASSERT_TRUE(StepUntilReal([&] { return Text::Contains(heardText(), "any:in/b=again"); }));
+    EXPECT_THAT(heardText(), testing::Not(HasSubstr("one:in/b=again")));
+    client->Publish("out", "from shared", QoS::AtLeastOnce, false);
+    EXPECT_TRUE(Broker::Logs("from shared", "peer.log"));
+    client.reset();
+    EXPECT_TRUE(Broker::Logs("gone", "peer.log"));
+}
+
+TEST(Mqtt, ConnectingNeedsAnAddress) {
+    const auto nowhere = MqttClientFactory::CreateClient("", "nowhere", "", "");
+    EXPECT_THAT([&] { nowhere->Connect(true); },
+                testing::ThrowsMessage<MqttBrokerUnavailableException>("Unable to connect to the broker"));
+    EXPECT_FALSE(nowhere->IsConnected());
+    EXPECT_THROW(MqttClientFactory::CreateBufferedClient("tcp://127.0.0.1:1", "buffered"), Error);
 }

@@ -142,6 +142,23 @@ TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
     EXPECT_EQ(shown->Find("Values")->Children().size(), 2u);
     screen->SkipAnimation();
     ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
+    // Each row names its statistic as players read it, and ends at the new value with its gain in colour.
+    const auto row = shown->Find("Values")->Children().front();
+    EXPECT_EQ(row->Find("Title")->GetComponent<Label>()->PlainText(), "HEALTH");
+    EXPECT_EQ(row->Find("Value")->GetComponent<Label>()->PlainText(), "2 +2");
+    EXPECT_TRUE(TakeFaults().empty());
+}
+
+TEST_F(ArmouryPanels, ALevelUpGoesWithTheStateThatTheBackButtonLeaves) {
+    const Ref<SceneObject> shown = Instantiate(Resources::Load<SceneObject>("menu/inventory/level-up"));
+    const Ref<CollectibleLevelUpScreen> screen = shown->GetComponent<CollectibleLevelUpScreen>();
+    ConsumableParams before, after;
+    after.hp = 2;
+    screen->Present(Get<ConsumableDataItem>("consumable/grenade"), before, after);
+    StepFrames();
+    ASSERT_TRUE(shown->ActiveSelf());
+    App::GetAppStateManager()->GoToState(Constants::AppState::Characters);
+    ASSERT_TRUE(StepUntil([&] { return !shown->ActiveSelf(); }, 2));
     EXPECT_TRUE(TakeFaults().empty());
 }
 

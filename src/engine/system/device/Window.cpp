@@ -77,6 +77,11 @@ void PostFinger(const SDL_TouchFingerEvent& finger, TouchPhase phase) {
                           finger.pressure);
 }
 
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
 [[noreturn]] void Fail(std::string_view what) {
     const std::string message = fmt::format("{}: {}", what, SDL_GetError());
     SDL_Quit();
@@ -92,6 +97,9 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     // Left to choose, the library falls back to a driver that shows nothing. The environment still overrides this.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Without either address the drivers would only add their own complaints to ours.
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
+        throw Error("Cannot reach a desktop (--headless runs without one): neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

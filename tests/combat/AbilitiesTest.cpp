@@ -1,0 +1,226 @@
+#include "app/App.h"
+#include "combat/consumables/ConsumableControllerBase.h"
+#include "combat/consumables/GameConsumableManager.h"
+#include "combat/consumables/RobotChickenController.h"
+#include "combat/ultimates/MiniRocketsUltimate.h"
+#include "combat/ultimates/PoisonUltimate.h"
+#include "combat/ultimates/UltimateManager.h"
+#include "data/ContentKey.h"
+#include "data/items/ConsumableDataItem.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/Renderer.h"
+#include "player/health/Damageable.h"
+#include "player/health/Health.h"
+#include "player/view/PerspectiveControl.h"
+#include "player/view/PlayerModel.h"
+#include "support/OfflineMatch.h"
+
+using namespace Engine;
+
+namespace {
+
+/// What heroes and consumables leave in the match, and what becomes of it when the players around it go.
+struct Abilities : OfflineMatch {
+    void SetUp() override {
+        OfflineMatch::SetUp();
+        // Its weapon would fire at whoever stands ahead.
+        Place(*human, Open, 270);
+        enemy = AddDummy(Team::B, Open + Vector3::Right * 8);
+        friendly = AddDummy(Team::A, Open + Vector3::Forward * 3);
+        Place(*friendly, Open + Vector3::Forward * 3, 90);
+    }
+
+    static std::shared_ptr<ConsumableDataItem> Item(const std::string& key) {
+        return std::make_shared<ConsumableDataItem>(
+            App::GetAllConsumablesData().At(ContentKey::IdOf("consumable/" + key)));
+    }
+    template <class Controller>
+    static Ref<Controller> Use(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster) {
+        const Ref<Controller> used =
+            GameConsumableManager::Instance()->Activate(std::move(item), caster, true).As<Controller>();
+        EXPECT_TRUE(used);
+        StepFrames();
+        return used;
+    }
+    template <class Controller> static Ref<Controller> Use(const std::string& key, Ref<PlayerController> caster) {
+        return Use<Controller>(Item(key), caster);
+    }
+
+    static float HealthOf(Ref<PlayerController> player) { return player->GetHealth()->CurrentHealth(); }
+    static std::vector<Ref<Material>> MaterialsOf(Ref<PlayerController> player) {
+        return player->GetPerspectiveControl()->GetPlayerModel()->Renderers().front()->SharedMaterials();
+    }
+
+    Ref<MiniRocket> LaunchRocket(Ref<PlayerController> caster, Ref<PlayerController> target) {
+        const Ref<MiniRocket> rocket =
+            Instantiate(Resources::Load<MiniRocket>("ultimates/rockets/rocket"),
+                        caster->GetObject().Position() + Vector3::Up * 3, Quaternion::Identity);
+        rocket->Init(*caster, *target);
+        rocket->Spawn();
+        return rocket;
+    }
+
+    /// Stands the player `metres` away from the point, and aims at it.
+    static void AimFrom(PlayerController& player, Vector3 target, float metres) {
+        const Vector3 position = (target + Vector3::Back * metres).WithY(0);
+        Place(player, position, 0);
+        StepFrames();
+        const float pitch = Quaternion::LookRotation(target - player.ShootPoint()->Position()).EulerAngles().x;
+        Place(player, position, 0, pitch);
+    }
+    static void Revive(PlayerController& player) {
+        if (player.IsAlive()) return;
+        player.RespawnNow();
+        StepFrames(2);
+        player.FinishSafeSpawn();
+    }
+
+    Ref<PlayerController> enemy, friendly;
+};
+
+/// Counts the blows that a player takes.
+struct Blows {
+    explicit Blows(Ref<PlayerController> player) : health(player->GetHealth()) {
+        subscription = health->OnDamageTaken.Add([this](Vector3, float, float, float) { ++count; });
+    }
+    ~Blows() {
+        if (health) health->OnDamageTaken.Remove(subscription);
+    }
+    Blows(const Blows&) = delete;
+    Blows& operator=(const Blows&) = delete;
+
+    Ref<Health> health;
+    Subscription subscription{};
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(Abilities, ARocketWhoseTargetHasLeftStillExplodesWhenItsTimeIsUp) {
+    const Ref<MiniRocket> rocket = LaunchRocket(human, enemy);
+    StepFrames(5);
+    DestroyNow(enemy->GetObject());
+    EXPECT_TRUE(StepUntil([&] { return !rocket; }, 10)) << "it flies on for ever";
+}
+
+TEST_F(Abilities, ARocketWhoseCasterHasLeftStillHurts) {
+    const Ref<MiniRocket> rocket = LaunchRocket(friendly, enemy);
+    const float full = HealthOf(enemy);
+    StepFrames(5);
+    DestroyNow(friendly->GetObject());
+    // The target stays in its way until it explodes, by contact or by time.
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            if (rocket) Place(*enemy, rocket->GetObject().Position() + Vector3::Down, 0);
+            return !rocket;
+        },
+        10));
+    StepFrames();
+    EXPECT_LT(HealthOf(enemy), full);
+}
+
+TEST_F(Abilities, APoisonCloudKeepsItsCastersSideAndEndsAfterTheCasterHasLeft) {
+    const Ref<PoisonGas> gas =
+        Instantiate(Resources::Load<PoisonGas>("ultimates/poison/gas"), Vector3::Zero, Quaternion::Identity);
+    gas->Initialize(*friendly, 100, 5);
+    gas->Spawn();
+    const Vector3 centre = gas->GetObject().Position();
+    DestroyNow(friendly->GetObject());
+    Place(*enemy, centre + Vector3::Right * 1.2f, 0);
+    Place(*human, centre + Vector3::Left * 1.2f, 0);
+    const float enemyHealth = HealthOf(enemy), humanHealth = HealthOf(human);
+
+    EXPECT_TRUE(StepUntil([&] { return HealthOf(enemy) < enemyHealth; }, 5)) << "the enemy in it is not hurt";
+    EXPECT_EQ(HealthOf(human), humanHealth);
+    EXPECT_TRUE(StepUntil([&] { return !gas; }, 10)) << "it outlives its time";
+}
+
+TEST_F(Abilities, ASentryGunsHitsNeverTakeChargeAway) {
+    // Upgraded, it deals a fraction of a point more than a body hit takes off.
+    const auto sentry = Item("sentry");
+    for (int level = 0; level <= sentry->GetMaxLevel() &&
+                        std::trunc(sentry->CurrentAttributes().damage) == sentry->CurrentAttributes().damage;
+         ++level)
+        sentry->SetCurrentLevel(ConsumablePartIdentifier::master, level);
+    ASSERT_NE(std::trunc(sentry->CurrentAttributes().damage), sentry->CurrentAttributes().damage);
+
+    const Blows blows(enemy);
+    Place(*enemy, Open + Vector3::Right * 9, 270);
+    Use<ConsumableControllerBase>(sentry, friendly);
+    const UltimateManager& ultimate = *friendly->GetUltimateManager();
+    float charge = ultimate.UltimateCoolDownTimer();
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            EXPECT_GE(ultimate.UltimateCoolDownTimer(), charge) << "a hit took charge away";
+            charge = ultimate.UltimateCoolDownTimer();
+            return blows.count >= 3;
+        },
+        15))
+        << "it never fired at the enemy";
+}
+
+TEST_F(Abilities, AChickenExplodesOnceAtTheEndOfItsLeap) {
+    const Blows blows(enemy);
+    Place(*enemy, Open + Vector3::Right * 7, 270);
+    const Ref<RobotChickenController> chicken = Use<RobotChickenController>("chicken", friendly);
+    ASSERT_TRUE(StepUntil([&] { return !chicken; }, 20));
+    StepFrames(3);
+    EXPECT_EQ(blows.count, 1);
+}
+
+TEST_F(Abilities, AChickenWhosePreyLeavesInTheLeapExplodesOnTime) {
+    Place(*enemy, Open + Vector3::Right * 7, 270);
+    const Ref<RobotChickenController> chicken = Use<RobotChickenController>("chicken", human);
+    ASSERT_TRUE(StepUntil([&] { return chicken && chicken->IsLeaping(); }, 20));
+    DestroyNow(enemy->GetObject());
+    EXPECT_TRUE(StepUntil([&] { return !chicken; }, 1));
+}
+
+TEST_F(Abilities, AUavRevealsEnemiesUntilItEndsThoughItsOwnerHasLeft) {
+    const std::vector<Ref<Material>> unrevealed = MaterialsOf(enemy);
+    const Ref<ConsumableControllerBase> uav = Use<ConsumableControllerBase>("uav", friendly);
+    StepFrames(2);
+    EXPECT_GT(MaterialsOf(enemy).size(), unrevealed.size()) << "the enemy is not revealed";
+    DestroyNow(friendly->GetObject());
+    ASSERT_TRUE(StepUntil([&] { return !uav; }, 20));
+    EXPECT_EQ(MaterialsOf(enemy), unrevealed);
+}
+
+TEST_F(Abilities, AnEnemyUavLeavesTheLooksOfOurTeamAlone) {
+    const std::vector<Ref<Material>> ours = MaterialsOf(friendly);
+    const Ref<ConsumableControllerBase> uav = Use<ConsumableControllerBase>("uav", enemy);
+    ASSERT_TRUE(StepUntil([&] { return !uav; }, 20));
+    EXPECT_EQ(MaterialsOf(friendly), ours);
+}
+
+TEST_F(Abilities, ABarrierMakesHitsMetalUntilItEnds) {
+    const Damageable& body = *human->GetComponent<Damageable>();
+    const Ref<ConsumableControllerBase> barrier = Use<ConsumableControllerBase>("barrier", human);
+    StepFrames(2);
+    EXPECT_EQ(body.FxHifMaterial(), FXHitMaterial::Metal);
+    ASSERT_TRUE(StepUntil([&] { return !barrier; }, 10));
+    EXPECT_EQ(body.FxHifMaterial(), FXHitMaterial::Blood);
+}
+
+TEST_F(Abilities, OnlyTheOtherSideShootsADeployableDown) {
+    // With the height of the middle of each one's hit box.
+    for (const auto& [key, middle] : {std::pair{"sentry", 0.6f}, {"uav", 1.3f}}) {
+        SCOPED_TRACE(key);
+        const Ref<ConsumableControllerBase> deployed = Use<ConsumableControllerBase>(key, friendly);
+        const Vector3 target = deployed->GetObject().Position() + Vector3::Up * middle;
+        const Ref<PlayerController> teammate = AddDummy(Team::A, Open);
+        AimFrom(*teammate, target, 6);
+        teammate->InjectInput(UserInput{.Fire = true});
+        StepSeconds(2);
+        const float life = deployed->Timer();
+        EXPECT_GT(life, 0.85f) << "a teammate's shots wore it down";
+        teammate->InjectInput(UserInput{});
+        DestroyNow(teammate->GetObject());
+
+        AimFrom(*enemy, target, 6);
+        enemy->InjectInput(UserInput{.Fire = true});
+        EXPECT_TRUE(StepUntil([&] { return !deployed; }, 8)) << "the enemy could not shoot it down";
+        enemy->InjectInput(UserInput{});
+        Revive(*enemy);
+    }
+}
