@@ -47,6 +47,12 @@ DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = 
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                       GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
 
+/// Two online clients past the tutorial play a Conquest match with bots on opposite sides, by themselves, until it
+/// ends; a tie goes to overtime, so one side wins. The operator's commands run before, while both are in the sandbox.
+/// Gives the client whose side won.
+DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
+                             const std::vector<std::string>& commands = {});
+
 /// The built file of the one arena that is not in the package.
 std::filesystem::path BuiltBundle();
 /// Makes the back end serve that bundle with one byte changed, until the file returned is removed.

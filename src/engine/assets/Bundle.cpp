@@ -7,7 +7,7 @@ namespace Engine {
 namespace {
 
 Ref<Bundle> OpenChecked(std::unique_ptr<Archive> archive, uint32_t crc) {
-    if (crc != 0 && Crc32(archive->Bytes()) != crc)
+    if (crc != 0 && archive->Checksum() != crc)
         throw Error(ErrorKind::Format, "The bundle '" + archive->Name() + "' does not match its checksum");
     return AssetStore::AddBundle(std::move(archive));
 }
