@@ -300,17 +300,18 @@ TEST(Journey, ConsumablesOnline) {
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
 
-// An ultimate on a match server, charged in the fight and used with its key: it strikes for its caster, ends, and
-// gives the weapon back; what it launched goes when she leaves.
+// An ultimate on a match server, used with its key in the fight: it strikes for its caster, ends, and gives the weapon
+// back; what it launched goes when she leaves. The server keeps it charged, as a death in the fight would empty it.
 TEST(Journey, UltimatesOnline) {
     const QuickMatches quick(2, 300);
+    quick.ChargeUltimate();
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
     StartOnlineMatch(backend, {&ana, &bia});
     for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
     AutoPlayWithoutSkills(ana);
-    ana.WaitForValue(MyUltimate + "CanActivate", true, 200);
     ApproachEnemy(ana);
+    ana.WaitForValue(MyUltimate + "CanActivate", true);
 
     ana.Write(AutoPlayer + "canShoot", false);
     ana.Write(Input + "autoShootEnabled", false);
