@@ -1,7 +1,10 @@
 #include "bench/Benchmark.h"
 
+#include "base/Error.h"
+
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 std::map<std::string, Benchmark>& Benchmarks() {
     static std::map<std::string, Benchmark> benchmarks;
@@ -24,4 +27,15 @@ double MedianMilliseconds(double seconds, const std::function<void()>& work, con
         between();
     } while (Timer::now() < end);
     return Percentile(std::move(samples), 0.5);
+}
+
+double FigureAfter(const std::string& text, std::string_view key) {
+    const size_t place = text.rfind(key);
+    if (place == std::string::npos) throw Error(ErrorKind::KeyNotFound, fmt::format("There is no {}", key));
+    return std::stod(text.substr(place + key.size()));
+}
+
+double ResidentMegabytes(int process) {
+    std::ifstream file(fmt::format("/proc/{}/status", process));
+    return FigureAfter({std::istreambuf_iterator<char>(file), {}}, "VmRSS:") / 1024;
 }

@@ -17,5 +17,10 @@ double Percentile(std::vector<double> samples, double share);
 double
 MedianMilliseconds(double seconds, const std::function<void()>& work, const std::function<void()>& between = [] {});
 
+/// The number that follows the last `key` in the text. Throws `KeyNotFound` when there is none.
+double FigureAfter(const std::string& text, std::string_view key);
+/// What the process holds in memory now.
+double ResidentMegabytes(int process);
+
 #define BENCHMARK(name, function)                                                                                      \
     static const bool JOIN_TOKENS(benchmark, __COUNTER__) = Benchmarks().emplace(name, function).second

@@ -9,26 +9,9 @@
 #include "support/TestScope.h"
 
 #include <csignal>
-#include <fstream>
 #include <unistd.h>
 
 namespace {
-
-std::string ProcessFile(int process, std::string_view name) {
-    std::ifstream file(fmt::format("/proc/{}/{}", process, name));
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
-/// The number that follows `key`.
-double FigureAfter(const std::string& text, std::string_view key) {
-    const size_t place = text.rfind(key);
-    if (place == std::string::npos) throw Error(ErrorKind::KeyNotFound, fmt::format("There is no {}", key));
-    return std::stod(text.substr(place + key.size()));
-}
-
-double ResidentMegabytes(int process) {
-    return FigureAfter(ProcessFile(process, "status"), "VmRSS:") / 1024;
-}
 
 /// Of all its threads.
 double ProcessorSeconds(int process) {

@@ -16,8 +16,8 @@
 using namespace Engine;
 
 DESCRIBE(BotRule, FIELDS(_chanceToUse))
-DESCRIBE(BotConsumable, void())
-DESCRIBE(BotUltimate, void())
+DESCRIBE(BotConsumable, ADDED_BY_CODE)
+DESCRIBE(BotUltimate, ADDED_BY_CODE)
 
 namespace {
 

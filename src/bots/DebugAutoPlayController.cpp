@@ -19,7 +19,8 @@ using namespace Engine;
 DESCRIBE(DebugAutoPlayController,
          FIELDS(_botDifficultyData, _waypointChangeThreshold, debug, _nextPathDelay, _ultimateUseTime,
                 _consumableUseTime, _changeWeaponTime, _aimSpeedMultiplier, _canShoot, _canLook, _enabledSeekTarget,
-                _ultimateUseTimer, _consumableUseTimer, _changeWeaponTimer))
+                _ultimateUseTimer, _consumableUseTimer, _changeWeaponTimer),
+         ADDED_BY_CODE)
 
 namespace {
 

@@ -24,7 +24,8 @@ int Pack(const Options& options) {
     if (!options.out.empty()) compiler.WriteTo(options.out);
     if (options.unused) {
         for (const std::string& type : compiler.UnusedComponents()) fmt::print("{}\n", type);
-        const Engine::CodeReferences code(options.code.empty() ? folder.parent_path() / "src" : options.code);
+        const Engine::CodeReferences code(
+            options.code.empty() ? std::filesystem::canonical(folder).parent_path() / "src" : options.code);
         for (const std::string& path : compiler.UnusedAssets(code)) fmt::print("{}\n", path);
     }
     return 0;

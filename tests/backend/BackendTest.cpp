@@ -173,6 +173,21 @@ TEST(Backend, FillsABoughtLoadoutOnlyWithSpareItems) {
     EXPECT_FALSE(loadout->weapons.at(1) || loadout->consumables.at(0));
 }
 
+TEST(Backend, AnOperatorEquipsAnItemOnlyWhereItFits) {
+    TestBackend backend;
+    const UniqueId token = backend.LogIn()->token;
+    EXPECT_THROW(backend.Admin("equip all consumable/sentry Character"), Error);
+    backend.Admin("equip all consumable/sentry PowerUp1");
+    const auto player = backend.LogIn(token);
+
+    const auto model = ModelOf(*player);
+    const auto loadout = model->GetLoadouts().at(0);
+    EXPECT_TRUE(loadout->IsEquippedInSlot(ContentKey::IdOf("consumable/sentry"), User::LoadoutSlots::PowerUp1));
+    EXPECT_TRUE(model->Inventory().GetItem(ContentKey::IdOf("consumable/sentry"))->Owned());
+    EXPECT_TRUE(loadout->character) << "the failed command changed the loadout";
+    EXPECT_FALSE(model->Inventory().GetItem(ContentKey::IdOf("consumable/grenade"))->Equipped());
+}
+
 TEST(Backend, PaysASinglePlayerWinOnceAndWithoutTrophiesOrChest) {
     TestBackend backend;
     const auto player = backend.LogIn();

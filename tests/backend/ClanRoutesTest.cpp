@@ -273,7 +273,7 @@ TEST_F(ClanRoutes, ASignInIsLinkedToOneGameAccountWhichItFindsAgain) {
     EXPECT_EQ(backend.LogIn(FromJson<UniqueId>(found["accessToken"]))->id, ana->id);
 }
 
-TEST_F(ClanRoutes, TheClanRankingsCountOnlyPlayersInAClan) {
+TEST_F(ClanRoutes, RankingsNameClansFromTheirRecordsAndLeaveOutPlayersWithoutOne) {
     const auto ana = Ranked("Anaïs"), bo = Ranked("Boris");
     const Json page = Json::Object({{"pageSize", 3}});
     for (const char* route : {Routes::GetTopClansGlobalRoute, Routes::GetTopClansLocalRoute})
@@ -285,4 +285,9 @@ TEST_F(ClanRoutes, TheClanRankingsCountOnlyPlayersInAClan) {
         ASSERT_EQ(ranking.Size(), 1u) << route;
         EXPECT_EQ(ranking.At(0)["name"].AsText(), "Night Owls");
     }
+    // The players' rankings name each one's clan, or none.
+    const Json players = bo->Call(Routes::GetTopGlobalRoute, page)["ranking"];
+    for (const Json& entry : players.Items())
+        EXPECT_EQ(entry["clanName"].AsText(), entry["name"].AsText() == "Anaïs" ? "Night Owls" : "")
+            << entry["name"].AsText();
 }

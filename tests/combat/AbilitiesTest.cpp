@@ -5,10 +5,12 @@
 #include "combat/ultimates/MiniRocketsUltimate.h"
 #include "combat/ultimates/PoisonUltimate.h"
 #include "combat/ultimates/UltimateManager.h"
+#include "combat/ultimates/UltimateObject.h"
 #include "data/ContentKey.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Scenes.h"
 #include "player/health/Damageable.h"
 #include "player/health/Health.h"
 #include "player/view/PerspectiveControl.h"
@@ -221,6 +223,43 @@ TEST_F(Abilities, OnlyTheOtherSideShootsADeployableDown) {
         enemy->InjectInput(UserInput{.Fire = true});
         EXPECT_TRUE(StepUntil([&] { return !deployed; }, 8)) << "the enemy could not shoot it down";
         enemy->InjectInput(UserInput{});
+        Revive(*enemy);
+    }
+}
+
+TEST_F(Abilities, WhatAnUltimateLeftBehindEndsWhenItsCasterHasGone) {
+    for (const char* hero :
+         {"rockets", "cards", "chain", "earthquake", "explosion", "laser", "poison", "shuriken", "spiders"}) {
+        SCOPED_TRACE(hero);
+        const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout(hero)});
+        Place(*caster, Open, 90);
+        Place(*enemy, Open + Vector3::Right * 6, 270);
+        UltimateManager& ultimate = *caster->GetUltimateManager();
+        ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime());
+        ultimate.ActivateUltimate();
+        ASSERT_TRUE(StepUntil([] { return !Scenes::FindComponents<UltimateObject>().empty(); }, 5))
+            << "it put nothing into the match";
+        DestroyNow(caster->GetObject());
+        EXPECT_TRUE(StepUntil([] { return Scenes::FindComponents<UltimateObject>().empty(); }, 40))
+            << "what it left lingers";
+        for (const Ref<UltimateObject> left : Scenes::FindComponents<UltimateObject>()) DestroyNow(left->GetObject());
+        Revive(*enemy);
+    }
+}
+
+TEST_F(Abilities, WhatAConsumableLeftBehindEndsWhenItsCasterHasGone) {
+    for (const char* key : {"grenade", "knife", "molotov", "chicken", "sentry", "mine", "medkit", "stim", "speed-boost",
+                            "barrier", "half-shield", "uav"}) {
+        SCOPED_TRACE(key);
+        const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout()});
+        Place(*caster, Open, 90);
+        Use<ConsumableControllerBase>(key, caster);
+        StepFrames(5);
+        DestroyNow(caster->GetObject());
+        EXPECT_TRUE(StepUntil([] { return Scenes::FindComponents<ConsumableControllerBase>().empty(); }, 60))
+            << "it lingers";
+        for (const Ref<ConsumableControllerBase> left : Scenes::FindComponents<ConsumableControllerBase>())
+            DestroyNow(left->GetObject());
         Revive(*enemy);
     }
 }

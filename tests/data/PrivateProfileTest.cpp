@@ -118,12 +118,12 @@ TEST_F(Profile, ATutorialStepGivesItsChestOnceAndSkippingGivesNone) {
     User::TutorialProfile& tutorial = player->Tutorial();
     int finished = 0;
     tutorial.OnFinishedTutorialStep.Add([&] { ++finished; });
-    tutorial.FinishTutorialStep(MenuFirstCrate, true);
+    tutorial.FinishTutorialStep(BattleControls, true);
     EXPECT_EQ(player->GetChestInventory().GetChestFromSlot(0)->GetUniqueId(), Id("chest/tutorial-first"));
-    EXPECT_FALSE(tutorial.IsStepFinished(MenuFirstCrate, MenuSecondCrate));
+    EXPECT_FALSE(tutorial.IsStepFinished(BattleControls, BattleReal));
 
     player->GetChestInventory().RemoveChestFromSlot(0);
-    tutorial.FinishTutorialStep(MenuFirstCrate, true);
+    tutorial.FinishTutorialStep(BattleControls, true);
     tutorial.SkipAllTutorial();
     EXPECT_TRUE(player->GetChestInventory().IsChestSlotEmpty(0));
     EXPECT_EQ(finished, std::ssize(Steps()));

@@ -8,7 +8,7 @@
 #include "base/Log.h"
 #include "server/api/Routes.h"
 
-#include <unistd.h>
+#include "support/FuzzFolder.h"
 
 using namespace Backend;
 
@@ -25,7 +25,7 @@ public:
 };
 
 struct Fixture {
-    Fixture() : server(Server::Settings{.dataFolder = MadeFolder(), .matchServers = 0}) {
+    Fixture() : server(Server::Settings{.dataFolder = folder.path, .matchServers = 0}) {
         // A player who is logged in, so that the routes behind the login are reached too.
         LogIn(player);
     }
@@ -37,12 +37,8 @@ struct Fixture {
             Json::Object({{"id", 1}, {"route", MetagameRoutes::AuthenticateUserRoute}, {"body", body}}).ToString());
     }
 
-    static std::filesystem::path MadeFolder() {
-        std::string folder = (std::filesystem::temp_directory_path() / "backend-fuzz-XXXXXX").string();
-        if (!mkdtemp(folder.data())) std::abort();
-        return folder;
-    }
-
+    // Made before the server, and removed after it.
+    FuzzFolder folder;
     Server server;
     RecordingPeer player{Door::Players}, stranger{Door::Players}, matchServer{Door::MatchServers};
 };

@@ -4,23 +4,14 @@
 #include "base/Files.h"
 #include "base/Log.h"
 
-#include <unistd.h>
+#include "support/FuzzFolder.h"
 
 using namespace Engine;
 
-namespace {
-
-std::filesystem::path Folder() {
-    std::string folder = (std::filesystem::temp_directory_path() / "preferences-fuzz-XXXXXX").string();
-    if (!mkdtemp(folder.data())) std::abort();
-    return folder;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Log::SetConsoleLevel(Log::Level::Fault);
-    static const std::filesystem::path file = Folder() / "preferences";
+    static const FuzzFolder folder;
+    static const std::filesystem::path file = folder.path / "preferences";
     std::filesystem::remove(file.string() + ".damaged");
     Files::WriteAtomically(file, {reinterpret_cast<const char*>(data), size});
     Preferences::Open(file);

@@ -1,4 +1,4 @@
-#include "support/MatchJourney.h"
+#include "support/Pilot.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -265,33 +265,37 @@ TEST(Journey, ConsumablesOnline) {
     for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
     const std::string mine = "/ProximityMineController", sentry = "/SentryGunController";
 
-    // A mine at home, where nobody treads on it for a while.
+    // A mine at home, where nobody treads on it for a while, and one who comes back finds it there.
     ana.Press(Key::E);
     for (DrivenGame* client : {&ana, &bia})
         client->WaitUntil("the mine is down", [&] { return client->Count(mine) == 1; });
+    bia.Restart();
+    bia.WaitUntil("she is back", [&] { return bia.Count(LocalPlayer) == 1; }, 90);
+    ASSERT_EQ(ana.Count(mine), 1) << "the mine did not stand long enough";
+    bia.WaitUntil("she sees the mine", [&] { return bia.Count(mine) == 1; }, 10);
+    Deploy(bia);
+    bia.Play(2);
+    bia.Screenshot("back");
 
     // A sentry gun where the enemies are, which fires for its caster while her own weapon is silent.
     AutoPlayWithoutSkills(ana);
     ana.Write(AutoPlayer + "canShoot", false);
     ana.Write(Input + "autoShootEnabled", false);
-    ApproachEnemy(ana, 250);
-    ana.Press(Key::G);
+    for (int attempt = 0; attempt < 3 && ana.Count(sentry) == 0; ++attempt) {
+        if (!ana.Read<bool>(Me + "IsAlive")) {
+            ana.WaitFor("Choose your loadout", 30);
+            Deploy(ana);
+        }
+        ApproachEnemy(ana, 250);
+        ana.Press(Key::G);
+        for (double waited = 0; ana.Count(sentry) == 0 && waited < 3;) waited += ana.Play();
+    }
     for (DrivenGame* client : {&ana, &bia})
         client->WaitUntil("the sentry is up", [&] { return client->Count(sentry) == 1; });
     ana.Write(AutoPlayer + "canLook", false);
     ana.Play(1);
     ana.Screenshot("sentry");
-    ana.WaitUntil("the sentry has hit someone", [&] { return ana.Count("/DamageFeedback") > 0; }, 30);
-
-    // Who comes back finds them standing.
-    bia.Restart();
-    bia.WaitUntil("she is back", [&] { return bia.Count(LocalPlayer) == 1; }, 90);
-    const int standing = ana.Count(mine) + ana.Count(sentry);
-    EXPECT_GT(standing, 0) << "nothing stood long enough";
-    bia.WaitUntil("she sees what stands", [&] { return bia.Count(mine) + bia.Count(sentry) == standing; }, 10);
-    Deploy(bia);
-    bia.Play(2);
-    bia.Screenshot("back");
+    ana.WaitUntil("the sentry has hit someone", [&] { return ana.Count("/DamageFeedback") > 0; }, 20);
 
     // The caster goes, and the match goes on without what she left.
     ana.Kill();
@@ -300,41 +304,71 @@ TEST(Journey, ConsumablesOnline) {
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
 
-// An ultimate on a match server, used with its key in the fight: it strikes for its caster, ends, and gives the weapon
-// back; what it launched goes when she leaves. The server keeps it charged, as a death in the fight would empty it.
+// An ultimate on a match server, charged by a player who stays alive, and used with its key against the one enemy: it
+// strikes for its caster, ends and gives the weapon back; the match goes on when she leaves.
 TEST(Journey, UltimatesOnline) {
-    const QuickMatches quick(2, 300);
-    quick.ChargeUltimate();
+    // No bots, who would kill her before the charge is full.
+    const QuickMatches quick(2, 300, 1);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
     StartOnlineMatch(backend, {&ana, &bia});
     for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
-    AutoPlayWithoutSkills(ana);
-    ApproachEnemy(ana);
-    ana.WaitForValue(MyUltimate + "CanActivate", true);
+    ana.WaitForValue(MyUltimate + "CanActivate", true, 150);
 
-    ana.Write(AutoPlayer + "canShoot", false);
-    ana.Write(Input + "autoShootEnabled", false);
-    ana.Play(0.5);
+    const float health = bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth");
     const int numbers = ana.Count("/DamageFeedback");
     ana.Press(Key::X);
     ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-    bool seenByOthers = false;
-    ana.WaitUntil(
-        "the ultimate strikes for her",
-        [&] {
-            seenByOthers = seenByOthers || bia.Count("/MiniRocket") > 0;
-            return ana.Count("/DamageFeedback") > numbers;
-        },
-        20);
-    ana.Screenshot("rockets");
-    EXPECT_TRUE(seenByOthers) << "the other client saw no rockets";
+    ana.Play(0.5);
+    ana.Screenshot("launch");
+    bia.WaitUntil("the rocket is seen", [&] { return bia.Count("/MiniRocket") > 0; }, 10);
+    bia.WaitUntil(
+        "the rocket strikes her",
+        [&] { return bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth") < health; }, 20);
+    bia.Screenshot("struck");
+    ana.WaitUntil("its caster sees the hit", [&] { return ana.Count("/DamageFeedback") > numbers; }, 10);
     ana.WaitForValue(MyUltimate + "UsingUltimate", false, 20);
-    ana.Write(Input + "autoShootEnabled", true);
-    if (ana.Read<bool>(Me + "IsAlive")) ExpectWeaponFires(ana);
+    AutoPlayWithoutSkills(ana);
+    ExpectWeaponFires(ana);
 
     ana.Kill();
     bia.WaitUntilGone("/MiniRocket", 20);
     bia.Play(3);
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+}
+
+// The other side shoots a sentry gun down on a match server, long before its time is up.
+TEST(Journey, SentryShotDownOnline) {
+    const QuickMatches quick(2, 300, 1);
+    const TestBackend backend(1);
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("equip all consumable/sentry PowerUp1");
+    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    StartOnlineMatch(backend, {&ana, &bia});
+    const std::string sentry = "/SentryGunController";
+    Pilot anas(ana), bias(bia);
+    for (DrivenGame* client : {&ana, &bia}) {
+        Deploy(*client);
+        client->Write(Input + "autoShootEnabled", false);
+    }
+    for (Pilot* pilot : {&anas, &bias}) pilot->WaitUntilInControl();
+
+    // They meet in the lane by the loading docks, which mirror each other.
+    // Which end of the yard is hers.
+    const float home = ana.Find(LocalPlayer).position.x < 0 ? 1 : -1;
+    bias.WalkAlong({{26 * home, 0, 0}, {22 * home, 0, -3.5f}, {14 * home, 0, -3.5f}});
+    anas.WalkAlong({{-26 * home, 0, 0}, {-22 * home, 0, -3.5f}, {-8 * home, 0, -3.5f}});
+    anas.AimAt(Vector3{0, 1.6f, -3.5f});
+    ana.Press(Key::G);
+    bia.WaitUntil("the sentry is up", [&] { return bia.Count(sentry) == 1; });
+    bia.Write(Input + "autoShootEnabled", true);
+    const Vector3 standing = bia.Find(sentry).position;
+    ana.Screenshot("sentry");
+
+    bias.Track(
+        "the sentry is shot down", [&] { return standing + Vector3::Up * 0.6f; },
+        [&] { return bia.Count(sentry) == 0; }, 10);
+    bia.Screenshot("shot-down");
+    EXPECT_EQ(ana.Count(sentry), 0);
 }

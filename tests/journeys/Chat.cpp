@@ -187,6 +187,18 @@ TEST(Journey, Chat) {
     Say(bia, "still fine");
     WaitToSee(ana, "still fine");
     ana.Screenshot("after-garbage");
+
+    // A reader who has scrolled back stays on the same rows, and is told how many came below.
+    ana.ScrollTo(Rows, Rows + " > hello bia");
+    Say(bia, "one more");
+    Say(bia, "and another");
+    ana.WaitUntil("ana is told of two new rows",
+                  [&] { return ana.Shows("/ChatPopup/NewBelow") && ana.TextOf("/ChatPopup/NewBelow/Count") == "2"; });
+    EXPECT_TRUE(ana.Shows(Rows + " > hello bia"));
+    ana.Screenshot("new-below");
+    ana.Click("/ChatPopup/NewBelow");
+    WaitToSee(ana, "and another");
+    ana.WaitUntilGone("/ChatPopup/NewBelow");
     ana.Resize(2340, 1080);
     ana.Screenshot("wide");
     ana.Resize(1280, 720);
@@ -200,7 +212,7 @@ TEST(Journey, Chat) {
     EXPECT_EQ(peer.HistoryStatus(world, false), 403) << "a player's history was read without their token";
 
     // A report goes to the game server.
-    ana.Click(Rows + " > back again");
+    ana.Click(Rows + " > and another");
     ana.Click("/MessageRow/Options/Row/Report");
     ana.WaitFor("Report or mute");
     ana.Click("Harassment");
@@ -210,7 +222,7 @@ TEST(Journey, Chat) {
                   [&] { return Text::Contains(backend.Admin("chat-reports"), "harassmentOrStalking"); });
 
     // A muted player is heard by everyone else.
-    ana.Click(Rows + " > back again");
+    ana.Click(Rows + " > and another");
     ana.Click("/MessageRow/Options/Row/Report");
     ana.Click("/ReportPopup/Mute/Hour");
     Say(bia, "can you hear me");

@@ -115,20 +115,7 @@ TEST(Journey, ChestsFromAWin) {
     const QuickMatches quick(2, 60);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    backend.Admin("skip-tutorial all");
-    for (DrivenGame* client : {&ana, &bia}) client->Restart();
-    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
-    for (DrivenGame* client : {&ana, &bia}) {
-        Deploy(*client);
-        AutoPlay(*client);
-    }
-    const std::string me = std::string(LocalPlayer) + ":PlayerController.";
-    ana.WaitForValue("MatchManager.State", "Ended", 240);
-    const Json result = ana.Read("MatchManager.Result");
-    ASSERT_NE(result["victoriousTeam"], "None");
-    DrivenGame& winner = ana.Read(me + "GetTeam") == result["victoriousTeam"] ? ana : bia;
-    winner.WaitForValue("MatchManager.State", "Ended", 10);
+    DrivenGame& winner = PlayUntilOneWins(backend, ana, bia);
     const int trophies = winner.Read<int>("DeveloperLogin.Trophies");
 
     winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Plates/Place1"); }, 10);

@@ -1,8 +1,8 @@
+#include "support/MenuJourney.h"
 #include "support/Pilot.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
-#include <iostream>
 
 namespace {
 
@@ -32,6 +32,50 @@ void ShootDown(DrivenGame& game, Pilot& pilot, const std::function<bool()>& done
 /// Until the lesson tells what comes next.
 void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
     ShootDown(game, pilot, [&] { return game.Shows(next); });
+}
+
+/// Taps the chest that the tutorial put in the first slot, unlocks it and opens it at once, which costs nothing.
+void OpenTutorialChest(DrivenGame& game, const std::string& shot) {
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Idle", 30);
+    game.Play(1);
+    game.Screenshot(shot);
+    game.Click("/Slot0");
+    game.WaitFor("Start unlock");
+    game.Click("Start unlock");
+    game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    game.Click("/Slot0");
+    game.Click("/BoxInfoPopup/OpenNow");
+    TapThroughTheCards(game, shot);
+    WaitForHome(game);
+}
+
+/// Fights the nearest enemy, deploying again after each death, until the match is over; then from its podium and
+/// ranking back to Home.
+void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
+    const std::string foe = "/PlayerController[GetTeam=B]";
+    bool halfway = false;
+    game.WaitUntil(
+        "the match is over",
+        [&] {
+            if (game.Read<std::string>("MatchManager.State") == "Ended") return true;
+            if (game.CanClick("Deploy")) {
+                game.Click("Deploy");
+            } else if (game.Count(foe) > 0) {
+                pilot.TurnTowards(game.Find(foe).position + Vector3{0, 1.2f, 0});
+            }
+            if (!halfway && game.Shows("2:00")) {
+                halfway = true;
+                game.Screenshot(shot + "-halfway");
+            }
+            return false;
+        },
+        600);
+    pilot.LetGoOfAim();
+    game.WaitUntil("the final ranking", [&] { return game.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
+    game.Play(0.5);
+    game.Screenshot(shot + "-ranking");
+    game.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    WaitForHome(game);
 }
 
 } // namespace
@@ -107,27 +151,7 @@ TEST(Journey, FirstRun) {
     game.Press(Key::LeftShift);
     game.WaitUntilGone("Scope in");
     game.Screenshot("scoped");
-    game.KeyDown(Key::Space);
-    pilot.AimAt(Enemy, {0, 1.2f, 0});
-    game.Play(1);
-    std::cerr << "DIAG shooting=" << game.Read<bool>("InputManager.IsShooting")
-              << " autoset=" << game.Read<bool>("InputManager.AutoShootSet")
-              << " scoped=" << game.Read<bool>("InputManager.GetIsScoped")
-              << " reloading=" << pilot.Read<bool>("WeaponManager.Reloading")
-              << " sniper=" << game.Find(Enemy).position.x << "," << game.Find(Enemy).position.y << ","
-              << game.Find(Enemy).position.z << " bots=" << game.Count(Enemy)
-              << " enabled=" << game.Read<bool>("InputManager.autoShootEnabled")
-              << " box=" << game.Find(Enemy + "/BodyHitBox").position.y << "\n";
-    pilot.AimAt(Enemy + "/BodyHitBox");
-    game.Play(1);
-    std::cerr << "DIAG3 shooting=" << game.Read<bool>("InputManager.IsShooting")
-              << " ammo=" << pilot.Read<int>("WeaponManager.CurrentAmmo") << "\n";
-    game.Press(Key::LeftShift);
-    game.Play(1);
-    std::cerr << "DIAG2 shooting=" << game.Read<bool>("InputManager.IsShooting")
-              << " scoped=" << game.Read<bool>("InputManager.GetIsScoped") << "\n";
     ShootDown(game, pilot, [&] { return game.Count("/KillCam/Camera") == 1; });
-    game.KeyUp(Key::Space);
     game.Play(0.3);
     game.Screenshot("kill-cam");
     game.WaitFor("VICTORY", 30);
@@ -142,22 +166,26 @@ TEST(Journey, FirstRun) {
     // The finished intro is the back end's to keep: a new start goes to the menu.
     game.Kill();
     game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    WaitForHome(game);
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
 
-    // The first battle starts from Home straight away, against bots on the first arena.
+    // Home, the first chest: unlocked and opened at once, for nothing.
+    OpenTutorialChest(game, "first-chest");
+
+    // The first battle starts from Home straight away, against bots on the first arena, and is played to its end.
     game.Click("BATTLE");
     pilot.WaitUntilInControl(60);
     EXPECT_EQ(game.Count("/TutorialDirectorFirstBattle"), 1);
     game.Screenshot("first-battle");
-    game.Play(12);
-    game.Screenshot("first-battle-later");
+    PlayToTheEnd(game, pilot, "first-battle");
 
-    // Its step is done by now and kept: after a kill the Battle button opens the screen before a battle.
+    // Both the step and the match are kept: a new start comes back to Home.
     game.Kill();
     game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
-    game.WaitUntilGone("Connecting");
+    WaitForHome(game);
+
+    // Home, the second chest, which the first battle left in the slot.
+    OpenTutorialChest(game, "second-chest");
     game.Click("BATTLE");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Play(1);

@@ -87,6 +87,13 @@ public:
         _game.Fail("No way home from " + _game.Read<std::string>("AppStateManager.CurrentState"));
     }
 
+    /// Half way, the monkey is sure to be in a match, whether or not it found the way there itself.
+    void EnterAMatch() {
+        FindTheWayHome();
+        BattleFromHome(_game);
+        Deploy(_game);
+    }
+
 private:
     int Between(int low, int high) { return std::uniform_int_distribution(low, high)(_chance); }
 
@@ -124,14 +131,6 @@ private:
 
     DrivenGame& _game;
     std::mt19937 _chance;
-
-public:
-    /// Half way, the monkey is sure to be in a match, whether or not it found the way there itself.
-    void EnterAMatch() {
-        FindTheWayHome();
-        BattleFromHome(_game);
-        Deploy(_game);
-    }
 };
 
 } // namespace
@@ -163,9 +162,11 @@ TEST(Journey, Monkey) {
     }
     // A refused request would make the client drop its data and log in again.
     EXPECT_FALSE(game.Logged("Force disconnect")) << "the client and the back end disagreed";
-    // What the client shows is what a new login reads back.
-    const int shownGems = game.Read<int>("Boxes.HardCurrency");
-    game.Restart();
-    WaitForHome(game);
-    EXPECT_EQ(game.Read<int>("Boxes.HardCurrency"), shownGems);
+    // What the client shows is what the back end holds.
+    const std::string wallet = backend.Admin("wallet all");
+    const auto amount = [&wallet](const std::string& currency) {
+        return std::stoi(wallet.substr(wallet.find(currency + " ") + currency.size() + 1));
+    };
+    EXPECT_EQ(game.Read<int>("Boxes.SoftCurrency"), amount("soft")) << wallet;
+    EXPECT_EQ(game.Read<int>("Boxes.HardCurrency"), amount("hard")) << wallet;
 }

@@ -73,6 +73,7 @@ TEST(Journey, Season) {
     for (size_t row = 0; row < names.size(); ++row)
         EXPECT_EQ(highlighted.at(row).AsBool(), names[row] != "Rival") << names[row];
     EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Position"), "1");
+    EXPECT_EQ(game.TextOf("/RankingListItem[Highlighted=true]/Name"), "Player");
     game.Click("/TopBar/Back");
     SettleAtHome(game);
 
@@ -104,21 +105,7 @@ TEST(Journey, PromotedByAWin) {
     const QuickMatches quick(2, 60);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    for (const char* command : {"skip-tutorial all", "grant all score 1499", "grant all trophies 99"})
-        backend.Admin(command);
-    for (DrivenGame* client : {&ana, &bia}) client->Restart();
-    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
-    for (DrivenGame* client : {&ana, &bia}) {
-        Deploy(*client);
-        AutoPlay(*client);
-    }
-    const std::string me = std::string(LocalPlayer) + ":PlayerController.";
-    ana.WaitForValue("MatchManager.State", "Ended", 240);
-    const Json result = ana.Read("MatchManager.Result");
-    ASSERT_NE(result["victoriousTeam"], "None");
-    DrivenGame& winner = ana.Read(me + "GetTeam") == result["victoriousTeam"] ? ana : bia;
-    winner.WaitForValue("MatchManager.State", "Ended", 10);
+    DrivenGame& winner = PlayUntilOneWins(backend, ana, bia, {"grant all score 1499", "grant all trophies 99"});
     winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
     winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
 

@@ -59,6 +59,8 @@ TEST_F(MetagameApi, BodiesCarryTheStateHashAndTheServersSpellings) {
     EXPECT_EQ(Sent(), R"(findsquadmatch {"stateHash":1474,"SquadID":"ID","Region":"eu"})");
     client->BuyPack(Id, 0);
     EXPECT_EQ(Sent(), R"(buypack {"stateHash":0,"packId":"ID"})");
+    client->GetMetagameHash("Weapons");
+    EXPECT_EQ(Sent(), R"(metagamehash {"fileName":"weapons"})");
     client->VisualizeOffer(Id);
     EXPECT_EQ(Sent(), R"(viewoffers {"offerIDs":["ID"]})");
     client->ReportAbuse(Id, AbuseReason::RealLifeThreat);

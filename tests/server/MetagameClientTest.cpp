@@ -187,6 +187,22 @@ TEST_F(MetagameClient, ARoomReachesOnlyTheLatestSearchAndOnlyOnce) {
     EXPECT_THAT(ports, ElementsAre(1));
 }
 
+TEST_F(MetagameClient, AOneTimeHandlerMayListenAgainFromWithin) {
+    server.respond = [](const Json&) { return Ok; };
+    int heard = 0;
+    MetagameHandlerClient::PushCallback listen = [&](const Json&) {
+        ++heard;
+        client->RegisterForPush(MetagameRoutes::UpdateQuestsPushRoute, listen, true);
+    };
+    client->RegisterForPush(MetagameRoutes::UpdateQuestsPushRoute, listen, true);
+    client->RegisterForPush(MetagameRoutes::UpdateQuestsPushRoute, nullptr); // leaves the handler in place
+    Finished(Queued("before the pushes"));
+    for (int push = 0; push < 2; ++push) server.Push(MetagameRoutes::UpdateQuestsPushRoute, Json::Object());
+    Finished(Queued("after the pushes"));
+    StepFrames(2);
+    EXPECT_EQ(heard, 2);
+}
+
 TEST_F(MetagameClient, OnlySomeCodesMeanADataMismatch) {
     const std::pair<const char*, bool> codes[] = {{"ZRV-400", true},  {"ZRV-412", true},  {"QLT_RC_RESET", true},
                                                   {"ZRV-201", false}, {"zrv-400", false}, {"QLT-LIB-INT", false}};

@@ -136,7 +136,7 @@ TEST_F(StoreScreens, TheSkinsScreenShowsEachWeaponsOwnModel) {
         ASSERT_TRUE(
             StepUntil([] { return App::GetAppStateManager()->CurrentState() == Constants::AppState::WeaponSkins; }));
         StepFrames(2);
-        const auto shown = screen->GetObject().Find("Pivot")->Children();
+        const auto shown = screen->GetObject().Find("SkinStage/Turntable/Pivot")->Children();
         ASSERT_EQ(shown.size(), 1u) << weapon;
         previews.push_back(shown.front());
         App::GetAppStateManager()->GoToState(Constants::AppState::Home);

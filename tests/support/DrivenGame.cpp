@@ -261,6 +261,19 @@ void DrivenGame::SetRealTime(bool realTime) {
     Ask("realTime", Json::Object({{"on", realTime}}));
 }
 
+void DrivenGame::SetMeasuring(bool measuring) {
+    Ask("measure", Json::Object({{"on", measuring}}));
+}
+
+DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
+    const Json tally = Ask("frames");
+    return {.frames = tally.At("frames").AsInt(),
+            .seconds = tally.At("seconds").AsDouble(),
+            .driverSeconds = tally.At("driverSeconds").AsDouble(),
+            .drawCalls = tally.At("drawCalls").AsDouble(),
+            .mostDrawCalls = tally.At("mostDrawCalls").AsInt()};
+}
+
 void DrivenGame::SetMinimized(bool minimized) {
     Ask("pause", Json::Object({{"on", minimized}}));
 }

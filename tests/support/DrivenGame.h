@@ -132,6 +132,15 @@ public:
     // ---- The device and the process ----
 
     void SetRealTime(bool realTime);
+    /// In real time: frames as fast as they can, each one drawn, for benchmarks.
+    void SetMeasuring(bool measuring);
+    /// What the real-time frames since the last call cost.
+    struct FrameTally {
+        int frames = 0;
+        double seconds = 0, driverSeconds = 0, drawCalls = 0;
+        int mostDrawCalls = 0;
+    };
+    FrameTally TakeFrameTally();
     void SetMinimized(bool minimized);
     void SetReachable(bool reachable);
     void Resize(int width, int height);

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 
 #include <fmt/core.h>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -71,10 +72,6 @@ void QuickMatches::ArrangeDoubleKill() const {
     setenv("GRAVIK_DRILL", "double-kill", 1);
 }
 
-void QuickMatches::ChargeUltimate() const {
-    setenv("GRAVIK_DRILL", "charged-ultimate", 1);
-}
-
 QuickMatches::~QuickMatches() {
     for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME",
                              "GRAVIK_TEAM_SIZE", "GRAVIK_DRILL"})
@@ -91,6 +88,26 @@ void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>
     for (DrivenGame* client : clients) WaitForLogin(*client);
     for (DrivenGame* client : clients) client->Call("DeveloperLogin.FindMatch");
     for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
+}
+
+DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
+                             const std::vector<std::string>& commands) {
+    for (DrivenGame* client : {&one, &other}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+    backend.Admin("skip-tutorial all");
+    for (const std::string& command : commands) backend.Admin(command);
+    for (DrivenGame* client : {&one, &other}) client->Restart();
+    StartOnlineMatch(backend, {&one, &other}, GameMode::Conquest);
+    for (DrivenGame* client : {&one, &other}) {
+        Deploy(*client);
+        AutoPlay(*client);
+    }
+    one.WaitForValue("MatchManager.State", "Ended", 240);
+    const Json result = one.Read("MatchManager.Result");
+    EXPECT_NE(result["victoriousTeam"], "None");
+    DrivenGame& winner =
+        one.Read(std::string(LocalPlayer) + ":PlayerController.GetTeam") == result["victoriousTeam"] ? one : other;
+    winner.WaitForValue("MatchManager.State", "Ended", 10);
+    return winner;
 }
 
 std::filesystem::path BuiltBundle() {

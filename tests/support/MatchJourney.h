@@ -37,8 +37,6 @@ public:
     QuickMatches(int players, int matchSeconds, int teamSize = 4);
     /// And the first shot of the first human player kills two enemies at once.
     void ArrangeDoubleKill() const;
-    /// And the first human player's ultimate is ready whenever it is not in use.
-    void ChargeUltimate() const;
     ~QuickMatches();
 };
 
@@ -48,6 +46,12 @@ DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = 
 /// join the teams by turns. The back end needs a match server.
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                       GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
+
+/// Two online clients past the tutorial play a Conquest match with bots on opposite sides, by themselves, until it
+/// ends; a tie goes to overtime, so one side wins. The operator's commands run before, while both are in the sandbox.
+/// Gives the client whose side won.
+DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
+                             const std::vector<std::string>& commands = {});
 
 /// The built file of the one arena that is not in the package.
 std::filesystem::path BuiltBundle();

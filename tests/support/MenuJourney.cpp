@@ -2,6 +2,13 @@
 
 #include "support/TestBackend.h"
 
+namespace {
+
+/// More than the cards of the largest chest: the taps stop as soon as the cards are through.
+constexpr int MostTaps = 100;
+
+} // namespace
+
 void WaitForHome(DrivenGame& game) {
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.WaitUntilGone("Connecting");
@@ -36,7 +43,7 @@ void TapThroughTheCards(DrivenGame& game, const std::string& shot) {
     game.Click("/ChestOpening/Content/Tap");
     game.Play(1.2);
     game.Screenshot(shot + "-second-card");
-    for (int tap = 0; tap < 40 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
+    for (int tap = 0; tap < MostTaps && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
         game.Click("/ChestOpening/Content/Tap");
         game.Play(0.2);
     }

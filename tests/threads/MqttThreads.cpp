@@ -220,3 +220,30 @@ TEST(MqttThreads, AClientGivenUpAfterATimeoutNeverConnectsLate) {
     EXPECT_TRUE(broker.Logs("Client late"));
     EXPECT_EQ(tally.Of("connected") + tally.Of("CONNECTING"), 0) << tally.Summary();
 }
+
+TEST(MqttThreads, SharedSubscribersComeAndGoWhileMessagesArrive) {
+    const Broker broker;
+    auto client =
+        MqttClientFactory::CreateSharedClient("tcp://127.0.0.1:" + std::to_string(broker.port), "shared", "", "");
+    client->Connect(true);
+    std::atomic<int> heard = 0;
+    const auto subscriber = std::make_shared<const std::function<bool(const PublishArrivedArgs&)>>(
+        [&heard](const PublishArrivedArgs&) { return ++heard, true; });
+    client->Subscribe({"loop/#", QoS::AtLeastOnce}, subscriber);
+    ASSERT_TRUE(broker.Logs("Sending SUBACK to shared"));
+
+    // Messages reach the subscribers on the reader's thread while this one changes the filters.
+    std::jthread publisher([&client](std::stop_token stop) {
+        while (!stop.stop_requested()) client->Publish("loop/x", "x", QoS::AtLeastOnce, false);
+    });
+    for (int round = 0; round < 50; ++round) {
+        const auto passing = std::make_shared<const std::function<bool(const PublishArrivedArgs&)>>(
+            [](const PublishArrivedArgs&) { return true; });
+        client->Subscribe({"loop/+", QoS::AtLeastOnce}, passing);
+        client->Unsubscribe("loop/+", passing);
+    }
+    EXPECT_TRUE(Eventually([&] { return heard > 0; }));
+    publisher.request_stop();
+    publisher.join();
+    client->Disconnect();
+}

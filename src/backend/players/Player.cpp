@@ -101,6 +101,10 @@ void Player::DefineTable(Database& database) {
     database.Define("CREATE TABLE IF NOT EXISTS players (id TEXT PRIMARY KEY, name TEXT NOT NULL, region TEXT NOT NULL,"
                     " trophies INTEGER NOT NULL, clan TEXT NOT NULL, record TEXT NOT NULL);"
                     "CREATE INDEX IF NOT EXISTS players_by_trophies ON players (trophies);"
+                    // In the order of the rankings, best first and the older account first among equals, so that a
+                    // page reads only its own rows.
+                    "CREATE INDEX IF NOT EXISTS players_ranked ON players (trophies DESC);"
+                    "CREATE INDEX IF NOT EXISTS players_ranked_locally ON players (region, trophies DESC);"
                     "CREATE INDEX IF NOT EXISTS players_by_clan ON players (clan)");
 }
 
@@ -126,6 +130,7 @@ void Player::Save(Database& database) {
     database.Run("INSERT INTO players VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
                  " ON CONFLICT DO UPDATE SET name = ?2, region = ?3, trophies = ?4, clan = ?5, record = ?6",
                  Id(), _profile->Nickname(), region, _profile->Trophies(), _profile->ClanId(), text);
+    _storedText = text;
 }
 
 void* Player::NotesOf(const TypeInfo& type) {

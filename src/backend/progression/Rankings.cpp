@@ -20,13 +20,23 @@ int PageSize(Request& request) {
     return size;
 }
 
-std::shared_ptr<Clan::Icon> BadgeOf(const User::PrivateProfile& profile) {
-    return profile.ClanBadge() ? profile.ClanBadge() : std::make_shared<Clan::Icon>();
+std::shared_ptr<Clan::Icon> BadgeOf(const std::optional<ClanRecord>& clan) {
+    return clan && clan->metadata.badge ? clan->metadata.badge : std::make_shared<Clan::Icon>();
 }
 
-TopPlayersResponse::Player EntryOf(const User::PrivateProfile& profile, int position, int trophies) {
-    return {profile.Nickname(), profile.PublicId(), position, trophies, profile.League(), profile.Rank(), 0,
-            BadgeOf(profile),   profile.ClanName()};
+/// The clan's name and badge come from its own record, which a rename or a new badge changes at once.
+TopPlayersResponse::Player EntryOf(Request& request, const User::PrivateProfile& profile, int position, int trophies) {
+    const std::optional<ClanRecord> clan =
+        profile.ClanId().IsEmpty() ? std::nullopt : ClanStore::Load(request, profile.ClanId());
+    return {profile.Nickname(),
+            profile.PublicId(),
+            position,
+            trophies,
+            profile.League(),
+            profile.Rank(),
+            0,
+            BadgeOf(clan),
+            clan ? clan->name : std::string()};
 }
 
 /// `rows` are (player, trophies) from the best down; the caller's own row comes from `ownPosition`.
@@ -34,12 +44,12 @@ Json PlayersAnswer(Request& request, const std::vector<Database::Row>& rows, con
                    const std::string& region, int ownTrophies) {
     TopPlayersResponse answer{{"200"}};
     for (const Database::Row& row : rows)
-        answer.ranking.push_back(EntryOf(request.GetPlayer(FromJson<UniqueId>(row[0])).Profile(),
+        answer.ranking.push_back(EntryOf(request, request.GetPlayer(FromJson<UniqueId>(row[0])).Profile(),
                                          static_cast<int>(answer.ranking.size()) + 1,
                                          static_cast<int>(row[1].AsInt64())));
     const User::PrivateProfile& own = request.Caller().Profile();
     const Json ahead = request.Data().Scalar(ownPosition, ownTrophies, region);
-    answer.player = EntryOf(own, static_cast<int>(ahead.AsInt64()) + 1, ownTrophies);
+    answer.player = EntryOf(request, own, static_cast<int>(ahead.AsInt64()) + 1, ownTrophies);
     return ToJson(answer);
 }
 
@@ -85,7 +95,7 @@ Json TopClans(Request& request, bool local) {
         const std::optional<ClanRecord> record = ClanStore::Load(request, id);
         if (!record) continue;
         TopClansResponse::Clan clan{record->name,
-                                    record->metadata.badge ? record->metadata.badge : std::make_shared<Clan::Icon>(),
+                                    BadgeOf(record),
                                     id,
                                     static_cast<int>(answer.ranking.size()) + 1,
                                     static_cast<int>(row[1].AsInt64()),

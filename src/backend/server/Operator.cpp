@@ -96,9 +96,15 @@ Operator::Operator(Server& server) : _server(server) {
             User::PrivateProfile& profile = player->Profile();
             const auto item = profile.Inventory().GetItem(ContentKey::IdOf(arguments[1]));
             Demand(item != nullptr, "There is no such item");
+            User::Loadout& loadout = *profile.GetLoadouts().at(0);
+            User::Loadout trial = loadout;
+            trial.SetItemOnSlot(item, *slot);
+            Demand(trial.GetItemOnSlot(*slot) == item, "That item does not go in that slot");
             if (!item->Owned()) Give(profile, arguments[1], 1);
+            const std::shared_ptr<BaseItem> replaced = loadout.GetItemOnSlot(*slot);
+            loadout.SetItemOnSlot(item, *slot);
+            if (replaced && !loadout.ContainsItem(replaced->GetUniqueId())) replaced->SetEquipped(false);
             item->SetEquipped(true);
-            profile.GetLoadouts().at(0)->SetItemOnSlot(item, *slot);
             Refresh(server, request, *player);
         }
         return "Done";

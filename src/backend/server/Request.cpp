@@ -20,7 +20,8 @@ Player& Request::CallerInSync() {
 
 Player* Request::FindPlayer(UniqueId id) {
     if (const auto loaded = _players.find(id); loaded != _players.end()) return &loaded->second;
-    std::optional<Player> stored = Player::Load(Data(), id);
+    std::optional<Player> stored = _server.TakeKeptPlayer(id);
+    if (!stored) stored = Player::Load(Data(), id);
     return stored ? &AddPlayer(std::move(*stored)) : nullptr;
 }
 

@@ -92,6 +92,7 @@ Json Server::RunInTransaction(Request& request, const Handler& handler) {
         Json answer = handler(request);
         for (auto& [id, player] : request._players) player.Save(_database);
         _database.Commit();
+        KeepPlayers(request._players);
         return answer;
     } catch (...) {
         request._afterCommit.clear();
@@ -99,6 +100,21 @@ Json Server::RunInTransaction(Request& request, const Handler& handler) {
         _database.RollBack();
         throw;
     }
+}
+
+std::optional<Player> Server::TakeKeptPlayer(UniqueId id) {
+    auto kept = _keptPlayers.extract(id);
+    if (kept.empty()) return std::nullopt;
+    return std::move(kept.mapped());
+}
+
+void Server::KeepPlayers(std::map<UniqueId, Player>& players) {
+    // Enough for every player of a busy evening; past it, some are read again. Room is made before they come in, since
+    // what runs after the commit may hold a reference to one of them; for the same reason they move whole.
+    constexpr size_t MostKept = 4096;
+    while (!_keptPlayers.empty() && _keptPlayers.size() + players.size() > MostKept)
+        _keptPlayers.erase(_keptPlayers.begin());
+    while (!players.empty()) _keptPlayers.insert(players.extract(players.begin()));
 }
 
 void Server::Receive(Peer& peer, std::string_view payload) {

@@ -109,8 +109,12 @@ private:
         Handler handler;
     };
 
+    friend class Request;
+
     const Route& Authorize(const Peer& peer, const std::string& route) const;
     Json RunInTransaction(Request& request, const Handler& handler);
+    std::optional<Player> TakeKeptPlayer(UniqueId id);
+    void KeepPlayers(std::map<UniqueId, Player>& players);
 
     Settings _settings;
     Database _database;
@@ -118,6 +122,9 @@ private:
     std::map<std::string, Route> _routes;
     std::map<UniqueId, Peer*> _online;
     std::vector<std::unique_ptr<Service>> _services;
+    /// The players of the requests that committed lately, as they were saved, so that the next request need not read
+    /// and parse them again. The database holds the truth: a request that fails takes its players with it.
+    std::map<UniqueId, Player> _keptPlayers;
 };
 
 } // namespace Backend

@@ -35,7 +35,9 @@ Database::Database(const std::filesystem::path& file) {
         throw Error(ErrorKind::Io, "Cannot open " + file.string() + ": " + sqlite3_errmsg(_connection));
     }
     // A commit survives any end of this process; only a power cut can lose the last ones.
+    // The players' records are large; holding the pages of the busy ones spares reading them again for each request.
     Define("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA busy_timeout = 2000;"
+           "PRAGMA cache_size = -65536;"
            "CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
 }
 

@@ -25,7 +25,6 @@ public:
     /// 1 by default.
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }
-    Posing GetPosing() const { return _posing; }
     void SetPosing(Posing posing) { _posing = posing; }
 
     /// Advances, poses and sends the events now, enabled or not. `Update(0)` only takes due transitions and poses.

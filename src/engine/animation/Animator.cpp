@@ -39,11 +39,6 @@ void Animator::SetGraph(Ref<AnimatorGraph> graph) {
     for (const AnimatorParameter& parameter : before.All()) SetFloat(parameter.hash, parameter.value);
 }
 
-float Animator::LayerWeight(int layer) {
-    const LayerPlayback* playback = FindLayer(layer);
-    return playback ? playback->Weight() : 0;
-}
-
 void Animator::SetLayerWeight(int layer, float weight) {
     if (LayerPlayback* playback = FindLayer(layer)) playback->SetWeight(weight);
 }
@@ -64,11 +59,6 @@ std::string Animator::StateName(int layer) {
 bool Animator::StateHasTag(int layer, AnimatorKey tag) {
     const LayerPlayback* playback = FindLayer(layer);
     return playback && tag == playback->State().tag;
-}
-
-float Animator::StateProgress(int layer) {
-    const LayerPlayback* playback = FindLayer(layer);
-    return playback ? playback->Progress() : 0;
 }
 
 void Animator::Rebind() {

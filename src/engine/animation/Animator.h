@@ -31,7 +31,6 @@ public:
     bool GetBool(AnimatorKey name) { return GetFloat(name) != 0; }
     const std::vector<AnimatorParameter>& Parameters() { return Values().All(); }
 
-    float LayerWeight(int layer);
     void SetLayerWeight(int layer, float weight);
 
     /// Jumps to a state, in the first layer that has it. `progress` 1 is the end of its clip.
@@ -40,8 +39,6 @@ public:
     /// During a cross-fade, these tell of the state that is fading in.
     std::string StateName(int layer = 0);
     bool StateHasTag(int layer, AnimatorKey tag);
-    /// Passes through the state's clip so far; it goes on counting after the end.
-    float StateProgress(int layer = 0);
     /// Back to the first values, states and pose.
     void Rebind();
 

@@ -21,6 +21,15 @@ struct Header {
     uint32_t indexSize = 0, indexCrc = 0;
 };
 
+/// Lets the system take back the pages of a read-only mapping that were read: what is decoded is a copy, and the file
+/// stays where it was, should the range be read again.
+void ReleasePages(std::string_view range) {
+    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(range.data()) & ~(pageSize - 1);
+    const auto end = reinterpret_cast<uintptr_t>(range.data() + range.size());
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
+
 [[noreturn]] void Damaged(std::string_view how) {
     throw Error(ErrorKind::Format, "The bundle is damaged: " + std::string(how));
 }
@@ -52,7 +61,9 @@ std::unique_ptr<Archive> Archive::Open(const std::filesystem::path& file) {
     void* const memory = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
     if (memory == MAP_FAILED) return FromBytes(Files::Read(file));
     const std::shared_ptr<void> mapping(memory, [size](void* mapped) { munmap(mapped, size); });
-    return std::unique_ptr<Archive>(new Archive(mapping, {static_cast<const char*>(memory), size}));
+    auto archive = std::unique_ptr<Archive>(new Archive(mapping, {static_cast<const char*>(memory), size}));
+    archive->_mapped = true;
+    return archive;
 }
 
 std::unique_ptr<Archive> Archive::FromBytes(std::string bytes) {
@@ -90,7 +101,15 @@ const ArchiveEntry* Archive::Find(std::string_view name) const {
 Json Archive::Read(const ArchiveEntry& entry) const {
     const std::string_view bytes = _contents.substr(entry.offset, entry.size);
     if (Crc32(bytes) != entry.crc) Damaged("'" + entry.path + "' does not match its checksum");
-    return Json::FromBinary(bytes);
+    Json contents = Json::FromBinary(bytes);
+    if (_mapped) ReleasePages(bytes);
+    return contents;
+}
+
+uint32_t Archive::Checksum() const {
+    const uint32_t crc = Crc32(_bytes);
+    if (_mapped) ReleasePages(_bytes);
+    return crc;
 }
 
 } // namespace Engine

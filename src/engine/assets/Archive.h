@@ -35,12 +35,14 @@ public:
     /// Each entry with the `ToBinary` of its contents.
     static std::string Write(std::string_view name, std::vector<std::pair<ArchiveEntry, std::string_view>> entries);
 
-    /// Maps the file, so that only what is read takes memory.
+    /// Maps the file, so that only what is being read takes memory.
     static std::unique_ptr<Archive> Open(const std::filesystem::path& file);
     static std::unique_ptr<Archive> FromBytes(std::string bytes);
 
     const std::string& Name() const { return _name; }
     std::string_view Bytes() const { return _bytes; }
+    /// Of all its bytes.
+    uint32_t Checksum() const;
     const std::vector<ArchiveEntry>& Entries() const { return _entries; }
     /// By path, or an asset by its `resource` name.
     const ArchiveEntry* Find(std::string_view name) const;
@@ -54,6 +56,8 @@ private:
     std::string _name;
     std::vector<ArchiveEntry> _entries;
     std::map<std::string_view, const ArchiveEntry*> _byName;
+    /// Whether `_bytes` is a mapping of the file.
+    bool _mapped = false;
 };
 
 } // namespace Engine

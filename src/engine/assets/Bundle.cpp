@@ -7,7 +7,7 @@ namespace Engine {
 namespace {
 
 Ref<Bundle> OpenChecked(std::unique_ptr<Archive> archive, uint32_t crc) {
-    if (crc != 0 && Crc32(archive->Bytes()) != crc)
+    if (crc != 0 && archive->Checksum() != crc)
         throw Error(ErrorKind::Format, "The bundle '" + archive->Name() + "' does not match its checksum");
     return AssetStore::AddBundle(std::move(archive));
 }
@@ -45,13 +45,6 @@ std::vector<std::string> Bundle::AssetPaths() const {
     for (const ArchiveEntry& entry : _archive->Entries())
         if (entry.kind != EntryKind::Scene && !entry.IsUnnamed()) paths.push_back(entry.path);
     return paths;
-}
-
-std::vector<std::string> Bundle::SceneNames() const {
-    std::vector<std::string> names;
-    for (const ArchiveEntry& entry : _archive->Entries())
-        if (entry.kind == EntryKind::Scene) names.push_back(entry.name);
-    return names;
 }
 
 Ref<Object> Bundle::Load(std::string_view path) {

@@ -24,7 +24,6 @@ public:
 
     const std::string& Name() const;
     std::vector<std::string> AssetPaths() const;
-    std::vector<std::string> SceneNames() const;
     bool Contains(std::string_view path) const;
 
     /// Empty when it holds no such asset.

@@ -18,15 +18,44 @@ using namespace std::chrono_literals;
 /// A fault in a frame hook repeats for ever, and would fill the socket.
 constexpr int MaxFaultsReported = 5;
 
-/// Gives the seconds that it took on the clock in use.
-double RunOneFrame() {
-    if (FrameLoop::IsClockDriven()) {
-        RunLoop::RunDrivenFrame();
-        return RunLoop::DrivenFrameSeconds;
-    }
+/// What the real-time frames cost since it was last asked, for benchmarks.
+struct FrameTally {
+    int frames = 0;
+    double seconds = 0, driverSeconds = 0;
+    int64_t drawCalls = 0;
+    int mostDrawCalls = 0;
+} tally;
+
+ENGINE_ON_RESET([] { tally = {}; })
+
+/// Gives the seconds that it took.
+double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
     RunLoop::RunFrame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const Rendering::FrameCounts counts = Rendering::LastFrame();
+    ++tally.frames;
+    tally.seconds += seconds;
+    tally.driverSeconds += counts.driverSeconds;
+    tally.drawCalls += counts.drawCalls;
+    tally.mostDrawCalls = std::max(tally.mostDrawCalls, counts.drawCalls);
+    return seconds;
+}
+
+/// Gives the seconds that it took on the clock in use.
+double RunOneFrame() {
+    if (!FrameLoop::IsClockDriven()) return RunRealFrame();
+    RunLoop::RunDrivenFrame();
+    return RunLoop::DrivenFrameSeconds;
+}
+
+Json TakeFrameTally(const Json&) {
+    const FrameTally taken = std::exchange(tally, {});
+    return Json::Object({{"frames", taken.frames},
+                         {"seconds", taken.seconds},
+                         {"driverSeconds", taken.driverSeconds},
+                         {"drawCalls", static_cast<double>(taken.drawCalls)},
+                         {"mostDrawCalls", taken.mostDrawCalls}});
 }
 
 /// At least one frame, and as many as it takes for the game to see all the input.
@@ -112,10 +141,7 @@ void SetReachable(const Json& request) {
 }
 
 const std::map<std::string, Json (*)(const Json&)> Queries = {
-    {"step", Step},
-    {"find", Find},
-    {"read", Read},
-    {"texts", Texts},
+    {"step", Step}, {"find", Find}, {"read", Read}, {"texts", Texts}, {"frames", TakeFrameTally},
 };
 
 const std::map<std::string, void (*)(const Json&)> Actions = {
@@ -131,6 +157,7 @@ const std::map<std::string, void (*)(const Json&)> Actions = {
     {"resize", [](const Json& r) { Screen::SetSize(r.At("width").AsInt(), r.At("height").AsInt()); }},
     {"realTime", [](const Json& r) { FrameLoop::SetDrivenClock(!r.At("on").AsBool()); }},
     {"pause", [](const Json& r) { RunLoop::SetPaused(r.At("on").AsBool()); }},
+    {"measure", [](const Json& r) { RunLoop::SetMeasuring(r.At("on").AsBool()); }},
     {"reachable", SetReachable},
 };
 
@@ -150,14 +177,17 @@ RemoteControl::RemoteControl(int descriptor)
 
 void RemoteControl::Run() {
     while (!Application::IsQuitting() && !_socket.IsClosed()) {
-        // In real time the short wait lets a run of requests through between two frames.
+        // In real time the short wait lets a run of requests through between two frames; without requests, the frames
+        // run at their own pace.
         const bool driven = FrameLoop::IsClockDriven();
         const auto frameDue = std::chrono::steady_clock::now() + 50ms;
-        while (const auto line = _socket.Read(driven ? 50ms : 2ms)) {
+        bool answered = false;
+        while (const auto line = _socket.Read(driven ? 50ms : answered ? 2ms : 0ms)) {
             Answer(*line);
+            answered = true;
             if (Application::IsQuitting() || std::chrono::steady_clock::now() > frameDue) break;
         }
-        if (!FrameLoop::IsClockDriven()) RunLoop::RunFrame();
+        if (!FrameLoop::IsClockDriven()) RunRealFrame();
     }
 }
 

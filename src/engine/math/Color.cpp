@@ -26,21 +26,6 @@ uint32_t ToByte(float channel) {
 
 } // namespace
 
-Color Color::FromHsv(Vector3 hsv) {
-    const auto channel = [hsv](float phase) {
-        const float sector = Math::Repeat(phase + hsv.x * 6, 6);
-        return hsv.z * (1 - hsv.y * Math::Clamp01(std::min(sector, 4 - sector)));
-    };
-    return {channel(5), channel(3), channel(1)};
-}
-
-Vector3 Color::ToHsv() const {
-    const float high = std::max({r, g, b}), range = high - std::min({r, g, b});
-    if (range == 0) return {0, 0, high};
-    const float sector = high == r ? (g - b) / range : high == g ? 2 + (b - r) / range : 4 + (r - g) / range;
-    return {Math::Repeat(sector / 6, 1), range / high, high};
-}
-
 std::optional<Color> Color::TryParse(std::string_view text) {
     if (!text.starts_with('#')) {
         const std::string wanted = Text::ToLower(text);

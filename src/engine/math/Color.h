@@ -12,12 +12,9 @@ struct Color {
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
-    /// Hue, saturation and value, each from 0 to 1.
-    static Color FromHsv(Vector3 hsv);
     /// "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA", or a plain name such as "red".
     static std::optional<Color> TryParse(std::string_view text);
 
-    Vector3 ToHsv() const;
     /// Upper-case digits without the "#".
     std::string ToHexRgb() const;
     std::string ToHexRgba() const;

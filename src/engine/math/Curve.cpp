@@ -24,10 +24,6 @@ float Curve::Evaluate(float time) const {
            span * t * rest * (from.outSlope * rest - next->inSlope * t);
 }
 
-void Curve::AddKey(Key key) {
-    keys.insert(std::ranges::upper_bound(keys, key.time, {}, &Key::time), key);
-}
-
 Color Gradient::Evaluate(float time) const {
     if (keys.empty()) return Color::White;
     const auto next = std::ranges::upper_bound(keys, time, {}, &Key::time);

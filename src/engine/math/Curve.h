@@ -19,7 +19,6 @@ struct Curve {
     static Curve EaseInOut(float startTime = 0, float startValue = 0, float endTime = 1, float endValue = 1);
 
     float Evaluate(float time) const;
-    void AddKey(Key key);
     float EndTime() const { return keys.empty() ? 0 : keys.back().time; }
 };
 

@@ -29,8 +29,3 @@ Matrix4 Matrix4::Inverse() const {
 float Matrix4::Determinant() const {
     return glm::determinant(std::bit_cast<glm::mat4>(*this));
 }
-
-Vector3 Matrix4::ProjectPoint(Vector3 point) const {
-    const Vector4 projected = *this * Vector4::From(point, 1);
-    return projected.Xyz() / projected.w;
-}

@@ -26,8 +26,6 @@ struct Matrix4 {
     Vector3 TransformVector(Vector3 vector) const {
         return columns[0].Xyz() * vector.x + columns[1].Xyz() * vector.y + columns[2].Xyz() * vector.z;
     }
-    /// With the perspective division.
-    Vector3 ProjectPoint(Vector3 point) const;
 
     Vector4 operator*(Vector4 v) const {
         return columns[0] * v.x + columns[1] * v.y + columns[2] * v.z + columns[3] * v.w;

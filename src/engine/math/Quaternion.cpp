@@ -64,13 +64,6 @@ Vector3 Quaternion::EulerAngles() const {
             WrappedDegrees(std::atan2(right.y, up.y))};
 }
 
-void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
-    const Vector3 vector{x, y, z};
-    const float sine = vector.Length();
-    degrees = 2 * std::atan2(sine, w) * Math::RadiansToDegrees;
-    axis = sine > 0 ? vector / sine : Vector3::Right;
-}
-
 Quaternion Quaternion::Normalized() const {
     const float length = std::sqrt(Dot(*this, *this));
     return length > 0 ? Quaternion{x / length, y / length, z / length, w / length} : Identity;

@@ -18,7 +18,6 @@ struct Quaternion {
 
     /// Each in [0, 360). Straight up or down, the roll is 0.
     Vector3 EulerAngles() const;
-    void ToAngleAxis(float& degrees, Vector3& axis) const;
     constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
     bool IsFinite() const { return std::isfinite(x + y + z + w); }

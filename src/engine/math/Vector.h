@@ -61,9 +61,7 @@ struct Vector3 {
     static constexpr Vector3 From(Vector2 xy, float z = 0) { return {xy.x, xy.y, z}; }
     constexpr Vector2 Xy() const { return {x, y}; }
     constexpr Vector2 Xz() const { return {x, z}; }
-    constexpr Vector3 WithX(float value) const { return {value, y, z}; }
     constexpr Vector3 WithY(float value) const { return {x, value, z}; }
-    constexpr Vector3 WithZ(float value) const { return {x, y, value}; }
 
     constexpr float SquaredLength() const { return x * x + y * y + z * z; }
     float Length() const { return std::sqrt(SquaredLength()); }

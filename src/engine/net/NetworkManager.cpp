@@ -36,7 +36,6 @@ void NetworkManager::StartServer(std::unique_ptr<Transport> transport) {
 void NetworkManager::StopServer() {
     if (!Server().IsRunning()) return;
     Server().Stop();
-    OnServerRoleStopped();
 }
 
 void NetworkManager::StartClient(std::unique_ptr<Transport> transport) {
@@ -52,7 +51,6 @@ void NetworkManager::StopBothRoles() {
 
 void NetworkManager::ListenToRoles() {
     if (std::exchange(_listening, true)) return;
-    Server().Connected.Add(this, &NetworkManager::OnConnectionOpened);
     Server().Disconnected.Add(this, &NetworkManager::OnConnectionClosed);
     Server().PlayerRequested.Add(this, &NetworkManager::OnPlayerRequested);
     Client().Connected.Add(this, &NetworkManager::OnConnectedToServer);

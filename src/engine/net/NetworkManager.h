@@ -35,8 +35,6 @@ public:
 protected:
     /// The place to register the server's message handlers.
     virtual void OnServerRoleStarted() {}
-    virtual void OnServerRoleStopped() {}
-    virtual void OnConnectionOpened(const ConnectionPtr& /*connection*/) {}
     /// The connection's player object is destroyed at the end of the frame.
     virtual void OnConnectionClosed(const ConnectionPtr& /*connection*/) {}
     /// Answer with `Server().SpawnPlayer`, or close the connection.

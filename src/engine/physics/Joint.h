@@ -18,9 +18,7 @@ public:
     void SetConnectedBody(Ref<RigidBody> body);
     /// The pinned point, in this object's space.
     Vector3 Anchor() const { return _anchor; }
-    void SetAnchor(Vector3 anchor) { _anchor = anchor; }
     /// The same point in the connected body's space. Until it is set, it is where the first pose puts it.
-    Vector3 ConnectedAnchor() const { return _connectedAnchor; }
     void SetConnectedAnchor(Vector3 anchor) { _connectedAnchor = anchor; }
     /// In degrees about this object's own axes; within 80 about y.
     void SetLimits(Vector3 minAngles, Vector3 maxAngles);

@@ -51,11 +51,6 @@ void RigidBody::SetKinematic(bool kinematic) {
         Wake();
 }
 
-void RigidBody::SetFrozen(Frozen frozen) {
-    _frozen = frozen;
-    Wake();
-}
-
 void RigidBody::Sleep() {
     _velocity = _spin = Vector3::Zero;
     _asleep = true;

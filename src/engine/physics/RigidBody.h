@@ -31,13 +31,10 @@ public:
 
     float Mass() const { return _mass; }
     void SetMass(float mass);
-    bool UsesGravity() const { return _gravity; }
     void SetUsesGravity(bool gravity);
     /// Moved by code alone. Becoming kinematic stops it.
     bool IsKinematic() const { return _kinematic; }
     void SetKinematic(bool kinematic);
-    Frozen GetFrozen() const { return _frozen; }
-    void SetFrozen(Frozen frozen);
 
     /// A body at rest falls asleep and costs nothing, until it is given speed or something hits it.
     bool IsAsleep() const { return _asleep; }

@@ -58,7 +58,6 @@ public:
     void SetOrder(float order) { _order = order; }
     /// The part of the target that it fills, from 0 to 1.
     Rect Viewport() const { return _viewport; }
-    void SetViewport(Rect viewport) { _viewport = viewport; }
     /// Empty for the screen.
     Ref<RenderTexture> Target() const { return _target; }
     void SetTarget(Ref<RenderTexture> target) { _target = target; }

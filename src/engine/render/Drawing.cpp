@@ -55,6 +55,10 @@ Rendering::FrameCounts TakeCounts() {
     return std::exchange(counts, {});
 }
 
+void AddDriverSeconds(double seconds) {
+    counts.driverSeconds += seconds;
+}
+
 const Target& CurrentTarget() {
     return currentTarget;
 }

@@ -36,6 +36,8 @@ void Sort(DrawList& list);
 
 /// What has been drawn since the last call.
 Rendering::FrameCounts TakeCounts();
+/// For a device, the time that a call into its driver took.
+void AddDriverSeconds(double seconds);
 
 /// The values of the view being drawn: its matrices and its light.
 ShaderValues& ViewValues();

@@ -40,9 +40,6 @@ class LineRenderer final : public RibbonRenderer {
 public:
     const std::vector<Vector3>& Points() const { return _points; }
     void SetPoints(std::vector<Vector3> points) { _points = std::move(points); }
-    /// Throws `OutOfRange`.
-    void SetPoint(int index, Vector3 point) { _points.at(index) = point; }
-    void SetPointCount(int count) { _points.resize(count); }
 
 private:
     std::vector<Vector3> WorldPoints() const override;
@@ -59,8 +56,6 @@ class TrailRenderer final : public RibbonRenderer {
 public:
     /// Forgets the path: call it after moving the object by a jump.
     void Clear() { _marks.clear(); }
-    bool Emitting() const { return _emitting; }
-    void SetEmitting(bool emitting) { _emitting = emitting; }
 
     void OnLateFrame() override;
     void OnDisabled() override;

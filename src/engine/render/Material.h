@@ -31,7 +31,6 @@ public:
     void SetShader(Ref<Shader> shader);
     /// The shader's unless set.
     int Queue() const;
-    void SetQueue(int queue) { _queue = queue; }
 
     void OnEnabled() override;
 

@@ -67,14 +67,4 @@ struct DrawState {
     bool operator==(const DrawState&) const = default;
 };
 
-constexpr int BytesPerPixel(TextureFormat format) {
-    switch (format) {
-    case TextureFormat::R8: return 1;
-    case TextureFormat::Rg8: return 2;
-    case TextureFormat::Rgba16F: return 8;
-    case TextureFormat::Rgba32F: return 16;
-    default: return 4;
-    }
-}
-
 } // namespace Engine

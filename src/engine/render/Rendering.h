@@ -7,6 +7,8 @@ namespace Engine::Rendering {
 struct FrameCounts {
     int drawCalls = 0;
     int triangles = 0;
+    /// Spent inside the graphics driver, which a software renderer makes the larger part of a frame.
+    double driverSeconds = 0;
 };
 
 /// Draws the enabled cameras in order, then the overlays, then the developer interface. The run loop calls it after

@@ -66,13 +66,6 @@ Color ShaderValues::GetColor(ShaderName name) const {
     return {vector.x, vector.y, vector.z, vector.w};
 }
 
-Matrix4 ShaderValues::GetMatrix(ShaderName name) const {
-    Matrix4 matrix;
-    const Value* value = Find(name);
-    if (value && value->array.size() >= 16) std::memcpy(matrix.columns, value->array.data(), sizeof matrix);
-    return matrix;
-}
-
 Ref<Texture> ShaderValues::GetTexture(ShaderName name) const {
     const Value* value = Find(name);
     return value ? value->texture : nullptr;

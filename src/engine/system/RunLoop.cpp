@@ -24,6 +24,7 @@ std::unique_ptr<Display> display = std::make_unique<Display>();
 std::atomic<bool> quitting = false;
 int exitCode = 0;
 bool paused = false;
+bool measuring = false;
 std::optional<SteadyClock::time_point> lastFrame;
 SteadyClock::time_point nextFrame;
 
@@ -33,7 +34,7 @@ SteadyClock::duration Ticks(double seconds) {
 
 /// Gives the time since the previous frame.
 double WaitForFrame() {
-    std::this_thread::sleep_until(nextFrame);
+    if (!measuring) std::this_thread::sleep_until(nextFrame);
     const auto now = SteadyClock::now();
     const int rate = Application::TargetFrameRate();
     const auto length = Ticks(1.0 / (rate > 0 ? rate : DefaultFrameRate));
@@ -63,6 +64,7 @@ void Advance(double seconds) {
 
 ENGINE_ON_RESET([] {
     quitting = paused = false;
+    measuring = false;
     exitCode = 0;
 })
 
@@ -108,6 +110,14 @@ void RunFrame() {
     display->PollEvents();
     Advance(seconds);
     if (!paused) display->Present();
+}
+
+void SetMeasuring(bool on) {
+    measuring = on;
+}
+
+bool IsMeasuring() {
+    return measuring;
 }
 
 void RunDrivenFrame() {

@@ -18,6 +18,10 @@ void CatchSignals();
 void Run();
 /// Waits until the target frame rate allows the next frame, and runs it.
 void RunFrame();
+/// For benchmarks: frames follow each other as fast as they can, with no wait for the screen, and an offscreen display
+/// draws each one as a window would.
+void SetMeasuring(bool measuring);
+bool IsMeasuring();
 
 /// The length of a frame on the driven clock.
 inline constexpr double DrivenFrameSeconds = 1.0 / 30;

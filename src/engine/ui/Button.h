@@ -13,7 +13,6 @@ public:
     SceneEvent<> onClick, onPress, onRelease;
 
     /// A key that works the button as the pointer does, except while the player types in a field.
-    Key GetKey() const { return _key; }
     void SetKey(Key key);
     /// Raises `onClick` if the button is usable.
     void Click();

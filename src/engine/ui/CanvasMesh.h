@@ -13,7 +13,6 @@ public:
     /// Empty draws nothing.
     void SetMesh(const MeshData* mesh);
     void Clear() { SetMesh(nullptr); }
-    bool HasMesh() const { return !_triangles.empty(); }
 
 private:
     void Build(Layers& layers, const Rect& box, float pixelsPerUnit) override;

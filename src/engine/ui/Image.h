@@ -22,8 +22,6 @@ public:
     void SetFill(FillMode fill) { Change(_fill, fill); }
     float Radius() const { return _radius; }
     void SetRadius(float radius) { Change(_radius, radius); }
-    Color BorderColor() const { return _borderColor; }
-    void SetBorderColor(Color color) { Change(_borderColor, color); }
     Color ShadowColor() const { return _shadowColor; }
     void SetShadowColor(Color color) { Change(_shadowColor, color); }
 
@@ -67,7 +65,6 @@ class TextureImage final : public Graphic {
 public:
     Ref<Texture> GetTexture() const { return _texture; }
     void SetTexture(Ref<Texture> texture);
-    Rect UvRect() const { return _uvRect; }
     void SetUvRect(Rect uvRect) { Change(_uvRect, uvRect); }
 
     Texture* OwnTexture() const override;

@@ -38,11 +38,6 @@ void InputField::SetText(const std::string& text) {
     onChanged.Raise(_text);
 }
 
-void InputField::SetCharacterLimit(int limit) {
-    _characterLimit = limit;
-    SetText(_text);
-}
-
 void InputField::Focus() {
     if (IsFocused() || !IsUsable()) return;
     if (focused) focused->EndEditing();
@@ -50,7 +45,6 @@ void InputField::Focus() {
     _caretIndex = ::Text::Decode(_text).size();
     _blinkSeconds = 0;
     Show();
-    OnSelected();
 }
 
 void InputField::EndEditing() {

@@ -30,10 +30,7 @@ public:
     void SetText(const std::string& text);
     /// In UTF-16 units; 0 for no limit.
     int CharacterLimit() const { return _characterLimit; }
-    void SetCharacterLimit(int limit);
     void SetValidator(Validator validator) { _validator = std::move(validator); }
-    Ref<Label> TextLabel() const { return _label; }
-    Ref<Label> Placeholder() const { return _placeholder; }
 
     bool IsFocused() const;
     void Focus();
@@ -42,8 +39,6 @@ public:
     void OnPointerDown(const PointerEvent& event) override;
 
 protected:
-    /// Called when it gets the keyboard.
-    virtual void OnSelected() {}
     void OnEnabled() override;
     void OnDisabled() override;
     void OnLateFrame() override;

@@ -26,11 +26,8 @@ public:
     bool Markup() const { return _markup; }
     void SetMarkup(bool markup) { Reshape(_markup, markup); }
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { Reshape(_wrap, wrap); }
     Color ShadowColor() const { return _shadowColor; }
     void SetShadowColor(Color color) { Change(_shadowColor, color); }
-    Color OutlineColor() const { return _outlineColor; }
-    void SetOutlineColor(Color color) { Change(_outlineColor, color); }
 
     // Measurements are right at once, also on a hidden label and without a display.
 

@@ -213,18 +213,6 @@ void LayoutRect::SetMinSize(Vector2 size) {
     Change(_minSize, size);
 }
 
-void LayoutRect::SetGrow(float share) {
-    Change(_grow, share);
-}
-
-void LayoutRect::SetFloating(bool floating) {
-    Change(_floating, floating);
-}
-
-void LayoutRect::SetFit(Fit fit) {
-    Change(_fit, fit);
-}
-
 bool LayoutRect::Fits(Axis axis) const {
     return _fit == Fit::Both || _fit == (axis == Axis::Horizontal ? Fit::Width : Fit::Height);
 }

@@ -62,12 +62,9 @@ public:
     void SetMinSize(Vector2 size);
     /// Its share of the room that is left over in a row or column.
     float Grow() const { return _grow; }
-    void SetGrow(float share);
     /// A floating rectangle keeps to its anchors although its parent has a layout.
     bool Floating() const { return _floating; }
-    void SetFloating(bool floating);
     Fit GetFit() const { return _fit; }
-    void SetFit(Fit fit);
     bool Fits(Axis axis) const;
     /// What its text, sprite or layout would like, and no less than `MinSize`.
     float ContentSize(Axis axis) const;

@@ -27,10 +27,6 @@ DESCRIBE(RowLayout)
 DESCRIBE(ColumnLayout)
 DESCRIBE(GridLayout, FIELDS(_cell, _spacing, _columns, _rows))
 
-void Layout::SetPadding(Insets padding) {
-    Change(_padding, padding);
-}
-
 void Layout::SetAlign(Alignment align) {
     Change(_align, align);
 }
@@ -56,10 +52,6 @@ float Layout::AlignedStart(Axis axis, float length) const {
 
 void LineLayout::SetSpacing(float spacing) {
     Change(_spacing, spacing);
-}
-
-void LineLayout::SetStretch(bool stretch) {
-    Change(_stretch, stretch);
 }
 
 float LineLayout::PreferredSize(Axis axis) const {
@@ -123,10 +115,6 @@ void LineLayout::ArrangeAcross(Axis axis) {
 }
 
 // ---- Grids ----
-
-void GridLayout::SetCell(Vector2 size) {
-    Change(_cell, size);
-}
 
 void GridLayout::SetSpacing(Vector2 spacing) {
     Change(_spacing, spacing);

@@ -11,7 +11,6 @@ class Layout : public UiElement {
 
 public:
     Insets Padding() const { return _padding; }
-    void SetPadding(Insets padding);
     /// Where the children gather when they do not fill the room.
     Alignment Align() const { return _align; }
     void SetAlign(Alignment align);
@@ -41,7 +40,6 @@ public:
     void SetSpacing(float spacing);
     /// Whether children that neither have a fixed size nor fit their contents span the line's breadth.
     bool Stretch() const { return _stretch; }
-    void SetStretch(bool stretch);
 
     float PreferredSize(Axis axis) const override;
     void ArrangeChildren(Axis axis) override;
@@ -85,7 +83,6 @@ class GridLayout final : public Layout {
 public:
     /// A width of zero shares the grid's width among its columns.
     Vector2 Cell() const { return _cell; }
-    void SetCell(Vector2 size);
     Vector2 Spacing() const { return _spacing; }
     void SetSpacing(Vector2 spacing);
     int Columns() const { return _columns; }

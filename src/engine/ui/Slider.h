@@ -17,13 +17,10 @@ public:
     void SetValueSilently(float value);
     float Min() const { return _min; }
     float Max() const { return _max; }
-    void SetMin(float min) { SetRange(min, _max); }
-    void SetMax(float max) { SetRange(_min, max); }
     void SetRange(float min, float max);
     /// The value from 0 at the lower limit to 1 at the upper.
     float Fraction() const;
     void SetFraction(float fraction);
-    Ref<LayoutRect> FillRect() const { return _fill; }
 
     void OnPointerDown(const PointerEvent& event) override;
     bool WantsDrag(Vector2) const override { return IsUsable(); }

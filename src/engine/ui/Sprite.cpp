@@ -94,18 +94,6 @@ Outline SpriteShape::ToOutline(Vector2 spriteSize) const {
     throw Error(ErrorKind::Argument, "A shape needs a path, circle, box, star or icon, with all its numbers");
 }
 
-Ref<Sprite> Sprite::FromTexture(Ref<Texture> texture) {
-    const Ref<Sprite> sprite = CreateAsset<Sprite>();
-    sprite->_texture = texture;
-    return sprite;
-}
-
-Ref<Sprite> Sprite::FromIcon(std::string name) {
-    const Ref<Sprite> sprite = CreateAsset<Sprite>();
-    sprite->_icon = std::move(name);
-    return sprite;
-}
-
 Vector2 Sprite::NaturalSize() const {
     if (_size != Vector2::Zero) return _size;
     if (!_texture || _texture->Width() <= 1) return DefaultSize;

@@ -40,10 +40,6 @@ class Sprite final : public Texture {
     DESCRIBED(Sprite)
 
 public:
-    /// Both are owned by the engine until they are given to `Destroy`.
-    static Ref<Sprite> FromTexture(Ref<Texture> texture);
-    static Ref<Sprite> FromIcon(std::string name);
-
     /// In layout units.
     Vector2 NaturalSize() const;
     /// The edges that keep their size when it is stretched.

@@ -25,12 +25,6 @@ void Toggle::JoinGroup() {
     _group->_members.emplace_back(this);
 }
 
-void Toggle::SetGroup(Ref<ToggleGroup> group) {
-    if (_group) std::erase(_group->_members, this);
-    _group = group;
-    JoinGroup();
-}
-
 void Toggle::SetIsOn(bool isOn) {
     Turn(isOn, true);
 }

@@ -35,7 +35,6 @@ public:
     void SetIsOn(bool isOn);
     /// Raises nothing, here or in its group.
     void SetIsOnSilently(bool isOn);
-    void SetGroup(Ref<ToggleGroup> group);
 
     void OnPointerClick(const PointerEvent& event) override;
 

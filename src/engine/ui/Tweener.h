@@ -40,8 +40,6 @@ public:
     void SetToEnd() { JumpTo(1); }
     /// Applies the value at a factor between 0 and 1, leaving the play where it is.
     void Sample(float factor, bool isFinished);
-    virtual void SetStartToCurrentValue() {}
-    virtual void SetEndToCurrentValue() {}
 
     float Factor() const { return _factor; }
     bool IsForward() const { return _forward; }
@@ -81,9 +79,6 @@ template <class Value> class TweenerOf : public Tweener {
 public:
     Value from{};
     Value to{};
-
-    void SetStartToCurrentValue() override { from = Current(); }
-    void SetEndToCurrentValue() override { to = Current(); }
 
 protected:
     virtual Value Current() const = 0;

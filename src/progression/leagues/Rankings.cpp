@@ -26,11 +26,12 @@ using Header = TopPlayersLastSeasonItem::States;
 
 DESCRIBE(RankingListItem,
          FIELDS(_position, _name, _clanName, _elo, _deltaPosition, _rank, _league, _clanBadge, _arrowUp, _arrowDown,
-                _itemHighlight, _bg, _positiveDeltaColor, _negativeDeltaColor, _noClanKey),
+                _itemHighlight, _bg, _positiveDeltaColor, _negativeDeltaColor, _noClanKey, _unnamedKey),
          METHODS(MessageClicked), PROPERTIES(Name, Highlighted, RankShown))
 DESCRIBE(RankSwitch, FIELDS(_globalObject, _localObject), METHODS(Toggle), PROPERTIES(Value))
 DESCRIBE(TopPlayersLastSeasonItem,
-         FIELDS(_currentSeasonPlayer, _lastSeasonPlayer, _currentSeasonClan, _playersNames, _playersElo, _endsIn),
+         FIELDS(_currentSeasonPlayer, _lastSeasonPlayer, _currentSeasonClan, _playersNames, _playersElo, _endsIn,
+                _unnamedKey),
          METHODS(OpenLastSeason))
 DESCRIBE(RankingScreen,
          FIELDS(_item, _list, _contentPanel, _rankSwitch, _loading, _tryAgainLater, _topPlayersLastSeasonItem),
@@ -81,7 +82,8 @@ bool RankingListItem::RankShown() const {
 void RankingListItem::Setup(const Item& item, bool highLight) {
     _current = item;
     SetNumber(_position, item._position);
-    SetText(_name, item._name);
+    // A player who chose no name is shown as the matches show one.
+    SetText(_name, item._name.empty() && !item._isClan ? _unnamedKey->GetLocalized() : item._name);
     SetNumber(_elo, item._elo);
     SetNumber(_deltaPosition, item._deltaPosition);
     SetShown(_deltaPosition, item._deltaPosition != 0);
@@ -90,10 +92,10 @@ void RankingListItem::Setup(const Item& item, bool highLight) {
     SetShown(_arrowDown, item._deltaPosition < 0);
     SetShown(_itemHighlight, highLight);
     SetShown(_bg, !highLight);
-    if (_clanBadge) {
-        _clanBadge->Setup(item._badge);
-        SetShown(_clanBadge, true);
-    }
+    // A player outside any clan has no badge to show.
+    const bool badge = item._isClan || !item._clanName.empty();
+    if (_clanBadge && badge) _clanBadge->Setup(item._badge);
+    SetShown(_clanBadge, badge);
     if (item._isClan) {
         SetShown(_rank, false);
         SetShown(_league, false);
@@ -171,7 +173,8 @@ void TopPlayersLastSeasonItem::Setup(const std::optional<TopPlayersLastSeason>& 
         return;
     }
     for (size_t index = 0; index < top->size() && index < _playersNames.size(); ++index) {
-        SetText(_playersNames[index], (*top)[index].name);
+        const std::string& name = (*top)[index].name;
+        SetText(_playersNames[index], name.empty() ? _unnamedKey->GetLocalized() : name);
         if (index < _playersElo.size()) SetNumber(_playersElo[index], (*top)[index].elo);
         SetShown(_playersNames[index], true);
     }

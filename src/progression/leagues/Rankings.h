@@ -45,7 +45,7 @@ private:
     Ref<ClanBadge> _clanBadge;
     Ref<Engine::SceneObject> _arrowUp, _arrowDown, _itemHighlight, _bg;
     Color _positiveDeltaColor, _negativeDeltaColor;
-    Ref<LocalizationKey> _noClanKey;
+    Ref<LocalizationKey> _noClanKey, _unnamedKey;
     Item _current;
 };
 
@@ -112,6 +112,8 @@ private:
     Ref<Engine::SceneObject> _currentSeasonPlayer, _lastSeasonPlayer, _currentSeasonClan;
     std::vector<Ref<Engine::Label>> _playersNames, _playersElo;
     Ref<Engine::Label> _endsIn;
+    /// For a player who chose no name.
+    Ref<LocalizationKey> _unnamedKey;
     std::optional<TopPlayersLastSeason> _topPlayersLastSeason;
 };
 

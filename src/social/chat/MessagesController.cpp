@@ -93,7 +93,9 @@ void MessagesController::OnStarted() {
         SelectTab(ChatTabs::Chat);
     _banned = IsUserBanned();
     _bannedPanel->GetObject().SetActive(_banned);
-    if (const auto view = _recyclingList->GetScrollView()) view->onScrolled.Add(this, [this](Vector2) { OnScroll(); });
+    // The list's view, which the list itself hands out only once it has been shown.
+    if (const auto view = _recyclingList->GetObject().GetComponent<Engine::ScrollView>())
+        view->onScrolled.Add(this, [this](Vector2) { OnScroll(); });
     _blackList = std::make_unique<ChatBlackList>();
     _banList.Load();
     App::GetEventHub()->OnSynchronizationEvent.Add(this, &MessagesController::OnServerSyncDone);

@@ -83,7 +83,10 @@ struct Mqtt::Connection {
         // Started first, so that a refusal or a loss, which stops it, cannot come before it.
         if (keepAlive > 0) keepAliveTimer.Start(KeepAlive());
         manager.SendMessage(
-            std::make_shared<MqttConnectMessage>(clientID, username, password, keepAlive, cleanStart, will));
+            will ? std::make_shared<MqttConnectMessage>(clientID, username, password, keepAlive, will->topic,
+                                                        will->payload.TrimmedBuffer(), will->qos, will->retained,
+                                                        cleanStart)
+                 : std::make_shared<MqttConnectMessage>(clientID, username, password, keepAlive, cleanStart));
         if (!manager.WaitForResponse()) throw MqttBrokerUnavailableException("Unable to connect to the broker");
     }
 

@@ -124,29 +124,40 @@ void MqttMessage::SendPayload(std::string&) const {
 }
 
 MqttConnectMessage::MqttConnectMessage(std::string clientID, std::string username, std::string password,
-                                       uint16_t keepAlive, bool cleanStart, std::optional<MqttParcel> will)
+                                       uint16_t keepAlive, bool cleanStart)
     : MqttMessage(MessageType::CONNECT),
       _clientID(std::move(clientID)),
       _username(std::move(username)),
       _password(std::move(password)),
       _keepAlive(keepAlive),
-      _cleanStart(cleanStart),
-      _will(std::move(will)) {}
+      _cleanStart(cleanStart) {}
+
+MqttConnectMessage::MqttConnectMessage(std::string clientID, std::string username, std::string password,
+                                       uint16_t keepAlive, std::string willTopic, std::string willPayload, QoS willQos,
+                                       bool willRetained, bool cleanStart)
+    : MqttConnectMessage(std::move(clientID), std::move(username), std::move(password), keepAlive, cleanStart) {
+    _containsWill = true;
+    _willTopic = std::move(willTopic);
+    _willPayload = std::move(willPayload);
+    _willQos = willQos;
+    _willRetained = willRetained;
+}
 
 void MqttConnectMessage::SendPayload(std::string& body) const {
     const bool containsUsername = !Text::IsBlank(_username),
                containsPassword = containsUsername && !Text::IsBlank(_password);
     int connectFlags = (containsUsername ? UsernameFlag : 0) | (containsPassword ? PasswordFlag : 0) |
                        (_cleanStart ? CleanStartFlag : 0);
-    if (_will) connectFlags |= WillFlag | static_cast<int>(_will->qos) << 3 | (_will->retained ? WillRetainFlag : 0);
+    if (_containsWill)
+        connectFlags |= WillFlag | static_cast<int>(_willQos) << 3 | (_willRetained ? WillRetainFlag : 0);
 
-    WriteToStream(body, "MQIsdp");
-    body += {static_cast<char>(VERSION), static_cast<char>(connectFlags)};
+    body += protocolDesc;
+    body += static_cast<char>(connectFlags);
     WriteToStream(body, _keepAlive);
     WriteToStream(body, _clientID);
-    if (_will) {
-        WriteToStream(body, _will->topic);
-        WriteToStream(body, _will->payload.TrimmedBuffer());
+    if (_containsWill) {
+        WriteToStream(body, _willTopic);
+        WriteToStream(body, _willPayload);
     }
     if (containsUsername) WriteToStream(body, _username);
     if (containsPassword) WriteToStream(body, _password);

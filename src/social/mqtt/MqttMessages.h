@@ -49,9 +49,15 @@ protected:
 struct MqttConnectMessage final : MqttMessage {
     static constexpr uint8_t VERSION = 3;
 
+    /// The protocol's name and level, as the packet starts them.
+    static constexpr std::string_view protocolDesc{"\0\6MQIsdp\3", 9};
+
     /// A blank user name or password is not sent, nor a password without a name.
     MqttConnectMessage(std::string clientID, std::string username, std::string password, uint16_t keepAlive,
-                       bool cleanStart, std::optional<MqttParcel> will = {});
+                       bool cleanStart);
+    /// With what the broker publishes if the connection is lost.
+    MqttConnectMessage(std::string clientID, std::string username, std::string password, uint16_t keepAlive,
+                       std::string willTopic, std::string willPayload, QoS willQos, bool willRetained, bool cleanStart);
 
 private:
     void SendPayload(std::string& body) const override;
@@ -59,7 +65,10 @@ private:
     std::string _clientID, _username, _password;
     uint16_t _keepAlive;
     bool _cleanStart;
-    std::optional<MqttParcel> _will;
+    bool _containsWill = false;
+    std::string _willTopic, _willPayload;
+    QoS _willQos = QoS::BestEfforts;
+    bool _willRetained = false;
 };
 
 struct MqttConnackMessage final : MqttMessage {

@@ -170,6 +170,21 @@ TEST(Bundles, KeepTheirAssetsAfterClosingUntilNothingUsesThem) {
     EXPECT_FALSE(pigment);
 }
 
+TEST(Bundles, AFileReadsTheSameAgainAfterItsPagesWereGivenBack) {
+    BundleBytes();
+    const auto file = std::filesystem::directory_iterator(Resources::DataFolder() / "bundles")->path();
+    ASSERT_TRUE(Bundle::Open(file, Crc32(Files::Read(file))));
+    for (int time = 0; time < 2; ++time) {
+        const Ref<Scene> scene = Scenes::LoadNow("Far");
+        const Ref<Pigment> pigment = Scenes::FindComponent<Easel>()->pigment;
+        ASSERT_TRUE(pigment);
+        EXPECT_EQ(pigment->Name(), "pigment");
+        Scenes::UnloadNow(scene);
+        Resources::UnloadUnused();
+        StepFrames();
+    }
+}
+
 TEST(Bundles, AnyCutOrChangedByteGivesAnError) {
     const std::string bytes = BundleBytes();
     const auto use = [](const std::string& damaged) {

@@ -134,6 +134,10 @@ TEST_F(AccountPieces, TheSocialNetworkFindsFriendsAndUsersWithTheirPictures) {
     EXPECT_EQ(users[1].image->width, 32);
     EXPECT_TRUE(users[0].isFriend && users[1].isFriend);
     EXPECT_FALSE(users[2].isFriend) << "the local user";
+    // Nobody that the service knows: the answer comes all the same.
+    answers = 0;
+    platform.LoadUsers({"nobody1"}, [&](auto found) { answers += found && found->empty(); });
+    EXPECT_TRUE(StepUntil([&] { return answers == 1; }));
     EXPECT_THROW(platform.LoadScores("board", {}), Error);
     service.LogOut();
 }

@@ -104,6 +104,8 @@ TEST(MqttPackets, HaveTheirWireForms) {
     const std::pair<std::string, std::string> cases[] = {
         {MqttConnectMessage("c", "a", " ", 30, true).Serialise(), "\x10\x12\0\6MQIsdp\3\x82\0\x1E\0\1c\0\1a"s},
         {MqttConnectMessage("c", "   ", "p", 30, false).Serialise(), "\x10\x0F\0\6MQIsdp\3\0\0\x1E\0\1c"s},
+        {MqttConnectMessage("c", "", "", 30, "w", "bye", QoS::AtLeastOnce, true, true).Serialise(),
+         "\x10\x17\0\6MQIsdp\3\x2E\0\x1E\0\1c\0\1w\0\3bye"s},
         {MqttPublishMessage(9, "é", "x", QoS::BestEfforts, true).Serialise(), "\x31\5\0\2éx"s},
         {MqttPublishMessage(9, "", std::string(16'380, 'x'), QoS::AtLeastOnce, false).Serialise().substr(0, 8),
          "\x32\x80\x80\1\0\0\0\x09"s},

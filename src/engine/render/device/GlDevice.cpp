@@ -1,6 +1,7 @@
 #include "engine/render/device/GlDevice.h"
 
 #include "engine/render/DeviceFacts.h"
+#include "engine/render/Drawing.h"
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -9,6 +10,20 @@ namespace Engine {
 namespace {
 
 constexpr int HeapReserve = 64 << 20;
+
+/// Counts the life of the calling scope as time in the driver.
+class DriverTime {
+public:
+    DriverTime() : _start(std::chrono::steady_clock::now()) {}
+    ~DriverTime() {
+        Drawing::AddDriverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count());
+    }
+    DriverTime(const DriverTime&) = delete;
+    DriverTime& operator=(const DriverTime&) = delete;
+
+private:
+    std::chrono::steady_clock::time_point _start;
+};
 
 void SetEnabled(GLenum feature, bool enabled) {
     enabled ? glEnable(feature) : glDisable(feature);
@@ -104,6 +119,7 @@ void GlDevice::BeginFrame(int width, int height, int samples) {
 }
 
 void GlDevice::EndFrame() {
+    const DriverTime timed;
     const auto copy = [this](GLuint from, GLuint to) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
@@ -116,6 +132,7 @@ void GlDevice::EndFrame() {
 }
 
 void GlDevice::Finish() {
+    const DriverTime timed;
     glFinish();
 }
 
@@ -148,6 +165,7 @@ void GlDevice::SetScissor(std::optional<PixelRect> area) {
 }
 
 void GlDevice::Clear(std::optional<std::array<float, 4>> color, bool depth) {
+    const DriverTime timed;
     Apply(DrawState{}); // the write masks hold for clearing too
     if (color) glClearColor((*color)[0], (*color)[1], (*color)[2], (*color)[3]);
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
@@ -168,11 +186,13 @@ void GlDevice::Apply(const DrawState& state) {
 }
 
 void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
+    const DriverTime timed;
     if (std::exchange(_program, program) != program) glUseProgram(program);
     Apply(state);
 }
 
 void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) {
+    const DriverTime timed;
     glBindVertexArray(geometry);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
 }

@@ -1,14 +1,15 @@
 #pragma once
-#include "engine/render/device/GlContext.h"
 #include "engine/system/Display.h"
 
 namespace Engine {
 
-/// Can draw without a desktop, and does so only when a screenshot is taken.
+/// Can draw without a desktop, and does so only when a screenshot is taken, or for a benchmark that measures frames.
 class OffscreenDisplay final : public Display {
 public:
-    OffscreenDisplay() { GlContext::StartOffscreen(); }
-    ~OffscreenDisplay() override { GlContext::Stop(); }
+    OffscreenDisplay();
+    ~OffscreenDisplay() override;
+
+    void Present() override;
 };
 
 } // namespace Engine

@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "engine/input/InputQueue.h"
+#include "engine/render/Drawing.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/device/GlContext.h"
@@ -135,10 +136,13 @@ void Window::PollEvents() {
 }
 
 void Window::Present() {
-    if (const int interval = Application::VerticalSync() ? 1 : 0; interval != std::exchange(_swapInterval, interval))
+    const bool waitsForScreen = Application::VerticalSync() && !RunLoop::IsMeasuring();
+    if (const int interval = waitsForScreen ? 1 : 0; interval != std::exchange(_swapInterval, interval))
         SDL_GL_SetSwapInterval(interval);
     Rendering::DrawFrame();
+    const auto start = std::chrono::steady_clock::now();
     SDL_GL_SwapWindow(_window);
+    Drawing::AddDriverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 void Window::Minimize() {

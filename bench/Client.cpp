@@ -1,0 +1,79 @@
+#include "backend/server/Operator.h"
+#include "bench/Benchmark.h"
+#include "match/GameMode.h"
+#include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
+#include "support/TestBackend.h"
+#include "support/TestScope.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double WarmUpSeconds = 3;
+constexpr int Launches = 3;
+
+/// A window when there is a desktop to open it on; else the same frames drawn with no surface, which it says.
+DrivenGame::Picture WindowIfPossible() {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return DrivenGame::Picture::Window;
+    fmt::print(stderr, "There is no display: drawing without a window\n");
+    return DrivenGame::Picture::Offscreen;
+}
+
+/// A running match at 1280 x 720 on the tier that the software renderer picks, its frames uncapped, with the client
+/// playing by itself against seven bots on the real match server.
+Figures Client(double seconds) {
+    const TestScope scope;
+    const QuickMatches quick(1, 3600);
+    TestBackend backend(1);
+    DrivenGame::Options options = OnlineClient(backend);
+    options.picture = WindowIfPossible();
+    // As on a player's machine, where the software renderer has every core; journeys hold it to two.
+    options.environment["LP_NUM_THREADS"] = std::to_string(std::thread::hardware_concurrency());
+    DrivenGame client(options);
+    StartOnlineMatch(backend, {&client}, GameMode::Conquest);
+    Deploy(client);
+    AutoPlay(client);
+
+    client.SetMeasuring(true);
+    client.Play(WarmUpSeconds);
+    client.TakeFrameTally();
+    client.Play(seconds);
+    const DrivenGame::FrameTally tally = client.TakeFrameTally();
+    client.SetMeasuring(false);
+    const double megabytes = ResidentMegabytes(client.ProcessId());
+    client.Screenshot("measured");
+    if (tally.frames == 0) throw Error(ErrorKind::InvalidOperation, "No frame was drawn");
+    return {{"fps", tally.frames / tally.seconds},
+            {"game_ms", (tally.seconds - tally.driverSeconds) / tally.frames * 1000},
+            {"draw_calls", tally.drawCalls / tally.frames},
+            {"rss_mb", megabytes}};
+}
+
+/// From launch to a home screen that takes a tap, for a player past the tutorial, with the client's own back end.
+/// The median of a few launches.
+Figures Startup(double) {
+    const TestScope scope;
+    DrivenGame game({.realTime = true, .picture = WindowIfPossible()});
+    game.WaitForLog("Profile Loaded");
+    Backend::Operator::Send(game.DataFolder() / "backend", {"skip-tutorial", "all"});
+    std::vector<double> launches;
+    for (int launch = 0; launch < Launches; ++launch) {
+        game.Quit();
+        const auto start = Clock::now();
+        game.Restart();
+        WaitForHome(game);
+        game.Locate("/MenuBar/Settings");
+        launches.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    game.Screenshot("home");
+    return {{"seconds", Percentile(launches, 0.5)}};
+}
+
+BENCHMARK("client", Client);
+BENCHMARK("startup", Startup);
+
+} // namespace
