@@ -53,12 +53,14 @@ TEST(Journey, Clan) {
     ana.Click("/CreateClan/Symbol3");
     ana.Click("/CreateClan/ColorCount/More");
     ana.Screenshot("badge-editor");
-    // The bands side by side, and back.
-    ana.Click("Stacked");
-    ana.WaitFor("Side by side");
-    ana.Screenshot("badge-side-by-side");
-    ana.Click("Side by side");
-    ana.WaitFor("Stacked");
+    // The bands turned the other way, and back. A new badge has them either way, by chance.
+    const bool stacked = ana.Shows("Stacked");
+    const std::string shown = stacked ? "Stacked" : "Side by side", turned = stacked ? "Side by side" : "Stacked";
+    ana.Click(shown);
+    ana.WaitFor(turned);
+    ana.Screenshot("badge-turned");
+    ana.Click(turned);
+    ana.WaitFor(shown);
     ana.Click("Use badge");
     ana.Click("/CreateClan/Location/Browse");
     ana.ScrollTo("/CreateClan/Countries/List", "BRAZIL");
