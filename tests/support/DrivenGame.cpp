@@ -271,8 +271,7 @@ DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
             .seconds = tally.At("seconds").AsDouble(),
             .processorSeconds = tally.At("processorSeconds").AsDouble(),
             .driverSeconds = tally.At("driverSeconds").AsDouble(),
-            .drawCalls = tally.At("drawCalls").AsDouble(),
-            .mostDrawCalls = tally.At("mostDrawCalls").AsInt()};
+            .drawCalls = tally.At("drawCalls").AsDouble()};
 }
 
 void DrivenGame::SetMinimized(bool minimized) {

@@ -25,7 +25,6 @@ struct FrameTally {
     /// Passed; and the processor time of this thread, in all and inside the graphics driver.
     double seconds = 0, processorSeconds = 0, driverSeconds = 0;
     int64_t drawCalls = 0;
-    int mostDrawCalls = 0;
 } tally;
 
 ENGINE_ON_RESET([] { tally = {}; })
@@ -42,7 +41,6 @@ double RunRealFrame() {
     tally.processorSeconds += ThreadProcessorSeconds() - processorStart;
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
-    tally.mostDrawCalls = std::max(tally.mostDrawCalls, counts.drawCalls);
     return seconds;
 }
 
@@ -59,8 +57,7 @@ Json TakeFrameTally(const Json&) {
                          {"seconds", taken.seconds},
                          {"processorSeconds", taken.processorSeconds},
                          {"driverSeconds", taken.driverSeconds},
-                         {"drawCalls", static_cast<double>(taken.drawCalls)},
-                         {"mostDrawCalls", taken.mostDrawCalls}});
+                         {"drawCalls", static_cast<double>(taken.drawCalls)}});
 }
 
 /// At least one frame, and as many as it takes for the game to see all the input.
