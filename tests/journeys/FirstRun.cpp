@@ -1,3 +1,4 @@
+#include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/Pilot.h"
 #include "support/TestBackend.h"
@@ -69,8 +70,8 @@ void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
             }
             std::optional<Vector3> nearest;
             for (const DrivenGame::Found& foe : game.FindAll("/PlayerController[GetTeam=B]"))
-                if (!nearest || Vector3::Distance(foe.position, pilot.Position()) <
-                                    Vector3::Distance(*nearest, pilot.Position()))
+                if (!nearest ||
+                    Vector3::Distance(foe.position, pilot.Position()) < Vector3::Distance(*nearest, pilot.Position()))
                     nearest = foe.position;
             if (!nearest) return false;
             pilot.TurnTowards(*nearest + Vector3{0, 1.2f, 0});
@@ -95,7 +96,9 @@ void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
 } // namespace
 
 TEST(Journey, FirstRun) {
-    TestBackend backend;
+    // The first online match: one player, the rest bots, a minute long.
+    const QuickMatches quick(1, 60);
+    TestBackend backend(1);
     DrivenGame game({.backend = backend.PublicFolder()});
     Pilot pilot(game);
 
@@ -232,6 +235,7 @@ TEST(Journey, FirstRun) {
 
     // Home asks for a name; beneath it the armoury tutorial waits for the first upgrade.
     game.WaitFor("/SetNamePopup/NickInput", 30);
+    game.Play(0.5);
     game.Screenshot("name");
     game.Click("/SetNamePopup/NickInput");
     for (int erase = 0; erase < 20; ++erase) game.Press(Key::Backspace);
@@ -255,4 +259,19 @@ TEST(Journey, FirstRun) {
     WaitForHome(game);
     game.Play(1);
     game.Screenshot("home-after-tutorials");
+
+    // The first online match, from the screen before a battle, played to its end on a match server.
+    game.SetRealTime(true);
+    game.Click("BATTLE");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/Content/Battle");
+    game.Play(1);
+    if (game.Shows("Battle anyway")) game.Click("Battle anyway");
+    game.WaitFor("Deploy", 90);
+    game.Screenshot("online-spawn");
+    game.Click("/SpawnCard[0] > Deploy");
+    pilot.WaitUntilInControl(60);
+    game.Screenshot("online-match");
+    PlayToTheEnd(game, pilot, "online-match");
+    game.Screenshot("after-online");
 }
