@@ -105,6 +105,10 @@ private:
     bool FailPurchase(const Iap::Transaction& transaction);
     void IapInitializedEvent(const Iap::IapEvent& event);
     void IapPurchaseEvent(const Iap::Transaction& transaction);
+    void IapItemUpdateEvent(const Iap::IapEvent& event);
+    void IapSubscriptionUpdateEvent(const Iap::SubscriptionEvent& subscription);
+    /// A consume needs no answer here; only the consume-all routine waits on it.
+    void IapConsumeEvent(const Iap::ProductEvent& event);
     Routine ConsumeAllItemsRoutine();
 
     std::shared_ptr<IBuyer> _buyer;
