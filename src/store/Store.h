@@ -80,6 +80,8 @@ public:
     /// That text, or else the word for "get".
     static std::string GetPriceOrGet(std::string_view sku);
     static bool HasLoaded(const std::string& sku);
+    /// What billing reports with a purchase for analytics: store purchases are never offers.
+    static Vexlo::Parameters GetAnalyticsData(const IBuyable& buyable);
     /// Restores purchases.
     void UpdateItems();
     void ConsumeAllItems() { StartRoutine(ConsumeAllItemsRoutine()); }

@@ -70,7 +70,11 @@ void Store::StartIapPurchase(const Order& order) {
     if (GameCatalog::Get().IsSubscription(sku))
         Iap::BuySubscription(sku, order.Placement());
     else
-        Iap::Buy(sku, order.Placement(), 1, {{"offer", "false"}});
+        Iap::Buy(sku, order.Placement(), 1, GetAnalyticsData(order.Buyable()));
+}
+
+Vexlo::Parameters Store::GetAnalyticsData(const IBuyable&) {
+    return {{"offer", "false"}};
 }
 
 void Store::IapPurchaseEvent(const Iap::Transaction& transaction) {
