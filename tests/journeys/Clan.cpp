@@ -53,12 +53,14 @@ TEST(Journey, Clan) {
     ana.Click("/CreateClan/Symbol3");
     ana.Click("/CreateClan/ColorCount/More");
     ana.Screenshot("badge-editor");
-    // The bands side by side, and back.
-    ana.Click("Stacked");
-    ana.WaitFor("Side by side");
-    ana.Screenshot("badge-side-by-side");
-    ana.Click("Side by side");
-    ana.WaitFor("Stacked");
+    // The bands turned, and back; a new badge comes in either direction.
+    const bool stacked = ana.Shows("Stacked");
+    const char *before = stacked ? "Stacked" : "Side by side", *after = stacked ? "Side by side" : "Stacked";
+    ana.Click(before);
+    ana.WaitFor(after);
+    ana.Screenshot("badge-turned");
+    ana.Click(after);
+    ana.WaitFor(before);
     ana.Click("Use badge");
     ana.Click("/CreateClan/Location/Browse");
     ana.ScrollTo("/CreateClan/Countries/List", "BRAZIL");
@@ -151,6 +153,9 @@ TEST(Journey, Clan) {
     ana.Click("/ChatPopup/Send");
     ana.WaitFor("/ChatPopup/Messages > Owls only tonight");
     bia.WaitFor("/ChatPopup/Messages > Owls only tonight", 60);
+    // The room's history tells of the changes among the members.
+    bia.WaitFor("/ChatPopup/Messages > Anais removed Cyrus from the clan");
+    EXPECT_TRUE(bia.Shows("/ChatPopup/Messages > Anais promoted Bianca"));
     bia.Screenshot("clan-room");
     cy.Play(2);
     EXPECT_FALSE(cy.Shows("/ChatPopup/Messages > Owls only tonight"));

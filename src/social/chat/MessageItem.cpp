@@ -32,7 +32,7 @@ namespace {
 constexpr float ButtonDelaySeconds = 0.3f, ClanNameAlpha = 0.5f;
 constexpr size_t MaxSquadMembers = 4;
 /// Where a notice's text and a message's text lie in the row.
-constexpr Insets NoticeArea{40, 8, 40, 8}, MessageArea{28, 52, 28, 10};
+constexpr Insets NoticeArea{52, 8, 52, 8}, MessageArea{28, 52, 28, 10};
 
 bool IsPositive(Kind type) {
     return type == Kind::ClanOwnershipTransferred || type == Kind::MembershipCreated ||
