@@ -250,8 +250,14 @@ TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
 
 TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {
     Place<ConvexCollider>({0, -0.5f, 0}, {10, 1, 10})
-        ->SetPoints({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
-                     {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}});
+        ->SetPoints({{-0.5f, -0.5f, -0.5f},
+                     {0.5f, -0.5f, -0.5f},
+                     {-0.5f, 0.5f, -0.5f},
+                     {0.5f, 0.5f, -0.5f},
+                     {-0.5f, -0.5f, 0.5f},
+                     {0.5f, -0.5f, 0.5f},
+                     {-0.5f, 0.5f, 0.5f},
+                     {0.5f, 0.5f, 0.5f}});
     const Ref<RigidBody> barrel = PlaceBody<CylinderCollider>({0, 1, 0});
     const Ref<RigidBody> crate = PlaceBody<BoxCollider>({0, 2.5f, 0}, 0.5f);
     const Ref<Diary> diary = barrel->GetObject().AddComponent<Diary>();
