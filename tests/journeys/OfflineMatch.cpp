@@ -105,6 +105,7 @@ void PlayALife(DrivenGame& game) {
     const bool touch = game.UsesTouch();
     StartOfflineMatch(game);
     Deploy(game);
+    game.Screenshot("deployed");
 
     // Walking: the stick on the left, or the keys.
     const Vector3 start = game.Find(LocalPlayer).position;
