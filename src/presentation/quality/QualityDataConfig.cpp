@@ -7,6 +7,8 @@
 #include "platform/plugins/DeviceStandIns.h"
 #include "presentation/quality/QualityListing.h"
 
+#include <set>
+
 namespace Ombrial::GFX {
 
 DESCRIBE(QualityDataConfig, OPTIONAL(localQualityListing), FIELDS(emulationQualityTier))
@@ -49,10 +51,17 @@ template <class T> Table<T> ValuesAt(const Table<std::vector<T>>& all, int tier)
     return values;
 }
 
+/// Once for each system and parameter: some ask every frame, and a match server, which draws nothing, has no listing.
+bool FirstTimeUndefined(std::string_view system, std::string_view name) {
+    static std::set<std::string, std::less<>> reported;
+    return reported.insert(fmt::format("{}/{}", system, name)).second;
+}
+
 template <class T>
 T Parameter(const Table<T>& table, std::string_view kind, std::string_view name, std::string_view system, T fallback) {
     if (const auto found = table.find(name); found != table.end()) return found->second;
-    Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
+    if (FirstTimeUndefined(system, name))
+        Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
     return fallback;
 }
 
