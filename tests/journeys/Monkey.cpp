@@ -171,7 +171,7 @@ TEST(Journey, Monkey) {
         }
     }
     // The client asked for nothing that the back end refused, which would mean that they disagree about the player's
-    // data, and it never had to drop its session and log in again.
+    // data, and it never had to drop its login and log in again.
     EXPECT_EQ(RefusedRequests(), "");
     EXPECT_FALSE(game.Logged("Force disconnect")) << "the client logged in again";
     // What the client shows is what the back end holds.
