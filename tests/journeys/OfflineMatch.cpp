@@ -204,3 +204,17 @@ TEST(Journey, EveryWeaponHurts) {
         game.Restart();
     }
 }
+
+TEST(Journey, LanguageInMatch) {
+    DrivenGame game({.scene = "Sandbox"});
+    StartOfflineMatch(game, {.bots = false});
+    Deploy(game);
+    game.Click("/HudCanvas/Hud/SettingsButton");
+    game.Click("/InGameSettings/Window/Buttons/More");
+    game.Click("Português (Brasil)");
+    game.Play(1);
+    game.Screenshot("language-in-match");
+    // Choosing a language keeps the player in the match.
+    EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Battle");
+    EXPECT_EQ(game.Read<std::string>("MatchManager.State"), "Running");
+}
