@@ -106,6 +106,7 @@ void TurnThePages(DrivenGame& game) {
 void WorkTheHelpers(DrivenGame& game) {
     game.Click("Helpers");
     game.WaitFor("Fitting grid");
+    EXPECT_TRUE(game.Shows("Swipe or use the buttons"));
     EXPECT_EQ(game.Count("/Decal"), 18);
     // As many badges a row as the panel holds, which depends on the screen's shape.
     const float gridWidth = game.Read<Vector2>("/Badges:LayoutRect.Size").x;
@@ -130,8 +131,16 @@ void WorkTheHelpers(DrivenGame& game) {
     game.Click("Dismiss");
     game.WaitUntilGone("/Focus/Ring");
 
-    game.Click("Open the guide");
+    game.Click("Guide");
     game.WaitForLog("Opening https://localhost/gravik/guide");
+    game.Click("Chime");
+    EXPECT_EQ(game.Read<std::string>("/Chime:AudioSource.clip"), "coin");
+
+    // The hint is told once; the yard's music has risen meanwhile.
+    game.Click("World");
+    game.Click("Helpers");
+    EXPECT_FALSE(game.Shows("Swipe or use the buttons"));
+    EXPECT_NEAR(game.Read<float>("/Music:AudioSource.volume"), 0.4f, 0.01f);
 }
 
 } // namespace
