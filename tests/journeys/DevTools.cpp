@@ -92,6 +92,11 @@ void AnimationBench() {
 
 void SandboxAndNetworkScreens() {
     DrivenGame sandbox({.scene = "Sandbox"});
+    // The first loadout is shown with the rows that no menu fills.
+    sandbox.WaitForValue("SandboxLoadoutPreview.Shown", true);
+    EXPECT_FALSE(sandbox.TextOf("/Primary/Name").empty());
+    EXPECT_FALSE(sandbox.TextOf("/PrimaryCell/Weapon/Name").empty());
+    sandbox.Screenshot("sandbox-menu");
     StartOfflineMatch(sandbox, {.bots = false, .matchTime = 30});
     sandbox.Screenshot("sandbox-match");
 
