@@ -3,10 +3,12 @@
 
 class LoadoutPowerUpItem;
 class LoadoutWeaponItem;
+class UnlockedCharacterItem;
+class UnlockedWeaponItem;
 class WeaponListItem;
 
 /// Shows what the sandbox's first loadout holds, with the rows and cells that no menu fills: the loadout's weapon rows,
-/// its power-up thumbnail and the primary weapon's own list cell.
+/// its power-up thumbnail, the primary weapon's own list cell, and the hero and weapon as a league shows them unlocked.
 class SandboxLoadoutPreview final : public Engine::Component {
     ENGINE_COMPONENT(SandboxLoadoutPreview)
 
@@ -20,5 +22,7 @@ private:
     Ref<LoadoutWeaponItem> _primary, _secondary;
     Ref<LoadoutPowerUpItem> _powerUp;
     Ref<WeaponListItem> _primaryCell;
+    Ref<UnlockedCharacterItem> _unlockedHero;
+    Ref<UnlockedWeaponItem> _unlockedWeapon;
     bool _shown = false;
 };
