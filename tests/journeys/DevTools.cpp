@@ -102,6 +102,13 @@ void SandboxAndNetworkScreens() {
     StartOfflineMatch(sandbox, {.bots = false, .matchTime = 30});
     sandbox.Screenshot("sandbox-match");
 
+    // The loadout rows and reward cards that no menu fills, with the first loadout.
+    DrivenGame rows({.scene = "LoadoutRows"});
+    rows.WaitForValue("SandboxLoadoutPreview.Shown", true);
+    EXPECT_FALSE(rows.TextOf("/Primary/Name").empty());
+    EXPECT_FALSE(rows.TextOf("/PrimaryCell/Weapon/Name").empty());
+    rows.Screenshot("loadout-rows");
+
     DrivenGame network({.scene = "NetworkDebug"});
     network.WaitForValue("DeveloperLogin.IsReady", true);
     network.Click("Play offline");
