@@ -227,8 +227,11 @@ TEST(Journey, FirstRun) {
     game.Press(Key::X);
     game.Play(2);
     game.Screenshot("ultimate-battle-ultimate");
+    // Team B is held back and the clock waits at its end while B leads, yet the match still ends.
+    PlayToTheEnd(game, pilot, "ultimate-battle");
+    EXPECT_TRUE(game.Logged("Matches played: 2"));
 
-    // The step is done once the ultimate is ready: killed now, the client comes back to Home.
+    // Both the step and the match are kept: a new start comes back to Home.
     game.Kill();
     game.Restart();
     WaitForHome(game);

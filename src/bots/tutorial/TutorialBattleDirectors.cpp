@@ -9,8 +9,10 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/scene/Time.h"
 #include "hud/InGameScreens.h"
+#include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/ConquestController.h"
+#include "match/modes/DeathMatchController.h"
 #include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -34,6 +36,32 @@ float CapScoreB(float scoreB, int targetScore, int margin) {
 
 float ScoreFactor(float own, float opponents) {
     return own > 0 ? opponents / own : 1;
+}
+
+namespace {
+
+/// Scores a death as an unfrozen deathmatch would, when the mode is frozen.
+void ScoreDeathWhileFrozen(const Ref<PlayerController>& dead) {
+    if (!dead || dead->GetTeam() == Team::None || !MatchManager::IsValid() || MatchManager::HasMatchEnded()) return;
+    const Ref<DeathMatchController> mode = MatchManager::Instance()->GetObjective().As<DeathMatchController>();
+    if (!mode || !mode->FreezeTime()) return;
+    const Team scorer = TeamUtils::GetEnemy(dead->GetTeam());
+    const float score = mode->ScoreOf(scorer) + mode->ScorePerKil();
+    if (scorer == Team::A)
+        mode->SetScoreTeamA(score);
+    else
+        mode->SetScoreTeamB(score);
+}
+
+} // namespace
+
+void ScoreDeathsWhileFrozen(const Tracked* director) {
+    const auto follow = [director](const Ref<PlayerController>& player) {
+        if (player) player->OnDied.Add(director, [](Ref<PlayerController> dead) { ScoreDeathWhileFrozen(dead); });
+    };
+    for (const Team team : {Team::A, Team::B})
+        for (const Ref<PlayerController>& player : MatchManager::GetPlayersByTeam(team)) follow(player);
+    MatchManager::Instance()->OnPlayerEntered.Add(director, follow);
 }
 
 } // namespace TutorialBattleRules
@@ -168,6 +196,7 @@ Routine TutorialDirectorFirstBattle::TutorialProcess() {
 }
 
 Routine TutorialDirectorFirstBattle::KeepTeamWinning(Team team) {
+    ScoreDeathsWhileFrozen(this);
     for (;;) {
         if (const Ref<GameModeController> objective = MatchManager::Instance()->GetObjective()) {
             if (objective->WinningTeam() == team)
@@ -230,6 +259,7 @@ Routine TutorialDirectorSecondBattle::TutorialProcess() {
 }
 
 Routine TutorialDirectorSecondBattle::KeepTeamWinning(Team team) {
+    ScoreDeathsWhileFrozen(this);
     bool tooClose = false;
     for (;;) {
         if (const Ref<GameModeController> objective = MatchManager::Instance()->GetObjective()) {

@@ -21,6 +21,9 @@ bool FreezeClock(Team winning, float remaining);
 float CapScoreB(float scoreB, int targetScore, int margin);
 /// The opponents' score relative to the team's own; 1 while the team has none.
 float ScoreFactor(float own, float opponents);
+/// A frozen deathmatch counts no deaths; while the clock is held, `director` scores them, so that team A can still
+/// catch up and end the match. It follows the players already in the match and those who join, while it lasts.
+void ScoreDeathsWhileFrozen(const Tracked* director);
 
 } // namespace TutorialBattleRules
 

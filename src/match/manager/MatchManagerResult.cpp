@@ -98,6 +98,7 @@ void ApplyResult(const MatchManager& matches, MatchEndInfoMessage& result, int p
     ApplyLine(user, line);
     ReportMatchEnd(matches, result, position, oldTrophies);
     user.BattleStats().SetMatches(user.BattleStats().Matches() + 1);
+    Log::Info("Matches played: {}", user.BattleStats().Matches());
 
     MatchEndPlayerInfo& info = result.matchEndPlayerInfo;
     info = {.winner = result.victoriousTeam == matches.LocalPlayerTeam(),

@@ -1,5 +1,14 @@
 #include "bots/tutorial/TutorialBattleDirectors.h"
 
+#include "app/App.h"
+#include "bots/BotController.h"
+#include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
+#include "support/EngineTest.h"
+#include "support/InProcessMatch.h"
+
 #include <gtest/gtest.h>
 
 using namespace TutorialBattleRules;
@@ -25,4 +34,38 @@ TEST(TutorialBattleRules, TeamBStopsShortOfTheTarget) {
 TEST(TutorialBattleRules, TheScoreFactorIsOneUntilTheTeamHasScored) {
     EXPECT_EQ(ScoreFactor(0, 30), 1);
     EXPECT_FLOAT_EQ(ScoreFactor(40, 30), 0.75f);
+}
+
+namespace {
+
+Ref<PlayerController> AddIdleBot(Team team) {
+    const Ref<PlayerController> bot = MatchManager::Instance()->AddBot(team);
+    bot->GetComponent<BotController>()->SetLock(true);
+    StepFrames(2);
+    bot->Deploy();
+    bot->FinishSafeSpawn();
+    return bot;
+}
+
+} // namespace
+
+// Held at its last seconds while team B leads, a deathmatch that counted no deaths could never end.
+TEST(TutorialBattleRules, DeathsScoreOnceEachWhileTheClockIsHeld) {
+    ASSERT_TRUE(StartWithoutBackend());
+    MatchManager& matches = *MatchManager::Instance();
+    App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch,
+                               {.dontFillMatchWithBots = true, .skipCountDown = true});
+    ASSERT_TRUE(StepUntil(MatchManager::MatchRunning, 30));
+    GameModeController& mode = *matches.GetObjective();
+    const Ref<PlayerController> ally = AddIdleBot(Team::A), enemy = AddIdleBot(Team::B);
+    ScoreDeathsWhileFrozen(&mode);
+    mode.SetScoreTeamB(3);
+
+    mode.SetFreezeTime(true);
+    enemy->GetHealth()->Kill();
+    EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(1.0f, 3.0f));
+
+    mode.SetFreezeTime(false);
+    ally->GetHealth()->Kill();
+    EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(1.0f, 4.0f));
 }
