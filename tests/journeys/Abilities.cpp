@@ -100,6 +100,19 @@ void ApproachEnemy(DrivenGame& game, float aim = 120) {
         180);
 }
 
+/// The chest of the nearest living enemy in sight.
+std::optional<Vector3> NearestEnemy(DrivenGame& game) {
+    const std::string team = game.Read<std::string>(Me + "GetTeam");
+    const Vector3 me = game.Find(LocalPlayer).position;
+    std::optional<Vector3> nearest;
+    for (const Standing& player : Everyone(game))
+        if (player.team != team && player.health > 0 && player.found.visible &&
+            (!nearest || Vector3::Distance(player.found.position, me) < Vector3::Distance(*nearest, me)))
+            nearest = player.found.position;
+    if (nearest) *nearest += Vector3{0, 1.2f, 0};
+    return nearest;
+}
+
 /// The weapon in hand fires.
 void ExpectWeaponFires(DrivenGame& game) {
     game.Write(AutoPlayer + "canShoot", true);
@@ -122,20 +135,28 @@ std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& he
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
     ApproachEnemy(game);
-    // From here on only the ultimate hurts anyone on the caster's behalf.
+    // From here on only the ultimate hurts anyone on the caster's behalf, and the journey aims it, as a player would:
+    // the game's own aim wanders off after targets of its choice.
     game.Write(AutoPlayer + "canShoot", false);
+    game.Write(AutoPlayer + "canLook", false);
+    Pilot pilot(game);
+    const auto aim = [&] {
+        if (const auto enemy = NearestEnemy(game)) pilot.TurnTowards(*enemy);
+    };
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-    game.Play(0.6);
+    for (double time = 0; time < 0.6; time += game.Play(0.1)) aim();
     game.Screenshot(hero);
     game.WaitUntil(
         "the ultimate ends",
         [&] {
             watch.Look();
+            aim();
             return !game.Read<bool>(MyUltimate + "UsingUltimate");
         },
         40);
+    pilot.LetGoOfAim();
     if (!game.Read<bool>(Me + "IsAlive")) return std::nullopt;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
