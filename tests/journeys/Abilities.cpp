@@ -220,12 +220,16 @@ void KillMe(DrivenGame& game) {
 
 struct Use {
     bool used = false, credited = false;
+    /// The target of what the caster put into the match; the bots use theirs too.
+    std::string own;
 };
 
 /// Uses the consumable beside an enemy.
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     StartOfflineMatch(game, {.consumable = consumable.key});
     Deploy(game);
+    const std::string own =
+        fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
     AutoPlayWithoutSkills(game);
     ApproachEnemy(game, 50);
     game.Write(AutoPlayer + "canShoot", false);
@@ -233,16 +237,15 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     StrikeWatch watch(game);
     // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
     // switch) does nothing, and the player presses again.
-    for (int press = 0; press < 3 && game.Count(consumable.controller) == 0 && game.Read<bool>(Me + "IsAlive");
-         ++press) {
+    for (int press = 0; press < 3 && game.Count(own) == 0 && game.Read<bool>(Me + "IsAlive"); ++press) {
         game.Press(consumable.button);
-        for (double waited = 0; game.Count(consumable.controller) == 0 && waited < 2;) waited += game.Play();
+        for (double waited = 0; game.Count(own) == 0 && waited < 2;) waited += game.Play();
     }
-    if (game.Count(consumable.controller) == 0) return {};
+    if (game.Count(own) == 0) return {.own = own};
     game.Play(0.3);
     game.Screenshot(consumable.key);
     watch.LookFor(consumable.strikes ? 8 : 2);
-    return {.used = true, .credited = watch.Credited()};
+    return {.used = true, .credited = watch.Credited(), .own = own};
 }
 
 } // namespace
@@ -261,13 +264,12 @@ TEST(Journey, Consumables) {
         EXPECT_TRUE(use.used) << "it was not used";
         if (consumable.strikes) EXPECT_TRUE(use.credited) << "no enemy was hurt to the caster's credit";
 
-        const bool standing = game.Count(consumable.controller) > 0;
+        const bool standing = game.Count(use.own) > 0;
         if (game.Read<bool>(Me + "IsAlive")) KillMe(game);
         game.Play(0.5);
-        if (consumable.attached && standing)
-            EXPECT_EQ(game.Count(consumable.controller), 0) << "it outlived its caster";
+        if (consumable.attached && standing) EXPECT_EQ(game.Count(use.own), 0) << "it outlived its caster";
         // Whatever the caster left behind ends by itself.
-        game.WaitUntilGone(consumable.controller, 60);
+        game.WaitUntilGone(use.own, 60);
         game.Restart();
     }
 }
