@@ -48,7 +48,7 @@ Figures Client(double seconds) {
     client.Screenshot("measured");
     if (tally.frames == 0) throw Error(ErrorKind::InvalidOperation, "No frame was drawn");
     return {{"fps", tally.frames / tally.seconds},
-            {"game_ms", (tally.seconds - tally.driverSeconds) / tally.frames * 1000},
+            {"game_ms", (tally.processorSeconds - tally.driverSeconds) / tally.frames * 1000},
             {"draw_calls", tally.drawCalls / tally.frames},
             {"rss_mb", megabytes}};
 }

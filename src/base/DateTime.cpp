@@ -205,11 +205,15 @@ std::string DateTime::ToString(std::string_view pattern) const {
     return text;
 }
 
+// Stored records hold many dates, so this is written out rather than read from a pattern.
 std::string DateTime::ToIso() const {
     const DateTime utc = ToUniversalTime();
-    std::string fraction = utc.ToString("." + std::string(FractionDigits, 'f'));
+    const year_month_day date = CalendarDate(utc._ticks);
+    std::string fraction = fmt::format(".{:0{}}", utc._ticks % TimeSpan::TicksPerSecond, FractionDigits);
     fraction.erase(fraction.find_last_not_of(".0") + 1);
-    return utc.ToString("yyyy-MM-ddTHH:mm:ss") + fraction + "Z";
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z", static_cast<int>(date.year()),
+                       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), utc.Hour(), utc.Minute(),
+                       utc.Second(), fraction);
 }
 
 std::optional<DateTime> DateTime::TryParseIso(std::string_view text) {

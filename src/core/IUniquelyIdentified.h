@@ -9,3 +9,12 @@ public:
 protected:
     ~IUniquelyIdentified() = default;
 };
+
+/// One whose id can also be given to it, as an order takes the id that the game server knows it by.
+class IUniquelyIdentifiable : public IUniquelyIdentified {
+public:
+    virtual void SetUniqueId(UniqueId id) = 0;
+
+protected:
+    ~IUniquelyIdentifiable() = default;
+};

@@ -6,12 +6,6 @@
 
 namespace {
 
-constexpr float KFactor = 60;
-constexpr float KFactorTrueElo = 20;
-constexpr float KFactorBotTrueElo = 2;
-constexpr float MinTrophyDelta = 1;
-constexpr float MaxTrophyDelta = 47;
-
 float Sum(const std::vector<float>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0f);
 }
@@ -52,16 +46,16 @@ float EloCalculator::GetRealScore(MatchResult result) {
 }
 
 float EloCalculator::GetKFactor(float playerRating, MatchResult result, float secondaryRating, bool isBot) const {
-    if (_mode == Mode::TrueElo) return isBot ? KFactorBotTrueElo : KFactorTrueElo;
-    if (result != MatchResult::Defeat || !(secondaryRating > 0)) return KFactor;
-    return (1 - (secondaryRating - playerRating) / secondaryRating) * KFactor;
+    if (_mode == Mode::TrueElo) return isBot ? _kFactorBotTrueElo : _kFactorTrueElo;
+    if (result != MatchResult::Defeat || !(secondaryRating > 0)) return _kFactor;
+    return (1 - (secondaryRating - playerRating) / secondaryRating) * _kFactor;
 }
 
 float EloCalculator::GetRatingDelta(float playerRating, float enemyRating, MatchResult result, float kFactor) const {
     const float delta = (GetRealScore(result) - GetExpectedScore(playerRating, enemyRating)) * kFactor;
     if (_mode == Mode::TrueElo || result == MatchResult::Draw) return delta;
-    return result == MatchResult::Victory ? std::clamp(delta, MinTrophyDelta, MaxTrophyDelta)
-                                          : std::clamp(delta, -MaxTrophyDelta, -MinTrophyDelta);
+    return result == MatchResult::Victory ? std::clamp(delta, _minTrophyDelta, _maxTrophyDelta)
+                                          : std::clamp(delta, -_maxTrophyDelta, -_minTrophyDelta);
 }
 
 std::vector<float> EloCalculator::GetRatingDelta(const std::vector<float>& previousElo, std::vector<float> ratings,
@@ -71,7 +65,7 @@ std::vector<float> EloCalculator::GetRatingDelta(const std::vector<float>& previ
     std::vector<float> changes = ActualScores(std::move(ratings));
     for (size_t i = 0; i < changes.size(); ++i) {
         const float expected = GetExpectedScore(0, average - previousElo.at(i));
-        changes[i] = (isBot.at(i) ? KFactorBotTrueElo : KFactorTrueElo) * (changes[i] - expected);
+        changes[i] = (isBot.at(i) ? _kFactorBotTrueElo : _kFactorTrueElo) * (changes[i] - expected);
     }
     MakeZeroSum(changes);
     return changes;

@@ -23,5 +23,11 @@ public:
                                       const std::vector<bool>& isBot) const;
 
 private:
+    float _kFactor = 60;
+    float _kFactorTrueElo = 20;
+    float _kFactorBotTrueElo = 2;
+    /// The smallest and largest trophy change of a victory or defeat, before the team position's multiplier.
+    float _minTrophyDelta = 1;
+    float _maxTrophyDelta = 47;
     Mode _mode;
 };

@@ -20,7 +20,9 @@ public:
     IapType GetType() const { return _type; }
     int ExpectedPriceTier() const { return _expectedPriceTier; }
     /// In US dollars, for reporting a purchase.
-    double ExpectedPriceDollars() const { return TierToCents(_expectedPriceTier) / 100.0; }
+    double ExpectedPriceDollars() const { return TierToDollars(_expectedPriceTier); }
+    static double TierToDollars(int tier) { return TierToCents(tier) / 100.0; }
+    /// The price of a tier in whole cents, which keeps the dollar amounts exact.
     static int TierToCents(int tier);
 
 private:

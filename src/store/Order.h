@@ -21,7 +21,7 @@ private:
 
 /// One purchase, which the store moves through its states. As a task it completes once claimed, or faults with an
 /// `OrderException`, which nobody has to read.
-class Order final : public Framework::Task, public IUniquelyIdentified {
+class Order final : public Framework::Task, public IUniquelyIdentifiable {
 public:
     Order(const IBuyable& buyable, Currency currency, std::string placement = {});
     /// One that has been paid for already.
@@ -29,7 +29,7 @@ public:
           std::optional<DateTime> claimedTime = {});
 
     UniqueId GetUniqueId() const override { return _uniqueId; }
-    void SetUniqueId(UniqueId id) { _uniqueId = id; }
+    void SetUniqueId(UniqueId id) override { _uniqueId = id; }
     const IBuyable& Buyable() const { return *_buyable; }
     Currency GetCurrency() const { return _currency; }
     const std::string& Placement() const { return _placement; }

@@ -80,6 +80,8 @@ public:
     /// That text, or else the word for "get".
     static std::string GetPriceOrGet(std::string_view sku);
     static bool HasLoaded(const std::string& sku);
+    /// What billing reports with a purchase for analytics: store purchases are never offers.
+    static Vexlo::Parameters GetAnalyticsData(const IBuyable& buyable);
     /// Restores purchases.
     void UpdateItems();
     void ConsumeAllItems() { StartRoutine(ConsumeAllItemsRoutine()); }
@@ -105,6 +107,10 @@ private:
     bool FailPurchase(const Iap::Transaction& transaction);
     void IapInitializedEvent(const Iap::IapEvent& event);
     void IapPurchaseEvent(const Iap::Transaction& transaction);
+    void IapItemUpdateEvent(const Iap::IapEvent& event);
+    void IapSubscriptionUpdateEvent(const Iap::SubscriptionEvent& subscription);
+    /// A consume needs no answer here; only the consume-all routine waits on it.
+    void IapConsumeEvent(const Iap::ProductEvent& event);
     Routine ConsumeAllItemsRoutine();
 
     std::shared_ptr<IBuyer> _buyer;

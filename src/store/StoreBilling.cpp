@@ -42,10 +42,9 @@ bool Store::HasLoaded(const std::string& sku) {
 void Store::StartBilling(const Vexlo::Parameters& payload) {
     Iap::InitializedEvent.Add(this, &Store::IapInitializedEvent);
     Iap::PurchaseEvent.Add(this, &Store::IapPurchaseEvent);
-    Iap::ItemUpdateEvent.Add(this, [this](const Iap::IapEvent& event) { ItemsUpdated.Raise(event.errorMessage); });
-    Iap::SubscriptionUpdateEvent.Add(this, [this](const Iap::SubscriptionEvent& subscription) {
-        if (subscription.IsActive()) SubscriptionUpdated.Raise(subscription.expiration);
-    });
+    Iap::ItemUpdateEvent.Add(this, &Store::IapItemUpdateEvent);
+    Iap::SubscriptionUpdateEvent.Add(this, &Store::IapSubscriptionUpdateEvent);
+    Iap::ConsumeEvent.Add(this, &Store::IapConsumeEvent);
     _initialized = true;
     Iap::Initialize(ProductIds(), payload);
 }
@@ -56,12 +55,26 @@ void Store::IapInitializedEvent(const Iap::IapEvent& event) {
     Iap::UpdateItems();
 }
 
+void Store::IapItemUpdateEvent(const Iap::IapEvent& event) {
+    ItemsUpdated.Raise(event.errorMessage);
+}
+
+void Store::IapSubscriptionUpdateEvent(const Iap::SubscriptionEvent& subscription) {
+    if (subscription.IsActive()) SubscriptionUpdated.Raise(subscription.expiration);
+}
+
+void Store::IapConsumeEvent(const Iap::ProductEvent&) {}
+
 void Store::StartIapPurchase(const Order& order) {
     const std::string sku = order.Buyable().BuyInfo().ProductSku();
     if (GameCatalog::Get().IsSubscription(sku))
         Iap::BuySubscription(sku, order.Placement());
     else
-        Iap::Buy(sku, order.Placement(), 1, {{"offer", "false"}});
+        Iap::Buy(sku, order.Placement(), 1, GetAnalyticsData(order.Buyable()));
+}
+
+Vexlo::Parameters Store::GetAnalyticsData(const IBuyable&) {
+    return {{"offer", "false"}};
 }
 
 void Store::IapPurchaseEvent(const Iap::Transaction& transaction) {

@@ -1,6 +1,12 @@
 #pragma once
 #include "data/items/ItemData.h"
 
+#include <memory>
+
+class DateTime;
+class IapId;
+struct Reward;
+
 /// A packaged bundle of item definitions. It cannot be bought; opening it adds to the definitions' own amounts.
 class StoreItemPackData final : public Definition, public ITitled {
     DESCRIBED(StoreItemPackData)
@@ -39,11 +45,19 @@ public:
         return nullptr;
     }
 
+    /// A bundle is never sold by itself: it has no reward, product or expiry of its own.
+    std::shared_ptr<const Reward> MainReward() const { return nullptr; }
+    Ref<IapId> Iap() const { return {}; }
+    void BuyApply(int /*quantity*/) {}
+    void UpdateTime(const DateTime& /*expiresAt*/) {}
     bool CanBuyApply(int /*quantity*/) const { return false; }
     /// Whether every item has room for one pack.
     bool CanOpen() const;
     void Open(int quantity);
-    void OnItemAmountChanged() const { BuyApplyChanged.Raise(); }
+    void OnItemAmountChanged(int /*previous*/, int /*amount*/) const { BuyApplyChanged.Raise(); }
+    void OnItemUpgradeChanged(const std::string& /*name*/, int /*previous*/, int /*level*/) const {
+        BuyApplyChanged.Raise();
+    }
 
 private:
     Ref<Vexlo::Modules::LocalizationKey> _titleKey;

@@ -153,6 +153,9 @@ TEST(Journey, Clan) {
     ana.Click("/ChatPopup/Send");
     ana.WaitFor("/ChatPopup/Messages > Owls only tonight");
     bia.WaitFor("/ChatPopup/Messages > Owls only tonight", 60);
+    // The room's history tells of the changes among the members.
+    bia.WaitFor("/ChatPopup/Messages > Anais removed Cyrus from the clan");
+    EXPECT_TRUE(bia.Shows("/ChatPopup/Messages > Anais promoted Bianca"));
     bia.Screenshot("clan-room");
     cy.Play(2);
     EXPECT_FALSE(cy.Shows("/ChatPopup/Messages > Owls only tonight"));

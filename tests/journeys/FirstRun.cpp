@@ -1,3 +1,4 @@
+#include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/Pilot.h"
 #include "support/TestBackend.h"
@@ -49,20 +50,33 @@ void OpenTutorialChest(DrivenGame& game, const std::string& shot) {
     WaitForHome(game);
 }
 
-/// Fights the nearest enemy, deploying again after each death, until the match is over; then from its podium and
-/// ranking back to Home.
+/// Goes for the nearest living enemy, firing automatically and using the ultimate when it is ready, and deploys again
+/// after each death, until the match is over; then from its podium and ranking back to Home.
 void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
-    const std::string foe = "/PlayerController[GetTeam=B]";
+    constexpr float CloseEnough = 10;
     bool halfway = false;
     game.WaitUntil(
         "the match is over",
         [&] {
             if (game.Read<std::string>("MatchManager.State") == "Ended") return true;
             if (game.CanClick("Deploy")) {
-                game.Click("Deploy");
-            } else if (game.Count(foe) > 0) {
-                pilot.TurnTowards(game.Find(foe).position + Vector3{0, 1.2f, 0});
+                pilot.Move({});
+                // The spawn screen also deploys by itself when its time is up, perhaps in between.
+                try {
+                    game.Click("Deploy");
+                } catch (const std::exception&) {
+                }
+                return false;
             }
+            std::optional<Vector3> nearest;
+            for (const DrivenGame::Found& foe : game.FindAll("/PlayerController[GetTeam=B]"))
+                if (!nearest ||
+                    Vector3::Distance(foe.position, pilot.Position()) < Vector3::Distance(*nearest, pilot.Position()))
+                    nearest = foe.position;
+            if (!nearest) return false;
+            pilot.TurnTowards(*nearest + Vector3{0, 1.2f, 0});
+            pilot.Move({0, Vector3::Distance(*nearest, pilot.Position()) > CloseEnough ? 1.0f : 0.0f});
+            if (game.Shows("Ultimate ready!")) game.Press(Key::X);
             if (!halfway && game.Shows("2:00")) {
                 halfway = true;
                 game.Screenshot(shot + "-halfway");
@@ -70,6 +84,7 @@ void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
             return false;
         },
         600);
+    pilot.Move({});
     pilot.LetGoOfAim();
     game.WaitUntil("the final ranking", [&] { return game.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
     game.Play(0.5);
@@ -81,7 +96,9 @@ void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
 } // namespace
 
 TEST(Journey, FirstRun) {
-    TestBackend backend;
+    // The first online match: one player, the rest bots, a minute long.
+    const QuickMatches quick(1, 60);
+    TestBackend backend(1);
     DrivenGame game({.backend = backend.PublicFolder()});
     Pilot pilot(game);
 
@@ -190,4 +207,71 @@ TEST(Journey, FirstRun) {
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Play(1);
     game.Screenshot("pre-battle");
+
+    // A second loadout, bought and filled by the back end, then the battle that teaches the ultimate.
+    game.Click("/LoadoutCard/Offer/Buy");
+    if (game.Shows("Yes")) game.Click("Yes");
+    game.WaitFor("/LoadoutCard[1]/Character/Entry", 30);
+    game.Play(0.5);
+    game.Screenshot("second-loadout");
+    game.Click("/TutorialBattle");
+    game.WaitFor("Deploy", 90);
+    game.Screenshot("ultimate-battle-spawn");
+    game.Click("/SpawnCard[1] > Deploy");
+    pilot.WaitUntilInControl(60);
+    EXPECT_EQ(game.Count("/TutorialDirectorSecondBattle"), 1);
+    game.WaitUntil(
+        "the ultimate is charged",
+        [&] { return game.Read<bool>(std::string(LocalPlayer) + ":UltimateManager.CanActivate"); }, 120);
+    game.Screenshot("ultimate-charged");
+    game.Press(Key::X);
+    game.Play(2);
+    game.Screenshot("ultimate-battle-ultimate");
+
+    // The step is done once the ultimate is ready: killed now, the client comes back to Home.
+    game.Kill();
+    game.Restart();
+    WaitForHome(game);
+
+    // Home asks for a name; beneath it the armoury tutorial waits for the first upgrade.
+    game.WaitFor("/SetNamePopup/NickInput", 30);
+    game.Play(0.5);
+    game.Screenshot("name");
+    game.Click("/SetNamePopup/NickInput");
+    for (int erase = 0; erase < 20; ++erase) game.Press(Key::Backspace);
+    game.Type("Newcomer");
+    game.Click("/SetNamePopup > OK");
+    if (game.Shows("/SetNamePopup/Warning")) game.Click("/SetNamePopup > OK");
+    game.WaitUntilGone("/SetNamePopup/NickInput");
+    game.Play(0.5);
+    game.Screenshot("weapon-tutorial");
+    game.Click("/MenuBar > ARMOURY");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    game.WaitFor("/Armoury/Content/Upgrade/Buy");
+    game.Play(0.5);
+    game.Screenshot("armoury");
+    game.Click("/Armoury/Content/Upgrade/Buy");
+    game.WaitForValue("AppStateManager.CurrentState", "WeaponUpgrades");
+    game.Play(2.5);
+    game.Screenshot("upgraded");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons", 10);
+    game.Click("/TopBar/Content/Buttons/Back");
+    WaitForHome(game);
+    game.Play(1);
+    game.Screenshot("home-after-tutorials");
+
+    // The first online match, from the screen before a battle, played to its end on a match server.
+    game.SetRealTime(true);
+    game.Click("BATTLE");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/Content/Battle");
+    game.Play(1);
+    if (game.Shows("Battle anyway")) game.Click("Battle anyway");
+    game.WaitFor("Deploy", 90);
+    game.Screenshot("online-spawn");
+    game.Click("/SpawnCard[0] > Deploy");
+    pilot.WaitUntilInControl(60);
+    game.Screenshot("online-match");
+    PlayToTheEnd(game, pilot, "online-match");
+    game.Screenshot("after-online");
 }

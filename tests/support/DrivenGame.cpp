@@ -269,9 +269,9 @@ DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
     const Json tally = Ask("frames");
     return {.frames = tally.At("frames").AsInt(),
             .seconds = tally.At("seconds").AsDouble(),
+            .processorSeconds = tally.At("processorSeconds").AsDouble(),
             .driverSeconds = tally.At("driverSeconds").AsDouble(),
-            .drawCalls = tally.At("drawCalls").AsDouble(),
-            .mostDrawCalls = tally.At("mostDrawCalls").AsInt()};
+            .drawCalls = tally.At("drawCalls").AsDouble()};
 }
 
 void DrivenGame::SetMinimized(bool minimized) {

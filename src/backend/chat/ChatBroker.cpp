@@ -3,6 +3,7 @@
 #include "backend/server/Operator.h"
 #include "base/Files.h"
 #include "base/Format.h"
+#include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "engine/system/ChildProcess.h"
@@ -33,6 +34,7 @@ constexpr const char* AdminName = "gravik-backend";
 constexpr std::string_view RoomPrefix = "chat/torvane/room/", WorldRoom = "chat/torvane/room/general",
                            UserPrefix = "torvane:";
 constexpr const char* PublicRole = "public-rooms";
+constexpr const char* GameId = "torvane";
 constexpr size_t KeptPerRoom = 100;
 constexpr int ConnectAttempts = 100, KeepAliveSeconds = 30;
 // The broker's own form of a stored password.
@@ -275,6 +277,26 @@ void ChatBroker::Send(Json commands) const {
                       false);
     // A player who subscribes before the broker has the new rights is refused without a word.
     if (!_connection->AwaitDone(order)) Log::Warning("The chat broker has not taken a player's rights yet");
+}
+
+Json ChatBroker::NoticePerson(const Player& player) {
+    const User::PrivateProfile& profile = player.Profile();
+    return Json::Object({{"publicID", ToJson(player.Id())},
+                         {"name", profile.Nickname()},
+                         {"metadata", Json::Object({{"league", profile.League()}, {"rank", profile.Rank()}})},
+                         {"membershipLevel", EnumName(profile.ClanLevel())}});
+}
+
+void ChatBroker::PostClanNotice(UniqueId clan, ClanNotice kind, Json people) const {
+    if (!_connection) return;
+    Json notice = Json::Object({{"id", ToJson(UniqueId::Generate())},
+                                {"timestamp", ToJson(Clock::UtcNow())},
+                                {"gameID", GameId},
+                                {"type", static_cast<int>(kind)}});
+    for (auto& [key, person] : people.Members()) notice.Set(key, std::move(person));
+    const std::string topic = std::string(RoomPrefix) + clan.ToString(), text = notice.ToString();
+    mosquitto_publish(_connection->client, nullptr, topic.c_str(), static_cast<int>(text.size()), text.data(), 0,
+                      false);
 }
 
 void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> password) {

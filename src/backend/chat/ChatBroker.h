@@ -30,6 +30,21 @@ public:
     /// Stops the broker; it is started again within a second, as after a crash.
     void Restart();
 
+    /// The kinds of notice that the members' chat shows in the clan's room.
+    enum class ClanNotice {
+        OwnerLeft = 5,
+        OwnershipTransferred = 6,
+        MembershipApproved = 8,
+        MemberPromoted = 10,
+        MemberDemoted = 11,
+        MemberLeft = 12
+    };
+    /// A player as a notice names them, with their seniority in the clan.
+    static Json NoticePerson(const Player& player);
+    /// Any thread. Tells the clan's room of a change among its members; `people` holds "player" and "requestor",
+    /// or "newOwner". Kept in the room's history like any message.
+    void PostClanNotice(UniqueId clan, ClanNotice kind, Json people) const;
+
 private:
     struct Connection;
 

@@ -1,5 +1,6 @@
 // Clans: founding, settings, joining and leaving, ranks, invitations, messages and the weekly clan chest.
 
+#include "backend/chat/ChatBroker.h"
 #include "backend/clans/ClanStore.h"
 #include "backend/matches/MatchResults.h"
 #include "backend/server/Operator.h"
@@ -19,6 +20,7 @@ namespace {
 
 using Access = Server::Access;
 using Member = ClanRecord::Member;
+using Notice = ChatBroker::ClanNotice;
 
 constexpr int MinNameLength = 3, MaxNameLength = 16;
 constexpr int MaxDescriptionLength = 140, MaxTitleLength = 40, MaxMessageLength = 140;
@@ -78,6 +80,19 @@ void ReadSettings(Request& request, ClanRecord& clan) {
     clan.metadata.badge = ReadBadge(request);
 }
 
+/// Tells the clan's room once the change is saved; the people are as they stand now.
+void Notify(Request& request, UniqueId clan, Notice kind, Json people) {
+    request.AfterCommit([&server = request.GetServer(), clan, kind, people = std::move(people)]() mutable {
+        server.Get<ChatBroker>().PostClanNotice(clan, kind, std::move(people));
+    });
+}
+
+void Notify(Request& request, UniqueId clan, Notice kind, const Player& player, const Player& requestor) {
+    Notify(request, clan, kind,
+           Json::Object(
+               {{"player", ChatBroker::NoticePerson(player)}, {"requestor", ChatBroker::NoticePerson(requestor)}}));
+}
+
 void Join(Request& request, ClanRecord& clan, Player& player) {
     DemandRight(player.Profile().ClanId().IsEmpty(), "The player is in a clan already");
     DemandRight(std::ssize(clan.members) < Rules().maxMembers, "The clan is full");
@@ -86,6 +101,7 @@ void Join(Request& request, ClanRecord& clan, Player& player) {
     ClanStore::Enrol(player, clan, Rules().memberships.initialLevel);
     ClanStore::Save(request, clan);
     ClanStore::PushToMembers(request, clan, MetagameRoutes::ClanChangedPushRoute, Json::Object(), player.Id());
+    Notify(request, clan.id, Notice::MembershipApproved, player, player);
 }
 
 /// The caller's rights over another member of their clan.
@@ -170,6 +186,7 @@ Json Leave(Request& request) {
     Player& caller = request.Caller();
     ClanRecord clan = ClanStore::OfCaller(request);
     const bool wasCommander = clan.FindMember(caller.Id())->level == Seniority::commander;
+    Notify(request, clan.id, Notice::MemberLeft, caller, caller);
     std::erase_if(clan.members, [&](const Member& member) { return member.publicId == caller.Id(); });
     ClanStore::Release(caller);
     if (clan.members.empty()) {
@@ -179,8 +196,10 @@ Json Leave(Request& request) {
     if (wasCommander) {
         Member& successor = Successor(request, clan);
         successor.level = Seniority::commander;
-        request.GetPlayer(successor.publicId).Profile().SetClanLevel(Seniority::commander);
+        Player& heir = request.GetPlayer(successor.publicId);
+        heir.Profile().SetClanLevel(Seniority::commander);
         request.Push(successor.publicId, MetagameRoutes::LeaveClanPushRoute, Json::Object());
+        Notify(request, clan.id, Notice::OwnerLeft, Json::Object({{"newOwner", ChatBroker::NoticePerson(heir)}}));
     }
     ClanStore::Save(request, clan);
     ClanStore::PushToMembers(request, clan, MetagameRoutes::ClanChangedPushRoute, Json::Object());
@@ -200,8 +219,15 @@ Json PromoteOrDemote(Request& request) {
         DemandRight(command.target.level > Seniority::member, "A member cannot be demoted further");
         command.target.level = static_cast<Seniority>(static_cast<int>(command.target.level) - 1);
     }
-    request.GetPlayer(command.target.publicId).Profile().SetClanLevel(command.target.level);
+    Player& target = request.GetPlayer(command.target.publicId);
+    target.Profile().SetClanLevel(command.target.level);
     request.Caller().Profile().SetClanLevel(command.own.level);
+    const bool promoted = action == "promote";
+    Notify(request, command.clan.id, promoted ? Notice::MemberPromoted : Notice::MemberDemoted, target,
+           request.Caller());
+    if (promoted && command.target.level == Seniority::commander)
+        Notify(request, command.clan.id, Notice::OwnershipTransferred,
+               Json::Object({{"newOwner", ChatBroker::NoticePerson(target)}}));
     ClanStore::Save(request, command.clan);
     ClanStore::PushToMembers(request, command.clan, MetagameRoutes::ClanChangedPushRoute, Json::Object(),
                              request.Caller().Id());
@@ -211,6 +237,7 @@ Json PromoteOrDemote(Request& request) {
 Json Kick(Request& request) {
     Command command = Over(request, ClanStore::OfCaller(request), request.Argument<UniqueId>("PlayerPublicID"));
     const UniqueId kicked = command.target.publicId;
+    Notify(request, command.clan.id, Notice::MemberLeft, request.GetPlayer(kicked), request.Caller());
     std::erase_if(command.clan.members, [&](const Member& member) { return member.publicId == kicked; });
     ClanStore::Release(request.GetPlayer(kicked));
     ClanStore::Save(request, command.clan);

@@ -7,8 +7,10 @@
 #include "core/TutorialSteps.h"
 #include "data/PlayerServices.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/scene/Time.h"
 #include "hud/InGameScreens.h"
 #include "match/manager/MatchManager.h"
+#include "match/modes/ConquestController.h"
 #include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -44,6 +46,10 @@ using namespace TutorialBattleRules;
 constexpr float StepAfterSeconds = 10;
 constexpr int FirstBattleMargin = 30, SecondBattleMargin = 2;
 constexpr float TooClose = 0.7f, FarEnough = 0.65f;
+
+Ref<ConquestController> Conquest() {
+    return MatchManager::IsValid() ? MatchManager::Instance()->GetObjective().As<ConquestController>() : nullptr;
+}
 
 Team Other(Team team) {
     return team == Team::A ? Team::B : Team::A;
@@ -117,6 +123,28 @@ void TutorialDirectorFirstBattle::SetCantDie(Ref<SceneObject>, Ref<CollectibleIt
     if (_player) _player->GetHealth()->SetAssyntoticDamage(true);
 }
 
+bool TutorialDirectorFirstBattle::CheckScoreFactor(const GameModeController& mode, Team team) {
+    return (team == Team::B ? mode.ScoreTeamB() : mode.ScoreTeamA()) > mode.ScoreTeamA();
+}
+
+Routine TutorialDirectorFirstBattle::WaitForDominate(Team team, std::function<void()> callback) {
+    co_await Until{[] { return static_cast<bool>(Conquest()); }};
+    co_await Until{[&] { return !Conquest() || Conquest()->ConqueredByTeam() == team; }};
+    if (Conquest()) callback();
+}
+
+Routine TutorialDirectorFirstBattle::WaitForEnterAreaTimeout(float timeout, Team team,
+                                                             std::function<void()> timeoutCallback) {
+    co_await Until{[] { return static_cast<bool>(Conquest()); }};
+    while (Conquest() && !Conquest()->IslocalPlayerInsideArea() && timeout > 0) {
+        timeout -= Time::Delta();
+        co_await NextFrame{};
+    }
+    if (const Ref<ConquestController> area = Conquest();
+        area && area->ConqueredByTeam() != team && !area->IslocalPlayerInsideArea())
+        timeoutCallback();
+}
+
 Routine TutorialDirectorFirstBattle::TutorialProcess() {
     co_await WaitForLocalPlayer();
     _player = MatchManager::Instance()->LocalPlayer();
@@ -182,6 +210,10 @@ void TutorialDirectorSecondBattle::BotsCanDominate(Team team) {
         if (_bots[i] && _controllers[i] && _controllers[i]->GetTeam() == team) _bots[i]->RestoreImportantPoint();
 }
 
+float TutorialDirectorSecondBattle::CheckScoreFactor(const GameModeController& mode, Team team) {
+    return ScoreFactor(mode.ScoreOf(team), mode.ScoreOf(Other(team)));
+}
+
 Routine TutorialDirectorSecondBattle::TutorialProcess() {
     co_await WaitForLocalPlayer();
     const Ref<PlayerController> player = MatchManager::Instance()->LocalPlayer();
@@ -201,7 +233,7 @@ Routine TutorialDirectorSecondBattle::KeepTeamWinning(Team team) {
     bool tooClose = false;
     for (;;) {
         if (const Ref<GameModeController> objective = MatchManager::Instance()->GetObjective()) {
-            const float ratio = ScoreFactor(objective->ScoreOf(team), objective->ScoreOf(Other(team)));
+            const float ratio = CheckScoreFactor(*objective, team);
             if (tooClose) {
                 if (ratio < FarEnough) {
                     tooClose = false;

@@ -3,6 +3,8 @@
 #include "engine/scene/Component.h"
 #include "match/Team.h"
 
+#include <functional>
+
 class BotController;
 class GameModeController;
 class PlayerController;
@@ -33,8 +35,15 @@ public:
     void PlayersVulnerable(Team team);
     void SetCanDie(Ref<Engine::SceneObject> whoDied);
     void SetCantDie(Ref<Engine::SceneObject> whoDid, Ref<class CollectibleItemData> data);
+    /// Whether `team`'s score is above team A's: never for team A itself.
+    static bool CheckScoreFactor(const GameModeController& mode, Team team);
 
 private:
+    /// Calls back once a conquest area belongs to `team`.
+    Routine WaitForDominate(Team team, std::function<void()> callback);
+    /// Calls back when the local player has stayed out of a conquest area for `timeout` seconds while it is not
+    /// `team`'s.
+    Routine WaitForEnterAreaTimeout(float timeout, Team team, std::function<void()> timeoutCallback);
     void CacheBots();
     void SetBotsDificultDummy() {}
     void CompleteTutorial();
@@ -53,6 +62,8 @@ class TutorialDirectorSecondBattle final : public Engine::Component {
 
 public:
     void OnStarted() override;
+    /// The opponents' score relative to `team`'s own.
+    static float CheckScoreFactor(const GameModeController& mode, Team team);
 
 private:
     void CacheBots();

@@ -286,6 +286,9 @@ Routine TutorialIntroScript::TutorialProcess() {
     const Ref<Hud> hud = Hud::Instance();
     hud->SetShowRankingButton(false);
     hud->SetShowConsumables(false);
+    hud->SetShowReload(false);
+    hud->SetShowScore(true);
+    hud->SetShowSwitchWeapon(false);
     hud->ShowExplanationPopUp(Hud::ExplanationPopUp::AutoShoot);
     co_await WaitWhileReadingExplanation();
 

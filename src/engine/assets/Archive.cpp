@@ -22,11 +22,15 @@ struct Header {
 };
 
 /// Lets the system take back the pages of a read-only mapping that were read: what is decoded is a copy, and the file
-/// stays where it was, should the range be read again.
-void ReleasePages(std::string_view range) {
+/// stays where it was, should the range be read again. The system maps some pages around each one that is touched, so
+/// those go too.
+void ReleasePages(std::string_view mapping, std::string_view range) {
+    constexpr uintptr_t FaultAround = 64 << 10;
     static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<uintptr_t>(range.data()) & ~(pageSize - 1);
-    const auto end = reinterpret_cast<uintptr_t>(range.data() + range.size());
+    const auto first = reinterpret_cast<uintptr_t>(mapping.data());
+    const auto start = std::max(reinterpret_cast<uintptr_t>(range.data()) - FaultAround, first) & ~(pageSize - 1);
+    const auto end =
+        std::min(reinterpret_cast<uintptr_t>(range.data() + range.size()) + FaultAround, first + mapping.size());
     madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 
@@ -102,13 +106,13 @@ Json Archive::Read(const ArchiveEntry& entry) const {
     const std::string_view bytes = _contents.substr(entry.offset, entry.size);
     if (Crc32(bytes) != entry.crc) Damaged("'" + entry.path + "' does not match its checksum");
     Json contents = Json::FromBinary(bytes);
-    if (_mapped) ReleasePages(bytes);
+    if (_mapped) ReleasePages(_bytes, bytes);
     return contents;
 }
 
 uint32_t Archive::Checksum() const {
     const uint32_t crc = Crc32(_bytes);
-    if (_mapped) ReleasePages(_bytes);
+    if (_mapped) ReleasePages(_bytes, _bytes);
     return crc;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/Application.h"
+#include "engine/system/ProcessorTime.h"
 #include "engine/system/RunLoop.h"
 
 namespace Engine {
@@ -21,9 +22,9 @@ constexpr int MaxFaultsReported = 5;
 /// What the real-time frames cost since it was last asked, for benchmarks.
 struct FrameTally {
     int frames = 0;
-    double seconds = 0, driverSeconds = 0;
+    /// Passed; and the processor time of this thread, in all and inside the graphics driver.
+    double seconds = 0, processorSeconds = 0, driverSeconds = 0;
     int64_t drawCalls = 0;
-    int mostDrawCalls = 0;
 } tally;
 
 ENGINE_ON_RESET([] { tally = {}; })
@@ -31,14 +32,15 @@ ENGINE_ON_RESET([] { tally = {}; })
 /// Gives the seconds that it took.
 double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
+    const double processorStart = ThreadProcessorSeconds();
     RunLoop::RunFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Rendering::FrameCounts counts = Rendering::LastFrame();
     ++tally.frames;
     tally.seconds += seconds;
+    tally.processorSeconds += ThreadProcessorSeconds() - processorStart;
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
-    tally.mostDrawCalls = std::max(tally.mostDrawCalls, counts.drawCalls);
     return seconds;
 }
 
@@ -53,9 +55,9 @@ Json TakeFrameTally(const Json&) {
     const FrameTally taken = std::exchange(tally, {});
     return Json::Object({{"frames", taken.frames},
                          {"seconds", taken.seconds},
+                         {"processorSeconds", taken.processorSeconds},
                          {"driverSeconds", taken.driverSeconds},
-                         {"drawCalls", static_cast<double>(taken.drawCalls)},
-                         {"mostDrawCalls", taken.mostDrawCalls}});
+                         {"drawCalls", static_cast<double>(taken.drawCalls)}});
 }
 
 /// At least one frame, and as many as it takes for the game to see all the input.

@@ -5,6 +5,20 @@
 
 namespace Engine {
 
+namespace {
+
+Bounds BoundsOf(std::span<const Vertex> vertices) {
+    if (vertices.empty()) return {};
+    Vector3 min = vertices.front().position, max = min;
+    for (const Vertex& vertex : vertices) {
+        min = Vector3::Min(min, vertex.position);
+        max = Vector3::Max(max, vertex.position);
+    }
+    return Bounds::FromMinMax(min, max);
+}
+
+} // namespace
+
 DESCRIBE(Mesh, FIELDS(_vertices, _indices, _subMeshStarts, _bindPoses))
 
 MeshData MeshData::Quad() {
@@ -48,13 +62,7 @@ std::span<const uint32_t> MeshData::SubMesh(int index) const {
 }
 
 Bounds MeshData::MeasureBounds() const {
-    if (vertices.empty()) return {};
-    Vector3 min = vertices.front().position, max = min;
-    for (const Vertex& vertex : vertices) {
-        min = Vector3::Min(min, vertex.position);
-        max = Vector3::Max(max, vertex.position);
-    }
-    return Bounds::FromMinMax(min, max);
+    return BoundsOf(vertices);
 }
 
 void MeshData::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
@@ -124,8 +132,14 @@ MeshData& Mesh::Edit() {
 }
 
 const Mesh::Measures& Mesh::Measure() const {
-    const auto isBlended = [](const Vertex& vertex) { return vertex.weights.x < 1; };
-    if (!_measures) _measures = {Data().MeasureBounds(), std::ranges::any_of(Data().vertices, isBlended)};
+    if (_measures) return *_measures;
+    const auto measure = [](std::span<const Vertex> vertices) {
+        const auto isBlended = [](const Vertex& vertex) { return vertex.weights.x < 1; };
+        return Measures{BoundsOf(vertices), std::ranges::any_of(vertices, isBlended)};
+    };
+    // Packed vertices are measured from a passing copy, so that a mesh that is never drawn, as on a match server, stays
+    // packed and small.
+    _measures = _vertices.bytes.empty() ? measure(_data.vertices) : measure(_vertices.As<Vertex>());
     return *_measures;
 }
 

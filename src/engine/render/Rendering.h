@@ -7,7 +7,7 @@ namespace Engine::Rendering {
 struct FrameCounts {
     int drawCalls = 0;
     int triangles = 0;
-    /// Spent inside the graphics driver, which a software renderer makes the larger part of a frame.
+    /// Processor time spent inside the graphics driver on this thread, which a software renderer makes large.
     double driverSeconds = 0;
 };
 

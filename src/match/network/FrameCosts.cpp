@@ -1,13 +1,10 @@
 #include "match/network/FrameCosts.h"
 
 #include "base/Log.h"
-
-#include <ctime>
+#include "engine/system/ProcessorTime.h"
 
 double FrameCosts::ProcessorTime() {
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    return Engine::ThreadProcessorSeconds();
 }
 
 void FrameCosts::Add(double seconds) {

@@ -14,7 +14,7 @@ using namespace Engine;
 DESCRIBE(ImageEffectBase, OPTIONAL(shader))
 DESCRIBE(TiltShiftBlur, FIELDS(resolution, passes, intensity, angle, offset, start, range, smoothstep, debug))
 DESCRIBE(ToneMapper, FIELDS())
-DESCRIBE(MotionBlur, FIELDS(blurAmount))
+DESCRIBE(MotionBlur, FIELDS(blurAmount), ADDED_BY_CODE)
 DESCRIBE(HitDistortion, FIELDS(duration, size, sizeAnim, intensity, intensityAnim), OPTIONAL(distortionTex),
          METHODS(TriggerDistortion))
 DESCRIBE(DOF, FIELDS(focusDistance, focusSize, focusFade, blurMode, blurRange, blurSamples, debug))

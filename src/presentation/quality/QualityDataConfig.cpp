@@ -24,6 +24,8 @@ struct State {
     int currentTier = 0;
     std::optional<int> desiredTier;
     Ref<QualityDataConfig> m_data;
+    /// The parameters asked for without a value, each logged once: some are asked every frame.
+    std::set<std::string, std::less<>> undefinedReported;
 } state;
 
 ENGINE_ON_RESET([] {
@@ -52,7 +54,8 @@ template <class T> Table<T> ValuesAt(const Table<std::vector<T>>& all, int tier)
 template <class T>
 T Parameter(const Table<T>& table, std::string_view kind, std::string_view name, std::string_view system, T fallback) {
     if (const auto found = table.find(name); found != table.end()) return found->second;
-    Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
+    if (state.undefinedReported.emplace(name).second)
+        Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
     return fallback;
 }
 

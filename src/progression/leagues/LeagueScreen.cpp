@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
+#include "core/Constants.h"
 #include "core/utils/TextFormats.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
@@ -46,7 +47,6 @@ DESCRIBE(UnlockedWeaponItem, FIELDS(_thumb, _stars, _name, _weaponType))
 
 namespace {
 
-constexpr int LastLeagueExtraTrophies = 5000;
 constexpr float LeagueUpSeconds = 2;
 
 const std::vector<Ref<LeagueData>>& Leagues() {
@@ -60,7 +60,7 @@ int RequiredElo(int league) {
 
 int NextRequiredElo(int league) {
     const Ref<LeagueData> next = GameCatalog::Get().FindLeague(league + 1);
-    return next ? next->Info().requiredElo : RequiredElo(league) + LastLeagueExtraTrophies;
+    return next ? next->Info().requiredElo : RequiredElo(league) + Constants::Leagues::LastLeagueExtraTrophies;
 }
 
 int Threshold() {

@@ -227,13 +227,16 @@ void QuestsManager::NotifyQuestProgress(const std::vector<std::shared_ptr<QuestD
 }
 
 Routine QuestsManager::SetQuestListTask() {
-    if (Popup()) Popup()->ShowPopupLoading(true);
-    // A fetch that fails must not leave the popup looking busy.
-    const ScopeExit loading{[popup = Popup()] {
-        if (popup) popup->ShowPopupLoading(false);
-    }};
-    const auto task = GetQuestList();
-    co_await task;
+    Answer<QuestsResponse> task;
+    {
+        // Only the fetch looks busy, whichever way it ends: the popup's own set-up decides its look afterwards.
+        if (Popup()) Popup()->ShowPopupLoading(true);
+        const ScopeExit loading{[popup = Popup()] {
+            if (popup) popup->ShowPopupLoading(false);
+        }};
+        task = GetQuestList();
+        co_await task;
+    }
     if (Failed(task)) {
         LogFetchFailure(task->Exception());
         co_return;
@@ -259,12 +262,15 @@ void QuestsManager::OnVipEndingDateChanged(DateTime) {
 }
 
 Routine QuestsManager::ResyncQuestsRoutine() {
-    if (Popup()) Popup()->ShowPopupLoading(true);
-    const ScopeExit loading{[popup = Popup()] {
-        if (popup) popup->ShowPopupLoading(false);
-    }};
-    const auto task = GetQuestList();
-    co_await task;
+    Answer<QuestsResponse> task;
+    {
+        if (Popup()) Popup()->ShowPopupLoading(true);
+        const ScopeExit loading{[popup = Popup()] {
+            if (popup) popup->ShowPopupLoading(false);
+        }};
+        task = GetQuestList();
+        co_await task;
+    }
     if (Failed(task)) {
         LogFetchFailure(task->Exception());
         co_return;

@@ -220,6 +220,8 @@ Routine LinkAccountCore::AutoLoad() {
 void LinkAccountCore::ShowNativeLogin() {
     if (!HasNativeLogin()) return;
     Log::Info("ShowNativeLogin");
+    // A login after an account switch or reset must compare and cache against the account now playing.
+    if (_profileOperation) _profileOperation->RetriveLocalPlayerProfile(_currentUser);
     SetState(LinkState::Authenticating);
     SocialExtension::ShowNativeLogin(Platform(), [this](bool success) { AutenticationResponse(success); });
 }

@@ -13,12 +13,12 @@
 
 using namespace Engine;
 
-ENUM_NAMES(ChatTabButton::ChatTabs, Chat, Clan)
+ENUM_NAMES(ChatTab, Chat, Clan)
 
 DESCRIBE(ChatPopUpWindow)
 DESCRIBE(ChatBanBlockPanel, FIELDS(_bannedEndTimeText))
 DESCRIBE(ChatUnreadMark)
-DESCRIBE(ChatTabButton, FIELDS(_tab), METHODS(SetTab))
+DESCRIBE(ChatTabButton)
 DESCRIBE(AbuseReasonItem, FIELDS(_reason, _selectedBg), METHODS(OnPointerClick))
 DESCRIBE(ReportAbuseWindow, FIELDS(_content, _submitButton), METHODS(ReportAbuse, MuteUser))
 
@@ -50,10 +50,6 @@ Ref<SceneObject> ChatUnreadMark::Find() {
 
 void ChatTabButton::Selected(bool selected) {
     GetObject().SetActive(!selected);
-}
-
-void ChatTabButton::SetTab() {
-    if (const auto screen = GetObject().GetComponentInParents<MessagesController>()) screen->SelectTab(_tab);
 }
 
 void AbuseReasonItem::Selected(bool selected) {

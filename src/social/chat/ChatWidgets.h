@@ -4,6 +4,7 @@
 #include "server/api/AbuseReason.h"
 #include "ui/UiTypes.h"
 #include "ui/shell/PopupWindow.h"
+#include "ui/shell/TabButton.h"
 
 #include <functional>
 
@@ -39,20 +40,17 @@ private:
     Ref<Vexlo::Modules::LocalizedText> _bannedEndTimeText;
 };
 
+/// The chat screen's tabs.
+enum class ChatTab { Chat, Clan };
+
 /// One look of a chat tab: it hides itself when told that it is selected, for the other look to show.
-class ChatTabButton final : public Engine::Component {
+class ChatTabButton final : public TabButton<ChatTab> {
     ENGINE_COMPONENT(ChatTabButton)
 
 public:
-    enum class ChatTabs { Chat, Clan };
+    using ChatTabs = ChatTab;
 
-    ChatTabs Category() const { return _tab; }
-    void Selected(bool selected);
-    /// Chooses this button's tab on the chat screen above it.
-    void SetTab();
-
-private:
-    ChatTabs _tab = ChatTabs::Chat;
+    void Selected(bool selected) override;
 };
 
 /// The clan's unread mark outside the chat, on the menu's top bar. The chat screen shows and hides it.

@@ -32,7 +32,9 @@ namespace {
 constexpr float ButtonDelaySeconds = 0.3f, ClanNameAlpha = 0.5f;
 constexpr size_t MaxSquadMembers = 4;
 /// Where a notice's text and a message's text lie in the row.
-constexpr Insets NoticeArea{40, 8, 40, 8}, MessageArea{28, 52, 28, 10};
+constexpr Insets NoticeArea{52, 8, 52, 8}, MessageArea{28, 52, 28, 10};
+/// Above the members' places, which start 70 units down.
+constexpr Insets SquadTitleArea{40, 14, 40, MessageItem::SquadHeight - 66};
 
 bool IsPositive(Kind type) {
     return type == Kind::ClanOwnershipTransferred || type == Kind::MembershipCreated ||
@@ -116,7 +118,7 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     ShowClan();
 
     if (info->squad) {
-        _messageRect->FillParent(NoticeArea);
+        _messageRect->FillParent(SquadTitleArea);
         _playerInfo->SetActive(false);
         _date->GetObject().SetActive(false);
         _bgSquad->SetActive(true);

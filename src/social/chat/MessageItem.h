@@ -51,6 +51,8 @@ class MessageItem final : public Engine::Component {
 public:
     /// The longest text shown, in UTF-16 units.
     static constexpr int MaxLength = 140;
+    /// A squad's row: its title above the places of its members.
+    static constexpr float SquadHeight = 260;
 
     struct MessageInfo {
         UniqueId messageId;

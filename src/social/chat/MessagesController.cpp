@@ -46,7 +46,7 @@ namespace {
 constexpr const char* LastClanMessageSeen = "LastClanMessageSeen";
 constexpr const char* LastGlobalMessageSeen = "LastGlobalMessageSeen";
 constexpr const char* TermsKey = "CheckTermsOfServiceSaveKey";
-constexpr float LineHeight = 29, NoticePadding = 32, SquadHeight = 260, DefaultCellHeight = 116;
+constexpr float LineHeight = 29, NoticePadding = 32, DefaultCellHeight = 116;
 /// A reader further than this from the newest row, in layout units, is told how many rows arrived below.
 constexpr float HiddenRowsDistance = 10;
 constexpr const char* NoNickname = "Player";
@@ -396,7 +396,7 @@ int MessagesController::GetNumberOfCells(RecyclingList&) {
 
 float MessagesController::GetCellViewSize(RecyclingList&, int dataIndex) {
     const MessageItem::MessageInfo& row = *ActiveRows().at(dataIndex);
-    if (row.squad) return SquadHeight;
+    if (row.squad) return MessageItem::SquadHeight;
     _messageBoxText->SetText(Text::Utf16Prefix(Text::Replace(row.message, "\n", ""), MessageItem::MaxLength));
     const float lines = static_cast<float>(std::max(_messageBoxText->LineCount(), 1));
     return lines * LineHeight + (row.type == static_cast<int>(Kind::Normal) ? _cellHeight - LineHeight : NoticePadding);

@@ -18,7 +18,10 @@ class VexloMentionsInputField;
 
 /// The chat screen: the world or language room on one tab, the clan's room on the other. It keeps a list of rows for
 /// each, merges history and live messages into them, counts what is unread, and sends the player's messages.
-class MessagesController final : public Engine::Component, public Engine::IListSource, public IClanSquadRows {
+class MessagesController final : public Engine::Component,
+                                 public Engine::IListSource,
+                                 public IClanSquadRows,
+                                 public ITabListener<ChatTab> {
     ENGINE_COMPONENT(MessagesController)
 
 public:
@@ -40,7 +43,7 @@ public:
     float GetCellViewSize(Engine::RecyclingList& list, int dataIndex) override;
     Ref<Engine::ListCell> GetCellView(Engine::RecyclingList& list, int dataIndex, int cellIndex) override;
 
-    void SelectTab(ChatTabs tab);
+    void SelectTab(ChatTabs tab) override;
     void SelectChatTab() { SelectTab(ChatTabs::Chat); }
     void SelectClanTab() { SelectTab(ChatTabs::Clan); }
     void ToggleRegionWorldChat();

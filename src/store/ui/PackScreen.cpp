@@ -2,6 +2,7 @@
 
 #include "app/App.h"
 #include "app/AppStateManager.h"
+#include "core/Constants.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
@@ -26,7 +27,6 @@ DESCRIBE(PackScreen,
 namespace {
 
 constexpr float SnapDelay = 0.05f;
-constexpr int MaxSecondaryOffers = 5;
 
 Ref<OfferManager> Offers() {
     return App::GetOfferManager();
@@ -88,7 +88,7 @@ void PackScreen::FillContent() {
     _offerListItems.clear();
     _specialOfferItem->Setup(Offers()->GetMainOffer());
     if (_offerListRoot && _freeChestItem) InstantiateListItem(_freeChestItem, _offerListRoot);
-    for (int index = 0; index < MaxSecondaryOffers; ++index) {
+    for (int index = 0; index < Constants::Offers::MaxSecondaryOffers; ++index) {
         const auto row = InstantiateListItem(_offerListItem, _offerListRoot)->GetComponent<PackSecondaryOfferItem>();
         row->Setup(Offers()->GetSecondaryOffer(index));
         _offerListItems.push_back(row);

@@ -57,7 +57,9 @@ TEST(Quality, SkipsOddParametersAndKeepsTheLaterOfTwo) {
     EXPECT_EQ(Quality::GetQualityParameterFloat("a", "test", 0), 2.5f);
     EXPECT_FALSE(Quality::GetQualityParameterBool("b", "test", false));
     EXPECT_EQ(Quality::GetQualityParameterInt("c", "test", 7), 7);
-    EXPECT_TRUE(WasLogged(R"(System "test" trying to access undefined boolean quality parameter "b" )"));
+    // Some systems ask every frame; the log says it once.
+    EXPECT_FALSE(Quality::GetQualityParameterBool("b", "test", false));
+    EXPECT_EQ(TimesLogged(R"(System "test" trying to access undefined boolean quality parameter "b" )"), 1);
 }
 
 TEST(Quality, ARejectedListingChangesNothing) {

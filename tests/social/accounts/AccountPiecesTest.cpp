@@ -2,6 +2,7 @@
 #include "core/PageServer.h"
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/assets/Preferences.h"
 #include "engine/render/Picture.h"
 #include "platform/plugins/SignInStandIns.h"
 #include "social/accounts/Adapters.h"
@@ -150,4 +151,49 @@ TEST_F(AccountPieces, TheSocialNetworkDownloadsTenAtATime) {
     EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 10);
     ASSERT_TRUE(StepUntil([&] { return finished == 11; }));
     EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 0);
+}
+
+namespace {
+
+/// The accounts as the linking flows see them: the one playing can change between two logins.
+struct PlayingAccounts final : Account::ProfileOperation {
+    Account::Profile playing;
+    int fetched = 0;
+
+    Framework::TaskPtrOf<Account::Profile> RetrivePlayerProfile(UniqueId publicId) override {
+        ++fetched;
+        return Framework::ActionTaskOf<Account::Profile>::Completed(Account::Profile{{}, publicId, "Someone"});
+    }
+    void RetriveLocalPlayerProfile(std::optional<Account::Profile>& profile) override { profile = playing; }
+    void OnAccountSynced() override {}
+    void ChangeCurrentPlayer(UniqueId) override {}
+};
+
+} // namespace
+
+TEST_F(AccountPieces, ALoginAfterAnAccountSwitchFindsTheAccountNowPlaying) {
+    auto& service = Platform::StandIn::Get<Platform::SocialNetworkSignIn>();
+    const Ref<FacebookLinkAccount> adapter = FacebookLinkAccount::AccountInstance();
+    PlayingAccounts accounts;
+    accounts.playing = {UniqueId::Generate(), UniqueId::Generate(), "Left"};
+    adapter->SetProfileOperation(&accounts);
+    Platform::SignInStandIn::ask = [](const std::string&, auto answer) { answer("Ana"); };
+    adapter->AuthenticateSocial();
+    adapter->ShowNativeLogin();
+    ASSERT_TRUE(StepUntil([&] { return service.User() != nullptr; }));
+
+    // Another account plays now, and the service's account is known to be linked with it.
+    accounts.playing = {UniqueId::Generate(), UniqueId::Generate(), "Anais"};
+    Engine::Preferences::SetText(
+        "ValidUserFacebookPlatform",
+        ToJson(Account::ValidSocialUser{accounts.playing.PublicId, service.User()->id}).ToString());
+    adapter->Logout();
+    adapter->ShowNativeLogin();
+    EXPECT_TRUE(StepUntil([&] { return adapter->State() == Account::LinkState::Linked; }));
+    Platform::SignInStandIn::ask = nullptr;
+    adapter->SetProfileOperation(nullptr);
+    service.LogOut();
+    ASSERT_TRUE(adapter->LinkedUser());
+    EXPECT_EQ(adapter->LinkedUser()->Name, "Anais");
+    EXPECT_EQ(accounts.fetched, 0) << "the linked account is the one playing";
 }

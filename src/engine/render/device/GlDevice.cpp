@@ -2,6 +2,7 @@
 
 #include "engine/render/DeviceFacts.h"
 #include "engine/render/Drawing.h"
+#include "engine/system/ProcessorTime.h"
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -11,18 +12,16 @@ namespace {
 
 constexpr int HeapReserve = 64 << 20;
 
-/// Counts the life of the calling scope as time in the driver.
+/// Counts the processor time of the calling scope as the driver's.
 class DriverTime {
 public:
-    DriverTime() : _start(std::chrono::steady_clock::now()) {}
-    ~DriverTime() {
-        Drawing::AddDriverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count());
-    }
+    DriverTime() : _start(ThreadProcessorSeconds()) {}
+    ~DriverTime() { Drawing::AddDriverSeconds(ThreadProcessorSeconds() - _start); }
     DriverTime(const DriverTime&) = delete;
     DriverTime& operator=(const DriverTime&) = delete;
 
 private:
-    std::chrono::steady_clock::time_point _start;
+    double _start;
 };
 
 void SetEnabled(GLenum feature, bool enabled) {

@@ -9,6 +9,7 @@
 #include "engine/render/device/GlContext.h"
 #include "engine/system/Application.h"
 #include "engine/system/LowMemory.h"
+#include "engine/system/ProcessorTime.h"
 #include "engine/system/RunLoop.h"
 
 #include <SDL.h>
@@ -140,9 +141,9 @@ void Window::Present() {
     if (const int interval = waitsForScreen ? 1 : 0; interval != std::exchange(_swapInterval, interval))
         SDL_GL_SetSwapInterval(interval);
     Rendering::DrawFrame();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadProcessorSeconds();
     SDL_GL_SwapWindow(_window);
-    Drawing::AddDriverSeconds(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Drawing::AddDriverSeconds(ThreadProcessorSeconds() - start);
 }
 
 void Window::Minimize() {

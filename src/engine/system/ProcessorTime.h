@@ -1,0 +1,14 @@
+#pragma once
+#include <ctime>
+
+namespace Engine {
+
+/// The processor time of the calling thread, in seconds. Waiting and being pre-empted add nothing to it, so that it
+/// measures work on a busy machine too.
+inline double ThreadProcessorSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+} // namespace Engine
