@@ -113,6 +113,20 @@ std::optional<Vector3> NearestEnemy(DrivenGame& game) {
     return nearest;
 }
 
+/// Each call turns the crosshair a frame's way towards that enemy.
+class AimAtNearestEnemy {
+public:
+    explicit AimAtNearestEnemy(DrivenGame& game) : _game(game), _pilot(game) {}
+    void operator()() {
+        if (const auto enemy = NearestEnemy(_game)) _pilot.TurnTowards(*enemy);
+    }
+    void LetGo() { _pilot.LetGoOfAim(); }
+
+private:
+    DrivenGame& _game;
+    Pilot _pilot;
+};
+
 /// The weapon in hand fires.
 void ExpectWeaponFires(DrivenGame& game) {
     game.Write(AutoPlayer + "canShoot", true);
@@ -139,10 +153,7 @@ std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& he
     // the game's own aim wanders off after targets of its choice.
     game.Write(AutoPlayer + "canShoot", false);
     game.Write(AutoPlayer + "canLook", false);
-    Pilot pilot(game);
-    const auto aim = [&] {
-        if (const auto enemy = NearestEnemy(game)) pilot.TurnTowards(*enemy);
-    };
+    AimAtNearestEnemy aim(game);
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
@@ -156,7 +167,7 @@ std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& he
             return !game.Read<bool>(MyUltimate + "UsingUltimate");
         },
         40);
-    pilot.LetGoOfAim();
+    aim.LetGo();
     if (!game.Read<bool>(Me + "IsAlive")) return std::nullopt;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
@@ -234,6 +245,10 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     ApproachEnemy(game, 50);
     game.Write(AutoPlayer + "canShoot", false);
     for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
+    // The journey aims what is thrown, as a player would: the game's own aim wanders off after targets of its choice.
+    game.Write(AutoPlayer + "canLook", false);
+    AimAtNearestEnemy aim(game);
+    for (double time = 0; time < 0.3; time += game.Play(0.1)) aim();
     StrikeWatch watch(game);
     // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
     // switch) does nothing, and the player presses again.
@@ -241,6 +256,7 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
         game.Press(consumable.button);
         for (double waited = 0; game.Count(own) == 0 && waited < 2;) waited += game.Play();
     }
+    aim.LetGo();
     if (game.Count(own) == 0) return {.own = own};
     game.Play(0.3);
     game.Screenshot(consumable.key);
