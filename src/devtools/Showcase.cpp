@@ -6,6 +6,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Label.h"
+#include "ui/shell/MenuDecorations.h"
 
 using namespace Engine;
 
@@ -28,7 +29,8 @@ constexpr float RestSeconds = 0.6f;
 } // namespace
 
 DESCRIBE(ShowcaseRow, FIELDS(_place, _player, _score))
-DESCRIBE(Showcase, FIELDS(_report, _list, _row, _rowCount, _crate, _dropPoint), METHODS(Report, ClearList, DropCrates))
+DESCRIBE(Showcase, FIELDS(_reports, _list, _row, _rowCount, _crate, _dropPoint, _focus, _focusSpots, _focused),
+         METHODS(Report, ClearList, DropCrates, FocusNext, Unfocus))
 DESCRIBE(ShowcaseWalker, FIELDS(_animator, _stops, _arrivals))
 
 void ShowcaseRow::Show(int index) {
@@ -48,7 +50,17 @@ Ref<ListCell> Showcase::GetCellView(RecyclingList& list, int dataIndex, int) {
 }
 
 void Showcase::Report(const std::string& text) {
-    _report->SetText("Heard: " + text);
+    for (const Ref<Label> report : _reports) report->SetText("Heard: " + text);
+}
+
+void Showcase::FocusNext() {
+    if (_focusSpots.empty()) return;
+    _focused = (_focused + 1) % static_cast<int>(_focusSpots.size());
+    _focus->SetFocus(_focusSpots[_focused]->Position());
+}
+
+void Showcase::Unfocus() {
+    _focus->Dismiss();
 }
 
 void Showcase::ClearList() {

@@ -5,6 +5,7 @@ namespace Engine {
 class Animator;
 class Label;
 } // namespace Engine
+class UIFocus;
 
 // The parts of the developer scene "Showcase", which shows what the engine and the shared widgets can do.
 
@@ -20,7 +21,7 @@ private:
     Ref<Engine::Label> _score;
 };
 
-/// Feeds the list, drops the crates and writes down what the controls report.
+/// Feeds the list, drops the crates, writes down what the controls report and moves the focus marker from spot to spot.
 class Showcase final : public Engine::Component, public Engine::IListSource {
     ENGINE_COMPONENT(Showcase)
 
@@ -35,13 +36,18 @@ private:
     void Report(const std::string& text);
     void ClearList();
     void DropCrates();
+    void FocusNext();
+    void Unfocus();
 
-    Ref<Engine::Label> _report;
+    std::vector<Ref<Engine::Label>> _reports;
     Ref<Engine::RecyclingList> _list;
     Ref<ShowcaseRow> _row;
     int _rowCount = 0;
     Ref<Engine::SceneObject> _crate;
     Ref<Engine::SceneObject> _dropPoint;
+    Ref<UIFocus> _focus;
+    std::vector<Ref<Engine::SceneObject>> _focusSpots;
+    int _focused = -1;
 };
 
 /// Runs from stop to stop along navigation paths, for ever.

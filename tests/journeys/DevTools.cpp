@@ -92,8 +92,22 @@ void AnimationBench() {
 
 void SandboxAndNetworkScreens() {
     DrivenGame sandbox({.scene = "Sandbox"});
+    // The first loadout, in the spawn screen's widgets: a hero, two weapons, two consumables and an ultimate card.
+    sandbox.WaitForValue("LoadoutPreview.Shown", 6);
+    EXPECT_TRUE(sandbox.Shows("/Sandbox/Loadout/WeaponChoice2/Active"));
+    sandbox.Click("/Sandbox/Loadout/WeaponChoice3");
+    sandbox.WaitFor("/Sandbox/Loadout/WeaponChoice3/Active");
+    EXPECT_FALSE(sandbox.Shows("/Sandbox/Loadout/WeaponChoice2/Active"));
+    sandbox.Screenshot("sandbox-loadout");
     StartOfflineMatch(sandbox, {.bots = false, .matchTime = 30});
     sandbox.Screenshot("sandbox-match");
+
+    // The loadout rows and reward cards that no menu fills, with the first loadout.
+    DrivenGame rows({.scene = "LoadoutRows"});
+    rows.WaitForValue("SandboxLoadoutPreview.Shown", true);
+    EXPECT_FALSE(rows.TextOf("/Primary/Name").empty());
+    EXPECT_FALSE(rows.TextOf("/PrimaryCell/Weapon/Name").empty());
+    rows.Screenshot("loadout-rows");
 
     DrivenGame network({.scene = "NetworkDebug"});
     network.WaitForValue("DeveloperLogin.IsReady", true);

@@ -19,6 +19,19 @@ TEST(Journey, DriverPlaysByMouseAndTouch) {
         game.Press(Engine::Key::Return);
         EXPECT_EQ(game.TextOf("/Name"), "Zoë");
 
+        if (touch) {
+            // A finger lands where it was sent: the mark follows it there and goes back when it lifts.
+            const Vector2 point{700, 300};
+            game.PointerDown(point);
+            game.Play(0.1);
+            const auto mark = game.Find("/TouchMark/Mark/Dot").screen;
+            ASSERT_TRUE(mark);
+            EXPECT_LT(Vector2::Distance(*mark, point), 2);
+            game.PointerUp();
+            game.Play(0.1);
+            EXPECT_FALSE(game.Shows("/TouchMark/Mark/Dot"));
+        }
+
         game.Drag("/Volume/Handle", {1000, 0});
         EXPECT_EQ(game.Read<float>("Slider.Value"), 1);
 

@@ -1,6 +1,9 @@
 #include "engine/math/Shapes.h"
 #include "support/DrivenGame.h"
 
+#include <fmt/core.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -20,6 +23,17 @@ void WatchTheWorld(DrivenGame& game) {
     EXPECT_NEAR(game.Find("/Hero").position.z, 4, 0.1f);
     EXPECT_NEAR(std::ranges::min(game.FindAll("/Crate"), {}, [](auto& crate) { return crate.position.y; }).position.y,
                 0.4f, 0.1f);
+}
+
+void WatchTheQuay(DrivenGame& game) {
+    game.WaitUntil("the drone reaches its place",
+                   [&] { return (game.Find("/Drone").position - Vector3{-3.5f, 3.2f, 6}).Length() < 0.01f; });
+    const float lampYaw = game.Find("/Lamp").angles.y;
+    game.WaitUntil("the searchlight turns", [&] { return std::abs(game.Find("/Lamp").angles.y - lampYaw) > 5; });
+    game.Click("Hoist cargo");
+    game.WaitFor("Heard: cargo landed");
+    EXPECT_LT((game.Find("/Cargo").position - Vector3{2.5f, 2.6f, 6}).Length(), 0.01f);
+    game.Screenshot("quay");
 }
 
 void WorkTheControls(DrivenGame& game) {
@@ -63,6 +77,72 @@ void OpenThePopup(DrivenGame& game) {
     EXPECT_TRUE(game.CanClick("Battle"));
 }
 
+void TurnThePages(DrivenGame& game) {
+    const auto page = [&] { return game.Read<int>("/Pages:HorizontalScrollPaging.CurrentPageIndex"); };
+    // Page i is in view once the content has moved left by that page's place in the row.
+    const auto settled = [&](int index) {
+        const auto x = [&](const std::string& target) {
+            return game.Read<Vector2>(target + ":LayoutRect.AnchoredPosition").x;
+        };
+        return std::abs(x("/Pages/Content") + x(fmt::format("/Pages/Page[{}]", index))) < 2;
+    };
+    game.WaitUntil("the pages are set up",
+                   [&] { return game.Read<int>("/Pages:HorizontalScrollPaging.TotalPages") == 3; });
+    game.Click("Next");
+    game.WaitUntil("the second page glides in", [&] { return page() == 1 && settled(1); });
+    // A short drag changes no page and glides back; a swipe turns one.
+    game.Drag("Refinery", {-40, 0});
+    game.WaitUntil("the second page settles again", [&] { return settled(1); });
+    EXPECT_EQ(page(), 1);
+    game.Drag("Refinery", {-200, 0});
+    game.WaitUntil("the last page glides in", [&] { return page() == 2 && settled(2); });
+    game.Drag("Relay", {-200, 0});
+    game.WaitUntil("the last page stays", [&] { return settled(2); });
+    EXPECT_EQ(page(), 2);
+    game.Click("Previous");
+    game.WaitUntil("the second page glides back", [&] { return page() == 1; });
+}
+
+void WorkTheHelpers(DrivenGame& game) {
+    game.Click("Helpers");
+    game.WaitFor("Fitting grid");
+    EXPECT_TRUE(game.Shows("Swipe or use the buttons"));
+    EXPECT_EQ(game.Count("/Decal"), 18);
+    // As many badges a row as the panel holds, which depends on the screen's shape.
+    const float gridWidth = game.Read<Vector2>("/Badges:LayoutRect.Size").x;
+    EXPECT_EQ(game.Read<int>("/Badges:GridLayout.columns"), static_cast<int>(gridWidth / (120 + 16)));
+
+    TurnThePages(game);
+
+    game.Click("Details");
+    game.WaitFor("/Long");
+    EXPECT_FALSE(game.Shows("Two lines of detail are hidden."));
+    game.Click("Alerts");
+    game.WaitFor("Heard: alerts on");
+
+    game.Click("Focus next");
+    game.WaitUntil("the marker fades in over the first spot", [&] {
+        return game.Shows("/Focus/Ring") &&
+               std::abs(game.Find("/Focus/Ring").position.x - game.Find("/SpotA").position.x) < 1;
+    });
+    game.Click("Wide bar");
+    game.Play(0.5);
+    game.Screenshot("helpers");
+    game.Click("Dismiss");
+    game.WaitUntilGone("/Focus/Ring");
+
+    game.Click("Guide");
+    game.WaitForLog("Opening https://localhost/gravik/guide");
+    game.Click("Chime");
+    EXPECT_EQ(game.Read<std::string>("/Chime:AudioSource.clip"), "coin");
+
+    // The hint is told once; the yard's music has risen meanwhile.
+    game.Click("World");
+    game.Click("Helpers");
+    EXPECT_FALSE(game.Shows("Swipe or use the buttons"));
+    EXPECT_NEAR(game.Read<float>("/Music:AudioSource.volume"), 0.4f, 0.01f);
+}
+
 } // namespace
 
 TEST(Journey, EngineShowcase) {
@@ -76,9 +156,11 @@ TEST(Journey, EngineShowcase) {
     for (const DrivenGame::Options& device : devices) {
         DrivenGame game(device);
         WatchTheWorld(game);
+        WatchTheQuay(game);
         game.Click("Widgets");
         WorkTheControls(game);
         Scroll(game);
         OpenThePopup(game);
+        WorkTheHelpers(game);
     }
 }

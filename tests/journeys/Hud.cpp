@@ -172,6 +172,14 @@ TEST(Journey, HudDoubleKill) {
     ana.Click("/HudCanvas/Hud/SettingsButton");
     WaitToSee(ana, "Shoot automatically", 5);
     ana.Click("Shoot automatically");
+    // The aim's speed follows its slider, with one decimal.
+    const std::string aimSpeed = ana.TextOf("/InGameSettings/Window/AimSpeed/Value");
+    ana.Drag("/InGameSettings/Window/AimSpeed/Slider/Handle", {60, 0});
+    ana.WaitUntil("the aim speed changes",
+                  [&] { return ana.TextOf("/InGameSettings/Window/AimSpeed/Value") != aimSpeed; });
+    EXPECT_NEAR(ana.Read<float>("TouchDrag.dragFactor"), std::stof(ana.TextOf("/InGameSettings/Window/AimSpeed/Value")),
+                0.05f);
+    ana.Screenshot("in-game-settings");
     ana.Click("/HudCanvas/Hud/InGameSettings/Window/Buttons/Close");
     WaitToSee(ana, "/HudCanvas/Hud/LeftShoot", 5);
     ana.Hold(Key::Space, 0.3);

@@ -8,6 +8,7 @@
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
+#include <fstream>
 #include <iostream>
 #include <random>
 
@@ -133,6 +134,15 @@ private:
     std::mt19937 _chance;
 };
 
+/// The client's log lines about requests that the back end refused.
+std::string RefusedRequests() {
+    std::string refused;
+    std::ifstream log(ShotsFolder() / "client.log");
+    for (std::string line; std::getline(log, line);)
+        if (line.find("err code") != std::string::npos) refused += line + "\n";
+    return refused;
+}
+
 } // namespace
 
 TEST(Journey, Monkey) {
@@ -160,8 +170,10 @@ TEST(Journey, Monkey) {
             monkey.FindTheWayHome();
         }
     }
-    // A refused request would make the client drop its data and log in again.
-    EXPECT_FALSE(game.Logged("Force disconnect")) << "the client and the back end disagreed";
+    // The client asked for nothing that the back end refused, which would mean that they disagree about the player's
+    // data, and it never had to drop its login and log in again.
+    EXPECT_EQ(RefusedRequests(), "");
+    EXPECT_FALSE(game.Logged("Force disconnect")) << "the client logged in again";
     // What the client shows is what the back end holds.
     const std::string wallet = backend.Admin("wallet all");
     const auto amount = [&wallet](const std::string& currency) {

@@ -105,6 +105,7 @@ void PlayALife(DrivenGame& game) {
     const bool touch = game.UsesTouch();
     StartOfflineMatch(game);
     Deploy(game);
+    game.Screenshot("deployed");
 
     // Walking: the stick on the left, or the keys.
     const Vector3 start = game.Find(LocalPlayer).position;
@@ -202,4 +203,18 @@ TEST(Journey, EveryWeaponHurts) {
         game.Screenshot(weapon);
         game.Restart();
     }
+}
+
+TEST(Journey, LanguageInMatch) {
+    DrivenGame game({.scene = "Sandbox"});
+    StartOfflineMatch(game, {.bots = false});
+    Deploy(game);
+    game.Click("/HudCanvas/Hud/SettingsButton");
+    game.Click("/InGameSettings/Window/Buttons/More");
+    game.Click("Português (Brasil)");
+    game.Play(1);
+    game.Screenshot("language-in-match");
+    // Choosing a language keeps the player in the match.
+    EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Battle");
+    EXPECT_EQ(game.Read<std::string>("MatchManager.State"), "Running");
 }

@@ -34,6 +34,9 @@ void WeaponManager::CreateWeapons(const Items& items) {
     DestroyWeapons();
     _loadedWeapons = std::move(carried);
     _selectedWeapon = 0;
+    const PlayerModel& body = *_playerController->GetPerspectiveControl()->GetPlayerModel();
+    _primaryWeaponSlot = body.Hand();
+    _secondaryWeaponSlots = body.Attachments();
     for (const auto& item : _loadedWeapons) _slots.push_back(CreateSlot(item));
     if (_playerController->IsLocalHuman() && Hud::Instance()) Hud::Instance()->ChangedWeapons();
     for (size_t index = 0; index < _slots.size(); ++index)
@@ -112,6 +115,7 @@ void WeaponManager::SelectWeapon() {
     if (selected.weapon->CurrentAmmo() == 0) selected.weapon->ManualReload();
     WeaponChanged.Raise(_selectedWeapon);
     _playerController->CallClients<&PlayerController::RpcWeaponChanged>(_selectedWeapon);
+    hasSelectedWeapon = true;
     _delayTime = _switchWeaponTime;
 }
 
@@ -123,11 +127,11 @@ void WeaponManager::EmptyHands() {
         PlaceRemoteWeapon(*slot.remote, false);
     }
     if (Selected().weapon->Reloading()) ManualCancelReload();
+    hasSelectedWeapon = true;
 }
 
 void WeaponManager::PlaceRemoteWeapon(RemoteWeapon& view, bool inHand) const {
-    const PlayerModel& body = *_playerController->GetPerspectiveControl()->GetPlayerModel();
-    view.GetObject().SetParent(inHand ? body.Hand() : body.Attachments().at(view.SlotIndex()));
+    view.GetObject().SetParent(inHand ? _primaryWeaponSlot : _secondaryWeaponSlots.at(view.SlotIndex()));
     Utils::ResetLocal(view.GetObject());
 }
 
@@ -143,7 +147,7 @@ bool WeaponManager::AreHandsFree() const {
 }
 
 void WeaponManager::UpdateShooting(const UserInput& input) {
-    if (!MatchManager::MatchRunning() || !AreHandsFree()) return;
+    if (!MatchManager::MatchRunning() || !AreHandsFree() || !hasSelectedWeapon) return;
     if (_delayTime > 0)
         _delayTime -= Time::PhysicsStepLength;
     else

@@ -97,6 +97,11 @@ private:
     Ref<PlayerController> _playerController;
     Items _loadedWeapons;
     std::vector<Slot> _slots;
+    /// The body's hand, which holds the weapon in use, and the places on it where the others are carried.
+    Ref<Engine::SceneObject> _primaryWeaponSlot;
+    std::vector<Ref<Engine::SceneObject>> _secondaryWeaponSlots;
+    /// A selection, or empty hands, has been applied; until then nothing shoots.
+    bool hasSelectedWeapon = false;
     int _selectedWeapon = 0;
     /// What is left of the wait after a selection.
     float _delayTime = 0;

@@ -9,7 +9,6 @@ DESCRIBE(SphereCollider, FIELDS(_radius))
 DESCRIBE(CapsuleCollider, FIELDS(_radius, _height, _axis))
 DESCRIBE(SizedCollider, FIELDS(_size))
 DESCRIBE(BoxCollider, void())
-DESCRIBE(RampCollider, void())
 DESCRIBE(CylinderCollider, void())
 DESCRIBE(ConvexCollider, FIELDS(_points))
 
@@ -65,16 +64,6 @@ ColliderShape CapsuleCollider::ShapeAt(Vector3 scale) const {
 ColliderShape BoxCollider::ShapeAt(Vector3 scale) const {
     static const UnitShape box(Prism({{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}}));
     return box.Stretched(ColliderShape::Kind::Box, Size() * scale);
-}
-
-ColliderShape RampCollider::ShapeAt(Vector3 scale) const {
-    static const UnitShape ramp({{-0.5f, -0.5f, -0.5f},
-                                 {0.5f, -0.5f, -0.5f},
-                                 {-0.5f, -0.5f, 0.5f},
-                                 {0.5f, -0.5f, 0.5f},
-                                 {-0.5f, 0.5f, 0.5f},
-                                 {0.5f, 0.5f, 0.5f}});
-    return ramp.Stretched(ColliderShape::Kind::Hull, Size() * scale);
 }
 
 ColliderShape CylinderCollider::ShapeAt(Vector3 scale) const {

@@ -58,14 +58,6 @@ public:
     ColliderShape ShapeAt(Vector3 scale) const override;
 };
 
-/// A wedge that rises towards +z.
-class RampCollider final : public SizedCollider {
-    ENGINE_COMPONENT(RampCollider)
-
-public:
-    ColliderShape ShapeAt(Vector3 scale) const override;
-};
-
 /// Upright, with sixteen sides.
 class CylinderCollider final : public SizedCollider {
     ENGINE_COMPONENT(CylinderCollider)

@@ -4,7 +4,8 @@
 #include "match/markers/TriggerRelays.h"
 #include "player/controller/PlayerController.h"
 
-DESCRIBE(JumpTriggersManager, FIELDS(minVelocityEffect, _jumpTriggers, _cannotJumpTrigger), METHODS(SetPlayer))
+DESCRIBE(JumpTriggersManager, FIELDS(minVelocityEffect, _jumpTriggers, _cannotJumpTrigger), PROPERTIES(CanJump),
+         METHODS(SetPlayer))
 
 void JumpTriggersManager::SetPlayer(Ref<Engine::SceneObject> player) {
     _playerController = player ? player->GetComponent<PlayerController>() : nullptr;

@@ -3,7 +3,7 @@
 #include "base/Fields.h"
 #include "engine/scene/Time.h"
 
-DESCRIBE(CameraShaker)
+DESCRIBE(CameraShaker, FIELDS(_crosshairScale))
 
 namespace {
 
@@ -14,14 +14,21 @@ constexpr float RestSeconds = 0.05f;
 
 void CameraShaker::ShakeCamera(float rate, Vector3 force) {
     if (force == Vector3::Zero) return;
-    _duration = _totalDuration = std::max(1 / rate - RestSeconds, Math::Epsilon);
+    _duration = std::max(1 / rate - RestSeconds, Math::Epsilon);
+    GetObject().SetLocalRotation(originalCamRot);
     const Vector3 kick = Vector3::One - force / 4;
     GetObject().SetLocalRotation(originalCamRot * Quaternion::Euler(kick.x, kick.y, kick.z / 3));
+    _isShaking = true;
+    _totalDuration = _duration;
+    _time = 0;
 }
 
 void CameraShaker::OnLateFrame() {
-    if (_duration <= 0) return;
+    if (!_isShaking) return;
     _duration -= Engine::Time::Delta();
-    const float progress = _duration > 0 ? 1 - _duration / _totalDuration : 1;
-    GetObject().SetLocalRotation(Quaternion::Lerp(GetObject().LocalRotation(), originalCamRot, progress));
+    _time += Engine::Time::Delta() / _totalDuration;
+    _isShaking = _duration > 0;
+    GetObject().SetLocalRotation(
+        _isShaking ? Quaternion::Lerp(GetObject().LocalRotation(), originalCamRot, std::min(_time, 1.f))
+                   : originalCamRot);
 }

@@ -17,4 +17,8 @@ private:
     Quaternion originalCamRot;
     /// Seconds left, and in all.
     float _duration = 0, _totalDuration = 0;
+    /// How far the return has come, from 0 at the kick.
+    float _time = 0;
+    bool _isShaking = false;
+    float _crosshairScale = 1;
 };

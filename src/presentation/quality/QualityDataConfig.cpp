@@ -7,6 +7,8 @@
 #include "platform/plugins/DeviceStandIns.h"
 #include "presentation/quality/QualityListing.h"
 
+#include <set>
+
 namespace Ombrial::GFX {
 
 DESCRIBE(QualityDataConfig, OPTIONAL(localQualityListing), FIELDS(emulationQualityTier))
@@ -24,7 +26,8 @@ struct State {
     int currentTier = 0;
     std::optional<int> desiredTier;
     Ref<QualityDataConfig> m_data;
-    /// The parameters asked for without a value, each logged once: some are asked every frame.
+    /// The parameters asked for without a value, logged once for each system: some ask every frame, and a match
+    /// server, which draws nothing, has no listing.
     std::set<std::string, std::less<>> undefinedReported;
 } state;
 
@@ -54,7 +57,7 @@ template <class T> Table<T> ValuesAt(const Table<std::vector<T>>& all, int tier)
 template <class T>
 T Parameter(const Table<T>& table, std::string_view kind, std::string_view name, std::string_view system, T fallback) {
     if (const auto found = table.find(name); found != table.end()) return found->second;
-    if (state.undefinedReported.emplace(name).second)
+    if (state.undefinedReported.insert(fmt::format("{}/{}", system, name)).second)
         Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
     return fallback;
 }

@@ -40,6 +40,7 @@ void CharacterInfoPanel::Setup(std::shared_ptr<CharacterDataItem> character) {
     SetNumber(_level, hero.GetCurrentLevel() + 1);
     const GameData::RarityInfo& look = Require(App::GetGameData().GetRarityInfo(hero.Data()->GetRarity()));
     if (look.localizationKey) _rarity->SetText(Text::ToUpper(look.localizationKey->GetLocalized()));
+    _rarity->SetMaterial(look.material);
     _rarity->SetColor(look.colorTitle);
     _rarityBg->SetColor(look.colorTitleGlow);
     _level->SetColor(look.colorText);

@@ -20,6 +20,8 @@ constexpr float MoveSeconds = 0.3f;
 void CharacterUpgradeScreen::ProcessEnterState(AppState previousState, AppState currentState,
                                                StateParameter parameter) {
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
+    // Opened without a hero, it shows what it showed last, darkened all the same.
+    ShowVignetting();
     if (const auto upgraded = std::dynamic_pointer_cast<UpgradeScreenCharacterStateParameter>(parameter)) {
         Setup(*upgraded->Character, upgraded->TempCharacterParams);
         Present();
@@ -57,5 +59,7 @@ Routine CharacterUpgradeScreen::CameraTransition(Ref<SceneObject> from, Ref<Scen
         camera.SetRotation(Quaternion::Lerp(from->Rotation(), to->Rotation(), t));
         co_await EndOfFrame{};
     }
-    if (_camera && to) _camera->GetObject().SetLocalPose(to->LocalPosition(), to->Rotation());
+    if (!_camera || !to) co_return;
+    _camera->GetObject().SetLocalPosition(to->LocalPosition());
+    _camera->GetObject().SetRotation(to->Rotation());
 }

@@ -15,6 +15,7 @@
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
+#include "ui/inventory/EquipInfoPanel.h"
 #include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/inventory/WeaponList.h"
@@ -34,7 +35,7 @@ DESCRIBE(InventoryScreen,
                 _tutorialBlocker, _tutorialBackButtonBlocker, _tutorialHand, _buySuccess, _canUpgradeButton,
                 _cantUpgradeObject, _upgradeButton, _cantUpgradeButton, _canUpgradeCards, _canUpgradeCost, _canXpReward,
                 _cantUpgradeCards, _cantUpgradeCost, _cantXpReward, _needMoreXCardsKey, _need1MoreCardKey,
-                _delayToOpenSubscriptionPopup),
+                _equipInfoPanel, _delayToOpenSubscriptionPopup),
          PROPERTIES(SelectedCategory, CurrentIndex, InstantiatedItemId),
          METHODS(WeaponTabSelected, RefreshList, RefreshAfterEquip, OnClickSilencer, SortByClick, BuyUpgrade))
 
@@ -298,24 +299,24 @@ void InventoryScreen::ItemSelectedOnClick(Ref<WeaponInventoryItem> cell) {
 }
 
 void InventoryScreen::HighlightWeapon(const std::shared_ptr<WeaponDataItem>& weapon, bool newWeapon) {
-    _currentIndex = FindIndex(weapon);
-    _selected = nullptr;
-    _selectedConsumable = nullptr;
-    (void)newWeapon;
-    UpdateSelected();
-    _scrollRoutine.Stop();
-    _scrollRoutine = StartRoutine(ScrollToIndex(_currentIndex));
-    CheckTutorialIndicator();
+    HighlightItem(weapon, newWeapon);
 }
 
-void InventoryScreen::HighlightWeapon(const std::shared_ptr<ConsumableDataItem>& consumable, bool) {
-    _currentIndex = FindIndex(consumable);
+void InventoryScreen::HighlightWeapon(const std::shared_ptr<ConsumableDataItem>& consumable, bool newWeapon) {
+    HighlightItem(consumable, newWeapon);
+}
+
+void InventoryScreen::HighlightItem(const std::shared_ptr<BaseItem>& item, bool newItem) {
+    // A new item gets the item panel's tutorial hand while it is being selected, and only then.
+    _equipInfoPanel->ForceTutorialHand(newItem);
+    _currentIndex = FindIndex(item);
     _selected = nullptr;
     _selectedConsumable = nullptr;
     UpdateSelected();
     _scrollRoutine.Stop();
     _scrollRoutine = StartRoutine(ScrollToIndex(_currentIndex));
     CheckTutorialIndicator();
+    _equipInfoPanel->ForceTutorialHand(false);
 }
 
 Routine InventoryScreen::ScrollToIndex(int index) {
@@ -330,7 +331,8 @@ Routine InventoryScreen::ScrollToIndex(int index) {
     // A list shorter than its view has nowhere to go.
     const float target = end <= 0 ? 0 : std::clamp(wanted, 0.0f, end);
     const float start = _listScroller->ScrollPosition();
-    for (float factor = 0; factor < 1; factor += GlideSpeed * Time::Delta()) {
+    for (float factor = 0; factor < 1;) {
+        factor += GlideSpeed * Time::Delta();
         _listScroller->SetScrollPosition(start + (target - start) * TryGoEase(factor));
         co_await NextFrame{};
     }

@@ -12,6 +12,7 @@
 class BaseItem;
 class GameRewardData;
 class ConsumableDataItem;
+class EquipInfoPanel;
 class SilencerModelSwapper;
 class WeaponDataItem;
 class WeaponInventoryItem;
@@ -79,8 +80,10 @@ private:
     int ListSize() const;
     void UpdateSelected();
     template <class Item> void SetupUpgradePanel(const Item& item);
-    void MarkForRefresh(BaseItem&) { _pendingRefresh = true; }
-    void LevelChanged(int, Ref<GameRewardData>) { _pendingRefresh = true; }
+    // A disabled screen catches up when it is entered.
+    void MarkForRefresh(BaseItem&) { _pendingRefresh |= Enabled(); }
+    void LevelChanged(int, Ref<GameRewardData>) { _pendingRefresh |= Enabled(); }
+    void HighlightItem(const std::shared_ptr<BaseItem>& item, bool newItem);
     Routine ScrollToIndex(int index);
 
     void ShowWeapon(const WeaponDataItem& weapon);
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<WeaponDataItem> _selected;
     std::shared_ptr<ConsumableDataItem> _selectedConsumable;
     Ref<Engine::SceneObject> _spawnedWeapon;
+    Ref<EquipInfoPanel> _equipInfoPanel;
     int _filter = 0;
     std::vector<std::shared_ptr<WeaponDataItem>> _weaponsForCategory;
     std::vector<std::shared_ptr<ConsumableDataItem>> _consumablesForCategory;

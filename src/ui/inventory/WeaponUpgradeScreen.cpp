@@ -132,6 +132,7 @@ void UpgradePresentation::SetupStatsItems(Ref<LocalizationKey> title, float befo
     if (Math::Approximately(now - std::abs(before), 0)) return;
     const Ref<UpgradeStatsItem> row = Instantiate(_statsItem, _statsContainer);
     row->GetObject().SetActive(true);
+    row->GetObject().SetLocalPose(Vector3::Zero, Quaternion::Identity);
     row->GetObject().SetLocalScale(Vector3::One);
     row->Setup(Text::ToUpper(title->GetLocalized()), before, now - before);
     _statsInstances.push_back(row);
@@ -145,8 +146,12 @@ void UpgradePresentation::SetupRarity(Rarity rarity) {
     _levelBg->SetMaterial(look.material);
 }
 
-void UpgradePresentation::Present() {
+void UpgradePresentation::ShowVignetting() {
     _vignetting->SetActive(true);
+}
+
+void UpgradePresentation::Present() {
+    ShowVignetting();
     _defaultCameraFOV = _camera->FieldOfView();
     StartRoutine(UpgradeRoutine());
 }

@@ -64,6 +64,7 @@ protected:
     void SetupRarity(Rarity rarity);
     void ShowItem(const std::string& title, int level, int cardsNeeded);
     void ClearStatsInstances();
+    void ShowVignetting();
     Routine CameraChangeFOVRoutine(float start, float end, float duration);
     /// The camera's way in and out; the field of view changes by this much.
     virtual Routine CameraIn() = 0;

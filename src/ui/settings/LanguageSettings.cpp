@@ -1,6 +1,7 @@
 #include "ui/settings/LanguageSettings.h"
 
 #include "app/App.h"
+#include "app/AppStateManager.h"
 #include "app/GameSettings.h"
 #include "core/localization/LocalizationData.h"
 #include "core/localization/LocalizationManager.h"
@@ -62,8 +63,9 @@ void LanguageItem::Selected() {
     Localization::SetPreferredLanguage(chosen);
     Require(GameSettings::Data()).SetPreferredLanguage(chosen);
     GameSettings::SaveToFile();
-    // Every text is drawn again, also when the language stayed.
-    App::RefreshMenu();
+    // Every text is drawn again, also when the language stayed. Not in a match, which loading the menu would leave
+    // behind while its connection still ran: the menu is drawn in the new language when the match ends.
+    if (!App::GetAppStateManager()->IsOnBattleState()) App::RefreshMenu();
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
 }
 

@@ -124,10 +124,11 @@ void UIFocus::OnStarted() {
 
 void UIFocus::SetFocus(Vector3 position) {
     if (!_image) return;
+    // Shown first: a rectangle that wakes up settles at its anchors and would undo the move.
+    _image->GetObject().SetActive(true);
     _image->GetObject().SetPosition(position);
     _currentAlpha = 0;
     fadeDirection = 1;
-    _image->GetObject().SetActive(true);
 }
 
 void UIFocus::OnFrame() {

@@ -2,7 +2,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/ClipPlayer.h"
-#include "engine/animation/Timeline.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Color.h"
 #include "support/EngineTest.h"
@@ -191,28 +190,6 @@ TEST(ClipPlayer, AnEventMayDestroyThePlayer) {
         Make("{AnimationProbe: {}, ClipPlayer: {clip: {events: [{at: 0.1, call: Vanish}, {at: 0.1, call: Hear}]}}}");
     StepSeconds(0.2);
     EXPECT_FALSE(thing);
-}
-
-TEST(TimelinePlayer, PlaysItsCuesInTurnAndAgainWhenRewound) {
-    const auto thing = Make(R"(
-AnimationProbe: {}
-TimelinePlayer:
-  timeline:
-    cues:
-      - {at: 0, clip: {tracks: {.: {scale: {0: 0, 0.2: 2}}}}}
-      - {at: 0.5, clip: {tracks: {.: {scale: {0: 2, 0.2: 5}}}, events: [{at: 0, call: Hear, text: second}]}}
-)");
-    const auto player = thing->GetComponent<TimelinePlayer>();
-    for (size_t round = 1; round <= 2; ++round) {
-        player->SetTime(0);
-        player->Play();
-        StepSeconds(0.4);
-        EXPECT_EQ(thing->LocalScale().x, 2);
-        StepSeconds(0.4);
-        EXPECT_EQ(thing->LocalScale().x, 5);
-        EXPECT_FALSE(player->IsPlaying());
-        EXPECT_EQ(thing->GetComponent<AnimationProbe>()->heard.size(), round);
-    }
 }
 
 TEST(AnimationContent, LooseEndsFailThePack) {

@@ -18,7 +18,7 @@ children:
   - {name: Floor, position: [0, -0.5, 0], BoxCollider: {size: [30, 1, 30]}}
   - {name: Block, position: [0, 2, 0], BoxCollider: {size: [8, 4, 6]}}
   - {name: Deck, position: [0, 1, 12], BoxCollider: {size: [30, 2, 6]}}
-  - {name: Ramp, position: [12, 1, 6], RampCollider: {size: [4, 2, 6]}}
+  - {name: Ramp, position: [12, 1, 6], scale: [4, 2, 6], ConvexCollider: {points: [[-0.5, -0.5, -0.5], [0.5, -0.5, -0.5], [-0.5, -0.5, 0.5], [0.5, -0.5, 0.5], [-0.5, 0.5, 0.5], [0.5, 0.5, 0.5]]}}
   - {name: Zone, position: [0, 1, -8], BoxCollider: {size: [30, 4, 1], trigger: true}}
   - {name: Gate, position: [0, 1, -7], layer: 17, BoxCollider: {size: [30, 4, 1]}}
   - {name: Hidden, position: [0, 1, -6], active: false, BoxCollider: {size: [30, 4, 1]}}

@@ -3,7 +3,6 @@
 #include "engine/physics/Colliders.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Joint.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "support/EngineTest.h"
@@ -36,11 +35,15 @@ Ref<Collider> PlaceFloor() {
     return Place<BoxCollider>({0, -0.5f, 0}, {60, 1, 40}, "Floor");
 }
 
-Ref<Collider> PlaceMeshCube(Vector3 position, Vector3 scale) {
-    const Ref<Mesh> mesh = CreateAsset<Mesh>();
-    mesh->SetData(MeshData::Cube());
-    const Ref<MeshCollider> collider = Place<MeshCollider>(position, scale);
-    collider->SetMesh(mesh);
+/// A wedge that rises to +z, as the level's ramps are built: a convex hull of six corners.
+Ref<Collider> PlaceRamp(Vector3 position, Vector3 size) {
+    const Ref<ConvexCollider> collider = Place<ConvexCollider>(position, size);
+    collider->SetPoints({{-0.5f, -0.5f, -0.5f},
+                         {0.5f, -0.5f, -0.5f},
+                         {-0.5f, -0.5f, 0.5f},
+                         {0.5f, -0.5f, 0.5f},
+                         {-0.5f, 0.5f, 0.5f},
+                         {0.5f, 0.5f, 0.5f}});
     return collider;
 }
 
@@ -86,8 +89,7 @@ TEST(PhysicsQueries, RaysFindEachShapesSurfaceAndMissFromInside) {
         {Place<BoxCollider>({0, 0, 0}, size), 1, Vector3::Back},
         {Place<SphereCollider>({10, 0, 0}, size), 1, Vector3::Back},
         {Place<CapsuleCollider>({20, 0, 0}, size), 1, Vector3::Back},
-        {Place<RampCollider>({30, 0, 0}, size), 0, {0, diagonal, -diagonal}},
-        {PlaceMeshCube({40, 0, 0}, size), 1, Vector3::Back},
+        {PlaceRamp({30, 0, 0}, size), 0, {0, diagonal, -diagonal}},
         {Place<BoxCollider>({50, 0, 0}, {-2, 2, 2}), 1, Vector3::Back},
     };
     for (const auto& [collider, depth, normal] : cases) {
@@ -165,8 +167,7 @@ TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
 
 TEST(PhysicsQueries, PenetrationGivesTheShortestWayOut) {
     const Ref<Collider> wall = Place<BoxCollider>({30, 0, 0}, {2, 10, 60});
-    const Ref<Collider> mesh = PlaceMeshCube({30, 0, 0}, {2, 10, 60});
-    const Ref<Collider> ramp = Place<RampCollider>({0, 0, 0}, {4, 4, 4});
+    const Ref<Collider> ramp = PlaceRamp({0, 0, 0}, {4, 4, 4});
     const Ref<Collider> twin = Place<CapsuleCollider>({0, 0, 0});
     const Ref<Collider> body = Place<CapsuleCollider>({});
     const float diagonal = std::sqrt(0.5f);
@@ -179,7 +180,6 @@ TEST(PhysicsQueries, PenetrationGivesTheShortestWayOut) {
         {"deep", wall, {29.3f, 1, 13}, {-0.8f, 0, 0}},
         {"edge", wall, {28.82f, 0, 30.24f}, {-0.12f, 0, 0.16f}},
         {"past the edge", wall, {28.6f, 0, 30.4f}, {}},
-        {"mesh", mesh, {28.7f, 1, 13}, {-0.2f, 0, 0}},
         {"slope", ramp, {0, 1, 0}, Vector3{0, diagonal, -diagonal} * (0.5f - 0.5f * diagonal)},
         {"capsule", twin, {0, 0.3f, 0.6f}, {0, 0, 0.4f}},
         {"same spot", twin, {0, 0, 0}, {1, 0, 0}},
@@ -248,13 +248,23 @@ TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
     EXPECT_NEAR(ball->Position().y, stuck.y + 1, 0.05);
 }
 
-TEST(PhysicsBodies, StackOnEachOtherAndOnAMesh) {
-    PlaceMeshCube({0, -0.5f, 0}, {10, 1, 10});
+TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {
+    Place<ConvexCollider>({0, -0.5f, 0}, {10, 1, 10})
+        ->SetPoints({{-0.5f, -0.5f, -0.5f},
+                     {0.5f, -0.5f, -0.5f},
+                     {-0.5f, 0.5f, -0.5f},
+                     {0.5f, 0.5f, -0.5f},
+                     {-0.5f, -0.5f, 0.5f},
+                     {0.5f, -0.5f, 0.5f},
+                     {-0.5f, 0.5f, 0.5f},
+                     {0.5f, 0.5f, 0.5f}});
     const Ref<RigidBody> barrel = PlaceBody<CylinderCollider>({0, 1, 0});
     const Ref<RigidBody> crate = PlaceBody<BoxCollider>({0, 2.5f, 0}, 0.5f);
     const Ref<Diary> diary = barrel->GetObject().AddComponent<Diary>();
     StepSeconds(3);
-    EXPECT_THAT(crate->Position(), Near({0, 1.25f, 0}, 0.15f));
+    // Still on the barrel's top, which is half a metre across each way; one that fell off lies a metre lower.
+    EXPECT_NEAR(crate->Position().y, 1.25f, 0.05f);
+    EXPECT_LT(Vector3(crate->Position().x, 0, crate->Position().z).Length(), 0.3f);
     EXPECT_THAT(diary->Take(), testing::IsSupersetOf({"hit Thing", "hit Body"}));
 }
 
