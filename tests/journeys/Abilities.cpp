@@ -100,6 +100,33 @@ void ApproachEnemy(DrivenGame& game, float aim = 120) {
         180);
 }
 
+/// The chest of the nearest living enemy in sight.
+std::optional<Vector3> NearestEnemy(DrivenGame& game) {
+    const std::string team = game.Read<std::string>(Me + "GetTeam");
+    const Vector3 me = game.Find(LocalPlayer).position;
+    std::optional<Vector3> nearest;
+    for (const Standing& player : Everyone(game))
+        if (player.team != team && player.health > 0 && player.found.visible &&
+            (!nearest || Vector3::Distance(player.found.position, me) < Vector3::Distance(*nearest, me)))
+            nearest = player.found.position;
+    if (nearest) *nearest += Vector3{0, 1.2f, 0};
+    return nearest;
+}
+
+/// Each call turns the crosshair a frame's way towards that enemy.
+class AimAtNearestEnemy {
+public:
+    explicit AimAtNearestEnemy(DrivenGame& game) : _game(game), _pilot(game) {}
+    void operator()() {
+        if (const auto enemy = NearestEnemy(_game)) _pilot.TurnTowards(*enemy);
+    }
+    void LetGo() { _pilot.LetGoOfAim(); }
+
+private:
+    DrivenGame& _game;
+    Pilot _pilot;
+};
+
 /// The weapon in hand fires.
 void ExpectWeaponFires(DrivenGame& game) {
     game.Write(AutoPlayer + "canShoot", true);
@@ -122,20 +149,25 @@ std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& he
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
     ApproachEnemy(game);
-    // From here on only the ultimate hurts anyone on the caster's behalf.
+    // From here on only the ultimate hurts anyone on the caster's behalf, and the journey aims it, as a player would:
+    // the game's own aim wanders off after targets of its choice.
     game.Write(AutoPlayer + "canShoot", false);
+    game.Write(AutoPlayer + "canLook", false);
+    AimAtNearestEnemy aim(game);
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-    game.Play(0.6);
+    for (double time = 0; time < 0.6; time += game.Play(0.1)) aim();
     game.Screenshot(hero);
     game.WaitUntil(
         "the ultimate ends",
         [&] {
             watch.Look();
+            aim();
             return !game.Read<bool>(MyUltimate + "UsingUltimate");
         },
         40);
+    aim.LetGo();
     if (!game.Read<bool>(Me + "IsAlive")) return std::nullopt;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
@@ -199,29 +231,37 @@ void KillMe(DrivenGame& game) {
 
 struct Use {
     bool used = false, credited = false;
+    /// The target of what the caster put into the match; the bots use theirs too.
+    std::string own;
 };
 
 /// Uses the consumable beside an enemy.
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     StartOfflineMatch(game, {.consumable = consumable.key});
     Deploy(game);
+    const std::string own =
+        fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
     AutoPlayWithoutSkills(game);
     ApproachEnemy(game, 50);
     game.Write(AutoPlayer + "canShoot", false);
     for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
+    // The journey aims what is thrown, as a player would: the game's own aim wanders off after targets of its choice.
+    game.Write(AutoPlayer + "canLook", false);
+    AimAtNearestEnemy aim(game);
+    for (double time = 0; time < 0.3; time += game.Play(0.1)) aim();
     StrikeWatch watch(game);
     // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
     // switch) does nothing, and the player presses again.
-    for (int press = 0; press < 3 && game.Count(consumable.controller) == 0 && game.Read<bool>(Me + "IsAlive");
-         ++press) {
+    for (int press = 0; press < 3 && game.Count(own) == 0 && game.Read<bool>(Me + "IsAlive"); ++press) {
         game.Press(consumable.button);
-        for (double waited = 0; game.Count(consumable.controller) == 0 && waited < 2;) waited += game.Play();
+        for (double waited = 0; game.Count(own) == 0 && waited < 2;) waited += game.Play();
     }
-    if (game.Count(consumable.controller) == 0) return {};
+    aim.LetGo();
+    if (game.Count(own) == 0) return {.own = own};
     game.Play(0.3);
     game.Screenshot(consumable.key);
     watch.LookFor(consumable.strikes ? 8 : 2);
-    return {.used = true, .credited = watch.Credited()};
+    return {.used = true, .credited = watch.Credited(), .own = own};
 }
 
 } // namespace
@@ -240,13 +280,12 @@ TEST(Journey, Consumables) {
         EXPECT_TRUE(use.used) << "it was not used";
         if (consumable.strikes) EXPECT_TRUE(use.credited) << "no enemy was hurt to the caster's credit";
 
-        const bool standing = game.Count(consumable.controller) > 0;
+        const bool standing = game.Count(use.own) > 0;
         if (game.Read<bool>(Me + "IsAlive")) KillMe(game);
         game.Play(0.5);
-        if (consumable.attached && standing)
-            EXPECT_EQ(game.Count(consumable.controller), 0) << "it outlived its caster";
+        if (consumable.attached && standing) EXPECT_EQ(game.Count(use.own), 0) << "it outlived its caster";
         // Whatever the caster left behind ends by itself.
-        game.WaitUntilGone(consumable.controller, 60);
+        game.WaitUntilGone(use.own, 60);
         game.Restart();
     }
 }

@@ -14,7 +14,7 @@
 
 using namespace Engine;
 
-DESCRIBE(ConsumableControllerBase, FIELDS(_isTrackable), PROPERTIES(Timer))
+DESCRIBE(ConsumableControllerBase, FIELDS(_isTrackable), PROPERTIES(Timer, OwnerId))
 
 void ConsumableControllerBase::OnCreated() {
     _isSinglePlayer = MatchManager::IsSinglePlayer();
