@@ -22,12 +22,9 @@ ColliderShape MeshCollider::ShapeAt(Vector3 scale) const {
 }
 
 void MeshCollider::ReadMesh() const {
-    const MeshData& data = _mesh->Data();
-    for (const Vertex& vertex : data.vertices) _corners.push_back(vertex.position);
-    if (_convex)
-        _indices = HullTriangles(_corners);
-    else
-        _indices.assign(data.indices.begin(), data.indices.end());
+    MeshShape shape = _mesh->Shape();
+    _corners = std::move(shape.corners);
+    _indices = _convex ? HullTriangles(_corners) : std::move(shape.indices);
 }
 
 } // namespace Engine
