@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 #include "base/Log.h"
 #include "base/Version.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
 #include "match/manager/MatchDrill.h"
@@ -119,6 +120,7 @@ void RunFrames(std::optional<MatchDrill> drill) {
 void Serve(const Options& options) {
     Log::Info("Match server process {}", getpid());
     SetServerRegion(options.region);
+    RenderDevice::NeverDraw();
     Platform::BackendFolder::Join(options.backendFolder);
     Platform::BackendFolder::OverrideAddress("matchServers", options.services);
     StartUp::MatchServer();

@@ -3,6 +3,8 @@
 #include "base/Fields.h"
 #include "base/JsonMapping.h"
 
+#include <cstring>
+
 namespace Engine {
 
 namespace {
@@ -15,6 +17,19 @@ Bounds BoundsOf(std::span<const Vertex> vertices) {
         max = Vector3::Max(max, vertex.position);
     }
     return Bounds::FromMinMax(min, max);
+}
+
+/// Visits the vertices of a mesh in either form, without copying a packed one whole.
+template <class Visit> void EachVertex(const Blob& packed, std::span<const Vertex> unpacked, Visit visit) {
+    if (packed.bytes.empty()) {
+        for (const Vertex& vertex : unpacked) visit(vertex);
+        return;
+    }
+    Vertex vertex;
+    for (size_t at = 0; at + sizeof(Vertex) <= packed.bytes.size(); at += sizeof(Vertex)) {
+        std::memcpy(&vertex, packed.bytes.data() + at, sizeof(Vertex));
+        visit(vertex);
+    }
 }
 
 } // namespace
@@ -112,6 +127,29 @@ Json Mesh::Pack(const MeshData& data) {
                          {"bindPoses", ToJson(Blob::Of(data.bindPoses))}});
 }
 
+void Mesh::OnEnabled() {
+    if (!RenderDevice::NeverDraws() || _shape) return;
+    Measure();
+    _shape = Shape();
+    // Swapped out, since assigning an empty string would keep its memory.
+    for (Blob* stored : {&_vertices, &_indices, &_subMeshStarts, &_bindPoses}) std::exchange(*stored, {});
+    _data = {};
+}
+
+MeshShape Mesh::Shape() const {
+    if (_shape) return *_shape;
+    MeshShape shape;
+    shape.corners.reserve(_vertices.bytes.empty() ? _data.vertices.size() : _vertices.bytes.size() / sizeof(Vertex));
+    EachVertex(_vertices, _data.vertices, [&](const Vertex& vertex) { shape.corners.push_back(vertex.position); });
+    if (_indices.bytes.empty()) {
+        shape.indices.assign(_data.indices.begin(), _data.indices.end());
+    } else {
+        shape.indices.resize(_indices.bytes.size() / sizeof(uint32_t));
+        std::memcpy(shape.indices.data(), _indices.bytes.data(), shape.indices.size() * sizeof(uint32_t));
+    }
+    return shape;
+}
+
 void Mesh::Unpack() const {
     _data = {.vertices = std::exchange(_vertices, {}).As<Vertex>(),
              .indices = std::exchange(_indices, {}).As<uint32_t>(),
@@ -121,11 +159,16 @@ void Mesh::Unpack() const {
 
 const MeshData& Mesh::Data() const {
     if (!_vertices.bytes.empty()) Unpack();
+    if (_shape && _data.vertices.empty() && !_shape->corners.empty()) {
+        for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});
+        _data.indices.assign(_shape->indices.begin(), _shape->indices.end());
+    }
     return _data;
 }
 
 MeshData& Mesh::Edit() {
     Data();
+    _shape.reset();
     _changed = true;
     _measures.reset();
     return _data;
@@ -133,13 +176,15 @@ MeshData& Mesh::Edit() {
 
 const Mesh::Measures& Mesh::Measure() const {
     if (_measures) return *_measures;
-    const auto measure = [](std::span<const Vertex> vertices) {
-        const auto isBlended = [](const Vertex& vertex) { return vertex.weights.x < 1; };
-        return Measures{BoundsOf(vertices), std::ranges::any_of(vertices, isBlended)};
-    };
-    // Packed vertices are measured from a passing copy, so that a mesh that is never drawn, as on a match server, stays
-    // packed and small.
-    _measures = _vertices.bytes.empty() ? measure(_data.vertices) : measure(_vertices.As<Vertex>());
+    // Packed vertices are read where they lie, so that a mesh that is never drawn stays packed and small.
+    std::optional<Vector3> min, max;
+    bool blended = false;
+    EachVertex(_vertices, _data.vertices, [&](const Vertex& vertex) {
+        min = min ? Vector3::Min(*min, vertex.position) : vertex.position;
+        max = max ? Vector3::Max(*max, vertex.position) : vertex.position;
+        blended = blended || vertex.weights.x < 1;
+    });
+    _measures = Measures{min ? Bounds::FromMinMax(*min, *max) : Bounds{}, blended};
     return *_measures;
 }
 

@@ -39,6 +39,12 @@ struct MeshData {
     void Clear();
 };
 
+/// What a collider or a hit test needs of a mesh: where its corners are and how they make triangles.
+struct MeshShape {
+    std::vector<Vector3> corners;
+    std::vector<int> indices;
+};
+
 class Mesh final : public DataAsset {
     DESCRIBED(Mesh)
 
@@ -47,8 +53,12 @@ public:
     explicit Mesh(MeshData data) : _data(std::move(data)) {}
     /// The fields of a packed mesh, for a builder's `AddAsset(path, "Mesh", ...)`.
     static Json Pack(const MeshData& data);
+    /// Where `RenderDevice::NeverDraws`, keeps only its shape and its measures; `Data` then has positions alone.
+    void OnEnabled() override;
 
     const MeshData& Data() const;
+    /// A copy, read without unpacking a packed mesh.
+    MeshShape Shape() const;
     /// The bounds and the device's copy follow by themselves; do not keep the reference.
     MeshData& Edit();
     void SetData(MeshData data) { Edit() = std::move(data); }
@@ -71,6 +81,8 @@ private:
     mutable Blob _vertices, _indices, _subMeshStarts, _bindPoses;
 
     mutable MeshData _data;
+    /// Instead of all of `_data`, where only shapes are kept.
+    std::optional<MeshShape> _shape;
     mutable std::optional<Measures> _measures;
     DeviceResource _geometry;
     bool _changed = true;

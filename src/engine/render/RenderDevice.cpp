@@ -6,12 +6,21 @@ namespace {
 // Plain values without destructors: cached assets release their resources while the program exits.
 RenderDevice* installed = nullptr;
 int installedSerial = 0;
+bool neverDraws = false;
 
 } // namespace
 
 RenderDevice& RenderDevice::Current() {
     if (!installed) installed = new RenderDevice;
     return *installed;
+}
+
+void RenderDevice::NeverDraw(bool never) {
+    neverDraws = never;
+}
+
+bool RenderDevice::NeverDraws() {
+    return neverDraws;
 }
 
 void RenderDevice::Install(std::unique_ptr<RenderDevice> device) {

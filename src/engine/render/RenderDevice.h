@@ -49,6 +49,10 @@ public:
     /// Replaces the device; null restores the null device. Assets upload themselves again when next drawn.
     static void Install(std::unique_ptr<RenderDevice> device);
 
+    /// For a program that never draws, as a match server: what only drawing needs is then not kept.
+    static void NeverDraw(bool never = true);
+    static bool NeverDraws();
+
     virtual bool Draws() const { return false; }
     virtual std::string Name() const { return "Null Device"; }
     /// Whether the processor does the drawing, so that every pixel is dear.

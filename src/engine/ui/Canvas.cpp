@@ -3,6 +3,7 @@
 #include "base/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FlatDrawing.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
@@ -34,6 +35,8 @@ void LayOutIfRequested() {
 }
 
 void LayOutCanvases() {
+    // A layout is only ever seen.
+    if (RenderDevice::NeverDraws()) return;
     for (const Ref<Canvas> canvas : enabledCanvases) canvas->FitToScreen();
     LayOutIfRequested();
     RecyclingList::RefreshAll();

@@ -6,6 +6,7 @@
 #include "engine/render/Drawing.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -105,6 +106,8 @@ void BloodPainterManager::ApplyBloodConfig() {
 
 void BloodPainterManager::OnCreated() {
     if (instance && instance.Get() != this) return Destroy(GetObject());
+    // Painting blood is for the eye alone, and would keep a copy of the whole arena's vertices.
+    if (RenderDevice::NeverDraws()) return;
     instance = this;
     if (targetRenderers.empty() && captureFrom) CaptureTargets(*captureFrom);
     // A painter in the first scene comes before the first tier is applied, and would have no size yet.

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include "base/JsonMapping.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Joint.h"
@@ -105,6 +106,30 @@ TEST(PhysicsQueries, RaysFindEachShapesSurfaceAndMissFromInside) {
         EXPECT_FALSE(Physics::CastRay(centre + Vector3::Down * 0.5f, Vector3::Forward));
     }
     EXPECT_FALSE(Physics::CastRay({0, 0, -5}, Vector3::Zero));
+}
+
+TEST(PhysicsQueries, AMeshKeptAsItsShapeAloneIsMeasuredAsBefore) {
+    MeshData cube = MeshData::Cube();
+    cube.vertices.front().weights = {0.5f, 0.5f, 0, 0};
+    RenderDevice::NeverDraw();
+    const struct Undo {
+        ~Undo() { RenderDevice::NeverDraw(false); }
+    } undo;
+    auto packed = std::make_unique<Mesh>();
+    ReadJson(Mesh::Pack(cube), *packed);
+    const Ref<Mesh> meshes[] = {*packed, CreateAsset<Mesh>()};
+    AdoptAsset(std::move(packed));
+    meshes[1]->SetData(cube);
+    meshes[1]->OnEnabled();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Ref<Mesh> mesh = meshes[i];
+        EXPECT_THAT(mesh->GetBounds().Size(), Near(Vector3::One));
+        EXPECT_TRUE(mesh->BlendsBones());
+        EXPECT_EQ(mesh->Data().vertices.size(), cube.vertices.size());
+        EXPECT_THAT(mesh->Data().vertices.back().position, Near(cube.vertices.back().position));
+        EXPECT_EQ(mesh->Data().indices, cube.indices);
+    }
 }
 
 TEST(PhysicsQueries, FiltersByLayerTriggerAndActivityAndSortsByDistance) {
