@@ -107,6 +107,8 @@ void SandboxAndNetworkScreens() {
     rows.WaitForValue("SandboxLoadoutPreview.Shown", true);
     EXPECT_FALSE(rows.TextOf("/Primary/Name").empty());
     EXPECT_FALSE(rows.TextOf("/PrimaryCell/Weapon/Name").empty());
+    EXPECT_EQ(rows.TextOf("/Bundle/Amount"), "12 500");
+    EXPECT_EQ(rows.TextOf("/Bundle/Price/Soft/Value"), "0");
     rows.Screenshot("loadout-rows");
 
     DrivenGame network({.scene = "NetworkDebug"});
