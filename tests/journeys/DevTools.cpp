@@ -109,6 +109,11 @@ void SandboxAndNetworkScreens() {
     EXPECT_FALSE(rows.TextOf("/PrimaryCell/Weapon/Name").empty());
     EXPECT_EQ(rows.TextOf("/Bundle/Amount"), "12 500");
     EXPECT_EQ(rows.TextOf("/Bundle/Price/Soft/Value"), "0");
+    // A continent's tab keeps every country listed, from the first by name.
+    const std::string firstCountry = rows.TextOf("/Countries/List/Viewport/Content/CountryRow/Name");
+    EXPECT_FALSE(firstCountry.empty());
+    rows.Click("Asia Pacific");
+    EXPECT_EQ(rows.TextOf("/Countries/List/Viewport/Content/CountryRow/Name"), firstCountry);
     rows.Screenshot("loadout-rows");
 
     DrivenGame network({.scene = "NetworkDebug"});
