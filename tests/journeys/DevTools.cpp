@@ -99,7 +99,10 @@ void SandboxAndNetworkScreens() {
     sandbox.WaitFor("/Sandbox/Loadout/WeaponChoice3/Active");
     EXPECT_FALSE(sandbox.Shows("/Sandbox/Loadout/WeaponChoice2/Active"));
     sandbox.Screenshot("sandbox-loadout");
+    // The curve head bob takes the local player's camera rig once the match has its player.
+    sandbox.Click("Curve head bob");
     StartOfflineMatch(sandbox, {.bots = false, .matchTime = 30});
+    sandbox.WaitForValue("HeadBobCamera.IsFollowing", true);
     sandbox.Screenshot("sandbox-match");
 
     // The loadout rows and reward cards that no menu fills, with the first loadout.
