@@ -14,7 +14,7 @@ using namespace Engine;
 DESCRIBE(SandboxData, FIELDS(_name, _bool, _string))
 DESCRIBE(SandboxButton, FIELDS(_bg, _button, _text, _chosen))
 DESCRIBE(SandboxMenu::SandboxElement, FIELDS(contentTransform, datas))
-DESCRIBE(SandboxMenu, FIELDS(_buttonTemplate, _playButton, _lists, _customMatchConfig))
+DESCRIBE(SandboxMenu, FIELDS(_buttonTemplate, _playButton, _lists, _customMatchConfig), OPTIONAL(_curveHeadBob))
 
 void SandboxButton::SetChosen(bool chosen) {
     _button->SetInteractable(!chosen);
@@ -23,10 +23,11 @@ void SandboxButton::SetChosen(bool chosen) {
 }
 
 void SandboxMenu::OnStarted() {
+    _sceneRules = _customMatchConfig.extraRulesTemplate;
     for (SandboxElement& list : _lists)
         for (size_t index = 0; index < list.datas.size(); ++index)
             list.sandboxButtons.push_back(CreateButton(list, index));
-    for (const List list : {Maps, Modes, Bots, Loadouts, Ultimates}) Select(list, 0);
+    for (const List list : {Maps, Modes, Bots, Loadouts, Ultimates, HeadBobs}) Select(list, 0);
     _playButton->onClick.Clear();
     _playButton->onClick.Add(this, &SandboxMenu::Play);
 }
@@ -52,13 +53,15 @@ Ref<SandboxButton> SandboxMenu::CreateButton(const SandboxElement& list, size_t 
         offer(rule->Label(), kind == "Bot"        ? Bots
                              : kind == "Loadout"  ? Loadouts
                              : kind == "Ultimate" ? Ultimates
+                             : kind == "HeadBob"  ? HeadBobs
                                                   : ListCount);
     }
     return button;
 }
 
 void SandboxMenu::Select(List list, size_t index) {
-    if (list == ListCount || index >= _lists[list].datas.size() || !_lists[list].datas[index]) return;
+    if (static_cast<size_t>(list) >= _lists.size() || index >= _lists[list].datas.size() || !_lists[list].datas[index])
+        return;
     const std::vector<Ref<SandboxButton>>& buttons = _lists[list].sandboxButtons;
     for (const Ref<SandboxButton> button : buttons)
         if (button) button->SetChosen(button == buttons[index]);
@@ -70,6 +73,7 @@ void SandboxMenu::Select(List list, size_t index) {
     if (list == Bots && rule) _customMatchConfig.dontFillMatchWithBots = !rule->Bool();
     if (list == Loadouts) _customMatchConfig.weaponTier = static_cast<int>(index);
     if (list == Ultimates && rule) _customMatchConfig.infiniteUltimate = rule->Bool();
+    if (list == HeadBobs && rule) _customMatchConfig.extraRulesTemplate = rule->Bool() ? _curveHeadBob : _sceneRules;
 }
 
 void SandboxMenu::Play() {

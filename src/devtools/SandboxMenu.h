@@ -18,7 +18,7 @@ class SandboxData final : public Engine::DataAsset {
 public:
     const std::string& Label() const { return _name; }
     bool Bool() const { return _bool; }
-    /// The rule that it sets: "Bot", "Loadout" or "Ultimate".
+    /// The rule that it sets: "Bot", "Loadout", "Ultimate" or "HeadBob".
     const std::string& String() const { return _string; }
 
 private:
@@ -60,7 +60,7 @@ public:
     void OnStarted() override;
 
 private:
-    enum List { Maps, Modes, Bots, Loadouts, Ultimates, ListCount };
+    enum List { Maps, Modes, Bots, Loadouts, Ultimates, HeadBobs, ListCount };
 
     Ref<SandboxButton> CreateButton(const SandboxElement& list, size_t index);
     void Select(List list, size_t index);
@@ -68,7 +68,12 @@ private:
 
     Ref<SandboxButton> _buttonTemplate;
     Ref<Engine::Button> _playButton;
-    std::array<SandboxElement, ListCount> _lists;
+    /// Put into the match when the curve head bob is chosen.
+    Ref<Engine::SceneObject> _curveHeadBob;
+    /// The scene's own extra rules, put back when the curve head bob is not chosen.
+    Ref<Engine::SceneObject> _sceneRules;
+    /// In the order of `List`; a scene may leave out the last lists.
+    std::vector<SandboxElement> _lists;
 
     Ref<MapSceneData> _selectedMap;
     Ref<GameModeData> _selectedGameMode;

@@ -41,6 +41,10 @@ TEST(Journey, Clan) {
 
     ana.Click("/MenuBar/Clan");
     ana.WaitFor("Found a clan");
+    // The top bar names the player, and follows the clan that she founds.
+    const std::string topBarNick = "/TopBar/Content/Player/Nick";
+    EXPECT_EQ(ana.TextOf(topBarNick + "/Name"), "Anais");
+    EXPECT_EQ(ana.TextOf(topBarNick + "/Clan"), "No clan");
     ana.Screenshot("no-clan");
     ana.Click("/ClanScreen > Found a clan");
     TypeInto(ana, "/CreateClan/NameInput", "Night Owls");
@@ -72,6 +76,7 @@ TEST(Journey, Clan) {
     ana.WaitUntilGone("/CreateClan");
     ana.WaitFor("/ClanScreen/ClanPanel/Info > Night Owls");
     ana.WaitFor("/ClanScreen/ClanPanel/Info > Brazil");
+    ana.WaitFor(topBarNick + "/Clan > Night Owls");
     ana.Screenshot("own-clan");
 
     // Another player finds the clan and joins it.

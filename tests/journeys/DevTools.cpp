@@ -99,7 +99,10 @@ void SandboxAndNetworkScreens() {
     sandbox.WaitFor("/Sandbox/Loadout/WeaponChoice3/Active");
     EXPECT_FALSE(sandbox.Shows("/Sandbox/Loadout/WeaponChoice2/Active"));
     sandbox.Screenshot("sandbox-loadout");
+    // The curve head bob takes the local player's camera rig once the match has its player.
+    sandbox.Click("Curve head bob");
     StartOfflineMatch(sandbox, {.bots = false, .matchTime = 30});
+    sandbox.WaitForValue("HeadBobCamera.IsFollowing", true);
     sandbox.Screenshot("sandbox-match");
 
     // The loadout rows and reward cards that no menu fills, with the first loadout.
@@ -107,6 +110,13 @@ void SandboxAndNetworkScreens() {
     rows.WaitForValue("SandboxLoadoutPreview.Shown", true);
     EXPECT_FALSE(rows.TextOf("/Primary/Name").empty());
     EXPECT_FALSE(rows.TextOf("/PrimaryCell/Weapon/Name").empty());
+    EXPECT_EQ(rows.TextOf("/Bundle/Amount"), "12 500");
+    EXPECT_EQ(rows.TextOf("/Bundle/Price/Soft/Value"), "0");
+    // A continent's tab keeps every country listed, from the first by name.
+    const std::string firstCountry = rows.TextOf("/Countries/List/Viewport/Content/CountryRow/Name");
+    EXPECT_FALSE(firstCountry.empty());
+    rows.Click("Asia Pacific");
+    EXPECT_EQ(rows.TextOf("/Countries/List/Viewport/Content/CountryRow/Name"), firstCountry);
     rows.Screenshot("loadout-rows");
 
     DrivenGame network({.scene = "NetworkDebug"});

@@ -75,6 +75,9 @@ TEST(Journey, Settings) {
     EXPECT_LT(music, 0.2f);
     game.Click(Settings + "/Controls/AutoShoot");
     EXPECT_FALSE(game.Read<bool>(Settings + "/Controls/AutoShoot:Toggle.IsOn"));
+    const bool blood = game.Shows(Settings + "/Blood/On");
+    game.Click(Settings + "/Blood");
+    EXPECT_NE(game.Shows(Settings + "/Blood/On"), blood);
     game.Screenshot("changed");
 
     game.Press(Engine::Key::Escape);
@@ -93,6 +96,7 @@ TEST(Journey, Settings) {
     EXPECT_NE(game.Shows(Settings + "/FrameRate/Thirty/On"), thirty);
     EXPECT_FLOAT_EQ(game.Read<float>(Settings + "/Music/Slider:Slider.Value"), music);
     EXPECT_FALSE(game.Read<bool>(Settings + "/Controls/AutoShoot:Toggle.IsOn"));
+    EXPECT_NE(game.Shows(Settings + "/Blood/On"), blood);
     game.Screenshot("after-restart");
 
     // Escape closes the popup first, and only then asks to quit.

@@ -6,9 +6,22 @@
 
 using Engine::Time::Delta;
 
-DESCRIBE(HeadBobCamera, FIELDS(Camera, playerController, motionBob, StrideInterval, _dipDepth, _dipSeconds))
+DESCRIBE(HeadBobCamera, FIELDS(motionBob, StrideInterval, _dipDepth, _dipSeconds), OPTIONAL(Camera, playerController),
+         PROPERTIES(IsFollowing))
+
+void HeadBobCamera::OnStarted() {
+    if (Camera) m_OriginalCameraPosition = Camera->LocalPosition();
+}
+
+void HeadBobCamera::Follow(Ref<PlayerController> player, Ref<Engine::SceneObject> camera) {
+    playerController = std::move(player);
+    Camera = std::move(camera);
+    m_OriginalCameraPosition = Camera->LocalPosition();
+    m_PreviouslyGrounded = true;
+}
 
 void HeadBobCamera::OnFrame() {
+    if (!IsFollowing()) return;
     const bool grounded = playerController->Grounded();
     const float speed = playerController->Velocity().Xz().Length();
     float height = 0;

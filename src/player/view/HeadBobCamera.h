@@ -5,13 +5,15 @@
 class PlayerController;
 
 /// A plainer head bob than `HeadBobController`'s: its camera follows a curve while the player walks, and dips on
-/// landing.
+/// landing. It rests until it is given a camera and a player, in its scene or through `Follow`.
 class HeadBobCamera final : public Engine::Component {
     ENGINE_COMPONENT(HeadBobCamera)
 
 public:
-    void OnStarted() override { m_OriginalCameraPosition = Camera->LocalPosition(); }
+    void OnStarted() override;
     void OnFrame() override;
+    void Follow(Ref<PlayerController> player, Ref<Engine::SceneObject> camera);
+    bool IsFollowing() const { return Camera && playerController; }
 
 private:
     Routine Dip();

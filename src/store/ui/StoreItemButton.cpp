@@ -8,7 +8,7 @@ using namespace Engine;
 
 DESCRIBE(StoreItemButton,
          FIELDS(_title, _picture, _frames, _softGroup, _hardGroup, _iapGroup, _costValues, _rewardValue),
-         OPTIONAL(_storeItemPackData), METHODS(OnClick))
+         OPTIONAL(_storeItemPackData), METHODS(OnClick, Set))
 
 std::string StoreItemButton::AmountText(int amount) {
     constexpr size_t GroupDigits = 3;
