@@ -12,7 +12,7 @@
 using namespace Engine;
 
 DESCRIBE(BotController, FIELDS(_aimOscillationAmplitude, _aimSpeed, _botFireShootTime, _botFireWaitTime, _viewAngle),
-         PROPERTIES(GoIdle, StuckTimer, CurrentTarget), ADDED_BY_CODE)
+         PROPERTIES(Lock, GoIdle, StuckTimer, CurrentTarget), ADDED_BY_CODE)
 
 void BotController::Setup(const BotInfo::AiSettings& settings, Chances consumableChances) {
     _aimOscillationAmplitude = settings.aimOscillationAmplitude;

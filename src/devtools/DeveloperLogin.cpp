@@ -20,7 +20,7 @@
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
          PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
-         METHODS(Equip, AddLoadout, FindMatch, AutoPlay))
+         METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay))
 
 void DeveloperLogin::OnCreated() {
     if (App::IsValid()) return;
@@ -57,6 +57,12 @@ void DeveloperLogin::FindMatch() {
 void DeveloperLogin::AutoPlay() {
     Engine::SceneObject& player = MatchManager::Instance()->LocalPlayer()->GetObject();
     player.GetOrAddComponent<DebugAutoPlayController>()->SetDifficulty(_autoPlayDifficulty);
+}
+
+void DeveloperLogin::StopAutoPlay() {
+    if (const Ref<DebugAutoPlayController> autoPlay =
+            MatchManager::Instance()->LocalPlayer()->GetComponent<DebugAutoPlayController>())
+        Engine::Destroy(autoPlay);
 }
 
 void DeveloperLogin::Equip(const std::string& hero, const std::string& weapon, const std::string& consumable) {

@@ -23,6 +23,8 @@ public:
     void FindMatch();
     /// Lets the game play the local human, for the rest of this match.
     void AutoPlay();
+    /// Hands the local human back to the keys and the mouse.
+    void StopAutoPlay();
 
     /// The player is logged in.
     bool IsReady() const;

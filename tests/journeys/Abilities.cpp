@@ -13,8 +13,16 @@ const std::string MyUltimate = std::string(LocalPlayer) + ":UltimateManager.";
 const std::string AutoPlayer = std::string(LocalPlayer) + ":DebugAutoPlayController.";
 const std::string Input = "InputManager.";
 const std::string MyWeapons = std::string(LocalPlayer) + ":WeaponManager.";
-const char* const Heroes[] = {"rockets", "cards",  "chain",    "earthquake", "explosion",
-                              "laser",   "poison", "shuriken", "spiders"};
+/// Metres from an enemy where what a player uses can reach it.
+constexpr float Reach = 8;
+
+struct HeroCase {
+    const char* key;
+    float reach = Reach;
+};
+
+const HeroCase Heroes[] = {{"rockets"}, {"cards"},  {"chain"},    {"earthquake"}, {"explosion"},
+                           {"laser"},   {"poison"}, {"shuriken"}, {"spiders"}};
 
 struct Standing {
     uint32_t id = 0;
@@ -83,48 +91,63 @@ void AutoPlayWithoutSkills(DrivenGame& game) {
         game.Write(AutoPlayer + button, 1e9);
 }
 
-/// Plays until an enemy stands close ahead, within this many pixels of the crosshair.
-void ApproachEnemy(DrivenGame& game, float aim = 120) {
+/// Plays until an enemy stands within `reach` metres, and within `aim` pixels of the crosshair, and gives the nearest
+/// to it. The game's aim turns only towards enemies in clear sight, so the one it is on can be reached.
+uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
     const std::string team = game.Read<std::string>(Me + "GetTeam");
+    uint32_t enemy = 0;
     game.WaitUntil(
         "an enemy is near",
         [&] {
             const Vector3 me = game.Find(LocalPlayer).position;
-            for (const Standing& player : Everyone(game))
-                if (player.team != team && player.health > 0 && player.found.visible && player.found.screen &&
-                    Vector2::Distance(*player.found.screen, game.ScreenCenter()) < aim &&
-                    Vector3::Distance(player.found.position, me) < 12)
-                    return game.Read<bool>(Me + "IsAlive");
-            return false;
+            float nearest = aim;
+            enemy = 0;
+            for (const Standing& player : Everyone(game)) {
+                if (player.team == team || player.health <= 0 || !player.found.visible || !player.found.screen ||
+                    Vector3::Distance(player.found.position, me) >= reach)
+                    continue;
+                const float off = Vector2::Distance(*player.found.screen, game.ScreenCenter());
+                if (off < nearest) std::tie(nearest, enemy) = std::pair{off, player.id};
+            }
+            return enemy != 0 && game.Read<bool>(Me + "IsAlive");
         },
         180);
+    return enemy;
 }
 
-/// The chest of the nearest living enemy in sight.
-std::optional<Vector3> NearestEnemy(DrivenGame& game) {
-    const std::string team = game.Read<std::string>(Me + "GetTeam");
-    const Vector3 me = game.Find(LocalPlayer).position;
-    std::optional<Vector3> nearest;
-    for (const Standing& player : Everyone(game))
-        if (player.team != team && player.health > 0 && player.found.visible &&
-            (!nearest || Vector3::Distance(player.found.position, me) < Vector3::Distance(*nearest, me)))
-            nearest = player.found.position;
-    if (nearest) *nearest += Vector3{0, 1.2f, 0};
-    return nearest;
+/// Every bot stands where it is and does nothing more, so that what the player throws finds its mark.
+void HoldBotsStill(DrivenGame& game) {
+    const int bots = game.Count("/BotController");
+    for (int bot = 0; bot < bots; ++bot) game.Write(fmt::format("/BotController[{}]:BotController.Lock", bot), true);
 }
 
-/// Each call turns the crosshair a frame's way towards that enemy.
-class AimAtNearestEnemy {
+/// Keeps the crosshair on one enemy's body, `drop` metres below its centre.
+class AimAtEnemy {
 public:
-    explicit AimAtNearestEnemy(DrivenGame& game) : _game(game), _pilot(game) {}
-    void operator()() {
-        if (const auto enemy = NearestEnemy(_game)) _pilot.TurnTowards(*enemy);
+    AimAtEnemy(DrivenGame& game, uint32_t enemy, float drop = 0)
+        : _game(game),
+          _pilot(game),
+          _body(fmt::format("{}[NetworkObjectId={}]/BodyCenter", Players, enemy)),
+          _drop(drop) {}
+    /// Turns a frame's way towards it.
+    void operator()() { _pilot.TurnTowards(Point()); }
+    /// Turns until the crosshair is on it, within a degree, for a few frames in a row.
+    void Settle() {
+        int steady = 0;
+        _game.WaitUntil("the crosshair is on the enemy", [&] {
+            steady = _pilot.TurnTowards(Point()) < 1 ? steady + 1 : 0;
+            return steady == 3;
+        });
     }
     void LetGo() { _pilot.LetGoOfAim(); }
 
 private:
+    Vector3 Point() { return _game.Find(_body).position - Vector3{0, _drop, 0}; }
+
     DrivenGame& _game;
     Pilot _pilot;
+    std::string _body;
+    float _drop;
 };
 
 /// The weapon in hand fires.
@@ -141,24 +164,34 @@ void ExpectWeaponFires(DrivenGame& game) {
         10);
 }
 
-/// Presses the HUD's ultimate key beside an enemy, and watches the ultimate to its end. Gives whether an enemy was
-/// hurt to the caster's credit, or nothing when the caster was killed before its end.
-std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& hero) {
-    StartOfflineMatch(game, {.hero = hero, .infiniteUltimate = true});
+/// The game plays the player up to an enemy in clear sight. Then every bot stands still, and the player takes over and
+/// aims at that enemy, `drop` metres below its centre. Gives that enemy.
+uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop = 0) {
+    AutoPlayWithoutSkills(game);
+    const uint32_t enemy = ApproachEnemy(game, aim, reach);
+    HoldBotsStill(game);
+    // From here on only what the player uses hurts anyone on its behalf, and the aim assist pulls the crosshair
+    // towards no other enemy.
+    for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled", "autoAimEnabled"})
+        game.Write(Input + automatic, false);
+    game.Call("DeveloperLogin.StopAutoPlay");
+    AimAtEnemy(game, enemy, drop).Settle();
+    return enemy;
+}
+
+/// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives whether an enemy was
+/// hurt to the caster's credit, and the caster lived to see its end.
+bool UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
+    StartOfflineMatch(game, {.hero = hero.key, .infiniteUltimate = true});
     Deploy(game);
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
-    ApproachEnemy(game);
-    // From here on only the ultimate hurts anyone on the caster's behalf, and the journey aims it, as a player would:
-    // the game's own aim wanders off after targets of its choice.
-    game.Write(AutoPlayer + "canShoot", false);
-    game.Write(AutoPlayer + "canLook", false);
-    AimAtNearestEnemy aim(game);
+    AimAtEnemy aim(game, StandBeforeEnemy(game, 120, hero.reach));
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
     for (double time = 0; time < 0.6; time += game.Play(0.1)) aim();
-    game.Screenshot(hero);
+    game.Screenshot(hero.key);
     game.WaitUntil(
         "the ultimate ends",
         [&] {
@@ -168,11 +201,11 @@ std::optional<bool> UseUltimateOnEnemies(DrivenGame& game, const std::string& he
         },
         40);
     aim.LetGo();
-    if (!game.Read<bool>(Me + "IsAlive")) return std::nullopt;
+    if (!game.Read<bool>(Me + "IsAlive")) return false;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
-    for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
     watch.LookFor(5);
-    if (game.Read<bool>(Me + "IsAlive")) ExpectWeaponFires(game);
+    AutoPlayWithoutSkills(game);
+    ExpectWeaponFires(game);
     return watch.Credited();
 }
 
@@ -208,15 +241,15 @@ const ConsumableCase Consumables[] = {
 // Each hero's ultimate, used from the HUD in an offline match against bots.
 TEST(Journey, Ultimates) {
     DrivenGame game({.scene = "Sandbox"});
-    for (const char* hero : Heroes) {
-        SCOPED_TRACE(hero);
-        // The enemies may kill the caster before the ultimate is over.
-        std::optional<bool> credited = UseUltimateOnEnemies(game, hero);
-        for (int attempt = 1; !credited.value_or(false) && attempt < 3; ++attempt) {
+    for (const HeroCase& hero : Heroes) {
+        SCOPED_TRACE(hero.key);
+        // Now and then an ultimate still misses a bot that stands, or a bot's fire still about kills the caster.
+        bool credited = UseUltimateOnEnemies(game, hero);
+        for (int attempt = 1; !credited && attempt < 3; ++attempt) {
             game.Restart();
             credited = UseUltimateOnEnemies(game, hero);
         }
-        EXPECT_TRUE(credited.value_or(false)) << "no enemy was hurt to the caster's credit";
+        EXPECT_TRUE(credited) << "no enemy was hurt to the caster's credit";
         game.Restart();
     }
 }
@@ -235,26 +268,26 @@ struct Use {
     std::string own;
 };
 
+/// Metres below an enemy's centre to aim what is thrown.
+constexpr float ThrowDrop = 0.6f;
+
 /// Uses the consumable beside an enemy.
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     StartOfflineMatch(game, {.consumable = consumable.key});
     Deploy(game);
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
-    AutoPlayWithoutSkills(game);
-    ApproachEnemy(game, 50);
-    game.Write(AutoPlayer + "canShoot", false);
-    for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled"}) game.Write(Input + automatic, false);
-    // The journey aims what is thrown, as a player would: the game's own aim wanders off after targets of its choice.
-    game.Write(AutoPlayer + "canLook", false);
-    AimAtNearestEnemy aim(game);
-    for (double time = 0; time < 0.3; time += game.Play(0.1)) aim();
+    // What is thrown rises at first: aimed a little low, it meets the body.
+    AimAtEnemy aim(game, StandBeforeEnemy(game, 120, Reach, ThrowDrop), ThrowDrop);
     StrikeWatch watch(game);
     // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
     // switch) does nothing, and the player presses again.
     for (int press = 0; press < 3 && game.Count(own) == 0 && game.Read<bool>(Me + "IsAlive"); ++press) {
         game.Press(consumable.button);
-        for (double waited = 0; game.Count(own) == 0 && waited < 2;) waited += game.Play();
+        for (double waited = 0; game.Count(own) == 0 && waited < 2;) {
+            waited += game.Play();
+            aim();
+        }
     }
     aim.LetGo();
     if (game.Count(own) == 0) return {.own = own};
@@ -271,7 +304,7 @@ TEST(Journey, Consumables) {
     DrivenGame game({.scene = "Sandbox"});
     for (const ConsumableCase& consumable : Consumables) {
         SCOPED_TRACE(consumable.key);
-        // A bot may dodge what is thrown at it, or kill the player first.
+        // Now and then a throw still misses a bot that stands, or a bot's fire still about kills the player first.
         Use use = UseConsumableOnEnemies(game, consumable);
         for (int attempt = 1; (!use.used || (consumable.strikes && !use.credited)) && attempt < 3; ++attempt) {
             game.Restart();
@@ -325,7 +358,7 @@ TEST(Journey, ConsumablesOnline) {
             ana.WaitFor("Choose your loadout", 30);
             Deploy(ana);
         }
-        ApproachEnemy(ana, 250);
+        ApproachEnemy(ana, 250, 12);
         ana.Press(Key::G);
         for (double waited = 0; ana.Count(sentry) == 0 && waited < 3;) waited += ana.Play();
     }
