@@ -23,6 +23,8 @@ struct Standing {
     float health = 0;
     std::vector<uint32_t> contributors;
     DrivenGame::Found found;
+    /// Still under a fresh spawn's protection, and so out of harm's way.
+    bool safe = false;
 };
 
 std::vector<Standing> Everyone(DrivenGame& game) {
@@ -35,7 +37,8 @@ std::vector<Standing> Everyone(DrivenGame& game) {
     for (size_t index = 0; index < ids.size() && index < teams.size() && index < health.size() &&
                            index < contributors.size() && index < found.size();
          ++index)
-        all.push_back({ids[index], teams[index], health[index], contributors[index], found[index]});
+        all.push_back({ids[index], teams[index], health[index], contributors[index], found[index],
+                       game.Read<bool>(Players + "[" + std::to_string(index) + "]:PlayerController.IsSafeRespawn")});
     return all;
 }
 
@@ -92,8 +95,8 @@ void ApproachEnemy(DrivenGame& game, float aim = 120) {
         [&] {
             const Vector3 me = game.Find(LocalPlayer).position;
             for (const Standing& player : Everyone(game))
-                if (player.team != team && player.health > 0 && player.found.visible && player.found.screen &&
-                    Vector2::Distance(*player.found.screen, game.ScreenCenter()) < aim &&
+                if (player.team != team && player.health > 0 && !player.safe && player.found.visible &&
+                    player.found.screen && Vector2::Distance(*player.found.screen, game.ScreenCenter()) < aim &&
                     Vector3::Distance(player.found.position, me) < 12)
                     return game.Read<bool>(Me + "IsAlive");
             return false;
@@ -391,34 +394,38 @@ TEST(Journey, UltimatesOnline) {
             Deploy(ana);
             WalkWithoutShooting(ana);
         }
-        for (DrivenGame* client : everyone) BackOnField(*client);
-        ana.WaitForValue(MyUltimate + "CanActivate", true, 30);
-        ApproachEnemy(ana);
-
-        EnemyWatch enemies(ana);
+        // The chain's hit shows no number; it counts for its caster on the server, as the kill it may make shows.
+        const bool numbers = hero != std::string_view("chain");
+        // An enemy may walk out of its reach; she tries again, as the server charges it again at once.
         const float mate = cid.Read<float>(mateHealth);
         bool mateHurt = false;
-        const auto look = [&] {
-            enemies.Look();
-            mateHurt = mateHurt || cid.Read<float>(mateHealth) < mate;
-        };
-        ana.Press(Key::X);
-        ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-        ana.Play(0.6);
-        ana.Screenshot(hero);
-        ana.WaitUntil(
-            "the ultimate ends",
-            [&] {
-                look();
-                return !ana.Read<bool>(MyUltimate + "UsingUltimate");
-            },
-            40);
-        // What it left behind may still strike for a moment.
-        for (double time = 0; time < 3; time += ana.Play(0.25)) look();
-        EXPECT_TRUE(enemies.Hurt()) << "no enemy was hurt";
-        // The chain's hit shows no number; it counts for its caster on the server, as the kill it may make shows.
-        if (hero != std::string_view("chain"))
-            EXPECT_TRUE(enemies.Credited()) << "its caster saw neither a damage number nor a kill";
+        std::optional<EnemyWatch> enemies;
+        for (int attempt = 0; attempt < 3 && !(enemies && enemies->Hurt() && (enemies->Credited() || !numbers));
+             ++attempt) {
+            for (DrivenGame* client : everyone) BackOnField(*client);
+            ana.WaitForValue(MyUltimate + "CanActivate", true, 30);
+            ApproachEnemy(ana);
+            enemies.emplace(ana);
+            const auto look = [&] {
+                enemies->Look();
+                mateHurt = mateHurt || cid.Read<float>(mateHealth) < mate;
+            };
+            ana.Press(Key::X);
+            ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+            ana.Play(0.6);
+            ana.Screenshot(hero);
+            ana.WaitUntil(
+                "the ultimate ends",
+                [&] {
+                    look();
+                    return !ana.Read<bool>(MyUltimate + "UsingUltimate");
+                },
+                40);
+            // What it left behind may still strike for a moment.
+            for (double time = 0; time < 3; time += ana.Play(0.25)) look();
+        }
+        EXPECT_TRUE(enemies->Hurt()) << "no enemy was hurt";
+        if (numbers) EXPECT_TRUE(enemies->Credited()) << "its caster saw neither a damage number nor a kill";
         EXPECT_FALSE(mateHurt) << "her teammate was hurt";
         BackOnField(ana);
         ExpectWeaponFires(ana);
