@@ -92,9 +92,10 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->envname("GRAVIK_TEAM_SIZE")
         ->check(CLI::Range(1, 4))
         ->option_text("N");
-    line.add_option("--drill", options.drill, "Arranges a moment for tests: double-kill (default: none)")
+    line.add_option("--drill", options.drill,
+                    "Arranges a moment for tests: double-kill or charged-ultimate (default: none)")
         ->envname("GRAVIK_DRILL")
-        ->check(CLI::IsMember({"double-kill"}))
+        ->check(CLI::IsMember(std::vector<std::string>(std::begin(MatchDrill::Names), std::end(MatchDrill::Names))))
         ->option_text("NAME");
     line.footer("--advertise and the last six may also be given as GRAVIK_ADVERTISE, GRAVIK_MIN_PLAYERS,\n"
                 "GRAVIK_MIN_WAIT, GRAVIK_MAX_WAIT, GRAVIK_MATCH_TIME, GRAVIK_TEAM_SIZE and GRAVIK_DRILL, which reach\n"

@@ -37,6 +37,8 @@ public:
     QuickMatches(int players, int matchSeconds, int teamSize = 4);
     /// And the first shot of the first human player kills two enemies at once.
     void ArrangeDoubleKill() const;
+    /// And every human player's ultimate is ready whenever it is not in use.
+    void ChargeUltimate() const;
     ~QuickMatches();
 };
 

@@ -1,12 +1,14 @@
 #include "match/manager/MatchDrill.h"
 
 #include "base/Log.h"
+#include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -27,23 +29,42 @@ bool Exposed(const PlayerController& player) {
 
 std::optional<MatchDrill> MatchDrill::Named(std::string_view name) {
     if (name.empty()) return std::nullopt;
-    if (name != "double-kill") throw std::invalid_argument("There is no drill named " + std::string(name));
-    return MatchDrill{};
+    if (name == Names[0]) return MatchDrill{Kind::DoubleKill};
+    if (name == Names[1]) return MatchDrill{Kind::ChargedUltimate};
+    throw std::invalid_argument("There is no drill named " + std::string(name));
 }
 
 void MatchDrill::Step() {
-    if (MatchManager::State() == MatchState::Lobby) *this = MatchDrill{};
+    if (MatchManager::State() == MatchState::Lobby) *this = MatchDrill{_kind};
     if (_done || !MatchManager::MatchRunning()) return;
+    if (_kind == Kind::ChargedUltimate) return ChargeHumans();
     if (!_shooter) {
-        for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
-            if (player && !player->IsBot() && Armed(*player)) _shooter = player;
-        if (!_shooter) return;
+        const MatchManager::Players players = MatchManager::GetAllPlayers();
+        const auto first = std::ranges::find_if(
+            players, [](const Ref<PlayerController>& player) { return player && !player->IsBot() && Armed(*player); });
+        if (first == players.end()) return;
+        _shooter = *first;
         _roundsAtStart = _shooter->GetWeaponManager()->CurrentAmmo();
-        return;
     }
     if (!Armed(*_shooter)) return;
+    StepDoubleKill();
+}
+
+void MatchDrill::ChargeHumans() {
+    // Every human, so that one who leaves and comes back, as another hero, is charged too.
+    for (const Ref<PlayerController>& player : MatchManager::GetAllPlayers())
+        if (player && !player->IsBot() && Armed(*player)) Charge(*player);
+}
+
+void MatchDrill::StepDoubleKill() {
     if (_shooter->GetWeaponManager()->CurrentAmmo() >= _roundsAtStart) return;
     KillTwoEnemiesOf(*_shooter);
+}
+
+void MatchDrill::Charge(PlayerController& player) {
+    UltimateManager& ultimate = Require(player.GetUltimateManager());
+    if (ultimate.UsingUltimate() || ultimate.CanActivate()) return;
+    ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime() - ultimate.UltimateCoolDownTimer());
 }
 
 void MatchDrill::KillTwoEnemiesOf(PlayerController& killer) {

@@ -8,18 +8,29 @@ class PlayerController;
 
 /// A moment that a match server arranges on request, so that tests can see what the clients show of it without waiting
 /// for luck. `double-kill`: the first shot of the first human player kills two enemies at once, bots before humans.
+/// `charged-ultimate`: every human player's ultimate is ready whenever it is not in use, as a fight could leave it.
 class MatchDrill {
 public:
+    /// The names that `Named` knows.
+    static constexpr std::string_view Names[] = {"double-kill", "charged-ultimate"};
+
     /// Empty for an empty name; throws `std::invalid_argument` for an unknown one.
     static std::optional<MatchDrill> Named(std::string_view name);
 
-    /// One frame of the server; it acts once in each match.
+    /// One frame of the server.
     void Step();
 
 private:
-    MatchDrill() = default;
-    void KillTwoEnemiesOf(PlayerController& killer);
+    enum class Kind { DoubleKill, ChargedUltimate };
 
+    explicit MatchDrill(Kind kind) : _kind(kind) {}
+    void StepDoubleKill();
+    void KillTwoEnemiesOf(PlayerController& killer);
+    void ChargeHumans();
+    void Charge(PlayerController& player);
+
+    Kind _kind;
+    /// The first human player seen armed in the match.
     Ref<PlayerController> _shooter;
     /// The shooter's rounds when first seen in play; one fewer is the first shot.
     int _roundsAtStart = -1;

@@ -113,7 +113,11 @@ MultiplayerManager::Profile MultiplayerManager::ChooseProfile(const std::string&
         return nullptr;
     }
     const Profile profile = TakeOverProfile(publicId, answer.playerPrivateId.ToString());
-    if (profile) return profile;
+    if (profile) {
+        // One who comes back keeps her side and her score, but plays with the loadouts she has now.
+        profile->publicProfile->loadouts = answer.playerProfile->CreatePublicProfile()->loadouts;
+        return profile;
+    }
     return std::ssize(_clientsProfile) < MaxConnections() ? CreateProfile(publicId, answer, *team) : nullptr;
 }
 
