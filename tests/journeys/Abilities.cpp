@@ -445,7 +445,7 @@ TEST(Journey, UltimatesOnline) {
     ana.WaitForValue("DeveloperLogin.IsReady", true, 90);
     const std::string caster = Text::Split(backend.Admin("players"), ' ').front();
     const auto equip = [&](const char* hero) { backend.Admin("equip " + caster + " hero/" + hero + " Character"); };
-    equip(Heroes[0]);
+    equip(Heroes[0].key);
     DrivenGame bia(OnlineClient(backend, "bia")), cid(OnlineClient(backend, "cid")), dan(OnlineClient(backend, "dan"));
     const std::vector<DrivenGame*> everyone{&ana, &bia, &cid, &dan};
     ana.Restart();
@@ -457,9 +457,10 @@ TEST(Journey, UltimatesOnline) {
     }
     const std::string mateHealth = std::string(LocalPlayer) + ":Health.CurrentHealth";
 
-    for (const char* hero : Heroes) {
+    for (const HeroCase& each : Heroes) {
+        const char* hero = each.key;
         SCOPED_TRACE(hero);
-        if (hero != Heroes[0]) {
+        if (&each != &Heroes[0]) {
             equip(hero);
             ana.Restart();
             ana.WaitUntil("she is back", [&] { return ana.Count(LocalPlayer) == 1; }, 90);
