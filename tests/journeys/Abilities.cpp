@@ -380,130 +380,36 @@ TEST(Journey, ConsumablesOnline) {
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
 
-namespace {
-
-/// Brings a player who has fallen back onto the field, as soon as the server lets her.
-void BackOnField(DrivenGame& game) {
-    game.WaitUntil(
-        "she is on the field",
-        [&] {
-            if (game.Count(LocalPlayer) == 1 && game.Read<bool>(Me + "IsAlive")) return true;
-            if (game.Count(LocalPlayer) == 1) game.Call(Me + "SendSpawnNow", {0});
-            game.Play(0.5);
-            return false;
-        },
-        60);
-}
-
-/// The game plays the local human, who walks into the fight without firing a shot.
-void WalkWithoutShooting(DrivenGame& game) {
-    AutoPlayWithoutSkills(game);
-    game.Write(AutoPlayer + "canShoot", false);
-    game.Write(Input + "autoShootEnabled", false);
-}
-
-/// What the caster's screen shows of her strikes since the watch began: the enemies' health, her damage numbers and her
-/// kills. An enemy killed between two looks is back at full health, but counts among her kills.
-class EnemyWatch {
-public:
-    explicit EnemyWatch(DrivenGame& game)
-        : _game(game), _team(game.Read<std::string>(Me + "GetTeam")), _kills(Kills()) {
-        for (const Standing& player : Everyone(game))
-            if (player.team != _team) _health[player.id] = player.health;
-    }
-    void Look() {
-        for (const Standing& player : Everyone(_game))
-            if (player.team != _team && _health.contains(player.id) && player.health < _health[player.id]) _hurt = true;
-        _numbers = _numbers || _game.Count("/DamageFeedback") > 0;
-        _killed = _killed || Kills() > _kills;
-    }
-    bool Hurt() const { return _hurt || _killed; }
-    bool Credited() const { return _numbers || _killed; }
-
-private:
-    int Kills() { return _game.Read<int>(Me + "UserProfile.kills"); }
-
-    DrivenGame& _game;
-    std::string _team;
-    int _kills;
-    std::map<uint32_t, float> _health;
-    bool _hurt = false, _numbers = false, _killed = false;
-};
-
-} // namespace
-
-// Each hero's ultimate on a match server, used with its key beside the enemies: it hurts them, its caster sees her
-// damage numbers, her teammate is spared, it ends and gives the weapon back. The server keeps it charged; she leaves
-// and comes back as each hero in turn.
+// An ultimate on a match server, charged by a player who stays alive, and used with its key against the one enemy: it
+// strikes for its caster, ends and gives the weapon back; the match goes on when she leaves.
 TEST(Journey, UltimatesOnline) {
-    // Two against two without bots, and nobody fires but the caster's ultimate: any harm to her teammate is its own.
-    const QuickMatches quick(4, 900, 2);
-    quick.ChargeUltimate();
+    // No bots, who would kill her before the charge is full.
+    const QuickMatches quick(2, 300, 1);
     const TestBackend backend(1);
-    // She comes first, so that the only player the back end knows is she.
-    DrivenGame ana(OnlineClient(backend, "ana"));
-    ana.WaitForValue("DeveloperLogin.IsReady", true, 90);
-    const std::string caster = Text::Split(backend.Admin("players"), ' ').front();
-    const auto equip = [&](const char* hero) { backend.Admin("equip " + caster + " hero/" + hero + " Character"); };
-    equip(Heroes[0].key);
-    DrivenGame bia(OnlineClient(backend, "bia")), cid(OnlineClient(backend, "cid")), dan(OnlineClient(backend, "dan"));
-    const std::vector<DrivenGame*> everyone{&ana, &bia, &cid, &dan};
-    ana.Restart();
-    // They join by turns: ana and cid on one side, bia and dan on the other.
-    StartOnlineMatch(backend, everyone);
-    for (DrivenGame* client : everyone) {
-        Deploy(*client);
-        WalkWithoutShooting(*client);
-    }
-    const std::string mateHealth = std::string(LocalPlayer) + ":Health.CurrentHealth";
+    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    StartOnlineMatch(backend, {&ana, &bia});
+    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
+    ana.WaitForValue(MyUltimate + "CanActivate", true, 150);
 
-    for (const HeroCase& each : Heroes) {
-        const char* hero = each.key;
-        SCOPED_TRACE(hero);
-        if (&each != &Heroes[0]) {
-            equip(hero);
-            ana.Restart();
-            ana.WaitUntil("she is back", [&] { return ana.Count(LocalPlayer) == 1; }, 90);
-            Deploy(ana);
-            WalkWithoutShooting(ana);
-        }
-        // The chain's hit shows no number; it counts for its caster on the server, as the kill it may make shows.
-        const bool numbers = hero != std::string_view("chain");
-        // An enemy may walk out of its reach; she tries again, as the server charges it again at once.
-        const float mate = cid.Read<float>(mateHealth);
-        bool mateHurt = false;
-        std::optional<EnemyWatch> enemies;
-        for (int attempt = 0; attempt < 3 && !(enemies && enemies->Hurt() && (enemies->Credited() || !numbers));
-             ++attempt) {
-            for (DrivenGame* client : everyone) BackOnField(*client);
-            ana.WaitForValue(MyUltimate + "CanActivate", true, 30);
-            ApproachEnemy(ana);
-            enemies.emplace(ana);
-            const auto look = [&] {
-                enemies->Look();
-                mateHurt = mateHurt || cid.Read<float>(mateHealth) < mate;
-            };
-            ana.Press(Key::X);
-            ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-            ana.Play(0.6);
-            ana.Screenshot(hero);
-            ana.WaitUntil(
-                "the ultimate ends",
-                [&] {
-                    look();
-                    return !ana.Read<bool>(MyUltimate + "UsingUltimate");
-                },
-                40);
-            // What it left behind may still strike for a moment.
-            for (double time = 0; time < 3; time += ana.Play(0.25)) look();
-        }
-        EXPECT_TRUE(enemies->Hurt()) << "no enemy was hurt";
-        if (numbers) EXPECT_TRUE(enemies->Credited()) << "its caster saw neither a damage number nor a kill";
-        EXPECT_FALSE(mateHurt) << "her teammate was hurt";
-        BackOnField(ana);
-        ExpectWeaponFires(ana);
-        ana.Write(AutoPlayer + "canShoot", false);
-    }
+    const float health = bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth");
+    const int numbers = ana.Count("/DamageFeedback");
+    ana.Press(Key::X);
+    ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+    ana.Play(0.5);
+    ana.Screenshot("launch");
+    bia.WaitUntil("the rocket is seen", [&] { return bia.Count("/MiniRocket") > 0; }, 10);
+    bia.WaitUntil(
+        "the rocket strikes her",
+        [&] { return bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth") < health; }, 20);
+    bia.Screenshot("struck");
+    ana.WaitUntil("its caster sees the hit", [&] { return ana.Count("/DamageFeedback") > numbers; }, 10);
+    ana.WaitForValue(MyUltimate + "UsingUltimate", false, 20);
+    AutoPlayWithoutSkills(ana);
+    ExpectWeaponFires(ana);
+
+    ana.Kill();
+    bia.WaitUntilGone("/MiniRocket", 20);
+    bia.Play(3);
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
 

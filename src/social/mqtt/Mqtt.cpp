@@ -111,8 +111,13 @@ struct Mqtt::Connection {
         return std::exchange(messageID, messageID == UINT16_MAX ? 1 : messageID + 1);
     }
 
+    /// The link may be lost between taking the id and sending; the caller hears of it in the same terms either way.
     int Send(const MessagePtr& message) {
-        manager.SendMessage(message);
+        try {
+            manager.SendMessage(message);
+        } catch (const NotConnectedException& lost) {
+            throw MqttNotConnectedException(lost.what());
+        }
         return message->messageID;
     }
 
