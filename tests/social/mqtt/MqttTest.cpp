@@ -220,7 +220,8 @@ TEST(Mqtt, MessageIdsSkipZero) {
     Broker broker;
     Listener listener;
     listener.Open(broker.port);
-    ASSERT_TRUE(listener.Hears("CONNECTING"));
+    // Accepted by the broker before the ids run round, so that a slow answer cannot close the link midway.
+    ASSERT_TRUE(listener.Hears("connected"));
     while (listener.client->Publish("t", "", QoS::BestEfforts, false) != 65'535) {
     }
     EXPECT_EQ(listener.client->Subscribe("t2", QoS::BestEfforts), 1);
