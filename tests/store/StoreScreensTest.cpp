@@ -171,7 +171,7 @@ TEST_F(StoreScreens, ASkinThatNoPackSellsHasNoBuyButton) {
 
 TEST_F(StoreScreens, APartRowLooksUpgradableOnlyWithCardsEnoughAndNotDuringTheTutorialUnlessItIsTheMuzzle) {
     const auto carbine = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(ContentKey::IdOf("weapon/carbine"));
-    const auto row = MakeRow<PartListItem>("part-row");
+    const auto row = MakeRow<PartListItem>("component-row");
     const auto cards = [&] { return row->GetObject().Find("Cards/Text")->GetComponent<Label>()->Text(); };
     WeaponPartIdentifier other = WeaponPartIdentifier::unknown;
     for (const auto& [part, level] : carbine->CurrentLevels())
