@@ -9,6 +9,7 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
@@ -35,7 +36,7 @@ DESCRIBE(InventoryScreen,
                 _tutorialBlocker, _tutorialBackButtonBlocker, _tutorialHand, _buySuccess, _canUpgradeButton,
                 _cantUpgradeObject, _upgradeButton, _cantUpgradeButton, _canUpgradeCards, _canUpgradeCost, _canXpReward,
                 _cantUpgradeCards, _cantUpgradeCost, _cantXpReward, _needMoreXCardsKey, _need1MoreCardKey,
-                _equipInfoPanel, _delayToOpenSubscriptionPopup),
+                _equipInfoPanel, _delayToOpenSubscriptionPopup, _onPreviewModel, _partHighlight),
          PROPERTIES(SelectedCategory, CurrentIndex, InstantiatedItemId),
          METHODS(WeaponTabSelected, RefreshList, RefreshAfterEquip, OnClickSilencer, SortByClick, BuyUpgrade))
 
@@ -256,6 +257,7 @@ void InventoryScreen::UpdateSelected() {
             tab->second->RefreshAlertsAndTips();
         if (consumable->Owned()) SetupUpgradePanel(*consumable);
         _onSelectConsumable.Raise(consumable);
+        weaponRenderers.clear();
         _selectedConsumable = consumable;
         ShowWeapon(*consumable);
     } else {
@@ -265,6 +267,7 @@ void InventoryScreen::UpdateSelected() {
             tab->second->RefreshAlertsAndTips();
         if (weapon->Owned()) SetupUpgradePanel(*weapon);
         _onSelect.Raise(weapon);
+        weaponRenderers.clear();
         _selected = weapon;
         ShowWeapon(*weapon);
     }
@@ -391,6 +394,7 @@ void InventoryScreen::ShowWeapon(const ConsumableDataItem& consumable) {
 
 void InventoryScreen::ShowWeapon(const WeaponDataItem& weapon) {
     InstantiatePreview(weapon.StoreWeaponTemplate(), weapon.GetUniqueId());
+    ShowPreviewRenderers();
     _swapperComponent = nullptr;
     if (!App::GetGameData().Info().featureToggle.vipEnabled || !_spawnedWeapon) return;
     _swapperComponent = _spawnedWeapon->GetComponentInChildren<SilencerModelSwapper>();
@@ -404,6 +408,20 @@ void InventoryScreen::OnItemSkinChanged(BaseItem& item) {
     _spawnedWeapon = Instantiate(_selected->StoreWeaponTemplate(), _weaponPivot);
     _spawnedWeapon->SetActive(true);
     _spawnedWeapon->SetLayerRecursively(ModelPreview::Layer);
+    ShowPreviewRenderers();
+}
+
+void InventoryScreen::ShowPreviewRenderers() {
+    weaponRenderers.clear();
+    if (!_spawnedWeapon) return;
+    for (const Ref<Renderer>& renderer : _spawnedWeapon->GetComponentsInChildren<Renderer>()) {
+        if (_partHighlight && renderer->MaterialCount() < 2) {
+            std::vector<Ref<Material>> materials{renderer->SharedMaterial(0), _partHighlight};
+            renderer->SetMaterials(std::move(materials));
+        }
+        weaponRenderers.push_back(renderer);
+    }
+    _onPreviewModel.Raise(weaponRenderers);
 }
 
 void InventoryScreen::SetSilencer(bool on) {

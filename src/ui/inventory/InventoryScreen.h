@@ -17,10 +17,17 @@ class SilencerModelSwapper;
 class WeaponDataItem;
 class WeaponInventoryItem;
 class WeaponTab;
+namespace Engine {
+class Material;
+class Renderer;
+} // namespace Engine
 
 /// What the armoury raises when a weapon, or a power-up, is picked.
 using WeaponSelectEvent = SceneEvent<std::shared_ptr<WeaponDataItem>>;
 using ConsumableSelectEvent = SceneEvent<std::shared_ptr<ConsumableDataItem>>;
+/// What the armoury raises when a weapon's model is in the preview: its renderers, each with the part highlight as
+/// its second material.
+using PreviewRenderersEvent = SceneEvent<std::vector<Ref<Engine::Renderer>>>;
 
 /// The armoury: the player's weapons by category, and a tab of power-ups, in a list; the selected one turns in a 3D
 /// preview, and its upgrade panel sells the next level for cards and coins.
@@ -91,6 +98,7 @@ private:
     void InstantiatePreview(Ref<Engine::SceneObject> previewTemplate, UniqueId itemId);
     void ClearWeaponPreview();
     void ResetPivot();
+    void ShowPreviewRenderers();
     void OnItemSkinChanged(BaseItem& item);
     void SetSilencer(bool on);
     Routine ShowSubscriptionPopUp();
@@ -134,4 +142,8 @@ private:
     UniqueId _instantiatedItemId;
     RoutineHandle _subscriptionPopUpRoutine, _scrollRoutine;
     Ref<SilencerModelSwapper> _swapperComponent;
+    /// Where the parts panel hears of the weapon model, to light the picked part on it.
+    PreviewRenderersEvent _onPreviewModel;
+    Ref<Engine::Material> _partHighlight;
+    std::vector<Ref<Engine::Renderer>> weaponRenderers;
 };

@@ -22,7 +22,8 @@ namespace Tutorial = Constants::TutorialSteps;
 DESCRIBE(WeaponPartsPanel,
          FIELDS(_listItem, _content, _onSelect, _buySuccess, _canUpgradeButton, _cantUpgradeButton, _tutorialHand,
                 _canUpgradeCards, _canUpgradeCost, _canXpReward, _cantUpgradeCards, _cantUpgradeCost, _cantXpReward),
-         OPTIONAL(_levelUpScreen), PROPERTIES(CurrentIndex, Buying), METHODS(OnWeaponSelected, RefreshList, BuyUpgrade))
+         OPTIONAL(_levelUpScreen), PROPERTIES(CurrentIndex, Buying),
+         METHODS(OnWeaponSelected, RefreshList, BuyUpgrade, SetRenderers))
 
 namespace {
 
