@@ -7,6 +7,7 @@
 #include "bots/DebugAutoPlayController.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
+#include "data/GameInfo.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
@@ -19,8 +20,8 @@
 #include "store/StorePackData.h"
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
-         PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
-         METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay))
+         PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts, Level),
+         METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay, GainLevel))
 
 void DeveloperLogin::OnCreated() {
     if (App::IsValid()) return;
@@ -43,6 +44,18 @@ int DeveloperLogin::Trophies() const {
 
 int DeveloperLogin::MatchesPlayed() const {
     return Require(App::PrivateUser()).BattleStats().Matches();
+}
+
+int DeveloperLogin::Level() const {
+    return Require(App::PrivateUser()).Level();
+}
+
+void DeveloperLogin::GainLevel() {
+    User::PrivateProfile& player = Require(App::PrivateUser());
+    const GameInfo::PlayerLevelInfo* next = GameCatalog::Rules().player.FindLevel(player.Level() + 1);
+    if (!next) return Log::Info("The player is at the top level");
+    player.SetXp(std::max(player.Xp(), next->xp));
+    player.CheckLevelUp();
 }
 
 void DeveloperLogin::FindMatch() {

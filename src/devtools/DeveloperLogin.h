@@ -26,6 +26,10 @@ public:
     /// Hands the local human back to the keys and the mouse.
     void StopAutoPlay();
 
+    /// Gives the experience that the next level needs, as a match's reward would.
+    void GainLevel();
+    int Level() const;
+
     /// The player is logged in.
     bool IsReady() const;
     int Coins() const;

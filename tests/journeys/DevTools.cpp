@@ -119,6 +119,24 @@ void SandboxAndNetworkScreens() {
     EXPECT_EQ(rows.TextOf("/Countries/List/Viewport/Content/CountryRow/Name"), firstCountry);
     rows.Screenshot("loadout-rows");
 
+    // The menu pieces that no screen carries: tabs that only their listener hears, the level-up trigger, the drone.
+    DrivenGame pieces({.scene = "MenuPieces"});
+    pieces.WaitForValue("DeveloperLogin.IsReady", true);
+    pieces.Click("Chests");
+    pieces.WaitForValue("TabReadout.Chosen", "Packs: Chest");
+    pieces.Click("Local");
+    pieces.WaitForValue("TabReadout.Chosen", "Rankings: Local");
+    pieces.Click("Deploy");
+    pieces.Play(1.4);
+    pieces.Click("New item");
+    pieces.Screenshot("menu-pieces");
+    pieces.Click("Skip");
+    const int level = pieces.Read<int>("DeveloperLogin.Level");
+    pieces.Click("Gain a level");
+    pieces.WaitForValue("DeveloperLogin.Level", level + 1);
+    pieces.WaitFor("/RankRoad/Content");
+    pieces.Screenshot("level-road-after-level-up");
+
     DrivenGame network({.scene = "NetworkDebug"});
     network.WaitForValue("DeveloperLogin.IsReady", true);
     network.Click("Play offline");

@@ -37,7 +37,7 @@ DESCRIBE(RankingScreen,
          FIELDS(_item, _list, _contentPanel, _rankSwitch, _loading, _tryAgainLater, _topPlayersLastSeasonItem),
          METHODS(ShowTopPlayersLastSeason, BackToTopPlayers), PROPERTIES(IsLoading, ShownRows))
 DESCRIBE(RankingTabButton, FIELDS(_tab, _background, _selectedColor, _normalColor), METHODS(SetTab))
-DESCRIBE(RankingRegionTabButton, FIELDS(_tab), METHODS(SetTab))
+DESCRIBE(RankingRegionTabButton)
 DESCRIBE(RankTabButton)
 DESCRIBE(RankTabItem)
 
@@ -197,11 +197,6 @@ void TopPlayersLastSeasonItem::OnFrame() {
 
 void RankingTabButton::SetTab() {
     if (const Ref<RankingScreen> screen = GetComponentInParents<RankingScreen>()) screen->SelectTab(_tab);
-    ButtonSound();
-}
-
-void RankingRegionTabButton::SetTab() {
-    if (const Ref<RankingScreen> screen = GetComponentInParents<RankingScreen>()) screen->SelectRegion(_tab);
     ButtonSound();
 }
 

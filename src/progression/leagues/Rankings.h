@@ -3,6 +3,7 @@
 #include "engine/ui/RecyclingList.h"
 #include "server/api/Responses.h"
 #include "ui/UiTypes.h"
+#include "ui/shell/TabButton.h"
 #include "ui/shell/WindowBase.h"
 
 class ClanBadge;
@@ -194,15 +195,10 @@ protected:
     Color _selectedColor, _normalColor;
 };
 
-/// A tab of the rankings' regions.
-class RankingRegionTabButton final : public Engine::Component {
+/// A tab over one of the rankings' regions, for a listener of regions among its parents. The rankings screen takes
+/// its region from `RankSwitch` instead, so it has no such tabs.
+class RankingRegionTabButton final : public TabButton<RankSwitch::Region> {
     ENGINE_COMPONENT(RankingRegionTabButton)
-
-public:
-    void SetTab();
-
-private:
-    RankSwitch::Region _tab = RankSwitch::Region::Global;
 };
 
 class RankTabButton final : public RankingTabButton {
