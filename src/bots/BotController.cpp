@@ -96,7 +96,7 @@ void BotController::Respawned() {
 }
 
 void BotController::CreateConsumables() {
-    if (!_playerController->HasLoadout(_playerController->SelectedLoadoutIndex())) return;
+    if (!_playerController->HasLoadout(_playerController->SelectedLoadoutIndexIndex())) return;
     CreateConsumable(_offensiveConsumable, true);
     CreateConsumable(_defensiveConsumable, false);
 }

@@ -112,7 +112,7 @@ TEST(Journey, Hud) {
     ana.Screenshot("another-loadout");
     ana.Click("/SpawnCard[1] > Deploy");
     // The choice travels to the match server and back, which takes longer on a busy machine.
-    ana.WaitForValue(Me + "SelectedLoadoutIndex", 1, 20);
+    ana.WaitForValue(Me + "SelectedLoadoutIndexIndex", 1, 20);
     WaitForPlay(ana);
 
     // The end: the podium, the final ranking, and back to the menu.

@@ -179,7 +179,7 @@ TEST_F(MatchServer, PlaysOnAmongHostileClients) {
     EXPECT_THAT(Wire().closed, ElementsAre(7, 8));
     EXPECT_TRUE(MatchManager::MatchRunning());
     EXPECT_EQ(MultiplayerManager::Instance()->PlayerCount(), 2);
-    EXPECT_EQ(ana->SelectedLoadoutIndex(), 0);
+    EXPECT_EQ(ana->SelectedLoadoutIndexIndex(), 0);
     EXPECT_TRUE(ana->GetObject().Position().IsFinite() && ana->ShootPoint()->Forward().IsFinite());
 }
 

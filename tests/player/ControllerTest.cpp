@@ -109,7 +109,7 @@ TEST_F(PlayerControls, HostileInputsAndIndicesChangeNothing) {
         human->PreparePowerUp(index);
         human->CmdUseConsumable(index);
     }
-    EXPECT_EQ(human->SelectedLoadoutIndex(), 0);
+    EXPECT_EQ(human->SelectedLoadoutIndexIndex(), 0);
     EXPECT_FALSE(human->IsUsingConsumable());
 }
 
@@ -146,17 +146,17 @@ TEST_F(PlayerControls, AFallKillsAndTheRespawnIsProtected) {
 
 TEST_F(PlayerControls, ABotComesBackAfterFourSecondsWithAnotherLoadout) {
     const auto bot = AddDummy(Team::B, Open + Vector3::Back * 2, {MakeLoadout("chain"), MakeLoadout("cards")});
-    const int first = bot->SelectedLoadoutIndex();
+    const int first = bot->SelectedLoadoutIndexIndex();
     const float firstHealth = bot->GetHealth()->MaxHealth();
     bot->SetCharacterAndWeapon(1 - first, false);
-    EXPECT_EQ(bot->SelectedLoadoutIndex(), first);
+    EXPECT_EQ(bot->SelectedLoadoutIndexIndex(), first);
 
     bot->Kill();
     StepSeconds(3.9);
     EXPECT_FALSE(bot->IsAlive());
     StepSeconds(0.2);
     EXPECT_TRUE(bot->IsAlive());
-    EXPECT_EQ(bot->SelectedLoadoutIndex(), 1 - first);
+    EXPECT_EQ(bot->SelectedLoadoutIndexIndex(), 1 - first);
     EXPECT_NE(bot->GetHealth()->CurrentHealth(), firstHealth);
 }
 

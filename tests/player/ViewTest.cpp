@@ -75,6 +75,31 @@ TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {
     EXPECT_NEAR(steps, 9, 2);
 }
 
+TEST_F(PlayerViews, AModelFindsItsMountsAndAimBonesByTheirNames) {
+    const Ref<PlayerModel> model = human->GetPerspectiveControl()->GetPlayerModel();
+    const Ref<SceneObject> hand = model->Hand();
+    const std::vector<Ref<SceneObject>> mounts = model->Attachments();
+    const std::vector<PlayerModel::BoneGroup> groups = model->AimBones();
+    model->AutoSetupReferences();
+    EXPECT_EQ(model->Hand(), hand);
+    EXPECT_EQ(model->Attachments(), mounts);
+    ASSERT_EQ(model->AimBones().size(), groups.size());
+    EXPECT_EQ(model->AimBones()[0].Bones, groups[0].Bones);
+
+    // The last of the names for one mount wins; a name of an aim group that the model lacks makes no group.
+    const auto add = [&](const char* name) {
+        const Ref<SceneObject> object = SceneObject::Create(name);
+        object->SetParent(model->GetObject());
+        return object;
+    };
+    const Ref<SceneObject> rightHand = add("HandSlotRight"), leg = add("SlotLeg");
+    add("ShoulderLeft");
+    model->AutoSetupReferences();
+    EXPECT_EQ(model->Hand(), rightHand);
+    EXPECT_EQ(model->Attachments().at(1), leg);
+    EXPECT_EQ(model->AimBones().size(), groups.size());
+}
+
 TEST(CameraShaker, TheFirstKickReturnsToTheRestRotation) {
     const Ref<SceneObject> camera = SceneObject::Create();
     camera->SetLocalEulerAngles({0, 30, 0});

@@ -78,7 +78,7 @@ void MiniRocket::Steer() {
     const Vector3 lift = Vector3::Up * (_flightTimer < ClimbSeconds ? ClimbHeight : 0);
     const Vector3 toAim = _target->GetObject().Position() + lift - GetObject().Position();
     const Vector3 targetVelocity = _target->GetComponent<RigidBody>()->Velocity();
-    const auto hero = _target->SelectedLoadoutIndex() < 0 ? nullptr : _target->CharacterItem();
+    const auto hero = _target->SelectedLoadoutIndexIndex() < 0 ? nullptr : _target->CharacterItem();
     const float leadSeconds = toAim.Length() / std::max(hero ? hero->CurrentAttributes().moveSpeed : 0, SlowestTarget);
 
     const Vector3 wanted = (toAim + targetVelocity * leadSeconds).Normalized() * CruiseSpeed;

@@ -252,7 +252,12 @@ void AnimationTestTool::ResetReferences() {
 void AnimationTestTool_GravikBrawl::OnStarted() {
     AnimationTestTool::OnStarted();
     playerModels = Engine::Scenes::FindComponents<PlayerModel>();
-    for (const Ref<PlayerModel>& model : playerModels) model->SetTestTool(true);
+    // Each model on the bench takes its mounts and aim bones from their names, so the bench shows what the names
+    // of a body give.
+    for (const Ref<PlayerModel>& model : playerModels) {
+        model->AutoSetupReferences();
+        model->SetTestTool(true);
+    }
     Weapons_OneHanded_Instances.assign(playerModels.size(), nullptr);
     Weapons_TwoHanded_Instances.assign(playerModels.size(), nullptr);
     SetWeapon_Hand(0);

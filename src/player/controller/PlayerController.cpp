@@ -35,8 +35,8 @@ DESCRIBE(PlayerController,
                 _knockMinDistance, _knockInterval, _enableGhost),
          OPTIONAL(_debugGhost),
          PROPERTIES(IsLocalHuman, IsLocalPlayer, IsBot, GetTeam, IsAlive, IsInitialized, IsSafeRespawn, IsScoped,
-                    IsMovingEnable, Grounded, Velocity, Latency, Corrections, SendPackagesCount, SelectedLoadoutIndex,
-                    DamageMultiplier, MoveSpeedMultiplier, NetworkObjectId, UserProfile),
+                    IsMovingEnable, Grounded, Velocity, Latency, Corrections, SendPackagesCount,
+                    SelectedLoadoutIndexIndex, DamageMultiplier, MoveSpeedMultiplier, NetworkObjectId, UserProfile),
          METHODS(Kill, Deploy, FinishSafeSpawn, SendSpawnNow))
 
 namespace {

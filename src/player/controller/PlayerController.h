@@ -149,7 +149,7 @@ public:
 
     /// Null, with an error logged, while no loadout is selected.
     std::shared_ptr<User::Loadout> GetLoadout() const;
-    int SelectedLoadoutIndex() const { return _selectedLoadoutIndex; }
+    int SelectedLoadoutIndexIndex() const { return _selectedLoadoutIndex; }
     bool HasLoadout(int index) const;
     /// Each may be null.
     std::shared_ptr<CharacterDataItem> CharacterItem() const;

@@ -82,8 +82,9 @@ void PlayerController::UpdateKnocking(const UserInput& input) {
     const Vector3 forward = _shootTestOrigin->Forward();
     const auto hit = Physics::CastRay(_shootTestOrigin->Position(), forward, _knockMinDistance, ShootMask());
     if (!hit) return;
-    if (const Ref<Damageable> target = hit->object->GetComponent<Damageable>()) {
-        const CharacterParams hero = CharacterItem()->CurrentAttributes();
+    const auto character = CharacterItem();
+    if (const Ref<Damageable> target = hit->object->GetComponent<Damageable>(); target && character) {
+        const CharacterParams hero = character->CurrentAttributes();
         target->TakeDamage(hero.meleeDamage * hero.hp, Identity(), forward.WithY(KnockLift).Normalized() * KnockSpeed);
         OffsetUltimate(WeaponCategory::unknown, KnockUltimateCharge);
     }

@@ -23,7 +23,7 @@ DESCRIBE(PlayerModel::BoneGroup, FIELDS(Bones, RotationAxis, Multiplier))
 DESCRIBE(PlayerModel,
          FIELDS(_animationMoveSpeed, _scaleFactor, _allyMaterial, _enemyMaterial, _aimAngleAdjust, _ragdollTemplate,
                 _respawnShield, _enemyGlows, _loopUlt, _hand, _ultPropSlot, _model, _attachments, _aimBones),
-         PROPERTIES(IsEnemy), METHODS(AnimationEvent))
+         PROPERTIES(IsEnemy), METHODS(AnimationEvent, AutoSetupReferences))
 
 namespace {
 
@@ -32,6 +32,47 @@ constexpr Color FlashColor{0.4f, 0, 0, 0};
 constexpr float FlashSeconds = 0.2f;
 /// The ground is looked for from this far above the feet to as far below.
 constexpr float GroundProbeReach = 1;
+
+/// What each name below a model stands for.
+enum class Reference { Hand, Mesh, BackSlot, LegSlot, AimBone };
+struct NamedReference {
+    std::string_view name;
+    Reference reference;
+    /// The aim group and the bone in it.
+    int group = 0, bone = 0;
+};
+constexpr NamedReference NamedReferences[] = {{"HandSlot", Reference::Hand},
+                                              {"SlotHandRight", Reference::Hand},
+                                              {"HandSlotRight", Reference::Hand},
+                                              {"Slot", Reference::Hand},
+                                              {"MESH", Reference::Mesh},
+                                              {"SlotBack", Reference::BackSlot},
+                                              {"BackSlot", Reference::BackSlot},
+                                              {"SecondSlot", Reference::LegSlot},
+                                              {"SlotLeg", Reference::LegSlot},
+                                              {"LegSlot", Reference::LegSlot},
+                                              {"Spine", Reference::AimBone, 0, 0},
+                                              {"ChestLower", Reference::AimBone, 0, 1},
+                                              {"LowerChest", Reference::AimBone, 0, 1},
+                                              {"ChestUpper", Reference::AimBone, 0, 2},
+                                              {"UpperChest", Reference::AimBone, 0, 2},
+                                              {"ShoulderRight", Reference::AimBone, 1, 0},
+                                              {"RightShoulder", Reference::AimBone, 1, 0},
+                                              {"ShoulderLeft", Reference::AimBone, 2, 0},
+                                              {"LeftShoulder", Reference::AimBone, 2, 0}};
+
+/// Grows the list to hold `index`.
+template <class T> T& Slot(std::vector<T>& list, int index) {
+    if (std::ssize(list) <= index) list.resize(index + 1);
+    return list[index];
+}
+
+void Descendants(const SceneObject& parent, std::vector<Ref<SceneObject>>& found) {
+    for (const Ref<SceneObject> child : parent.Children()) {
+        found.push_back(child);
+        Descendants(*child, found);
+    }
+}
 
 constexpr int AllTriggers[] = {Hashes::Died,
                                Hashes::Respawn,
@@ -255,8 +296,28 @@ void PlayerModel::BendToAim() {
     const float bend = aim / 90 * (aim > 0 ? _aimAngleAdjust.Max : _aimAngleAdjust.Min);
     for (const BoneGroup& group : _aimBones)
         for (const ObjectRef bone : group.Bones)
-            bone->SetLocalRotation(bone->LocalRotation() *
-                                   Quaternion::AngleAxis(bend * group.Multiplier, group.RotationAxis));
+            if (bone)
+                bone->SetLocalRotation(bone->LocalRotation() *
+                                       Quaternion::AngleAxis(bend * group.Multiplier, group.RotationAxis));
+}
+
+void PlayerModel::AutoSetupReferences() {
+    std::vector<ObjectRef> below;
+    Descendants(GetObject(), below);
+    for (const ObjectRef object : below) {
+        const auto named = std::ranges::find(NamedReferences, object->Name(), &NamedReference::name);
+        if (named == std::end(NamedReferences)) continue;
+        switch (named->reference) {
+        case Reference::Hand: _hand = object; break;
+        case Reference::Mesh: _model = object; break;
+        case Reference::BackSlot: Slot(_attachments, 0) = object; break;
+        case Reference::LegSlot: Slot(_attachments, 1) = object; break;
+        case Reference::AimBone:
+            if (named->group < std::ssize(_aimBones)) Slot(_aimBones[named->group].Bones, named->bone) = object;
+            break;
+        }
+    }
+    _renderers.clear();
 }
 
 void PlayerModel::AnimationEvent(const std::string& name) {

@@ -45,6 +45,7 @@ public:
     ObjectRef UltPropSlot() const { return _ultPropSlot; }
     /// The back, then the leg.
     const std::vector<ObjectRef>& Attachments() const { return _attachments; }
+    const std::vector<BoneGroup>& AimBones() const { return _aimBones; }
     /// Where the left hand holds the weapon; may be empty.
     ObjectRef LeftHandIk() const { return _leftHand.target; }
     void SetLeftHandIk(ObjectRef target) { _leftHand.target = target; }
@@ -71,6 +72,9 @@ public:
     void PreparePowerUp(const ConsumableDataItem& item);
     void ShootPowerUp(const ConsumableDataItem& item);
     void AnimationEvent(const std::string& name);
+    /// Takes the hand, the mesh, the two mounts and the aim bones from the names of the objects below the model, for
+    /// a model that comes without them. Aim groups that the model lacks are not made: a group needs its axis.
+    void AutoSetupReferences();
 
     void OnCreated() override;
     void OnStarted() override;
