@@ -20,7 +20,6 @@ public:
     void UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen, bool isRanked);
     void SetPlayerAliveState(bool alive);
     Ref<PlayerController> Player() const { return _player; }
-    void SetTrophyDelta(int delta) { _trophyDeltaValue = delta; }
 
     void OnDestroyed() override;
 
@@ -46,7 +45,6 @@ private:
     Ref<PlayerController> _player;
     int _rankingPos = 0;
     bool _isFinalScreen = false, _isRanked = false;
-    int _trophyDeltaValue = 0;
 };
 
 /// The team table: the scoreboard during the match, or the final ranking with the local player's rewards.
