@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
 #include "hud/CombatWidgets.h"
+#include "hud/EndScreens.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
@@ -17,6 +18,7 @@
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
+#include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
@@ -314,4 +316,21 @@ TEST_F(HudInMatch, ChoosingTheShootingModeStoresItAndClosesTheExplanation) {
     EXPECT_FALSE(choose->ActiveSelf());
     hud()->ChooseAutoShootModeOnTutorial();
     EXPECT_TRUE(InputManager::AutoShootSet());
+}
+
+TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
+    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
+    const auto final =
+        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
+    ASSERT_NE(final, rankings.end());
+    NetworkUserProfile& profile = *human->UserProfile();
+
+    MatchEndInfoMessage end;
+    end.victoriousTeam = profile.UserTeam();
+    end.ranking.push_back({.userId = profile.UserId(), .score = 120, .trophiesDelta = 7, .kills = 3});
+    (*final)->FillMatchEnd(end);
+
+    EXPECT_EQ(std::tuple(profile.score, profile.kills, profile.trophyDelta), std::tuple(120, 3, 7));
+    const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
+    EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
 }
