@@ -6,6 +6,7 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
@@ -333,4 +334,22 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     EXPECT_EQ(std::tuple(profile.score, profile.kills, profile.trophyDelta), std::tuple(120, 3, 7));
     const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
+}
+
+TEST_F(HudInMatch, EveryBannerShowsAndThenFades) {
+    const Ref<SceneObject> banner = Scenes::FindObject("HudCanvas/Hud/Feedback/Banner");
+    const auto seen = [&] {
+        float alpha = 1;
+        for (const Ref<AlphaGroup> group : banner->GetComponentsInChildren<AlphaGroup>()) alpha *= group->Alpha();
+        return alpha;
+    };
+    // The revenge between two levels, as a kill chain may bring them.
+    for (const FeedbackAnimation animation :
+         {FeedbackAnimation::Level_1, FeedbackAnimation::Revenge, FeedbackAnimation::Level_2}) {
+        FeedbackMessages::ShowMessage(FeedbackMessage::Kill_Revenge, animation);
+        StepSeconds(0.5);
+        EXPECT_GT(seen(), 0.9f) << EnumName(animation);
+        StepSeconds(2);
+        EXPECT_LT(seen(), 0.1f) << EnumName(animation);
+    }
 }
