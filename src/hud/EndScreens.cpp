@@ -248,16 +248,7 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
     const MatchManager::Players everyone = MatchManager::GetAllPlayers();
     for (size_t i = 0; i < end.ranking.size(); ++i) {
         const auto& element = end.ranking[i];
-        const auto has = [&](auto same) {
-            const auto at = std::ranges::find_if(everyone, [&](const Ref<PlayerController>& player) {
-                return player && player->UserProfile() && same(*player->UserProfile());
-            });
-            return at == everyone.end() ? Ref<PlayerController>{} : *at;
-        };
-        Ref<PlayerController> found = has([&](const NetworkUserProfile& p) { return p.UserId() == element.userId; });
-        if (!found)
-            found = has(
-                [&](const NetworkUserProfile& p) { return p.UserPublicRemoteId() == element.UserPublicRemoteId(); });
+        const Ref<PlayerController> found = FindRanked(everyone, element.userId);
         if (!found) continue;
         NetworkUserProfile& match = *found->UserProfile();
         match.trophyDelta = element.trophiesDelta;
@@ -304,6 +295,19 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
             _chestName->SetText(Text::ToUpper(mine.receivedChest->Title()));
         }
     }
+}
+
+Ref<PlayerController> GameRanking::FindRanked(const MatchManager::Players& players, const std::string& userId) {
+    const auto first = [&](auto same) {
+        const auto at = std::ranges::find_if(players, [&](const Ref<PlayerController>& player) {
+            return player && player->UserProfile() && same(*player->UserProfile());
+        });
+        return at == players.end() ? Ref<PlayerController>{} : *at;
+    };
+    if (const auto found = first([&](const NetworkUserProfile& p) { return p.UserId() == userId; })) return found;
+    const std::string publicId = NetworkUserProfile::PublicIdIn(userId);
+    if (publicId.empty()) return nullptr;
+    return first([&](const NetworkUserProfile& p) { return p.UserPublicRemoteId() == publicId; });
 }
 
 void GameRanking::GoToMenu() {

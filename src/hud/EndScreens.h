@@ -60,6 +60,10 @@ public:
     void GetPositions() { _initializedPositions = true; }
     int AllyScore() const { return _scoreTeamA; }
     int EnemyScore() const { return _scoreTeamB; }
+    /// The first of the players that a result's user id names: by the whole id, else by its public part, which
+    /// stays when a player comes back. A bot's id has no public part, so it is known only by the whole id.
+    static Ref<PlayerController> FindRanked(const std::vector<Ref<PlayerController>>& players,
+                                            const std::string& userId);
 
     void OnCreated() override;
     void OnFrame() override;

@@ -329,9 +329,13 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     MatchEndInfoMessage end;
     end.victoriousTeam = profile.UserTeam();
     end.ranking.push_back({.userId = profile.UserId(), .score = 120, .trophiesDelta = 7, .kills = 3});
+    // Someone who is not here, with no public id, as the bots have: no bot takes their result.
+    end.ranking.push_back({.userId = "99|", .score = 999});
     (*final)->FillMatchEnd(end);
 
     EXPECT_EQ(std::tuple(profile.score, profile.kills, profile.trophyDelta), std::tuple(120, 3, 7));
+    for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
+        EXPECT_NE(player->UserProfile()->score, 999) << player->UserProfile()->UserNick();
     const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
 }
