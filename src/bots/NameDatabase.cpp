@@ -17,6 +17,11 @@ std::string NameDatabase::GetName() const {
     return GetNameNoNPC();
 }
 
-std::string NameDatabase::GetNameNoNPC() const {
-    return _names.empty() ? "Bot" : Utils::Sample(_names);
+std::string NameDatabase::GetNameNoNPC(const std::vector<std::string>& taken) const {
+    if (_names.empty()) return "Bot";
+    // Two bots of one match with the same name could not be told apart in the feed or on the cards.
+    std::vector<std::string> free;
+    std::ranges::copy_if(_names, std::back_inserter(free),
+                         [&](const std::string& name) { return std::ranges::find(taken, name) == taken.end(); });
+    return Utils::Sample(free.empty() ? _names : free);
 }

@@ -8,8 +8,8 @@ class NameDatabase final : public Engine::DataAsset {
 public:
     /// One time in five, "NPC" and a number.
     std::string GetName() const;
-    /// "Bot" when the list is empty.
-    std::string GetNameNoNPC() const;
+    /// One of the listed names that is not taken, while any is left; "Bot" when the list is empty.
+    std::string GetNameNoNPC(const std::vector<std::string>& taken = {}) const;
 
 private:
     std::vector<std::string> _names;

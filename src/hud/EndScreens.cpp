@@ -123,7 +123,7 @@ void PlayerRankingMatchItem::UpdateUI(Ref<PlayerController> player, int rankingP
     const auto& sprites = App::GetGameData().RankingSprites();
     if (publicProfile && publicProfile->rank >= 0 && publicProfile->rank < std::ssize(sprites))
         _rankThumb->SetSprite(sprites[static_cast<size_t>(publicProfile->rank)]);
-    SetNumber(_trophyDelta, _trophyDeltaValue);
+    SetNumber(_trophyDelta, profile.trophyDelta);
     _trophyDeltaObj->SetActive(isFinalScreen && isRanked);
 
     const bool bright = player->IsAlive() || isFinalScreen;
@@ -244,29 +244,26 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
     for (const auto& row : _enemies) row->GetObject().SetActive(false);
     size_t nextAlly = 0, nextEnemy = 0;
     Ref<PlayerController> localPlayer;
+    bool localHasVip = false;
     const MatchManager::Players everyone = MatchManager::GetAllPlayers();
     for (size_t i = 0; i < end.ranking.size(); ++i) {
         const auto& element = end.ranking[i];
-        Ref<PlayerController> found;
-        for (const auto& player : everyone)
-            if (player && player->UserProfile() && player->UserProfile()->UserId() == element.userId) found = player;
-        if (!found)
-            for (const auto& player : everyone)
-                if (player && player->UserProfile() &&
-                    player->UserProfile()->UserPublicRemoteId() == element.UserPublicRemoteId())
-                    found = player;
+        const Ref<PlayerController> found = FindRanked(everyone, element.userId);
         if (!found) continue;
         NetworkUserProfile& match = *found->UserProfile();
+        match.trophyDelta = element.trophiesDelta;
         match.score = element.score;
         match.kills = element.kills;
         match.deaths = element.deaths;
-        if (found->IsLocalHuman()) localPlayer = found;
+        if (found->IsLocalHuman()) {
+            localPlayer = found;
+            localHasVip = element.hasVip;
+        }
         const bool ally = found->GetTeam() == local;
         auto& rows = ally ? _allies : _enemies;
         size_t& next = ally ? nextAlly : nextEnemy;
         if (next >= rows.size()) continue;
         rows[next]->GetObject().SetActive(true);
-        rows[next]->SetTrophyDelta(element.trophiesDelta);
         rows[next++]->UpdateUI(found, static_cast<int>(i), true, ranked);
     }
 
@@ -287,10 +284,8 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
         SetShown(_hasCurrencyGroup, !mine.reachedVictorySoftDailyLimit);
         SetShown(_noCurrencyGroup, mine.reachedVictorySoftDailyLimit);
         const bool vip = GameCatalog::Rules().featureToggle.vipEnabled;
-        const auto player = App::PrivateUser();
-        const bool hasVip = player && player->HasVip();
-        SetShown(_vipDoubleSoft, vip && !hasVip);
-        SetShown(_softDoubleRewardText, vip && hasVip);
+        SetShown(_vipDoubleSoft, vip && !localHasVip);
+        SetShown(_softDoubleRewardText, vip && localHasVip);
     }
     if (_chestIcon && _chestName) {
         SetShown(_hasChestGroup, mine.receivedChest != nullptr);
@@ -300,6 +295,19 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
             _chestName->SetText(Text::ToUpper(mine.receivedChest->Title()));
         }
     }
+}
+
+Ref<PlayerController> GameRanking::FindRanked(const MatchManager::Players& players, const std::string& userId) {
+    const auto first = [&](auto same) {
+        const auto at = std::ranges::find_if(players, [&](const Ref<PlayerController>& player) {
+            return player && player->UserProfile() && same(*player->UserProfile());
+        });
+        return at == players.end() ? Ref<PlayerController>{} : *at;
+    };
+    if (const auto found = first([&](const NetworkUserProfile& p) { return p.UserId() == userId; })) return found;
+    const std::string publicId = NetworkUserProfile::PublicIdIn(userId);
+    if (publicId.empty()) return nullptr;
+    return first([&](const NetworkUserProfile& p) { return p.UserPublicRemoteId() == publicId; });
 }
 
 void GameRanking::GoToMenu() {

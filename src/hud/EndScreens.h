@@ -20,7 +20,6 @@ public:
     void UpdateUI(Ref<PlayerController> player, int rankingPos, bool isFinalScreen, bool isRanked);
     void SetPlayerAliveState(bool alive);
     Ref<PlayerController> Player() const { return _player; }
-    void SetTrophyDelta(int delta) { _trophyDeltaValue = delta; }
 
     void OnDestroyed() override;
 
@@ -46,7 +45,6 @@ private:
     Ref<PlayerController> _player;
     int _rankingPos = 0;
     bool _isFinalScreen = false, _isRanked = false;
-    int _trophyDeltaValue = 0;
 };
 
 /// The team table: the scoreboard during the match, or the final ranking with the local player's rewards.
@@ -62,6 +60,10 @@ public:
     void GetPositions() { _initializedPositions = true; }
     int AllyScore() const { return _scoreTeamA; }
     int EnemyScore() const { return _scoreTeamB; }
+    /// The first of the players that a result's user id names: by the whole id, else by its public part, which
+    /// stays when a player comes back. A bot's id has no public part, so it is known only by the whole id.
+    static Ref<PlayerController> FindRanked(const std::vector<Ref<PlayerController>>& players,
+                                            const std::string& userId);
 
     void OnCreated() override;
     void OnFrame() override;

@@ -57,7 +57,12 @@ void FeedbackMessages::Show(Message message, AnimationType animationType) {
     messageTranslated = Text::ToUpper(translation->key->GetLocalized());
     titleText->SetText(messageTranslated);
     const Ref<Tweener> timeline = playables.at(revenge ? 1 : 0);
-    for (const Ref<Tweener> other : playables) other->SetEnabled(false);
+    // One banner at a time: the other timeline stops where it starts, so that it hides nothing of this one.
+    for (const Ref<Tweener> other : playables)
+        if (other != timeline) {
+            other->SetEnabled(false);
+            other->SetToStart();
+        }
     timeline->GetObject().SetActive(true);
     timeline->SetToStart();
     timeline->Replay();

@@ -22,16 +22,6 @@ namespace {
 
 constexpr int PodiumPlaces = 4;
 
-Ref<PlayerController> FindWinner(const MatchManager::Players& winners, const MatchEndInfoMessage::RankingElement& at) {
-    for (const Ref<PlayerController> player : winners)
-        if (player && player->UserProfile() && player->UserProfile()->UserId() == at.userId) return player;
-    // After a reconnection the match id differs, and the public id is the same.
-    for (const Ref<PlayerController> player : winners)
-        if (player && player->UserProfile() && player->UserProfile()->UserPublicRemoteId() == at.UserPublicRemoteId())
-            return player;
-    return nullptr;
-}
-
 } // namespace
 
 void Hud::OnAfterMatchEnded(const MatchEndInfoMessage& matchEndInfo) {
@@ -91,7 +81,7 @@ Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool t
         const MatchManager::Players team = MatchManager::GetPlayersByTeam(winners);
         for (int place = 0; place < PodiumPlaces && place < std::ssize(matchEndInfo.ranking); ++place) {
             const auto& element = matchEndInfo.ranking[static_cast<size_t>(place)];
-            _victoryScreen->SetPlayer(place, FindWinner(team, element), element.score);
+            _victoryScreen->SetPlayer(place, GameRanking::FindRanked(team, element.userId), element.score);
             co_await NextFrame{};
         }
     }

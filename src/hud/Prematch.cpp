@@ -21,8 +21,8 @@ DESCRIBE(PlayerStatsPreview,
          FIELDS(_isFinalScreen, _playerThumbBig, _playerLevel, _characterName, _clanBadge, _name, _clanName, _noClan,
                 _playerBg, _localPlayerBgColor, _regularPlayerBgColor, _imagesToGray, _alive, _dead, _waitingPanel,
                 _infoPanel, _silhouette, _youKey, _unnamedKey),
-         OPTIONAL(_ranking, _playerThumb, _weapon, _weaponThumb, _rank, _kills, _deaths, _score, _trophies, _imagesToBw,
-                  _bw))
+         OPTIONAL(_ranking, _playerThumb, _weapon, _weaponThumb, _rank, _kills, _deaths, _score, _trophies,
+                  _trophiesDelta, _imagesToBw, _bw))
 DESCRIBE(Prematch, FIELDS(_state, _countDown, _allies, _hud, _waiting, _startsIn))
 DESCRIBE(InGameTopBarCardController,
          FIELDS(_rootCanvasGroup, _ultimateBg, _ultimateCountdownGFX, _ultimateActiveGFX, _characterIcon,
@@ -83,10 +83,13 @@ void PlayerStatsPreview::UpdateUI(Ref<PlayerController> player, int rankingPos) 
         _rank->SetSprite(sprites[static_cast<size_t>(publicProfile->rank)]);
     // A player who has none yet in the match shows those of whoever is signed in here.
     const auto signedIn = App::PrivateUser();
-    const int trophies = publicProfile && publicProfile->trophies != 0 ? publicProfile->trophies
-                         : signedIn                                    ? signedIn->Trophies()
-                                                                       : 0;
+    const int trophies = profile.trophyCount != 0 ? static_cast<int>(profile.trophyCount)
+                         : signedIn               ? signedIn->Trophies()
+                                                  : 0;
     SetNumber(_trophies, trophies);
+    if (_trophiesDelta)
+        _trophiesDelta->SetText(profile.trophyDelta > 0 ? "+" + ToText(profile.trophyDelta)
+                                                        : ToText(profile.trophyDelta));
     _playerBg->SetColor(player->IsLocalHuman() ? _localPlayerBgColor : _regularPlayerBgColor);
     _infoPanel->SetActive(true);
     _waitingPanel->SetActive(false);

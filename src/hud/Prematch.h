@@ -41,7 +41,7 @@ private:
     /// What a player who has chosen no name is called: the local one, and any other.
     Ref<LocalizationKey> _youKey, _unnamedKey;
     Ref<Engine::Image> _weapon, _weaponThumb, _rank;
-    Ref<Engine::Label> _kills, _deaths, _score, _trophies;
+    Ref<Engine::Label> _kills, _deaths, _score, _trophies, _trophiesDelta;
     Color _localPlayerBgColor, _regularPlayerBgColor;
     Ref<Engine::Image> _playerBg;
     std::vector<Ref<Engine::Image>> _imagesToBw;

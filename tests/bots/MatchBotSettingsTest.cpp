@@ -1,10 +1,13 @@
 #include "bots/MatchBotSettings.h"
 
+#include "bots/NameDatabase.h"
 #include "data/LeagueData.h"
 #include "data/SignedInPlayer.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "engine/assets/Resources.h"
+#include "support/EngineTest.h"
 
 #include <set>
 
@@ -82,4 +85,14 @@ TEST_F(BotSettings, ALongerCooldownGivesMoreLoadoutsThatShareNothing) {
         }
     }
     EXPECT_THROW(MatchBotSettings::GenerateBotLoadouts({.requiredElo = -1}), Error);
+}
+
+TEST(BotNames, ANameIsNotGivenTwiceWhileAnotherIsFree) {
+    UseContent({{"names.yaml", "{asset: NameDatabase, names: [Ana, Bia, Caio]}"}});
+    const Ref<NameDatabase> names = Engine::Resources::Load<NameDatabase>("names");
+    std::vector<std::string> taken;
+    for (int bot = 0; bot < 3; ++bot) taken.push_back(names->GetNameNoNPC(taken));
+    EXPECT_EQ(std::set(taken.begin(), taken.end()), (std::set<std::string>{"Ana", "Bia", "Caio"}));
+    // Once every name is taken, one is given again.
+    EXPECT_TRUE(std::set<std::string>({"Ana", "Bia", "Caio"}).contains(names->GetNameNoNPC(taken)));
 }

@@ -6,10 +6,12 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
 #include "hud/CombatWidgets.h"
+#include "hud/EndScreens.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
@@ -17,6 +19,7 @@
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
+#include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
@@ -314,4 +317,43 @@ TEST_F(HudInMatch, ChoosingTheShootingModeStoresItAndClosesTheExplanation) {
     EXPECT_FALSE(choose->ActiveSelf());
     hud()->ChooseAutoShootModeOnTutorial();
     EXPECT_TRUE(InputManager::AutoShootSet());
+}
+
+TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
+    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
+    const auto final =
+        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
+    ASSERT_NE(final, rankings.end());
+    NetworkUserProfile& profile = *human->UserProfile();
+
+    MatchEndInfoMessage end;
+    end.victoriousTeam = profile.UserTeam();
+    end.ranking.push_back({.userId = profile.UserId(), .score = 120, .trophiesDelta = 7, .kills = 3});
+    // Someone who is not here, with no public id, as the bots have: no bot takes their result.
+    end.ranking.push_back({.userId = "99|", .score = 999});
+    (*final)->FillMatchEnd(end);
+
+    EXPECT_EQ(std::tuple(profile.score, profile.kills, profile.trophyDelta), std::tuple(120, 3, 7));
+    for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
+        EXPECT_NE(player->UserProfile()->score, 999) << player->UserProfile()->UserNick();
+    const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
+    EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
+}
+
+TEST_F(HudInMatch, EveryBannerShowsAndThenFades) {
+    const Ref<SceneObject> banner = Scenes::FindObject("HudCanvas/Hud/Feedback/Banner");
+    const auto seen = [&] {
+        float alpha = 1;
+        for (const Ref<AlphaGroup> group : banner->GetComponentsInChildren<AlphaGroup>()) alpha *= group->Alpha();
+        return alpha;
+    };
+    // The revenge between two levels, as a kill chain may bring them.
+    for (const FeedbackAnimation animation :
+         {FeedbackAnimation::Level_1, FeedbackAnimation::Revenge, FeedbackAnimation::Level_2}) {
+        FeedbackMessages::ShowMessage(FeedbackMessage::Kill_Revenge, animation);
+        StepSeconds(0.5);
+        EXPECT_GT(seen(), 0.9f) << EnumName(animation);
+        StepSeconds(2);
+        EXPECT_LT(seen(), 0.1f) << EnumName(animation);
+    }
 }

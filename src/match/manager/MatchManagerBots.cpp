@@ -20,10 +20,18 @@ namespace {
 
 using Profile = MatchManager::Profile;
 
+/// The nicks of the match's players, so that a new bot takes another.
+std::vector<std::string> NicksInMatch() {
+    std::vector<std::string> nicks;
+    for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
+        if (player && player->UserProfile()) nicks.push_back(player->UserProfile()->UserNick());
+    return nicks;
+}
+
 Profile FreshBotProfile(Team team, uint16_t number, const MatchBotSettings& settings) {
     const auto profile =
-        std::make_shared<NetworkUserProfile>(MultiplayerManager::Instance()->GenerateName(), team, number, "", "", 0, 0,
-                                             settings.BotTrueElo(), true, settings.BotId());
+        std::make_shared<NetworkUserProfile>(MultiplayerManager::Instance()->GenerateName(NicksInMatch()), team, number,
+                                             "", "", 0, 0, settings.BotTrueElo(), true, settings.BotId());
     const BotInfo& bots = App::GetBotData().Info();
     const int row = std::max(settings.BotIndex(), 0);
     profile->publicProfile = App::MetagameClient()->GetTemporaryPublicProfile();

@@ -25,8 +25,8 @@ void MultiplayerManager::OnFrame() {
         UpdateServer();
 }
 
-std::string MultiplayerManager::GenerateName() const {
-    return _nameDatabase->GetNameNoNPC();
+std::string MultiplayerManager::GenerateName(const std::vector<std::string>& taken) const {
+    return _nameDatabase->GetNameNoNPC(taken);
 }
 
 int MultiplayerManager::PlayerCount() const {

@@ -45,8 +45,8 @@ public:
 
     /// With an input's tick, it seeds the random numbers that server and client both draw. 0 without a manager.
     static int32_t RandomBaseSeed() { return _instance ? _instance->_randomBaseSeed : 0; }
-    /// A name for a bot, or to suggest to a player.
-    std::string GenerateName() const;
+    /// A name for a bot, or to suggest to a player, other than those taken while any other is left.
+    std::string GenerateName(const std::vector<std::string>& taken = {}) const;
     /// The players with a connection on the server; on a client, all but the bots that replace nobody.
     int PlayerCount() const;
     /// A client calls these as the copies of players come and go.
