@@ -212,7 +212,9 @@ TEST(Journey, LanguageInMatch) {
     game.Click("/HudCanvas/Hud/SettingsButton");
     game.Click("/InGameSettings/Window/Buttons/More");
     game.Click("Português (Brasil)");
-    game.Play(1);
+    // The popup stays open, so what it draws from code follows the new language too.
+    game.WaitFor("Idioma: Português (Brasil)");
+    EXPECT_EQ(game.TextOf("/SettingsPopup/Quality/Name"), "Mínima");
     game.Screenshot("language-in-match");
     // Choosing a language keeps the player in the match.
     EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Battle");
