@@ -211,8 +211,12 @@ TEST(Journey, LanguageInMatch) {
     Deploy(game);
     game.Click("/HudCanvas/Hud/SettingsButton");
     game.Click("/InGameSettings/Window/Buttons/More");
+    const std::string quality = game.TextOf("/SettingsPopup/Quality/Name");
     game.Click("Português (Brasil)");
-    game.Play(1);
+    // The popup stays open, so what it draws from code follows the new language too.
+    game.WaitFor("Idioma: Português (Brasil)");
+    EXPECT_NE(game.TextOf("/SettingsPopup/Quality/Name"), quality)
+        << "each tier has a name of its own in each language";
     game.Screenshot("language-in-match");
     // Choosing a language keeps the player in the match.
     EXPECT_EQ(game.Read<std::string>("AppStateManager.CurrentState"), "Battle");

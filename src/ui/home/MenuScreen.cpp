@@ -12,6 +12,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MixLevels.h"
+#include "progression/LeagueBadgeController.h"
 #include "store/OfferManager.h"
 #include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
@@ -27,15 +28,14 @@ using Constants::AppState;
 namespace Steps = Constants::TutorialSteps;
 
 DESCRIBE(MenuScreen,
-         FIELDS(_menuPanel, _confirmExit, _trophiesLabel, _leagueLabel, _leagueIcon, _mercenariesButtonHighlight,
-                _mercenariesButtonLabel, _mercenariesIcon, _mercenariesAlertIcon, _mercenariesAlertLabel,
-                _armoryButtonHighlight),
+         FIELDS(_menuPanel, _confirmExit, _trophiesLabel, _leagueLabel, _leagueBadgeAnchor, _leagueBadgeTemplate,
+                _mercenariesButtonHighlight, _mercenariesButtonLabel, _mercenariesIcon, _mercenariesAlertIcon,
+                _mercenariesAlertLabel, _armoryButtonHighlight),
          FIELDS(_armoryButtonLabel, _armoryIcon, _armoryAlertIcon, _armoryAlertLabel, _storeButtonHighlight,
                 _storeButtonFreeChestHighlight, _storeButtonLabel, _storeIcon, _highlightIconColor,
                 _tutorialHandWeapons, _tutorialHandCharacters, _tutorialBlock, _tutorialBlockOpeningChar,
                 _tutorialBlockOpeningWpn),
-         OPTIONAL(_soundMixLevels, _leagueBadgeAnchor, _leagueBadgeTemplate, _storeAlertIcon, _clanButtonHighlight,
-                  _clanButtonLabel, _clanIcon),
+         OPTIONAL(_soundMixLevels, _leagueIcon, _storeAlertIcon, _clanButtonHighlight, _clanButtonLabel, _clanIcon),
          METHODS(OpenHome, OpenCharacters, OpenWeapons, OpenPacks, OpenRanking, OpenLeague, OpenClan, OpenSettings,
                  Escape))
 DESCRIBE(MenuScene, FIELDS(_previewSlot), OPTIONAL(_findButton, _findingButton, _errorPopup))
@@ -70,8 +70,9 @@ bool MenuScreen::HideMenuNewAlert() {
 
 void MenuScreen::Init() {
     WindowBase::Init();
-    if (_leagueBadgeTemplate && _leagueBadgeAnchor)
-        _leagueBadge = Instantiate(_leagueBadgeTemplate, Placement{.parent = *_leagueBadgeAnchor, .active = true});
+    const Ref<SceneObject> badge =
+        Instantiate(_leagueBadgeTemplate, Placement{.parent = *_leagueBadgeAnchor, .active = true});
+    _leagueBadgeController = badge->GetComponent<LeagueBadgeController>();
     if (_soundMixLevels) _soundMixLevels->GetSoundLevels();
     EventHub& hub = *App::GetEventHub();
     hub.LeaguePromoted.Add(this, &MenuScreen::OnLeagueChanged);
@@ -141,12 +142,9 @@ void MenuScreen::RefreshState() {
     if (!App::IsValid() || !App::PrivateUser()) return;
     const User::PrivateProfile& profile = *App::PrivateUser();
     SetNumber(_trophiesLabel, profile.Trophies());
-    const auto& leagues = GameCatalog::Get().Leagues();
-    if (profile.League() >= 0 && profile.League() < std::ssize(leagues)) {
-        const LeagueData& league = *leagues[profile.League()];
-        SetText(_leagueLabel, Text::ToUpper(league.Title()));
-        SetSprite(_leagueIcon, league.PictureBody());
-    }
+    if (const Ref<LeagueData> league = GameCatalog::Get().FindLeague(profile.League()))
+        SetText(_leagueLabel, Text::ToUpper(league->Title()));
+    if (_leagueBadgeController) _leagueBadgeController->UpdateBadge(profile.League());
 
     const bool hide = HideMenuNewAlert();
     const User::PlayerInventory& inventory = profile.Inventory();

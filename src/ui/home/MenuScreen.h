@@ -5,6 +5,7 @@
 
 class BaseItem;
 class ChestDataItem;
+class LeagueBadgeController;
 class MixLevels;
 class PopupDialog;
 
@@ -76,7 +77,7 @@ private:
     Color _highlightIconColor = Color::White;
     Ref<Engine::SceneObject> _tutorialHandWeapons, _tutorialHandCharacters;
     Ref<Engine::SceneObject> _tutorialBlock, _tutorialBlockOpeningChar, _tutorialBlockOpeningWpn;
-    Ref<Engine::SceneObject> _leagueBadge;
+    Ref<LeagueBadgeController> _leagueBadgeController;
     bool _pendingRefresh = false;
 };
 

@@ -31,7 +31,19 @@ void LaguageSettings::PlayLanguageButtonSound() {
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
 }
 
+void LaguageSettings::OnCreated() {
+    Localization::LanguageChanged().Add(this, &LaguageSettings::ShowCurrentLanguage);
+}
+
+void LaguageSettings::OnDestroyed() {
+    Localization::LanguageChanged().Remove(this, &LaguageSettings::ShowCurrentLanguage);
+}
+
 void LaguageSettings::OnEnabled() {
+    ShowCurrentLanguage();
+}
+
+void LaguageSettings::ShowCurrentLanguage() {
     const auto& languages = _selectLanguage->Languages();
     const auto current = std::ranges::find(languages, Localization::CurrentLanguage(), &LanguageInfo::language);
     SetText(_label, _languageKey->GetLocalized(current == languages.end() ? std::string{} : current->display));

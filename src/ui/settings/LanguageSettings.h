@@ -22,9 +22,14 @@ class LaguageSettings final : public Engine::Component {
 
 public:
     void PlayLanguageButtonSound();
+    void OnCreated() override;
     void OnEnabled() override;
+    void OnDestroyed() override;
 
 private:
+    /// Also on a change of language, which inside a match leaves the popup open.
+    void ShowCurrentLanguage();
+
     Ref<Engine::Label> _label;
     /// A format with one place for the language's name.
     Ref<LocalizationKey> _languageKey;

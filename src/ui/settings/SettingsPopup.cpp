@@ -2,6 +2,7 @@
 
 #include "app/GameSettings.h"
 #include "app/services/FrameRateManager.h"
+#include "core/localization/LocalizationManager.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/ui/Button.h"
 #include "presentation/audio/MixLevels.h"
@@ -40,6 +41,20 @@ int SettingsPopup::HighestSelectableTier(bool shaderLevelDecides, int shaderLeve
     if (!shaderLevelDecides) return deviceTier;
     if (shaderLevel < 30) return 0;
     return shaderLevel < 45 ? 1 : 4;
+}
+
+void SettingsPopup::OnCreated() {
+    PopupWindow::OnCreated();
+    Vexlo::Modules::LocalizationManager::LanguageChanged().Add(this, &SettingsPopup::OnLanguageChanged);
+}
+
+void SettingsPopup::OnDestroyed() {
+    Vexlo::Modules::LocalizationManager::LanguageChanged().Remove(this, &SettingsPopup::OnLanguageChanged);
+    PopupWindow::OnDestroyed();
+}
+
+void SettingsPopup::OnLanguageChanged() {
+    RefreshQuality();
 }
 
 void SettingsPopup::OnStarted() {

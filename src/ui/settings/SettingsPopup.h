@@ -22,12 +22,17 @@ public:
     /// The highest tier a player may pick: on a phone of the one family it follows the shader level.
     static int HighestSelectableTier(bool shaderLevelDecides, int shaderLevel, int deviceTier);
 
+    void OnCreated() override;
     void OnStarted() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
     void OnQuitting() override { _isQuitting = true; }
 
 private:
     void ChangeQuality(int tier);
+    /// The tier's name is drawn from code, so a new language, chosen inside a match where the popup stays open, redraws
+    /// it.
+    void OnLanguageChanged();
 
     Ref<Engine::SceneObject> _bloodEnabledCheck;
     Ref<Engine::SceneObject> _frameRate30fps;

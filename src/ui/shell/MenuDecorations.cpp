@@ -59,8 +59,9 @@ void AnimatePlusAlpha::OnFrame() {
     _timer += Time::Delta();
     if (!_animating) {
         if (_timer < _delay) return;
+        // The flash begins on this frame, with this frame's time already spent.
         _animating = true;
-        _timer = 0;
+        _timer = Time::Delta();
     }
     const float alpha = std::lerp(_alphaRange.Min, _alphaRange.Max, std::clamp(_curve.Evaluate(_timer), 0.0f, 1.0f));
     _image->SetColor(Color::White.WithAlpha(alpha));

@@ -83,7 +83,7 @@ void NotificationQuest::ShowValue(int value) const {
 
 void NotificationQuest::Show(float delay) {
     GetObject().SetActive(true);
-    StartRoutine(Fill(delay + QuestFillPause));
+    StartRoutine(Fill(delay));
 }
 
 Routine NotificationQuest::Fill(float delay) {

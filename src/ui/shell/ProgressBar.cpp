@@ -147,12 +147,14 @@ void TextFieldIncrementor::Setup(int startValue, int endValue, float duration) {
 }
 
 void TextFieldIncrementor::OnFrame() {
-    if (_elapsed > _duration) {
+    if (_elapsed > _startDelay && _elapsed < _duration) {
+        // Written as a blend of both ends, so that whole numbers fall where the count has always put them.
+        const float value =
+            _elapsed * static_cast<float>(_to) / _duration + (1 - _elapsed / _duration) * static_cast<float>(_from);
+        SetNumber(_text, Math::TruncateToInt(value));
+    } else if (_elapsed > _duration) {
         SetNumber(_text, _to);
         SetEnabled(false);
-    } else if (_elapsed > _startDelay) {
-        const float value = Math::Lerp(static_cast<float>(_from), static_cast<float>(_to), _elapsed / _duration);
-        SetNumber(_text, Math::TruncateToInt(value));
     }
     _elapsed += Time::Delta();
 }

@@ -3,13 +3,13 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "ui/UiKit.h"
 
-DESCRIBE(TabButtonBase, FIELDS(_category), OPTIONAL(_background, _selectedColor, _normalColor), METHODS(Click))
+DESCRIBE(TabButtonBase, FIELDS(_category), OPTIONAL(_bg, _selectedColor, _unselectedColor), METHODS(SetTab))
 
-void TabButtonBase::Click() {
+void TabButtonBase::SetTab() {
     if (MenuAudioPlayer::IsValid()) MenuAudioPlayer::Instance()->ButtonGeneral();
     Notify();
 }
 
 void TabButtonBase::Selected(bool selected) {
-    if (_background) _background->SetColor(selected ? _selectedColor : _normalColor);
+    if (_bg) _bg->SetColor(selected ? _selectedColor : _unselectedColor);
 }

@@ -13,14 +13,14 @@ public:
     virtual void SelectTab(T tab) = 0;
 };
 
-/// A tab's button. A tap tells the nearest listener among its parents, and plays the button sound; being selected
-/// only changes its background colour.
+/// A tab's button. A tap tells the nearest listener on its object or among its parents, and plays the button sound;
+/// being selected only changes its background colour.
 class TabButtonBase : public Engine::Component {
     ENGINE_COMPONENT(TabButtonBase)
 
 public:
     /// Bound to the button's click.
-    void Click();
+    void SetTab();
     virtual void Selected(bool selected);
 
 protected:
@@ -29,8 +29,8 @@ protected:
 
 private:
     int _category = 0;
-    Ref<Engine::Image> _background;
-    Color _selectedColor = Color::White, _normalColor = Color::White;
+    Ref<Engine::Image> _bg;
+    Color _selectedColor = Color::White, _unselectedColor = Color::White;
 };
 
 template <class T> class TabButton : public TabButtonBase {
@@ -39,7 +39,7 @@ public:
 
 protected:
     void Notify() override {
-        for (Ref<Engine::SceneObject> above = GetObject().Parent(); above; above = above->Parent())
+        for (Ref<Engine::SceneObject> above = GetObject(); above; above = above->Parent())
             for (Engine::Component* component : above->ComponentList())
                 if (auto* listener = dynamic_cast<ITabListener<T>*>(component)) return listener->SelectTab(Category());
     }

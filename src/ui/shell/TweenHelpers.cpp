@@ -11,11 +11,21 @@ DESCRIBE(TweenPadding, FIELDS(from, to))
 DESCRIBE(ActiveTweens)
 DESCRIBE(ResetTweenOnEnable)
 
+void TweenPadding::OnCreated() {
+    Tweener::OnCreated();
+    cachedTransform();
+}
+
+LayoutRect& TweenPadding::cachedTransform() {
+    if (!mRect) mRect = LayoutRect::Of(GetObject());
+    return *mRect;
+}
+
 void TweenPadding::OnUpdate(float factor, bool) {
     const auto blend = [&](float Padding::* side, float current) {
         return from.*side == to.*side ? current : Math::LerpUnclamped(from.*side, to.*side, factor);
     };
-    LayoutRect& rect = LayoutRect::Of(GetObject());
+    LayoutRect& rect = cachedTransform();
     const Vector2 lowerLeft = rect.LowerLeftOffset();
     const Vector2 upperRight = rect.UpperRightOffset();
     rect.SetLowerLeftOffset({blend(&Padding::Left, lowerLeft.x), blend(&Padding::Bottom, lowerLeft.y)});

@@ -1,6 +1,10 @@
 #pragma once
 #include "engine/ui/Tweener.h"
 
+namespace Engine {
+class LayoutRect;
+}
+
 /// Animates how far a rectangle's edges lie inside its anchors. A side whose two values are equal is left alone.
 class TweenPadding final : public Engine::Tweener {
     ENGINE_COMPONENT(TweenPadding)
@@ -13,8 +17,15 @@ public:
 
     Padding from, to;
 
+    /// The object's rectangle, looked up again should it have gone.
+    Engine::LayoutRect& cachedTransform();
+
+    void OnCreated() override;
+
 private:
     void OnUpdate(float factor, bool isFinished) override;
+
+    Ref<Engine::LayoutRect> mRect;
 };
 
 /// Plays the tweeners under a toggle forward while it is on, and in reverse while it is off.

@@ -101,10 +101,10 @@ bool WindowBase::IsAnimating() const {
 void WindowBase::CheckAnimationEnd() {
     if (IsAnimating()) return;
     if (std::exchange(_playingIntro, false)) {
-        FinishedIntroAnimation.Raise();
+        RaiseFinishedIntroAnimation();
     } else if (std::exchange(_playingOutro, false)) {
         HideContent();
-        FinishedOutroAnimation.Raise();
+        RaiseFinishedOutroAnimation();
     }
 }
 

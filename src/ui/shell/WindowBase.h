@@ -35,6 +35,8 @@ protected:
     virtual void PlayIntro();
     virtual void PlayOutro();
     virtual void CheckAnimationEnd();
+    void RaiseFinishedIntroAnimation() { FinishedIntroAnimation.Raise(); }
+    void RaiseFinishedOutroAnimation() { FinishedOutroAnimation.Raise(); }
 
 private:
     using Tweeners = std::vector<Ref<Engine::Tweener>>;

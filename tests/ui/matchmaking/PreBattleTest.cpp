@@ -1,9 +1,13 @@
 #include "core/TutorialSteps.h"
 #include "data/ContentKey.h"
+#include "data/EventHub.h"
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Scenes.h"
 #include "support/OfflineMenu.h"
+#include "ui/loadout/LoadoutMenuItem.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
 #include "ui/shell/NotificationManager.h"
@@ -55,6 +59,18 @@ TEST_F(PreBattle, ALoadoutBoughtBeforeARestartIsTheOneFilled) {
     profile.Tutorial().SetFinishedSteps(finished);
 
     EXPECT_EQ(Open()->NewLoadoutIndex(), 1);
+    TakeFaults();
+}
+
+TEST_F(PreBattle, TheLastOwnedLoadoutOpensOnceHoweverOftenItChanges) {
+    auto& loadouts = App::PrivateUser()->GetLoadouts();
+    while (std::ssize(loadouts) < GameCatalog::Rules().global.maxLoadouts)
+        loadouts.push_back(User::Loadout::CreateEmpty());
+    Open();
+    const auto cards = Engine::Scenes::FindComponents<LoadoutMenuItem>();
+    ASSERT_EQ(std::ssize(cards), std::ssize(loadouts)) << "no buy card once every loadout is owned";
+    for (int change = 0; change < 3; ++change) App::GetEventHub()->LoadoutChanged.Raise(std::ssize(loadouts) - 1);
+    for (const Ref<LoadoutMenuItem>& card : cards) EXPECT_EQ(card->EventLoadoutSelected.Count(), 1);
     TakeFaults();
 }
 
