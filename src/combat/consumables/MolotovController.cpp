@@ -83,8 +83,9 @@ void MolotovController::ReportBurns() {
     _damages.clear();
 }
 
-void MolotovController::WillDestroy(bool) {
-    if (_molotovFire) _molotovFire->Clear();
+void MolotovController::WillDestroy(bool isQuitting) {
+    // Flames and their sound go with the scene.
+    if (!isQuitting && _molotovFire) _molotovFire->Clear();
 }
 
 void MolotovController::WriteSyncState(NetworkWriter& writer, bool initial) {
