@@ -62,14 +62,6 @@ struct Abilities : OfflineMatch {
         return rocket;
     }
 
-    /// Stands the player `metres` away from the point, and aims at it.
-    static void AimFrom(PlayerController& player, Vector3 target, float metres) {
-        const Vector3 position = (target + Vector3::Back * metres).WithY(0);
-        Place(player, position, 0);
-        StepFrames();
-        const float pitch = Quaternion::LookRotation(target - player.ShootPoint()->Position()).EulerAngles().x;
-        Place(player, position, 0, pitch);
-    }
     static void Revive(PlayerController& player) {
         if (player.IsAlive()) return;
         player.RespawnNow();
