@@ -1,5 +1,9 @@
+#include "combat/weapons/Projectile.h"
+#include "engine/scene/Scenes.h"
 #include "player/health/Health.h"
+
 #include "support/OfflineMatch.h"
+#include <functional>
 
 using namespace Engine;
 
@@ -50,5 +54,31 @@ TEST_F(Weapons, ShotsLoseDamageWithDistanceAndGainItFromTheHerosSynergy) {
         // The chest is a little nearer than the body's centre.
         EXPECT_NEAR(ShotFrom(hero, "pump-shotgun", metres, scoped), expected, 6);
         human->GetHealth()->SetCurrentHealth(human->GetHealth()->MaxHealth());
+    }
+}
+
+TEST_F(Weapons, ARocketInFlightGoesWithTheWeaponThatFiredIt) {
+    // It would fly on for seconds. Respawning arms the player anew.
+    const std::pair<const char*, std::function<void(PlayerController&)>> ends[] = {
+        {"leaves", [](PlayerController& shooter) { DestroyNow(shooter.GetObject()); }},
+        {"respawns",
+         [](PlayerController& shooter) {
+             shooter.Kill();
+             StepFrames();
+             shooter.RespawnNow();
+         }},
+    };
+    for (const auto& [end, make] : ends) {
+        SCOPED_TRACE(end);
+        const Ref<PlayerController> shooter =
+            AddDummy(Team::B, Open + Vector3::Right * 6, {MakeLoadout("rockets", "rocket-launcher")});
+        Place(*shooter, Open + Vector3::Right * 6, 90, -70);
+        shooter->InjectInput(UserInput{.Fire = true});
+        ASSERT_TRUE(StepUntil([] { return !Scenes::FindComponents<Projectile>().empty(); }, 3)) << "it never fired";
+        shooter->InjectInput(UserInput{});
+        make(*shooter);
+        StepFrames(2);
+        EXPECT_TRUE(Scenes::FindComponents<Projectile>().empty()) << "its rocket flies on";
+        if (shooter) DestroyNow(shooter->GetObject());
     }
 }
