@@ -9,6 +9,9 @@
 #include "data/ContentKey.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/assets/Resources.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "player/health/Damageable.h"
@@ -127,6 +130,28 @@ TEST_F(Abilities, APoisonCloudKeepsItsCastersSideAndEndsAfterTheCasterHasLeft) {
     EXPECT_TRUE(StepUntil([&] { return HealthOf(enemy) < enemyHealth; }, 5)) << "the enemy in it is not hurt";
     EXPECT_EQ(HealthOf(human), humanHealth);
     EXPECT_TRUE(StepUntil([&] { return !gas; }, 10)) << "it outlives its time";
+}
+
+TEST_F(Abilities, OneWhoJoinsAfterAMolotovBurstSeesItsFire) {
+    for (const bool burst : {false, true}) {
+        SCOPED_TRACE(burst ? "after the burst" : "in flight");
+        const Ref<ConsumableControllerBase> bottle = Use<ConsumableControllerBase>("molotov", human);
+        const auto hasBurst = [](Ref<ConsumableControllerBase> molotov) {
+            return molotov->GetComponent<RigidBody>()->IsKinematic();
+        };
+        if (burst) ASSERT_TRUE(StepUntil([&] { return hasBurst(bottle); }, 5));
+
+        NetworkWriter state;
+        bottle->WriteSyncState(state, true);
+        const Ref<ConsumableControllerBase> copy =
+            Instantiate(Item("molotov")->Data()->ConsumableTemplate())->GetComponent<ConsumableControllerBase>();
+        NetworkReader reader(state.Bytes());
+        copy->ReadSyncState(reader, true);
+        EXPECT_EQ(hasBurst(copy), burst);
+        EXPECT_TRUE(copy->GetObject().Position().IsNear(bottle->GetObject().Position()));
+        DestroyNow(copy->GetObject());
+        DestroyNow(bottle->GetObject());
+    }
 }
 
 TEST_F(Abilities, ASentryGunsHitsNeverTakeChargeAway) {

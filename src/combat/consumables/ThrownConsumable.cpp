@@ -58,19 +58,24 @@ void ThrownConsumable::OnContactBegan(const Contact& contact) {
 
 void ThrownConsumable::WriteSyncState(NetworkWriter& writer, bool initial) {
     ConsumableControllerBase::WriteSyncState(writer, initial);
-    if (initial) writer.Write(_rigidBody->Spin(), GetObject().Forward());
+    if (initial) {
+        writer.Write(_rigidBody->Spin());
+        WriteLaunchState(writer);
+    }
     writer.Write(_rigidBody->Velocity(), _rigidBody->Position());
 }
 
 void ThrownConsumable::ReadSyncState(NetworkReader& reader, bool initial) {
     ConsumableControllerBase::ReadSyncState(reader, initial);
     Vector3 spin;
-    Vector3 forward;
-    if (initial) reader.Read(spin, forward);
+    if (initial) {
+        reader.Read(spin);
+        ReadLaunchState(reader);
+    }
     reader.Read(_currentVelocity, _currentPosition);
     _lastSyncTime = Time::RealNow();
     if (!initial) return;
-    GetObject().SetPose(_currentPosition, Quaternion::LookRotation(forward));
+    GetObject().SetPosition(_currentPosition);
     _rigidBody->SetVelocity(_currentVelocity);
     _rigidBody->SetSpin(spin);
 }
