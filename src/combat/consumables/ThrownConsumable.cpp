@@ -5,6 +5,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Time.h"
 #include "player/controller/PlayerController.h"
 
@@ -26,6 +27,8 @@ void ThrownConsumable::OnCreated() {
 void ThrownConsumable::Initialize(const ConsumableDataItem&, PlayerController& caster) {
     const SceneObject& eye = *caster.ShootPoint();
     GetObject().SetPose(eye.Position() + eye.Forward() * ReleaseDistance, eye.Rotation());
+    // No streak from where the template stood.
+    if (const Ref<TrailRenderer> trail = GetComponentInChildren<TrailRenderer>()) trail->Clear();
     GetObject().SetLayer(Utils::GetTeamProjectileLayer(GetTeam()));
     _rigidBody->SetVelocity((eye.Forward() + Vector3::Up * Loft).Normalized() * _speed);
     _rigidBody->SetSpin(LaunchSpin(caster));
