@@ -132,25 +132,29 @@ TEST_F(Abilities, APoisonCloudKeepsItsCastersSideAndEndsAfterTheCasterHasLeft) {
     EXPECT_TRUE(StepUntil([&] { return !gas; }, 10)) << "it outlives its time";
 }
 
-TEST_F(Abilities, OneWhoJoinsAfterAMolotovBurstSeesItsFire) {
-    for (const bool burst : {false, true}) {
-        SCOPED_TRACE(burst ? "after the burst" : "in flight");
-        const Ref<ConsumableControllerBase> bottle = Use<ConsumableControllerBase>("molotov", human);
+TEST_F(Abilities, OneWhoJoinsSeesAThrownConsumableWhereItIs) {
+    // A molotov's fire is lit where its bottle burst.
+    for (const auto& [key, burst] :
+         {std::pair{"molotov", false}, {"molotov", true}, {"grenade", false}, {"knife", false}}) {
+        SCOPED_TRACE(std::string(key) + (burst ? " after the burst" : " in flight"));
+        const Ref<ConsumableControllerBase> thrown = Use<ConsumableControllerBase>(key, human);
         const auto hasBurst = [](Ref<ConsumableControllerBase> molotov) {
             return molotov->GetComponent<RigidBody>()->IsKinematic();
         };
-        if (burst) ASSERT_TRUE(StepUntil([&] { return hasBurst(bottle); }, 5));
+        if (burst) ASSERT_TRUE(StepUntil([&] { return hasBurst(thrown); }, 5));
 
         NetworkWriter state;
-        bottle->WriteSyncState(state, true);
+        thrown->WriteSyncState(state, true);
         const Ref<ConsumableControllerBase> copy =
-            Instantiate(Item("molotov")->Data()->ConsumableTemplate())->GetComponent<ConsumableControllerBase>();
+            Instantiate(Item(key)->Data()->ConsumableTemplate())->GetComponent<ConsumableControllerBase>();
         NetworkReader reader(state.Bytes());
         copy->ReadSyncState(reader, true);
         EXPECT_EQ(hasBurst(copy), burst);
-        EXPECT_TRUE(copy->GetObject().Position().IsNear(bottle->GetObject().Position()));
+        EXPECT_TRUE(copy->GetObject().Position().IsNear(thrown->GetObject().Position()));
+        EXPECT_TRUE(copy->GetComponent<RigidBody>()->Velocity().IsNear(thrown->GetComponent<RigidBody>()->Velocity()));
+        EXPECT_EQ(copy->OwnerId(), thrown->OwnerId());
         DestroyNow(copy->GetObject());
-        DestroyNow(bottle->GetObject());
+        DestroyNow(thrown->GetObject());
     }
 }
 
