@@ -33,7 +33,7 @@ constexpr float RunFollowRate = 10;
 constexpr float StandFollowRate = 50;
 } // namespace
 
-Ref<PlayerController> Walker::FindNearestLiving(Team team, Vector3 position) {
+Ref<PlayerController> Walker::FindNewTarget(Team team, Vector3 position) {
     Ref<PlayerController> nearest;
     float nearestDistance = Math::MaxFloat;
     for (const Ref<PlayerController> player : MatchManager::GetPlayersByTeamList(team)) {
@@ -82,7 +82,7 @@ void Walker::Retarget() {
     _refreshPathTimer += Step;
     if (_refreshPathTimer < RetargetSeconds) return;
     _refreshPathTimer = 0;
-    if (!_target || !_target->IsAlive()) _target = FindNearestLiving(_enemyTeam, _body->Position());
+    if (!_target || !_target->IsAlive()) _target = FindNewTarget(_enemyTeam, _body->Position());
     if (_target) {
         CalculatePath();
         _state = State::Seeking;

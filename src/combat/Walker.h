@@ -24,7 +24,7 @@ public:
     enum class State : int32_t { None, Searching, Seeking, Jumping };
 
     /// The living player of that team who is nearest; empty when there is none.
-    static Ref<PlayerController> FindNearestLiving(Team team, Vector3 position);
+    static Ref<PlayerController> FindNewTarget(Team team, Vector3 position);
 
     /// Stands the body on the ground `spawnOffset.z` metres along the caster's aim and `spawnOffset.x` to its left.
     void FindGoodPos(const PlayerController& caster, Vector3 spawnOffset);

@@ -9,6 +9,9 @@
 #include "data/ContentKey.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/assets/Resources.h"
+#include "engine/net/NetworkReader.h"
+#include "engine/net/NetworkWriter.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "player/health/Damageable.h"
@@ -62,14 +65,6 @@ struct Abilities : OfflineMatch {
         return rocket;
     }
 
-    /// Stands the player `metres` away from the point, and aims at it.
-    static void AimFrom(PlayerController& player, Vector3 target, float metres) {
-        const Vector3 position = (target + Vector3::Back * metres).WithY(0);
-        Place(player, position, 0);
-        StepFrames();
-        const float pitch = Quaternion::LookRotation(target - player.ShootPoint()->Position()).EulerAngles().x;
-        Place(player, position, 0, pitch);
-    }
     static void Revive(PlayerController& player) {
         if (player.IsAlive()) return;
         player.RespawnNow();
@@ -135,6 +130,32 @@ TEST_F(Abilities, APoisonCloudKeepsItsCastersSideAndEndsAfterTheCasterHasLeft) {
     EXPECT_TRUE(StepUntil([&] { return HealthOf(enemy) < enemyHealth; }, 5)) << "the enemy in it is not hurt";
     EXPECT_EQ(HealthOf(human), humanHealth);
     EXPECT_TRUE(StepUntil([&] { return !gas; }, 10)) << "it outlives its time";
+}
+
+TEST_F(Abilities, OneWhoJoinsSeesAThrownConsumableWhereItIs) {
+    // A molotov's fire is lit where its bottle burst.
+    for (const auto& [key, burst] :
+         {std::pair{"molotov", false}, {"molotov", true}, {"grenade", false}, {"knife", false}}) {
+        SCOPED_TRACE(std::string(key) + (burst ? " after the burst" : " in flight"));
+        const Ref<ConsumableControllerBase> thrown = Use<ConsumableControllerBase>(key, human);
+        const auto hasBurst = [](Ref<ConsumableControllerBase> molotov) {
+            return molotov->GetComponent<RigidBody>()->IsKinematic();
+        };
+        if (burst) ASSERT_TRUE(StepUntil([&] { return hasBurst(thrown); }, 5));
+
+        NetworkWriter state;
+        thrown->WriteSyncState(state, true);
+        const Ref<ConsumableControllerBase> copy =
+            Instantiate(Item(key)->Data()->ConsumableTemplate())->GetComponent<ConsumableControllerBase>();
+        NetworkReader reader(state.Bytes());
+        copy->ReadSyncState(reader, true);
+        EXPECT_EQ(hasBurst(copy), burst);
+        EXPECT_TRUE(copy->GetObject().Position().IsNear(thrown->GetObject().Position()));
+        EXPECT_TRUE(copy->GetComponent<RigidBody>()->Velocity().IsNear(thrown->GetComponent<RigidBody>()->Velocity()));
+        EXPECT_EQ(copy->OwnerId(), thrown->OwnerId());
+        DestroyNow(copy->GetObject());
+        DestroyNow(thrown->GetObject());
+    }
 }
 
 TEST_F(Abilities, ASentryGunsHitsNeverTakeChargeAway) {

@@ -1,8 +1,11 @@
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "player/health/Damageable.h"
+#include "player/input/InputManager.h"
 #include "player/view/CameraShaker.h"
 #include "player/view/HeadBobController.h"
 #include "player/view/PerspectiveControl.h"
+#include "player/view/PlayerArmsModel.h"
 #include "player/view/PlayerModel.h"
 #include "player/view/Ragdoll.h"
 #include "support/OfflineMatch.h"
@@ -21,7 +24,33 @@ struct PlayerViews : OfflineMatch {
     }
 };
 
+/// What the first-person arms draw of themselves and the weapon they hold.
+int VisibleInHands(const PlayerController& player) {
+    return static_cast<int>(std::ranges::count_if(
+        player.GetPerspectiveControl()->PlayerArms()->GetObject().GetComponentsInChildren<Renderer>(),
+        [](const Ref<Renderer> renderer) { return renderer->IsActiveAndEnabled(); }));
+}
+
 } // namespace
+
+TEST_F(PlayerViews, ASnipersScopeHidesTheHandsAndTheRifle) {
+    // A rifle's plain sight keeps the weapon in view.
+    for (const auto& [weapon, hides] :
+         {std::pair{"marksman", true}, {"scout-rifle", true}, {"railgun", true}, {"carbine", false}}) {
+        SCOPED_TRACE(weapon);
+        Equip(MakeLoadout("rockets", weapon));
+        StepFrames(2);
+        const int unscoped = VisibleInHands(*human);
+        ASSERT_GT(unscoped, 0);
+        InputManager::Instance()->ToggleScope();
+        StepFrames();
+        ASSERT_TRUE(InputManager::GetIsScoped());
+        EXPECT_EQ(VisibleInHands(*human), hides ? 0 : unscoped);
+        InputManager::Instance()->ToggleScope();
+        StepFrames();
+        EXPECT_EQ(VisibleInHands(*human), unscoped) << "the hands stay hidden";
+    }
+}
 
 TEST_F(PlayerViews, EveryHeroFallsWhereItDiedAndStandsAgain) {
     for (const char* hero :

@@ -68,6 +68,15 @@ void OfflineMatch::Place(PlayerController& player, Vector3 position, float yaw, 
     player.ForceState({.Position = position, .Rotation = {yaw, pitch}, .Grounded = true});
 }
 
+void OfflineMatch::AimFrom(PlayerController& player, Vector3 target, float metres, Vector3 side) {
+    const Vector3 position = (target + side * metres).WithY(0);
+    const float yaw = Quaternion::LookRotation(-side).EulerAngles().y;
+    Place(player, position, yaw);
+    StepFrames();
+    const float pitch = Quaternion::LookRotation(target - player.ShootPoint()->Position()).EulerAngles().x;
+    Place(player, position, yaw, pitch);
+}
+
 void OfflineMatch::Equip(std::shared_ptr<User::Loadout> loadout) {
     human->UserProfile()->publicProfile->loadouts.at(0) = std::move(loadout);
     human->SetCharacterAndWeapon(0, true);

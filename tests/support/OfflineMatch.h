@@ -21,6 +21,8 @@ protected:
     static Ref<PlayerController> AddDummy(Team team, Vector3 position,
                                           std::vector<std::shared_ptr<User::Loadout>> loadouts = {MakeLoadout()});
     static void Place(PlayerController& player, Vector3 position, float yaw, float pitch = 0);
+    /// Stands the player `metres` away from the point, on the given side of it, and aims at it.
+    static void AimFrom(PlayerController& player, Vector3 target, float metres, Vector3 side = Vector3::Back);
     /// Gives the human another first loadout, at once.
     void Equip(std::shared_ptr<User::Loadout> loadout);
 

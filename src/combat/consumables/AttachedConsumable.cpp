@@ -32,7 +32,7 @@ void AttachedConsumable::OnLateFrame() {
     if (_particle) _particle->GetObject().SetPosition(GetObject().Position());
 }
 
-void AttachedConsumable::SetupVisual() {
+void AttachedConsumable::PerformSetLocalLook() {
     const Ref<PlayerController> caster = GetOwner();
     if (!caster) return;
     _isLocalPlayer = caster->IsLocalHuman();
@@ -58,7 +58,10 @@ void AttachedConsumable::SetScreenEffect(bool shown) const {
 }
 
 void AttachedConsumable::WillDestroy(bool isQuitting) {
-    if (isQuitting) return;
+    if (!isQuitting) PerformFinishFieldEffect();
+}
+
+void AttachedConsumable::PerformFinishFieldEffect() {
     if (_isLocalPlayer) SetScreenEffect(false);
     if (!_particle) return;
     _particle->Stop();

@@ -29,7 +29,10 @@ protected:
     virtual void ShowToOthers(PlayerController& caster);
 
 private:
-    void SetupVisual() final;
+    void SetupVisual() final { PerformSetLocalLook(); }
+    void PerformSetLocalLook();
+    /// Ends what the caster sees, or lets the others' effect fade out.
+    void PerformFinishFieldEffect();
     void SetScreenEffect(bool shown) const;
 
     /// What the others see. It lingers for a moment after the end.

@@ -49,7 +49,7 @@ void ConsumableControllerBase::OnPhysicsStep() {
     if (!HasAuthority()) return;
     _lifeShare = ComputeLifeTime();
     MarkDirty();
-    if (_lifeShare <= 0) End();
+    CheckTimeout();
 }
 
 float ConsumableControllerBase::ComputeLifeTime() {

@@ -29,6 +29,10 @@ public:
     float Timer() const { return _lifeShare; }
     /// Takes that share off the time left; 1 ends it at the next physics step.
     void ReduceTime(float percent) { _timer -= _timer * percent; }
+    /// Ends it, once, when its life is over.
+    void CheckTimeout() {
+        if (_lifeShare <= 0) End();
+    }
 
     void OnCreated() override;
     void OnStarted() override;

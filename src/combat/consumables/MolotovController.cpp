@@ -46,6 +46,7 @@ void MolotovController::RpcExplodeNow(Vector3 position) {
 }
 
 void MolotovController::CreateFire() {
+    _exploded = true;
     _rigidBody->SetKinematic(true);
     _molotovFire.emplace(GetObject().Position(), _fire, audioPlayer, IsShown());
     if (!_molotovFire->FloodFillStart()) ReduceTime(1);
@@ -83,16 +84,20 @@ void MolotovController::ReportBurns() {
     _damages.clear();
 }
 
-void MolotovController::WillDestroy(bool) {
-    if (_molotovFire) _molotovFire->Clear();
+void MolotovController::WillDestroy(bool isQuitting) {
+    // Flames and their sound go with the scene.
+    if (!isQuitting && _molotovFire) _molotovFire->Clear();
 }
 
-void MolotovController::WriteSyncState(NetworkWriter& writer, bool initial) {
-    ThrownConsumable::WriteSyncState(writer, initial);
-    if (initial) writer.Write(_molotovFire.has_value());
+void MolotovController::WriteLaunchState(NetworkWriter& writer) const {
+    writer.Write(_exploded);
+}
+
+void MolotovController::ReadLaunchState(NetworkReader& reader) {
+    _exploded = reader.ReadBool();
 }
 
 void MolotovController::ReadSyncState(NetworkReader& reader, bool initial) {
     ThrownConsumable::ReadSyncState(reader, initial);
-    if (initial && reader.ReadBool()) RpcExplodeNow(GetObject().Position());
+    if (initial && _exploded) RpcExplodeNow(GetObject().Position());
 }

@@ -13,13 +13,15 @@ class MolotovController final : public ThrownConsumable {
 
 public:
     void OnPhysicsStep() override;
-    void WriteSyncState(Engine::NetworkWriter& writer, bool initial) override;
     void ReadSyncState(Engine::NetworkReader& reader, bool initial) override;
 
 private:
     void Initialize(const ConsumableDataItem& item, PlayerController& caster) override;
     void OnStruck(const Engine::Contact& contact) override;
     void WillDestroy(bool isQuitting) override;
+    /// Whether it has burst, for one who joins later.
+    void WriteLaunchState(Engine::NetworkWriter& writer) const override;
+    void ReadLaunchState(Engine::NetworkReader& reader) override;
 
     void ServerExplode();
     void RpcExplodeNow(Vector3 position);
@@ -36,6 +38,8 @@ private:
     float _airDuration = 0;
     /// Once the bottle has burst.
     std::optional<MolotovFire> _molotovFire;
+    /// It has burst. A client that joins later learns it from the first state, and lights the fire there.
+    bool _exploded = false;
     /// What each victim has taken since the thrower was last told.
     OrderedMap<Ref<Damageable>, float> _damages;
     float _showDamageTimer = 0;

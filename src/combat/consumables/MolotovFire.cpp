@@ -36,9 +36,13 @@ bool MolotovFire::IsUsable(Node node) const {
     return node.i >= 1 && node.i < _settings.resolution && node.j >= 1 && node.j < _settings.resolution;
 }
 
-bool MolotovFire::FloodFillStart() {
+void MolotovFire::ComputeExplosionPos() {
     if (const auto ground = Physics::CastRay(_origin, Vector3::Down, GroundSearchDepth, _settings.fireMask))
         _offset.y = _settings.heightOffset + ground->point.y + _regionSize / 2;
+}
+
+bool MolotovFire::FloodFillStart() {
+    ComputeExplosionPos();
     const Node middle{_settings.resolution / 2, _settings.resolution / 2};
     if (_audioPlayer) _audioPlayer->PlayEmitterAudio();
     _fillQueue.push_back(middle);
@@ -59,15 +63,18 @@ void MolotovFire::FloodFillStep() {
 }
 
 bool MolotovFire::CanPlaceFire(Node from, Node to) const {
-    return !_regions[IndexOf(to)] &&
-           !Physics::CastRay(GetPos(from), GetPos(to) - GetPos(from), _regionSize, _settings.fireMask);
+    return !_regions[IndexOf(to)].onFire && CanExpandDirRay(from, to);
+}
+
+bool MolotovFire::CanExpandDirRay(Node from, Node to) const {
+    return !Physics::CastRay(GetPos(from), GetPos(to) - GetPos(from), _regionSize, _settings.fireMask);
 }
 
 bool MolotovFire::PlaceFire(Node node) {
     const auto ground =
         Physics::CastRay(GetPos(node), Vector3::Down, _settings.maxFallHeight + _regionSize, _settings.fireMask);
     if (!ground) return false;
-    _regions[IndexOf(node)] = ground->point.y;
+    _regions[IndexOf(node)] = {.onFire = true, .height = ground->point.y};
     if (_visualActive) _placedFire.push_back(Instantiate(_settings.flame, ground->point, Quaternion::Identity));
     return true;
 }
@@ -76,8 +83,8 @@ bool MolotovFire::IsOnFire(Vector3 position) const {
     const Vector3 cells = (position - _offset) / _regionSize;
     const Node node{Math::RoundToInt(cells.x), Math::RoundToInt(cells.z)};
     if (!IsUsable(node)) return false;
-    const std::optional<float> ground = _regions[IndexOf(node)];
-    return ground && std::abs(position.y - *ground) < _settings.heightOffset;
+    const FireNode& cell = _regions[IndexOf(node)];
+    return cell.onFire && std::abs(position.y - cell.height) < _settings.heightOffset;
 }
 
 void MolotovFire::Clear() {

@@ -39,14 +39,23 @@ public:
     void Clear();
 
 private:
+    struct FireNode {
+        bool onFire = false;
+        /// Of the ground where it burns.
+        float height = 0;
+    };
     struct Node {
         int i = 0, j = 0;
     };
 
+    /// Lays the grid just above the ground under the burst.
+    void ComputeExplosionPos();
     Vector3 GetPos(Node node) const;
     bool IsUsable(Node node) const;
     size_t IndexOf(Node node) const { return node.i + node.j * _settings.resolution; }
     bool CanPlaceFire(Node from, Node to) const;
+    /// Whether nothing of the level stands between the two cells.
+    bool CanExpandDirRay(Node from, Node to) const;
     bool PlaceFire(Node node);
 
     Settings _settings;
@@ -56,8 +65,7 @@ private:
     float _regionSize;
     /// Where the rays of cell (0, 0) start.
     Vector3 _offset;
-    /// The height of the ground in each cell that burns.
-    std::vector<std::optional<float>> _regions;
+    std::vector<FireNode> _regions;
     std::deque<Node> _fillQueue;
     std::vector<Ref<Engine::SceneObject>> _placedFire;
     int _iterations = 0;

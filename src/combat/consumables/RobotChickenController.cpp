@@ -11,7 +11,7 @@ DESCRIBE(RobotChickenController, FIELDS(_walker, _radius))
 void RobotChickenController::Initialize(const ConsumableDataItem& item, PlayerController& caster) {
     DeployedConsumable::Initialize(item, caster);
     const Team enemies = TeamUtils::GetEnemy(GetTeam());
-    _walker.Begin(enemies, Walker::FindNearestLiving(enemies, GetObject().Position()));
+    _walker.Begin(enemies, Walker::FindNewTarget(enemies, GetObject().Position()));
 }
 
 void RobotChickenController::FindGoodPos(const PlayerController& caster) {

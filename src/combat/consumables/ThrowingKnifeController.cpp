@@ -13,6 +13,16 @@ Vector3 ThrowingKnifeController::LaunchSpin(const PlayerController& caster) cons
     return caster.GetObject().Right() * SpinSpeed;
 }
 
+void ThrowingKnifeController::WriteLaunchState(Engine::NetworkWriter& writer) const {
+    writer.Write(GetObject().Forward());
+}
+
+void ThrowingKnifeController::ReadLaunchState(Engine::NetworkReader& reader) {
+    Vector3 forward;
+    reader.Read(forward);
+    GetObject().SetRotation(Quaternion::LookRotation(forward));
+}
+
 void ThrowingKnifeController::SetupVisual() {
     _hitFeedbackManager = Engine::Instantiate(_hitFeedback, GetObject());
 }

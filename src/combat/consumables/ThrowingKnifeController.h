@@ -13,6 +13,9 @@ private:
     Vector3 LaunchSpin(const PlayerController& caster) const override;
     void SetupVisual() override;
     void OnStruck(const Engine::Contact& contact) override;
+    /// The way it points, which it keeps as it tumbles.
+    void WriteLaunchState(Engine::NetworkWriter& writer) const override;
+    void ReadLaunchState(Engine::NetworkReader& reader) override;
     void WillDestroy(bool isQuitting) override;
     void CalculateDamage() const;
 

@@ -5,6 +5,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Time.h"
 #include "player/controller/PlayerController.h"
 
@@ -26,6 +27,8 @@ void ThrownConsumable::OnCreated() {
 void ThrownConsumable::Initialize(const ConsumableDataItem&, PlayerController& caster) {
     const SceneObject& eye = *caster.ShootPoint();
     GetObject().SetPose(eye.Position() + eye.Forward() * ReleaseDistance, eye.Rotation());
+    // No streak from where the template stood.
+    if (const Ref<TrailRenderer> trail = GetComponentInChildren<TrailRenderer>()) trail->Clear();
     GetObject().SetLayer(Utils::GetTeamProjectileLayer(GetTeam()));
     _rigidBody->SetVelocity((eye.Forward() + Vector3::Up * Loft).Normalized() * _speed);
     _rigidBody->SetSpin(LaunchSpin(caster));
@@ -58,19 +61,24 @@ void ThrownConsumable::OnContactBegan(const Contact& contact) {
 
 void ThrownConsumable::WriteSyncState(NetworkWriter& writer, bool initial) {
     ConsumableControllerBase::WriteSyncState(writer, initial);
-    if (initial) writer.Write(_rigidBody->Spin(), GetObject().Forward());
+    if (initial) {
+        writer.Write(_rigidBody->Spin());
+        WriteLaunchState(writer);
+    }
     writer.Write(_rigidBody->Velocity(), _rigidBody->Position());
 }
 
 void ThrownConsumable::ReadSyncState(NetworkReader& reader, bool initial) {
     ConsumableControllerBase::ReadSyncState(reader, initial);
     Vector3 spin;
-    Vector3 forward;
-    if (initial) reader.Read(spin, forward);
+    if (initial) {
+        reader.Read(spin);
+        ReadLaunchState(reader);
+    }
     reader.Read(_currentVelocity, _currentPosition);
     _lastSyncTime = Time::RealNow();
     if (!initial) return;
-    GetObject().SetPose(_currentPosition, Quaternion::LookRotation(forward));
+    GetObject().SetPosition(_currentPosition);
     _rigidBody->SetVelocity(_currentVelocity);
     _rigidBody->SetSpin(spin);
 }

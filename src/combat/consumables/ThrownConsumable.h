@@ -31,6 +31,9 @@ protected:
     virtual Vector3 LaunchSpin(const PlayerController& caster) const;
     /// It has touched something other than its thrower. On every copy.
     virtual void OnStruck(const Engine::Contact& contact) = 0;
+    /// What a subclass adds to the first state, after the spin.
+    virtual void WriteLaunchState(Engine::NetworkWriter& /*writer*/) const {}
+    virtual void ReadLaunchState(Engine::NetworkReader& /*reader*/) {}
 
     Ref<Engine::RigidBody> _rigidBody;
 

@@ -68,11 +68,12 @@ void UAVSentryController::Present() {
 }
 
 void UAVSentryController::WillDestroy(bool isQuitting) {
-    if (!isQuitting && _wallHack->Enabled()) SetEnemiesRevealed(false);
+    if (!isQuitting && _revealed) SetEnemiesRevealed(false);
     DeployedConsumable::WillDestroy(isQuitting);
 }
 
-void UAVSentryController::SetEnemiesRevealed(bool revealed) const {
+void UAVSentryController::SetEnemiesRevealed(bool revealed) {
+    _revealed = revealed;
     for (const Ref<PlayerController> enemy : MatchManager::GetPlayersByTeamList(TeamUtils::GetEnemy(GetTeam()))) {
         const Ref<PlayerModel> model = enemy ? enemy->GetPerspectiveControl()->GetPlayerModel() : nullptr;
         if (model && model->HasMaterialInRederers(_uavMaterial) != revealed)

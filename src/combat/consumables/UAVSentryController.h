@@ -35,10 +35,13 @@ private:
     void SetupVisual() override;
     void Present() override;
     void WillDestroy(bool isQuitting) override;
-    void SetEnemiesRevealed(bool revealed) const;
+    void SetEnemiesRevealed(bool revealed);
 
     Ref<Engine::Material> _uavMaterial;
     Ref<WallHack> _wallHack;
 
     float _checkEnemymaterialTimer = 0;
+    /// Whether this copy has shown the enemies through walls, so that its end must hide them again. Its team's
+    /// client may have had no player of its own yet when it started.
+    bool _revealed = false;
 };
