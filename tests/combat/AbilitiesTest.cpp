@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Time.h"
 #include "player/health/Damageable.h"
 #include "player/health/Health.h"
 #include "player/view/PerspectiveControl.h"
@@ -262,4 +263,25 @@ TEST_F(Abilities, WhatAConsumableLeftBehindEndsWhenItsCasterHasGone) {
             DestroyNow(left->GetObject());
         Revive(*enemy);
     }
+}
+
+TEST_F(Abilities, APoisonCloudOutlastsItsCastersDeathAndRespawnAndEndsOnTime) {
+    const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout("poison")});
+    Place(*caster, Open, 90);
+    UltimateManager& ultimate = *caster->GetUltimateManager();
+    ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime());
+    ultimate.ActivateUltimate();
+    const auto clouds = [] { return Scenes::FindComponents<PoisonGas>().size(); };
+    ASSERT_TRUE(StepUntil([&] { return clouds() == 1; }, 5)) << "no cloud";
+    const double dropped = Time::Now();
+
+    caster->GetHealth()->Kill();
+    StepFrames(10);
+    Revive(*caster);
+    ASSERT_TRUE(caster->IsAlive());
+    // The spread takes half a second before the cloud's thirty seconds begin.
+    EXPECT_TRUE(StepUntil([&] { return clouds() == 0 || Time::Now() - dropped > 30; }, 40));
+    EXPECT_EQ(clouds(), 1u) << "it went with its caster's life";
+    EXPECT_TRUE(StepUntil([&] { return clouds() == 0; }, 1)) << "it outlives its time";
+    EXPECT_TRUE(StepUntil([] { return !Scenes::FindObject("Fumes"); }, 3)) << "its fumes linger";
 }
