@@ -4,6 +4,7 @@
 #include "combat/consumables/RobotChickenController.h"
 #include "combat/ultimates/MiniRocketsUltimate.h"
 #include "combat/ultimates/PoisonUltimate.h"
+#include "combat/ultimates/ShurikenUltimate.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/ultimates/UltimateObject.h"
 #include "data/ContentKey.h"
@@ -284,4 +285,20 @@ TEST_F(Abilities, APoisonCloudOutlastsItsCastersDeathAndRespawnAndEndsOnTime) {
     EXPECT_EQ(clouds(), 1u) << "it went with its caster's life";
     EXPECT_TRUE(StepUntil([&] { return clouds() == 0; }, 1)) << "it outlives its time";
     EXPECT_TRUE(StepUntil([] { return !Scenes::FindObject("Fumes"); }, 3)) << "its fumes linger";
+}
+
+TEST_F(Abilities, ABladeStuckInTheGroundHurtsTheEnemyWhoStepsOnIt) {
+    const Vector3 spot = Open + Vector3::Right * 4;
+    const Ref<Shuriken> blade = Instantiate(Resources::Load<Shuriken>("ultimates/shuriken/blade"),
+                                            spot + Vector3::Up * 0.5f, Quaternion::Identity);
+    blade->Init(*human, Vector3::Down);
+    blade->Spawn();
+    ASSERT_TRUE(StepUntil([&] { return blade && blade->GetObject().Position().y < spot.y + 0.1f; }, 1));
+    StepFrames(5);
+    ASSERT_TRUE(blade) << "it did not stick";
+    const float full = HealthOf(enemy);
+
+    Place(*enemy, spot, 0);
+    EXPECT_TRUE(StepUntil([&] { return !blade; }, 0.5)) << "it ignores the enemy on it";
+    EXPECT_LT(HealthOf(enemy), full);
 }
