@@ -2,6 +2,7 @@
 #include "combat/consumables/ConsumableControllerBase.h"
 #include "combat/consumables/GameConsumableManager.h"
 #include "combat/consumables/RobotChickenController.h"
+#include "combat/ultimates/LaserUltimate.h"
 #include "combat/ultimates/MiniRocketsUltimate.h"
 #include "combat/ultimates/PoisonUltimate.h"
 #include "combat/ultimates/ShurikenUltimate.h"
@@ -10,6 +11,7 @@
 #include "data/ContentKey.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/assets/Resources.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
@@ -301,4 +303,44 @@ TEST_F(Abilities, ABladeStuckInTheGroundHurtsTheEnemyWhoStepsOnIt) {
     Place(*enemy, spot, 0);
     EXPECT_TRUE(StepUntil([&] { return !blade; }, 0.5)) << "it ignores the enemy on it";
     EXPECT_LT(HealthOf(enemy), full);
+}
+
+TEST_F(Abilities, TheLaserDroneStopsShortOfACeilingAndSinksNoFurtherThanTheFloor) {
+    struct Case {
+        std::optional<float> ceiling;
+        float top, bottom;
+    };
+    // The drone starts 2.62 m above its caster's feet and may rise 6 m. Without a ceiling it sinks back to its start,
+    // as the floor lies further below than that.
+    for (const Case& room : {Case{std::nullopt, 8.62f, 2.62f}, Case{4, 3.85f, 0.15f}}) {
+        SCOPED_TRACE(room.ceiling.value_or(0));
+        const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout("laser")});
+        Place(*caster, Open, 90);
+        Ref<SceneObject> ceiling;
+        if (room.ceiling) {
+            ceiling = SceneObject::Create("Ceiling");
+            ceiling->SetPosition(Open + Vector3::Up * (*room.ceiling + 0.5f));
+            ceiling->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+        }
+        UltimateManager& ultimate = *caster->GetUltimateManager();
+        ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime());
+        ultimate.ActivateUltimate();
+        Ref<LaserBomb> drone;
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(drone = Scenes::FindComponent<LaserBomb>()); }, 5))
+            << "no drone";
+
+        float top = 0, last = 0;
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                if (!drone) return true;
+                last = drone->GetObject().Position().y;
+                top = std::max(top, last);
+                return false;
+            },
+            20));
+        EXPECT_NEAR(top, room.top, 0.15f);
+        EXPECT_NEAR(last, room.bottom, 0.1f);
+        DestroyNow(caster->GetObject());
+        if (ceiling) DestroyNow(ceiling);
+    }
 }
