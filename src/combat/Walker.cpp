@@ -92,10 +92,14 @@ void Walker::Retarget() {
     }
 }
 
-void Walker::StandOnFeet() {
+std::optional<RayHit> Walker::FindFooting() const {
     const Vector3 origin =
         _collider->GetObject().Position() - Vector3::Up * (_collider->Height() / HeightPerProbeDepth);
-    const auto ground = Physics::CastRay(origin, Vector3::Down, _footHeight, _footMask, Triggers::Ignore);
+    return Physics::CastRay(origin, Vector3::Down, _footHeight, _footMask, Triggers::Ignore);
+}
+
+void Walker::StandOnFeet() {
+    const auto ground = FindFooting();
     _isGrounded = ground.has_value();
     _footPoint = ground ? ground->point : _body->Position();
     if (!ground) {
@@ -176,7 +180,8 @@ void Walker::FollowServer() {
     if (runs) {
         _body->SetRotation(Quaternion::Lerp(_body->Rotation(), _serverRotation, Step * TurnFollowRate));
         _runningParticles->Stop();
-    } else if (!_runningParticles->IsPlaying()) {
-        _runningParticles->Play();
+        return;
     }
+    if (!_runningParticles->IsPlaying()) _runningParticles->Play();
+    if (const auto ground = FindFooting()) _runningParticles->GetObject().SetPosition(ground->point);
 }

@@ -11,6 +11,7 @@ class CapsuleCollider;
 class NetworkReader;
 class NetworkWriter;
 class ParticleSystem;
+struct RayHit;
 } // namespace Engine
 class PlayerController;
 
@@ -48,6 +49,8 @@ public:
 private:
     void Retarget();
     void CalculatePath();
+    /// The ground under the feet, within reach of the foot spring.
+    std::optional<Engine::RayHit> FindFooting() const;
     void StandOnFeet();
     void FollowPath();
     void ShowDust() const;

@@ -2,8 +2,10 @@
 #include "combat/consumables/ConsumableControllerBase.h"
 #include "combat/consumables/GameConsumableManager.h"
 #include "combat/consumables/RobotChickenController.h"
+#include "combat/ultimates/LaserUltimate.h"
 #include "combat/ultimates/MiniRocketsUltimate.h"
 #include "combat/ultimates/PoisonUltimate.h"
+#include "combat/ultimates/ShurikenUltimate.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/ultimates/UltimateObject.h"
 #include "data/ContentKey.h"
@@ -11,9 +13,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
+#include "engine/physics/Colliders.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/scene/Time.h"
 #include "player/health/Damageable.h"
 #include "player/health/Health.h"
 #include "player/view/PerspectiveControl.h"
@@ -282,5 +286,82 @@ TEST_F(Abilities, WhatAConsumableLeftBehindEndsWhenItsCasterHasGone) {
         for (const Ref<ConsumableControllerBase> left : Scenes::FindComponents<ConsumableControllerBase>())
             DestroyNow(left->GetObject());
         Revive(*enemy);
+    }
+}
+
+TEST_F(Abilities, APoisonCloudOutlastsItsCastersDeathAndRespawnAndEndsOnTime) {
+    const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout("poison")});
+    Place(*caster, Open, 90);
+    UltimateManager& ultimate = *caster->GetUltimateManager();
+    ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime());
+    ultimate.ActivateUltimate();
+    const auto clouds = [] { return Scenes::FindComponents<PoisonGas>().size(); };
+    ASSERT_TRUE(StepUntil([&] { return clouds() == 1; }, 5)) << "no cloud";
+    const double dropped = Time::Now();
+
+    caster->GetHealth()->Kill();
+    StepFrames(10);
+    Revive(*caster);
+    ASSERT_TRUE(caster->IsAlive());
+    // The spread takes half a second before the cloud's thirty seconds begin.
+    EXPECT_TRUE(StepUntil([&] { return clouds() == 0 || Time::Now() - dropped > 30; }, 40));
+    EXPECT_EQ(clouds(), 1u) << "it went with its caster's life";
+    EXPECT_TRUE(StepUntil([&] { return clouds() == 0; }, 1)) << "it outlives its time";
+    EXPECT_TRUE(StepUntil([] { return !Scenes::FindObject("Fumes"); }, 3)) << "its fumes linger";
+}
+
+TEST_F(Abilities, ABladeStuckInTheGroundHurtsTheEnemyWhoStepsOnIt) {
+    const Vector3 spot = Open + Vector3::Right * 4;
+    const Ref<Shuriken> blade = Instantiate(Resources::Load<Shuriken>("ultimates/shuriken/blade"),
+                                            spot + Vector3::Up * 0.5f, Quaternion::Identity);
+    blade->Init(*human, Vector3::Down);
+    blade->Spawn();
+    ASSERT_TRUE(StepUntil([&] { return blade && blade->GetObject().Position().y < spot.y + 0.1f; }, 1));
+    StepFrames(5);
+    ASSERT_TRUE(blade) << "it did not stick";
+    const float full = HealthOf(enemy);
+
+    Place(*enemy, spot, 0);
+    EXPECT_TRUE(StepUntil([&] { return !blade; }, 0.5)) << "it ignores the enemy on it";
+    EXPECT_LT(HealthOf(enemy), full);
+}
+
+TEST_F(Abilities, TheLaserDroneStopsShortOfACeilingAndSinksNoFurtherThanTheFloor) {
+    struct Case {
+        std::optional<float> ceiling;
+        float top, bottom;
+    };
+    // The drone starts 2.62 m above its caster's feet and may rise 6 m. Without a ceiling it sinks back to its start,
+    // as the floor lies further below than that.
+    for (const Case& room : {Case{std::nullopt, 8.62f, 2.62f}, Case{4, 3.85f, 0.15f}}) {
+        SCOPED_TRACE(room.ceiling.value_or(0));
+        const Ref<PlayerController> caster = AddDummy(Team::A, Open, {MakeLoadout("laser")});
+        Place(*caster, Open, 90);
+        Ref<SceneObject> ceiling;
+        if (room.ceiling) {
+            ceiling = SceneObject::Create("Ceiling");
+            ceiling->SetPosition(Open + Vector3::Up * (*room.ceiling + 0.5f));
+            ceiling->AddComponent<BoxCollider>()->SetSize({10, 1, 10});
+        }
+        UltimateManager& ultimate = *caster->GetUltimateManager();
+        ultimate.AddUltimateTime(ultimate.UltimateCoolDownTime());
+        ultimate.ActivateUltimate();
+        Ref<LaserBomb> drone;
+        ASSERT_TRUE(StepUntil([&] { return static_cast<bool>(drone = Scenes::FindComponent<LaserBomb>()); }, 5))
+            << "no drone";
+
+        float top = 0, last = 0;
+        EXPECT_TRUE(StepUntil(
+            [&] {
+                if (!drone) return true;
+                last = drone->GetObject().Position().y;
+                top = std::max(top, last);
+                return false;
+            },
+            20));
+        EXPECT_NEAR(top, room.top, 0.15f);
+        EXPECT_NEAR(last, room.bottom, 0.1f);
+        DestroyNow(caster->GetObject());
+        if (ceiling) DestroyNow(ceiling);
     }
 }

@@ -9,25 +9,21 @@ DESCRIBE(LaserBeam, FIELDS(_lineRenderer, _particle, _enemyColor, _teamColor, au
 
 void LaserBeam::Init(Team ownerTeam) {
     _lineRenderer->SetColor(ownerTeam == MatchManager::Instance()->LocalPlayerTeam() ? _teamColor : _enemyColor);
-    Hide();
-}
-
-void LaserBeam::PointAt(Vector3 position) {
-    _lineRenderer->SetPoints({GetObject().Parent()->Position(), position});
-    _particle->SetPosition(position);
-    _lineRenderer->GetObject().SetActive(true);
-    SetSounding(true);
-}
-
-void LaserBeam::Hide() {
-    SetSounding(false);
     _lineRenderer->GetObject().SetActive(false);
+    audioIsPlaying = false;
 }
 
-void LaserBeam::SetSounding(bool sounding) {
-    if (std::exchange(audioIsPlaying, sounding) == sounding) return;
-    if (sounding)
-        audioPlayer->StartLaserShoot(_particle);
-    else
-        audioPlayer->StopLaserShoot(_particle);
+void LaserBeam::UpdateLaser(Vector3 position, bool renderLaser) {
+    // A hidden beam keeps its end, and its hum, where it last burnt.
+    if (renderLaser) {
+        _lineRenderer->SetPoints({GetObject().Parent()->Position(), position});
+        _particle->SetPosition(position);
+    }
+    _lineRenderer->GetObject().SetActive(renderLaser);
+    if (std::exchange(audioIsPlaying, true)) return;
+    audioPlayer->StartLaserShoot(_particle);
+}
+
+void LaserBeam::OnDestroyed() {
+    if (audioIsPlaying) audioPlayer->StopLaserShoot(_particle);
 }

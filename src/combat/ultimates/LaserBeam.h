@@ -13,15 +13,15 @@ class LaserBeam final : public Engine::Component {
     ENGINE_COMPONENT(LaserBeam)
 
 public:
+    /// Starts hidden.
     void Init(Team ownerTeam);
-    void PointAt(Vector3 position);
-    void Hide();
+    /// Each step of the drone's descent, with or without a target. Its hum starts with the first one, and lasts as long
+    /// as the beam.
+    void UpdateLaser(Vector3 position, bool renderLaser);
 
-    void OnDestroyed() override { SetSounding(false); }
+    void OnDestroyed() override;
 
 private:
-    void SetSounding(bool sounding);
-
     /// Its object is active while the beam has a target.
     Ref<Engine::LineRenderer> _lineRenderer;
     /// At the beam's end.

@@ -23,6 +23,8 @@ constexpr float Clearance = 0.15f;
 constexpr float BurnReach = 200;
 constexpr float BeamReach = 500;
 constexpr size_t BeamCount = 4;
+/// A beam starts this far above the drone's centre.
+constexpr float BeamLift = 1;
 constexpr float FollowRate = 5;
 
 bool IsExposed(Ref<PlayerController> enemy) {
@@ -31,11 +33,15 @@ bool IsExposed(Ref<PlayerController> enemy) {
 } // namespace
 
 void LaserUltimate::Fire() {
+    StartLasers();
+    StartRoutine(Recover(HudMark::Leave));
+}
+
+void LaserUltimate::StartLasers() {
     const Ref<LaserBomb> drone =
         Instantiate(_laserTemplate, _player->GetObject().TransformPoint(LaunchOffset), Quaternion::Euler(LaunchAngles));
     drone->Activate(*_player);
     drone->Spawn();
-    StartRoutine(Recover(HudMark::Leave));
 }
 
 // ---- The drone ----
@@ -97,7 +103,8 @@ void LaserBomb::Burn() {
 
 void LaserBomb::SpawnLaserBeams() {
     while (_laserBeams.size() < BeamCount) {
-        _laserBeams.push_back(Instantiate(_laser, GetObject()));
+        const Vector3 start = GetObject().Position() + Vector3::Up * BeamLift;
+        _laserBeams.push_back(Instantiate(_laser, start, Quaternion::Identity, GetObject()));
         _laserBeams.back()->Init(_casterTeam);
     }
 }
@@ -107,9 +114,9 @@ void LaserBomb::ShowBeams() {
     const MatchManager::Players& enemies = MatchManager::GetPlayersByTeamList(TeamUtils::GetEnemy(_casterTeam));
     for (size_t index = 0; index < BeamCount; ++index) {
         if (index >= enemies.size() || !IsExposed(enemies[index]))
-            _laserBeams[index]->Hide();
+            _laserBeams[index]->UpdateLaser(Vector3::Zero, false);
         else if (const auto hit = CastAt(*enemies[index], BeamReach))
-            _laserBeams[index]->PointAt(hit->point);
+            _laserBeams[index]->UpdateLaser(hit->point, true);
     }
 }
 

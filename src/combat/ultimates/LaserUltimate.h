@@ -57,6 +57,7 @@ class LaserUltimate final : public WindUpUltimate {
 private:
     void Fire() override;
     bool HoldsFire() const override { return WaitForTutorial(); }
+    void StartLasers();
 
     Ref<LaserBomb> _laserTemplate;
 };

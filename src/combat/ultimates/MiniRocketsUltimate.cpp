@@ -32,12 +32,20 @@ constexpr float TrailFadeSeconds = 2;
 } // namespace
 
 void MiniRocketsUltimate::Fire() {
-    for (const Ref<PlayerController> target : MatchManager::GetPlayersByTeam(TeamUtils::GetEnemy(_player->GetTeam()))) {
-        const Ref<MiniRocket> rocket = Instantiate(_rocketTemplate, _shootOrigin->Position(), _shootOrigin->Rotation());
-        rocket->Init(*_player, *target);
-        rocket->Spawn();
-    }
+    LaunchRockets();
     StartRoutine(Recover(HudMark::Leave));
+}
+
+// The dead and those under a fresh spawn's protection get theirs too.
+void MiniRocketsUltimate::LaunchRockets() {
+    for (const Ref<PlayerController> target : MatchManager::GetPlayersByTeam(TeamUtils::GetEnemy(_player->GetTeam())))
+        if (target) SpawnRocket(*target);
+}
+
+void MiniRocketsUltimate::SpawnRocket(PlayerController& target) {
+    const Ref<MiniRocket> rocket = Instantiate(_rocketTemplate, _shootOrigin->Position(), _shootOrigin->Rotation());
+    rocket->Init(*_player, target);
+    rocket->Spawn();
 }
 
 // ---- The rocket ----
@@ -52,6 +60,7 @@ void MiniRocket::Init(PlayerController& caster, PlayerController& target) {
     UseProjectileLayer();
     _target = target;
     _targetId = target.NetworkObjectId();
+    _targetRigidbody = target.GetComponent<RigidBody>();
     _currentPos = GetObject().Position();
     _rigidbody->SetVelocity(Vector3::Up * LaunchSpeed);
     ShowHudMark(true);
@@ -77,7 +86,7 @@ void MiniRocket::OnPhysicsStep() {
 void MiniRocket::Steer() {
     const Vector3 lift = Vector3::Up * (_flightTimer < ClimbSeconds ? ClimbHeight : 0);
     const Vector3 toAim = _target->GetObject().Position() + lift - GetObject().Position();
-    const Vector3 targetVelocity = _target->GetComponent<RigidBody>()->Velocity();
+    const Vector3 targetVelocity = _targetRigidbody ? _targetRigidbody->Velocity() : Vector3::Zero;
     const auto hero = _target->SelectedLoadoutIndexIndex() < 0 ? nullptr : _target->CharacterItem();
     const float leadSeconds = toAim.Length() / std::max(hero ? hero->CurrentAttributes().moveSpeed : 0, SlowestTarget);
 

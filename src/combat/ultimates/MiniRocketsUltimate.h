@@ -44,6 +44,8 @@ private:
 
     Ref<Engine::RigidBody> _rigidbody;
     Ref<PlayerController> _target;
+    /// Its velocity leads the aim; empty for a target without a body.
+    Ref<Engine::RigidBody> _targetRigidbody;
     uint32_t _targetId = 0;
     float _flightTimer = 0;
     /// Where the authority last had it.
@@ -57,6 +59,8 @@ class MiniRocketsUltimate final : public WindUpUltimate {
 private:
     void Fire() override;
     bool HoldsFire() const override { return WaitForTutorial(); }
+    void LaunchRockets();
+    void SpawnRocket(PlayerController& target);
 
     Ref<MiniRocket> _rocketTemplate;
 };

@@ -42,6 +42,7 @@ void PoisonGas::Initialize(PlayerController& caster, float damage, float duratio
     UseProjectileLayer();
     FindGoodPos(caster);
     _damage = damage;
+    _damagePerTick = damage * Step;
     _duration = duration;
 }
 
@@ -93,8 +94,8 @@ void PoisonGas::Poison() {
     for (const Ref<Damageable> target : targets) {
         if (!target || !target->CanReceiveHit(sparedLayer)) continue;
         if (!_molotovFire->IsOnFire(target->GetObject().Position())) continue;
-        _damages.Add(target, _damage * Step);
-        target->TakeDamage(_damage * Step, Identity(), Vector3::Zero);
+        _damages.Add(target, _damagePerTick);
+        target->TakeDamage(_damagePerTick, Identity(), Vector3::Zero);
     }
     _damages.Step(_caster, _damage * DamageTally::ReportSeconds);
 }

@@ -36,7 +36,9 @@ private:
     /// Before the first cell, and between the steps of its spread.
     float _updateStepDelay = 0.5f;
 
-    float _damage = 0, _duration = 0;
+    /// Each second, and each physics step.
+    float _damage = 0, _damagePerTick = 0;
+    float _duration = 0;
     std::optional<MolotovFire> _molotovFire;
     float _updateStepTimer = 0;
     float _timer = 0;

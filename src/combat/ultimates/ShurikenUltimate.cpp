@@ -93,15 +93,19 @@ void Shuriken::Stick(Vector3 position) {
 void Shuriken::Struck(Ref<Damageable> target) {
     Destroy(GetObject(), StuckSeconds);
     if (!target) return;
+    _struck = target;
     const Vector3 marker = target->GetObject().Position() + Vector3::Up * MarkerHeight;
     target->TakeDamage(_skillDamage, _caster ? _caster->Identity() : Identity(), Vector3::Zero);
     if (_caster) _caster->ServerHitEnemy(_skillDamage, _skillDamage, marker);
 }
 
+// Also once it has stuck: for its last seconds it lies in wait for an enemy.
 void Shuriken::OnTriggerEntered(Collider& other) {
-    if (!Enabled() || !HasAuthority() || IsStuck() || !IsEnemy(other)) return;
-    Vanish();
+    if (!Enabled() || !HasAuthority() || !IsEnemy(other)) return;
     const Ref<Damageable> target = other.Owner().GetComponent<Damageable>();
+    // A fast blade can touch a body in the step in which its trigger reaches it.
+    if (target && target == _struck) return;
+    Vanish();
     if (!target) return;
     AnnounceImpact(_rigidBody->Velocity(), target);
     Hurt(*target, _skillDamage, 0, MarkerHeight);

@@ -26,6 +26,8 @@ private:
     Ref<Engine::SceneObject> _shuriken;
 
     float _sizeTimer = 0;
+    /// Whom it has stuck in, and hurt.
+    Ref<Damageable> _struck;
 };
 
 /// For the hero's duration, throws fans of blades.

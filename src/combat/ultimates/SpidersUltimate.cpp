@@ -24,6 +24,11 @@ constexpr float MarkerHeight = 1;
 
 void SpidersUltimate::Fire() {
     MarkHud();
+    LaunchSpiders();
+    StartRoutine(Recover(HudMark::Leave));
+}
+
+void SpidersUltimate::LaunchSpiders() {
     const MatchManager::Players enemies = MatchManager::GetPlayersByTeam(TeamUtils::GetEnemy(_player->GetTeam()));
     std::vector<Ref<SpiderSeeker>> launched;
     for (size_t index = 0; index < SpiderCount; ++index) {
@@ -34,7 +39,6 @@ void SpidersUltimate::Fire() {
         }
         launched.push_back(spider);
     }
-    StartRoutine(Recover(HudMark::Leave));
 }
 
 Ref<SpiderSeeker> SpidersUltimate::SpawnSpider(Ref<PlayerController> target, size_t index) {

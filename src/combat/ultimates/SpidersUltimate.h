@@ -56,6 +56,8 @@ class SpidersUltimate final : public WindUpUltimate {
 
 private:
     void Fire() override;
+    /// Each spider of the launch knows the others.
+    void LaunchSpiders();
     Ref<SpiderSeeker> SpawnSpider(Ref<PlayerController> target, size_t index);
 
     Ref<SpiderSeeker> _spiderTemplate;
