@@ -4,6 +4,8 @@
 
 #include <fmt/core.h>
 
+#include <limits>
+
 using Engine::Key;
 
 namespace {
@@ -21,6 +23,9 @@ constexpr float EyeHeight = 1.6f;
 /// In halves of the screen: places that the HUD leaves free.
 constexpr Vector2 AimRest{1.15f, 1.1f}, StickRest{0.4f, 0.7f};
 constexpr float LongestStroke = 150, StickReach = 50;
+/// Frames without this much headway mean that someone stands in the way: it steps aside for a while.
+constexpr int StuckFrames = 45, SidestepFrames = 25;
+constexpr float Headway = 0.15f;
 
 } // namespace
 
@@ -95,11 +100,24 @@ void Pilot::LetGoOfAim() {
 // ---- Walking ----
 
 void Pilot::WalkTo(Vector3 point, float tolerance) {
+    float closest = std::numeric_limits<float>::max();
+    int framesWithoutHeadway = 0, sidestep = 0, sidesteps = 0;
     EachFrame(fmt::format("the player has walked to {}", point.ToString()), [&] {
         const Vector3 position = Position();
-        if (Vector2::Distance(position.Xz(), point.Xz()) < tolerance) return true;
+        const float distance = Vector2::Distance(position.Xz(), point.Xz());
+        if (distance < tolerance) return true;
+        if (distance < closest - Headway) {
+            closest = distance;
+            framesWithoutHeadway = 0;
+        } else if (++framesWithoutHeadway > StuckFrames) {
+            // A bot or a crate in the way: forward and to one side, then the other side the next time.
+            sidestep = SidestepFrames;
+            framesWithoutHeadway = 0;
+            ++sidesteps;
+        }
         const bool onCourse = TurnTowards(point.WithY(position.y + EyeHeight)) < WalkingTolerance;
-        Move(onCourse ? Vector2::Up : Vector2::Zero);
+        const Vector2 aside = sidesteps % 2 == 1 ? Vector2::Left : Vector2::Right;
+        Move(!onCourse ? Vector2::Zero : sidestep-- > 0 ? (Vector2::Up + aside).Normalized() : Vector2::Up);
         return false;
     });
     Move({});
