@@ -195,7 +195,12 @@ void GameModeController::EndMatchWithTie() {
     Profiles everyone = ProfilesOf(MatchManager::GetAllPlayers());
     std::ranges::stable_sort(everyone, std::greater{}, &NetworkUserProfile::score);
     RestoreLeavers(everyone);
-    for (const NetworkUserProfilePtr& profile : everyone) profile->winner = false;
+    for (const NetworkUserProfilePtr& profile : everyone) {
+        profile->winner = false;
+        Log::Info("Tie: {}", profile->UserPublicRemoteId());
+    }
+    Log::Info("Tie: 0 {} {} {} {} {}", everyone.size(), TeamUtils::GetCode(Team::None), _scoreTeamA, _scoreTeamB,
+              everyone.size());
     SubmitMatchEnd({}, everyone, Team::None);
 }
 
