@@ -95,6 +95,10 @@ void GameModeController::OnStartCountdown() {
 }
 
 void GameModeController::RpcMatchCountdown() {
+    PerformMatchCountdown();
+}
+
+void GameModeController::PerformMatchCountdown() {
     MatchManager::SetState(MatchState::Countdown);
     MatchHud::CountDownStart(CountdownSeconds);
 }
@@ -105,6 +109,10 @@ void GameModeController::SetMatchRunning(bool running) {
 }
 
 void GameModeController::RpcMatchStarted() {
+    PerformMatchStarted();
+}
+
+void GameModeController::PerformMatchStarted() {
     MatchManager::SetState(MatchState::Running);
 }
 
