@@ -18,6 +18,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
+#include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
 #include "player/health/Damageable.h"
 #include "player/health/Health.h"
 #include "player/view/PerspectiveControl.h"
@@ -287,6 +289,25 @@ TEST_F(Abilities, WhatAConsumableLeftBehindEndsWhenItsCasterHasGone) {
             DestroyNow(left->GetObject());
         Revive(*enemy);
     }
+}
+
+TEST_F(Abilities, NothingLeftInTheArenaHurtsOnceTheMatchHasEnded) {
+    const Ref<PoisonGas> gas =
+        Instantiate(Resources::Load<PoisonGas>("ultimates/poison/gas"), Vector3::Zero, Quaternion::Identity);
+    gas->Initialize(*friendly, 100, 5);
+    gas->Spawn();
+    Place(*enemy, gas->GetObject().Position() + Vector3::Right * 1.2f, 0);
+    const float full = HealthOf(enemy);
+    ASSERT_TRUE(StepUntil([&] { return HealthOf(enemy) < full; }, 5)) << "the cloud hurts nobody";
+
+    MatchManager::Instance()->GetObjective()->WinTeamA();
+    ASSERT_TRUE(StepUntil([] { return MatchManager::HasMatchEnded(); }, 1));
+    const float atTheEnd = HealthOf(enemy);
+    StepFrames(50);
+    ASSERT_TRUE(gas) << "the cloud went with the end, so this shows nothing";
+    EXPECT_EQ(HealthOf(enemy), atTheEnd);
+    enemy->GetHealth()->Kill();
+    EXPECT_TRUE(enemy->IsAlive()) << "a death after the end would change the result";
 }
 
 TEST_F(Abilities, APoisonCloudOutlastsItsCastersDeathAndRespawnAndEndsOnTime) {

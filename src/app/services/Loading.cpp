@@ -95,6 +95,10 @@ void Loading::SetupState(Ref<LocalizationKey> barText) {
     _bgGroup->SetActive(true);
     _loadingBarText->SetText(Text::ToUpper(barText->GetLocalized()));
     SetupTipMessage();
+    SetupInitialProgress();
+}
+
+void Loading::SetupInitialProgress() {
     _loadProgress->SetFillAmount(0);
     _loadProgressObject->SetActive(true);
 }

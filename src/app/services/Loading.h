@@ -35,6 +35,7 @@ private:
     void SetupSelectedMap(Ref<MapSceneData> map);
     void SetupModeLabel(GameMode mode);
     void SetupTipMessage();
+    void SetupInitialProgress();
     void ActivateTip(Ref<LoadingMessageData> tip);
     void FinalFakeLoadProgress(float elapsed);
     Routine FakeLoadProgress(float elapsed, float stepsPerSecond);

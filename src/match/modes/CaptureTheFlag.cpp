@@ -22,11 +22,10 @@ constexpr int CapturePoints = 200;
 } // namespace
 
 void CaptureTheFlag::Initialize() {
-    Ref<FlagSpawn> spawnA, spawnB;
     for (const Ref<FlagSpawn> spawn : Scenes::FindComponents<FlagSpawn>())
-        (spawn->GetTeam() == Team::A ? spawnA : spawnB) = spawn;
-    _flagA = CreateFlag(*spawnA, *spawnB);
-    _flagB = CreateFlag(*spawnB, *spawnA);
+        (spawn->GetTeam() == Team::A ? _flagSpawnA : _flagSpawnB) = spawn;
+    _flagA = CreateFlag(*_flagSpawnA, *_flagSpawnB);
+    _flagB = CreateFlag(*_flagSpawnB, *_flagSpawnA);
 }
 
 Ref<FlagObjective> CaptureTheFlag::CreateFlag(FlagSpawn& home, FlagSpawn& objective) {
@@ -54,7 +53,8 @@ void CaptureTheFlag::FlagRecovered(PlayerController& player) {
 
 void CaptureTheFlag::ValidateFlagCapture(Team team) {
     const Team capturing = TeamUtils::GetEnemy(team);
-    if (!MatchRunning() || !FlagOf(capturing)->InSpawn()) return;
+    if (!MatchRunning()) return;
+    if (!FlagOf(capturing)->InSpawn()) return FlagOf(team)->NeedToRecoverFlag();
 
     PlayerController& carrier = *FlagOf(team)->Holder();
     Feedback_ShowMessage(FeedbackMessage::CTF_Captured, FeedbackAnimation::Level_3, carrier);

@@ -30,5 +30,6 @@ private:
     Ref<FlagObjective> CreateFlag(FlagSpawn& home, FlagSpawn& objective);
 
     Ref<FlagObjective> _flagTemplate;
+    Ref<FlagSpawn> _flagSpawnA, _flagSpawnB;
     Ref<FlagObjective> _flagA, _flagB;
 };

@@ -59,12 +59,10 @@ void FlagObjective::OnTriggerEntered(Collider& other) {
     const Ref<PlayerController> player = other.GetComponentInParents<PlayerController>();
     if (!_ctfController || _captured || !player || !player->IsAlive()) return;
 
-    if (player->GetTeam() != _team) {
+    if (player->GetTeam() != _team)
         Take(*player);
-    } else if (!_inSpawn) {
-        PutDown(_spawnPosition, true);
-        _ctfController->FlagRecovered(*player);
-    }
+    else if (!_inSpawn)
+        Recover(*player);
 }
 
 void FlagObjective::Take(PlayerController& player) {
@@ -78,33 +76,61 @@ void FlagObjective::Take(PlayerController& player) {
     _ctfController->FlagStolen(player);
 }
 
+void FlagObjective::Recover(PlayerController& player) {
+    SetAtHome();
+    _ctfController->FlagRecovered(player);
+    RpcFlagRecovered();
+    CallClients<&FlagObjective::RpcFlagRecovered>();
+}
+
 void FlagObjective::FlagCaptured() {
-    PutDown(_spawnPosition, true);
+    ResetHolder();
+    SetAtHome();
+    RpcFlagCaptured();
+    CallClients<&FlagObjective::RpcFlagCaptured>();
+}
+
+void FlagObjective::NeedToRecoverFlag() {
+    CallClients<&FlagObjective::RpcNeedToRecoverFlag>();
 }
 
 void FlagObjective::HolderDied() {
-    PutDown(_holder ? _holder->GetObject().Position() : GetObject().Position(), false);
+    // The flag follows its carrier, so where it is now is where the carrier was, even one who is gone.
+    const Vector3 where = _holder ? _holder->GetObject().Position() : GetObject().Position();
+    ResetHolder();
+    _inSpawn = false;
+    _captured = false;
+    MarkDirty();
+    DropFlag(where);
+    CallClients<&FlagObjective::RpcFlagDropped>(where);
 }
 
 void FlagObjective::PlayerLeft(Ref<PlayerController> player) {
     if (_captured && player == _holder) HolderDied();
 }
 
-void FlagObjective::PutDown(Vector3 position, bool atHome) {
+void FlagObjective::ResetHolder() {
     if (_holder) _holder->OnDied.Remove(this, &FlagObjective::HolderDied);
-    _inSpawn = atHome;
+    _holder = nullptr;
+    _holderId = 0;
+    _collider->SetEnabled(true);
+}
+
+void FlagObjective::SetAtHome() {
+    _inSpawn = true;
     _captured = false;
     MarkDirty();
-    RpcFlagDropped(position);
-    CallClients<&FlagObjective::RpcFlagDropped>(position);
-    _collider->SetEnabled(true);
+}
+
+bool FlagObjective::CheckIfInsideObjective() const {
+    return _holder && _objective->Contains(_holder->GetObject().Position());
 }
 
 void FlagObjective::OnPhysicsStep() {
     if (!_ctfController || !_captured) return;
     if (!_holder)
         HolderDied();
-    else if (_objective->Contains(_holder->GetObject().Position()))
+    else if (CheckIfInsideObjective())
         _ctfController->ValidateFlagCapture(_team);
 }
 
@@ -119,12 +145,28 @@ void FlagObjective::RpcFlagStolen(uint32_t holderId) {
     if (_hudItem) _hudItem->SetTarget(_holder->GetObject(), true);
 }
 
-void FlagObjective::RpcFlagDropped(Vector3 position) {
+void FlagObjective::DropFlag(Vector3 position) {
     _holder = nullptr;
     _holderId = 0;
     GetObject().SetPose(position, Quaternion());
     GetObject().SetLocalScale(Vector3::One);
     if (_hudItem) _hudItem->SetTarget(GetObject(), true);
+}
+
+void FlagObjective::RpcFlagDropped(Vector3 position) {
+    DropFlag(position);
+}
+
+void FlagObjective::RpcFlagRecovered() {
+    DropFlag(_spawnPosition);
+}
+
+void FlagObjective::RpcFlagCaptured() {
+    DropFlag(_spawnPosition);
+}
+
+void FlagObjective::RpcNeedToRecoverFlag() {
+    // The carrier waits in the base; the flag icons already show that their own flag is away.
 }
 
 void FlagObjective::OnLateFrame() {

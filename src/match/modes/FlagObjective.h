@@ -26,6 +26,8 @@ public:
     void Init(FlagSpawn& spawn, FlagSpawn& objective, CaptureTheFlag& controller);
     /// Takes it from its carrier and puts it back home.
     void FlagCaptured();
+    /// Its carrier stands in their base, but their own flag is away.
+    void NeedToRecoverFlag();
 
     void OnStarted() override;
     void OnLateFrame() override;
@@ -37,13 +39,20 @@ public:
 
 private:
     void Take(PlayerController& player);
+    void Recover(PlayerController& player);
     void HolderDied();
     void PlayerLeft(Ref<PlayerController> player);
-    void PutDown(Vector3 position, bool atHome);
+    void ResetHolder();
+    void SetAtHome();
+    bool CheckIfInsideObjective() const;
 
     // Every copy runs these: the authority's directly, a client's by remote call.
+    void DropFlag(Vector3 position);
     void RpcFlagStolen(uint32_t holderId);
     void RpcFlagDropped(Vector3 position);
+    void RpcFlagRecovered();
+    void RpcFlagCaptured();
+    void RpcNeedToRecoverFlag();
 
     void LocalPlayerSet(Ref<PlayerController> player);
 

@@ -95,6 +95,10 @@ void GameModeController::OnStartCountdown() {
 }
 
 void GameModeController::RpcMatchCountdown() {
+    PerformMatchCountdown();
+}
+
+void GameModeController::PerformMatchCountdown() {
     MatchManager::SetState(MatchState::Countdown);
     MatchHud::CountDownStart(CountdownSeconds);
 }
@@ -105,6 +109,10 @@ void GameModeController::SetMatchRunning(bool running) {
 }
 
 void GameModeController::RpcMatchStarted() {
+    PerformMatchStarted();
+}
+
+void GameModeController::PerformMatchStarted() {
     MatchManager::SetState(MatchState::Running);
 }
 
@@ -195,7 +203,12 @@ void GameModeController::EndMatchWithTie() {
     Profiles everyone = ProfilesOf(MatchManager::GetAllPlayers());
     std::ranges::stable_sort(everyone, std::greater{}, &NetworkUserProfile::score);
     RestoreLeavers(everyone);
-    for (const NetworkUserProfilePtr& profile : everyone) profile->winner = false;
+    for (const NetworkUserProfilePtr& profile : everyone) {
+        profile->winner = false;
+        Log::Info("Tie: {}", profile->UserPublicRemoteId());
+    }
+    Log::Info("Tie: 0 {} {} {} {} {}", everyone.size(), TeamUtils::GetCode(Team::None), _scoreTeamA, _scoreTeamB,
+              everyone.size());
     SubmitMatchEnd({}, everyone, Team::None);
 }
 

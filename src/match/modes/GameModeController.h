@@ -93,7 +93,9 @@ private:
     /// Runs the call on the clients, or here in an offline match.
     template <auto Call, class... Arguments> void Announce(const Arguments&... arguments);
     void RpcMatchCountdown();
+    void PerformMatchCountdown();
     void RpcMatchStarted();
+    void PerformMatchStarted();
     void RpcStartOverTime();
     void RpcMatchEnded(MatchEndInfoMessage message);
     void RpcFeedback_EarnPoints(FeedbackMessage message, int quantity, uint32_t playerId);

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "hud/WorldToScreenHudItem.h"
+#include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 
 using namespace Engine;
@@ -105,6 +106,8 @@ void Health::ReadSyncState(NetworkReader& reader, bool /*initial*/) {
 // ---- Damage ----
 
 bool Health::CanBeHurt() const {
+    // The result is out once a match has ended; what is still flying or burning until the restart may not change it.
+    if (MatchManager::HasMatchEnded()) return false;
     return !IsClient() && IsAlive() && !_dying && !(_player && _player->IsSafeRespawn());
 }
 

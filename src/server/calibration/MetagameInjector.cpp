@@ -33,8 +33,8 @@ RoutineOf<std::string> Download(std::string fileName, std::string hash) {
             co_return download->Text();
         problem = "the file does not match its hash";
     }
+    Log::Warning("[Metagame] CDN download failed {} code: {}", problem, download->StatusCode());
     const std::string message = fmt::format("CDN download failed {} code: {}", problem, download->StatusCode());
-    Log::Warning("[Metagame] {}", message);
     Log::Info("failed {}", fileName);
     throw Error(ErrorKind::InvalidOperation, message);
 }
