@@ -65,8 +65,11 @@ TEST_F(Profile, ALevelPrizeThatHoldsExperienceEndsAtTheLevelItReaches) {
     Recalibrate(*GameCatalog::Get().Rewards().At(Id("prize/video")),
                 [](GameRewardInfo& prize) { prize.reward.xp = XpReward(XpOf(3) - XpOf(2)); });
     ChangeRules([](GameInfo& rules) { rules.player.levels.at(1).reward = Id("prize/video"); });
+    std::vector<int> heard;
+    player->LevelChanged.Add([&](int level, Ref<GameRewardData>) { heard.push_back(level); });
     player->ApplyReward(XpReward(XpOf(2)));
     EXPECT_EQ(player->Level(), 3);
+    EXPECT_THAT(heard, ElementsAre(2, 3));
 }
 
 TEST_F(Profile, RankUpsAreAnnouncedAgainInTheOrderGained) {

@@ -156,9 +156,7 @@ ChestInventory::OpeningTask ChestInventory::OpenChestSlot(int slotIndex) {
 ChestInventory::OpeningTask ChestInventory::OpenPendingChest(PendingChests::Entry pending) {
     if (!_pendingChests.Contains(pending)) return PlayerServices::Refused();
     return Services().OpenPendingChest(pending, [self = Ref(this), pending](const PlayerServices::Answer& answer) {
-        if (!self) return;
-        self->_pendingChests.Remove(pending);
-        if (answer && answer->reward) self->_profile.ApplyRewards(answer->reward->Rewards());
+        if (self) self->OpenPendingChestSlotInternal(pending, answer);
     });
 }
 
@@ -185,6 +183,12 @@ void ChestInventory::OpenChestSlotInternal(int slotIndex, const Reward& reward) 
     if (const Chest chest = GetChestFromSlot(slotIndex)) Services().OpenChest(*chest, reward);
     _profile.ApplyRewards(reward.Rewards());
     RemoveChestFromSlot(slotIndex);
+}
+
+void ChestInventory::OpenPendingChestSlotInternal(const PendingChests::Entry& pending,
+                                                  const PlayerServices::Answer& answer) {
+    _pendingChests.Remove(pending);
+    if (answer && answer->reward) _profile.ApplyRewards(answer->reward->Rewards());
 }
 
 void ChestInventory::OpenAccumulated(Chest chest, const Reward& reward) {

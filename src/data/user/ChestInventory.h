@@ -83,6 +83,8 @@ public:
     void OpenChestSlotInternal(int slotIndex, const Reward& reward);
     void OpenDailyChestInternal(const Reward& reward) { OpenAccumulated(_dailyChest, reward); }
     void OpenFreeChestInternal(const Reward& reward) { OpenAccumulated(_freeChest, reward); }
+    /// The entry leaves the pending set whatever the answer holds.
+    void OpenPendingChestSlotInternal(const PendingChests::Entry& pending, const PlayerServices::Answer& answer);
 
 private:
     bool InRange(int slotIndex) const { return slotIndex >= 0 && slotIndex < std::ssize(_slots); }

@@ -264,6 +264,8 @@ private:
     int _numberOfReceivedChests = 0;
 
     int _xp = 0, _level = 0;
+    /// While levels are being gained, experience from a level's prize joins that climb rather than starting its own.
+    bool _levellingUp = false;
     int _score = 0, _rank = 0;
     std::deque<NewRank> _newRanks;
     int _trophies = 0, _league = 0;

@@ -1,4 +1,5 @@
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/LeagueData.h"
@@ -40,10 +41,13 @@ bool PrivateProfile::LevelIsMaxed() const {
 }
 
 void PrivateProfile::CheckLevelUp() {
-    const int target = Tables().LevelFor(_xp);
-    _level = std::min(_level, target);
-    // A prize may hold experience, whose own check can carry the level past the target.
-    while (_level < target) GainLevel();
+    if (_levellingUp) return;
+    const ScopeExit done{[this] { _levellingUp = false; }};
+    _levellingUp = true;
+    _level = std::min(_level, Tables().LevelFor(_xp));
+    // The target is read again after each prize, which may hold experience, so every level is announced once and in
+    // order.
+    while (_level < Tables().LevelFor(_xp)) GainLevel();
 }
 
 void PrivateProfile::GainLevel() {
