@@ -13,6 +13,8 @@ const std::string Enemy = "/PlayerController[IsBot=true]";
 /// Hangs over the enemy that the lesson wants shot.
 const std::string Arrow = "/EnemyArrow";
 constexpr float ArrowOverChest = 2.8f;
+/// Rounds in the magazine of the rifle that the lesson hands over.
+constexpr int ScoutRifleClip = 5;
 
 /// Keeps the crosshair on the chest of the enemy under the lesson's arrow until `done`.
 void ShootDown(DrivenGame& game, Pilot& pilot, const std::function<bool()>& done) {
@@ -161,8 +163,8 @@ TEST(Journey, FirstRun) {
     pilot.WalkAlong({{-10, 0, 13}, {-4, 0, 12}, {-2, 0, 6}});
     pilot.Move({});
     game.WaitFor("HOLD LEFT SHIFT TO SCOPE, THEN SHOOT THE SNIPER");
-    // The rifle comes loaded with a clip of the primary weapon's size.
-    EXPECT_EQ(pilot.Read<int>("WeaponManager.CurrentAmmo"), 30);
+    // The rifle comes with a full clip of its own, never more than its magazine holds.
+    EXPECT_EQ(pilot.Read<int>("WeaponManager.CurrentAmmo"), ScoutRifleClip);
     game.WaitFor("Scope in");
     game.Screenshot("rifle");
     game.Press(Key::LeftShift);

@@ -64,9 +64,11 @@ TEST(Journey, Loadouts) {
     game.Screenshot("picked");
     game.Click("/Picked > Equip");
     game.WaitFor("Swap item");
+    game.Play(0.3); // past the popup's fade
     game.Screenshot("swap");
     game.Click("Yes");
     game.WaitUntil("the weapon moves", [&] { return Slots(game)[1] == first[1]; });
+    game.WaitUntilGone("Swap item");
     game.Screenshot("swapped");
     const std::vector<std::string> second = Slots(game);
 

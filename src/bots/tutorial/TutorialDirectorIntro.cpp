@@ -317,7 +317,7 @@ Routine TutorialDirectorIntro::ShowTutorialEndScreen() {
     Analytics::EndTutorial();
     co_await Seconds{2};
     if (tutorial)
-        tutorial->ShowTutorialEnd([this] {
+        tutorial->ShowTutorialEnd([] {
             SetPlayerControls(true, true);
             App::LoadMenu();
         });

@@ -35,7 +35,7 @@ private:
     Ref<PlayerController> AddBot(Team team, const Engine::SceneObject& spawn, const Ref<CharacterData>& character);
     Ref<PlayerController> AddBot(Team team, const Ref<CharacterData>& character);
     void Display(const Ref<Vexlo::Modules::LocalizationKey>& key);
-    void SetPlayerControls(bool move, bool aim);
+    static void SetPlayerControls(bool move, bool aim);
 
     Routine TutorialProcess();
     Routine MoveTeammate(Ref<BotController> bot, Ref<PlayerController> player);

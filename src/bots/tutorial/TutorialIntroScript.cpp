@@ -405,8 +405,9 @@ Routine TutorialIntroScript::TutorialProcess() {
     player->SetInitTimer(player->InitTime());
     if (const Ref<WeaponManager> weapons = player->GetWeaponManager()) {
         weapons->ManualCancelReload();
-        if (const std::shared_ptr<WeaponDataItem> primary = player->PrimaryWeapon())
-            weapons->SetCurrentAmmo(primary->CurrentAttributes().clipSize);
+        // A full clip of the rifle's own: the player's primary holds more, which the rifle's magazine cannot.
+        if (const std::shared_ptr<WeaponDataItem> rifle = weapons->CurrentWeapon())
+            weapons->SetCurrentAmmo(rifle->CurrentAttributes().clipSize);
     }
     Analytics::TutorialPart3p1End();
     SetActive(_arrowsThird, false);
