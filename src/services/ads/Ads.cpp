@@ -318,6 +318,14 @@ int64_t Ads::TakeElapsed(ByAttributedProvider<Stopwatch>& timers, const Attribut
     return elapsed;
 }
 
+int64_t Ads::GetCacheRequestElapsedTime(const AttributedProvider& attrProvider) {
+    return TakeElapsed(cacheRequestTimers, attrProvider, "Could not find cache request timer for {0}");
+}
+
+int64_t Ads::GetViewRequestElapsedTime(const AttributedProvider& attrProvider) {
+    return TakeElapsed(viewRequestTimers, attrProvider, "Could not find view request timer for {0}");
+}
+
 int64_t Ads::GetViewStartElapsedTime(const AttributedProvider& attrProvider) {
     return TakeElapsed(viewStartTimers, attrProvider, "Could not find view start timer for {0}");
 }
@@ -335,8 +343,7 @@ void Ads::DidCacheSuccess(Ad adType, const AttributedProviderPtr& attrProvider) 
     const auto run = module->cacheRequestRuns.find({attrProvider});
     module->SetCacheRunning(run != module->cacheRequestRuns.end() ? run->second : adType, false);
     const auto executor = module->providerExecutors.find({attrProvider});
-    const int64_t elapsed =
-        module->TakeElapsed(module->cacheRequestTimers, *attrProvider, "Could not find cache request timer for {0}");
+    const int64_t elapsed = module->GetCacheRequestElapsedTime(*attrProvider);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidCacheSuccess(*attrProvider, elapsed,
                                     executor != module->providerExecutors.end() ? executor->second : nullptr);
@@ -351,8 +358,7 @@ void Ads::DidCacheFail(Ad adType, const AttributedProviderPtr& attrProvider) {
     const auto run = module->cacheRequestRuns.find({attrProvider});
     const Ad requester = run != module->cacheRequestRuns.end() ? run->second : adType;
     const auto executor = module->providerExecutors.find({attrProvider});
-    const int64_t elapsed =
-        module->TakeElapsed(module->cacheRequestTimers, *attrProvider, "Could not find cache request timer for {0}");
+    const int64_t elapsed = module->GetCacheRequestElapsedTime(*attrProvider);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidCacheFail(*attrProvider, elapsed,
                                  executor != module->providerExecutors.end() ? executor->second : nullptr, requester);
@@ -446,8 +452,7 @@ void Ads::DidViewStart(Ad adType, const AttributedProviderPtr& attrProvider, con
     if (!module) return;
     if (!attrProvider) return AdsLogger::LogWarningFormat("DidViewStart: attrProvider is null");
     module->viewStartTimers[{attrProvider}] = {};
-    const int64_t elapsed =
-        module->TakeElapsed(module->viewRequestTimers, *attrProvider, "Could not find view request timer for {0}");
+    const int64_t elapsed = module->GetViewRequestElapsedTime(*attrProvider);
     if (adType == Ad::Banner) return module->GetBannerController().DidViewStart(attrProvider, location);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidViewStart(*attrProvider, location, elapsed);
@@ -457,8 +462,7 @@ void Ads::DidViewError(Ad adType, const AttributedProviderPtr& attrProvider, con
     const Ref<Ads> module = Instance();
     if (!module) return;
     if (!attrProvider) return AdsLogger::LogWarningFormat("DidViewError: attrProvider is null");
-    const int64_t elapsed =
-        module->TakeElapsed(module->viewRequestTimers, *attrProvider, "Could not find view request timer for {0}");
+    const int64_t elapsed = module->GetViewRequestElapsedTime(*attrProvider);
     if (adType == Ad::Banner) return module->GetBannerController().DidViewError(attrProvider, location);
     AdController* controller = module->ControllerOf(adType);
     if (!controller) return;
