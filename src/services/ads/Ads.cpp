@@ -25,8 +25,9 @@ bool IsVideoKind(Ad type) {
     return type == Ad::Video || type == Ad::VideoCrosspromo;
 }
 
-std::vector<std::string> PlacementsIn(const std::vector<OrderedMap<std::string, std::string>>& list,
-                                      const std::string& providerId) {
+/// The provider's placements in one list of the configuration, in its order.
+std::vector<std::string> GetPlacementsForProvider(const std::string& providerId,
+                                                  const std::vector<OrderedMap<std::string, std::string>>& list) {
     std::vector<std::string> placements;
     for (const auto& entry : list)
         if (!entry.empty() && entry.begin()->first == providerId && !entry.begin()->second.empty())
@@ -167,11 +168,12 @@ AttributedProviders Ads::SetupAttributedProviders(const std::vector<OrderedMap<s
 
 PlacementsMap Ads::GetAllPlacementsForProvider(const std::string& providerId) {
     const AdsConfig current = Config();
-    return {{RegularBannersKey, PlacementsIn(current.networks.banners, providerId)},
-            {RegularInterstitialsKey, PlacementsIn(current.networks.interstitials, providerId)},
-            {RegularVideosKey, PlacementsIn(current.networks.videos, providerId)},
-            {CrosspromoInterstitialsKey, PlacementsIn(current.crossPromoNetworks.interstitials, providerId)},
-            {CrosspromoVideosKey, PlacementsIn(current.crossPromoNetworks.videos, providerId)}};
+    return {
+        {RegularBannersKey, GetPlacementsForProvider(providerId, current.networks.banners)},
+        {RegularInterstitialsKey, GetPlacementsForProvider(providerId, current.networks.interstitials)},
+        {RegularVideosKey, GetPlacementsForProvider(providerId, current.networks.videos)},
+        {CrosspromoInterstitialsKey, GetPlacementsForProvider(providerId, current.crossPromoNetworks.interstitials)},
+        {CrosspromoVideosKey, GetPlacementsForProvider(providerId, current.crossPromoNetworks.videos)}};
 }
 
 void Ads::InitializeProvider(const AttributedProvider& attrProvider) {
