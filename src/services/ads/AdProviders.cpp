@@ -485,9 +485,14 @@ void Facebook::Initialize(const PlacementsMap&) {
     if (_initialized) return;
     interstitialLoaded.clear();
     videoLoaded.clear();
-    if (!m_adHandler) m_adHandler = Engine::SceneObject::Create("FacebookHandler");
-    m_adHandler->KeepAcrossScenes();
+    EnsureHandler();
     _initialized = true;
+}
+
+void Facebook::EnsureHandler() {
+    if (m_adHandler) return;
+    m_adHandler = Engine::SceneObject::Create("FacebookHandler");
+    m_adHandler->KeepAcrossScenes();
 }
 
 std::string Facebook::LocationOf(const std::map<std::string, std::string>& locations,
@@ -502,6 +507,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(interstitialLoaded, placement))
         return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
+    EnsureHandler();
     AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
         interstitialLoaded[placement] = loaded;
         if (loaded) {
@@ -518,6 +524,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
 void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(videoLoaded, placement)) return;
+    EnsureHandler();
     AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
         videoLoaded[placement] = loaded;
         if (loaded) {
@@ -605,7 +612,7 @@ void Facebook::ShowBanner(AttributedProviderPtr attrProvider, const std::string&
     AdsLogger::LogFormat("[FacebookAds] Loading banner with placement: {0}", placement);
     // One view at a time: a disposed view never reports.
     _lastBanner = std::make_shared<BannerView>(BannerFor(placement, position, width, height));
-    if (!m_adHandler) m_adHandler = Engine::SceneObject::Create("FacebookHandler");
+    EnsureHandler();
     const std::weak_ptr<BannerView> view = _lastBanner;
     AdNetwork::Get(Id()).Load(placement, [view, placement, attrProvider, analyticsLocation](bool loaded) {
         if (view.expired()) return;

@@ -245,6 +245,8 @@ public:
         {BannerAdPosition::BottomRight, false}};
 
 private:
+    /// The object that the network's ad objects and banner views report to, made once.
+    void EnsureHandler();
     std::string LocationOf(const std::map<std::string, std::string>& locations,
                            const AttributedProvider& attrProvider) const;
 
