@@ -27,7 +27,12 @@ void SandboxMenu::OnStarted() {
     for (SandboxElement& list : _lists)
         for (size_t index = 0; index < list.datas.size(); ++index)
             list.sandboxButtons.push_back(CreateButton(list, index));
-    for (const List list : {Maps, Modes, Bots, Loadouts, Ultimates, HeadBobs}) Select(list, 0);
+    OnClickButton_Map(0);
+    OnClickButton_GameMode(0);
+    OnClickButton_Bot(0);
+    OnClickButton_Loadout(0);
+    OnClickButton_Ultimate(0);
+    OnClickButton_HeadBob(0);
     _playButton->onClick.Clear();
     _playButton->onClick.Add(this, &SandboxMenu::Play);
 }
@@ -38,42 +43,73 @@ Ref<SandboxButton> SandboxMenu::CreateButton(const SandboxElement& list, size_t 
     const Ref<SandboxButton> button = Instantiate(_buttonTemplate, list.contentTransform);
     button->GetObject().SetName(entry->Name());
     button->Text()->SetText(entry->Name());
-    const auto offer = [&](const std::string& label, List target) {
+    const auto offer = [&](const std::string& label, void (SandboxMenu::*click)(size_t)) {
         button->Text()->SetText(label);
-        button->GetButton()->onClick.Add(this, [this, target, index] { Select(target, index); });
+        button->GetButton()->onClick.Add(this, [this, click, index] { (this->*click)(index); });
     };
 
     if (const auto map = entry.As<MapSceneData>()) {
-        offer(map->Title(), Maps);
+        offer(map->Title(), &SandboxMenu::OnClickButton_Map);
         button->Background()->SetSprite(map->BlurredThumbnail());
     } else if (const auto mode = entry.As<GameModeData>()) {
-        offer(mode->TitleKey()->GetLocalized(), Modes);
+        offer(mode->TitleKey()->GetLocalized(), &SandboxMenu::OnClickButton_GameMode);
     } else if (const auto rule = entry.As<SandboxData>()) {
+        // The entry's own rule decides what its button does, whichever list it stands in.
         const std::string& kind = rule->String();
-        offer(rule->Label(), kind == "Bot"        ? Bots
-                             : kind == "Loadout"  ? Loadouts
-                             : kind == "Ultimate" ? Ultimates
-                             : kind == "HeadBob"  ? HeadBobs
-                                                  : ListCount);
+        if (kind == "Bot")
+            offer(rule->Label(), &SandboxMenu::OnClickButton_Bot);
+        else if (kind == "Loadout")
+            offer(rule->Label(), &SandboxMenu::OnClickButton_Loadout);
+        else if (kind == "Ultimate")
+            offer(rule->Label(), &SandboxMenu::OnClickButton_Ultimate);
+        else if (kind == "HeadBob")
+            offer(rule->Label(), &SandboxMenu::OnClickButton_HeadBob);
+        else
+            button->Text()->SetText(rule->Label());
     }
     return button;
 }
 
-void SandboxMenu::Select(List list, size_t index) {
-    if (static_cast<size_t>(list) >= _lists.size() || index >= _lists[list].datas.size() || !_lists[list].datas[index])
-        return;
-    const std::vector<Ref<SandboxButton>>& buttons = _lists[list].sandboxButtons;
-    for (const Ref<SandboxButton> button : buttons)
-        if (button) button->SetChosen(button == buttons[index]);
+void SandboxMenu::ResetAllListButtons(size_t list) {
+    if (list >= _lists.size()) return;
+    for (const Ref<SandboxButton> button : _lists[list].sandboxButtons)
+        if (button && button->GetButton()) button->SetChosen(false);
+}
 
-    const Ref<DataAsset> entry = _lists[list].datas[index];
-    const Ref<SandboxData> rule = entry.As<SandboxData>();
-    if (list == Maps) _selectedMap = entry.As<MapSceneData>();
-    if (list == Modes) _selectedGameMode = entry.As<GameModeData>();
-    if (list == Bots && rule) _customMatchConfig.dontFillMatchWithBots = !rule->Bool();
-    if (list == Loadouts) _customMatchConfig.weaponTier = static_cast<int>(index);
-    if (list == Ultimates && rule) _customMatchConfig.infiniteUltimate = rule->Bool();
-    if (list == HeadBobs && rule) _customMatchConfig.extraRulesTemplate = rule->Bool() ? _curveHeadBob : _sceneRules;
+Ref<DataAsset> SandboxMenu::Choose(List list, size_t index) {
+    if (static_cast<size_t>(list) >= _lists.size() || index >= _lists[list].datas.size() || !_lists[list].datas[index])
+        return nullptr;
+    ResetAllListButtons(list);
+    if (const Ref<SandboxButton> chosen = _lists[list].sandboxButtons[index]) chosen->SetChosen(true);
+    return _lists[list].datas[index];
+}
+
+void SandboxMenu::OnClickButton_Map(size_t index) {
+    if (const Ref<DataAsset> entry = Choose(Maps, index)) _selectedMap = entry.As<MapSceneData>();
+}
+
+void SandboxMenu::OnClickButton_GameMode(size_t index) {
+    if (const Ref<DataAsset> entry = Choose(Modes, index)) _selectedGameMode = entry.As<GameModeData>();
+}
+
+void SandboxMenu::OnClickButton_Bot(size_t index) {
+    if (const Ref<SandboxData> rule = Choose(Bots, index).As<SandboxData>())
+        _customMatchConfig.dontFillMatchWithBots = !rule->Bool();
+}
+
+void SandboxMenu::OnClickButton_Loadout(size_t index) {
+    // The tier is the entry's place in the list, whatever the entry holds.
+    if (Choose(Loadouts, index)) _customMatchConfig.weaponTier = static_cast<int>(index);
+}
+
+void SandboxMenu::OnClickButton_Ultimate(size_t index) {
+    if (const Ref<SandboxData> rule = Choose(Ultimates, index).As<SandboxData>())
+        _customMatchConfig.infiniteUltimate = rule->Bool();
+}
+
+void SandboxMenu::OnClickButton_HeadBob(size_t index) {
+    if (const Ref<SandboxData> rule = Choose(HeadBobs, index).As<SandboxData>())
+        _customMatchConfig.extraRulesTemplate = rule->Bool() ? _curveHeadBob : _sceneRules;
 }
 
 void SandboxMenu::Play() {

@@ -59,11 +59,22 @@ public:
 
     void OnStarted() override;
 
+    /// Each chooses entry `index` of its list; the chosen button cannot be pressed.
+    void OnClickButton_Map(size_t index);
+    void OnClickButton_GameMode(size_t index);
+    void OnClickButton_Bot(size_t index);
+    void OnClickButton_Loadout(size_t index);
+    void OnClickButton_Ultimate(size_t index);
+    void OnClickButton_HeadBob(size_t index);
+    /// Makes every button of the list pressable again.
+    void ResetAllListButtons(size_t list);
+
 private:
     enum List { Maps, Modes, Bots, Loadouts, Ultimates, HeadBobs, ListCount };
 
     Ref<SandboxButton> CreateButton(const SandboxElement& list, size_t index);
-    void Select(List list, size_t index);
+    /// The entry that a click on list `list` chooses, after showing it as chosen; none when there is nothing to choose.
+    Ref<Engine::DataAsset> Choose(List list, size_t index);
     void Play();
 
     Ref<SandboxButton> _buttonTemplate;

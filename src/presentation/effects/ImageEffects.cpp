@@ -251,6 +251,8 @@ void BloomDual::OnImage(Ref<RenderTexture> source, Ref<RenderTexture> destinatio
 }
 
 std::vector<Vector4> BloomGaussian::GaussianBlurWeights(int numSamples) {
+    // One sample has no spread to divide by: its single tap takes the whole weight, and the picture stays sharp.
+    if (numSamples <= 1) return {{1, 0, 0, 0}};
     const int taps = 2 * numSamples - 1;
     std::vector<double> tap(taps);
     for (int i = 0; i < taps; ++i) {

@@ -26,7 +26,8 @@ private:
 namespace Ombrial::GFX {
 
 /// A blob shadow made of a flat sprite kept on the ground under its casters, turned with the first one, shrinking and
-/// fading as they rise: a shadow that costs one quad.
+/// fading as they rise: a shadow that costs one quad. Named apart from the engine's own `BlobShadow` renderer, which
+/// scenes name without its namespace.
 class SpriteBlobShadow final : public Engine::Component {
     ENGINE_COMPONENT(SpriteBlobShadow)
 

@@ -76,6 +76,15 @@ void Aerolito::OnFrame() {
     target->SetLocalPosition(offset + radial * r);
 }
 
+namespace {
+
+/// A sheet without a column or a row has no frame to show.
+bool HasFrames(int columns, int rows) {
+    return columns > 0 && rows > 0;
+}
+
+} // namespace
+
 Vector2 AnimateTileImage::OffsetOf(int index, int columns, int rows) {
     const int row = index / columns;
     return {static_cast<float>(index) / columns - row,
@@ -84,7 +93,7 @@ Vector2 AnimateTileImage::OffsetOf(int index, int columns, int rows) {
 
 void AnimateTileImage::OnStarted() {
     _renderer = GetComponent<TextureImage>();
-    if (!_renderer) return;
+    if (!_renderer || !HasFrames(columns, rows)) return;
     if (!_renderer->GetMaterial()) _renderer->SetMaterial(Material::Create(Shader::Find("Hidden/Canvas")));
     _renderer->GetMaterial()->SetTextureScale({1.0f / columns, 1.0f / rows});
     _offset = {};
@@ -92,7 +101,7 @@ void AnimateTileImage::OnStarted() {
 }
 
 void AnimateTileImage::OnEnabled() {
-    if (!_renderer) return;
+    if (!_renderer || !HasFrames(columns, rows)) return;
     updateRoutine.Stop();
     updateRoutine = StartRoutine(UpdateTiling());
 }
@@ -115,7 +124,7 @@ Vector2 AnimateTileTextureUV::OffsetOf(int index, int columns, int rows) {
 
 void AnimateTileTextureUV::OnStarted() {
     _renderer = GetComponent<Renderer>();
-    if (!_renderer) return;
+    if (!_renderer || !HasFrames(columns, rows)) return;
     _renderer->SharedMaterial()->SetTextureScale({1.0f / columns, 1.0f / rows});
     _offset = {};
     StartRoutine(UpdateTiling());

@@ -53,9 +53,10 @@ void MeshAnimation::AdjustFrames(Mode mode, int count, int& current, int& next) 
         if (next < 0) next = count - 1;
         break;
     case Mode::PingPong:
+        // Reflected at the first frame, which is all there is of a single key frame.
         current = std::min(current, count - 1), next = std::min(next, count - 1);
-        if (current < 0) current = 1;
-        if (next < 0) next = 1;
+        if (current < 0) current = std::min(1, count - 1);
+        if (next < 0) next = std::min(1, count - 1);
         break;
     case Mode::Once:
         // From the last frame on there is nothing further to blend with.

@@ -46,6 +46,14 @@ template <class Map> typename Map::mapped_type Lookup(const Map& map, const std:
     return found != map.end() ? found->second : typename Map::mapped_type();
 }
 
+/// The entry stored for the placement; when there is none, the warning (with "{0}" for the placement) and an empty one.
+template <class Map>
+typename Map::mapped_type LookupOrWarn(const Map& map, const std::string& placement, std::string_view warning) {
+    if (const auto found = map.find(placement); found != map.end()) return found->second;
+    AdsLogger::LogWarningFormat(warning, placement);
+    return typename Map::mapped_type();
+}
+
 const std::vector<std::string>& Under(const PlacementsMap& placements, const char* key) {
     static const std::vector<std::string> none;
     const auto found = placements.find(key);
@@ -145,10 +153,6 @@ void EngineAds::Initialize(const PlacementsMap& allPlacements) {
     _initialized = true;
 }
 
-bool EngineAds::Is(const std::vector<std::string>& list, const std::string& placement) const {
-    return Contains(list, placement);
-}
-
 void EngineAds::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
     Show(attrProvider, analyticsLocation, true);
 }
@@ -174,10 +178,17 @@ void EngineAds::ShowBanner(AttributedProviderPtr attrProvider, const std::string
                            int, int) {
     const std::string placement = attrProvider->Placement();
     AdsLogger::Log("[EngineAds] Loading banner with placement: " + placement);
-    auto load = [placement, attrProvider, analyticsLocation] {
-        AdsLogger::Log("[EngineAds] Loaded banner with placement: " + placement);
-        AdsLogger::Log("[EngineAds] Displayed banner with placement: " + placement);
-        Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
+    auto load = [this, placement, attrProvider, analyticsLocation] {
+        AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider, analyticsLocation](bool loaded) {
+            if (!loaded) {
+                AdsLogger::Log("[EngineAds] Failed banner with placement: " + placement);
+                return Ads::DidViewError(Ad::Banner, attrProvider, analyticsLocation);
+            }
+            AdsLogger::Log("[EngineAds] Loaded banner with placement: " + placement);
+            AdsLogger::Log("[EngineAds] Displayed banner with placement: " + placement);
+            shownBanner = placement;
+            Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
+        });
     };
     if (Lookup(bannerIsReady, placement)) return load();
     AdsLogger::Log("[EngineAds] Banner not ready yet; wait for it: " + placement);
@@ -186,6 +197,9 @@ void EngineAds::ShowBanner(AttributedProviderPtr attrProvider, const std::string
 
 void EngineAds::Close(const AttributedProvider& attrProvider) {
     AdsLogger::Log("[EngineAds] Closing banner with placement: " + attrProvider.Placement());
+    // There is one banner, whichever placement closes it; hiding it is no report of its own.
+    if (!shownBanner.empty())
+        AdsLogger::Log("[EngineAds] Banner hidden with placement: " + std::exchange(shownBanner, std::string()));
 }
 
 void EngineAds::OnAdReady(const std::string& placement) {
@@ -199,28 +213,42 @@ void EngineAds::OnAdDidError(const std::string& message) {
     AdsLogger::Log("[EngineAds] Error: " + message);
 }
 
+AttributedProviderPtr EngineAds::AttrProviderOf(const std::string& placement, bool video) const {
+    return video ? LookupOrWarn(videoAttrProvider, placement,
+                                "[EngineAds] Could not find video attributed provider for placement {0}")
+                 : LookupOrWarn(interstitialAttrProvider, placement,
+                                "[EngineAds] Could not find interstitial attributed provider for placement {0}");
+}
+
+std::string EngineAds::LocationOf(const std::string& placement, bool video) const {
+    return video ? LookupOrWarn(videoAnalyticsLocation, placement,
+                                "[EngineAds] Could not find video analytics location for placement {0}")
+                 : LookupOrWarn(interstitialAnalyticsLocation, placement,
+                                "[EngineAds] Could not find interstitial analytics location for placement {0}");
+}
+
 void EngineAds::OnAdDidStart(const std::string& placement) {
     AdsLogger::Log("[EngineAds] Started: " + placement);
+    // A placement listed for both kinds counts as an interstitial.
     if (Contains(interstitialPlacements, placement))
-        Ads::DidViewStart(Ad::Interstitial, Lookup(interstitialAttrProvider, placement),
-                          Lookup(interstitialAnalyticsLocation, placement));
+        Ads::DidViewStart(Ad::Interstitial, AttrProviderOf(placement, false), LocationOf(placement, false));
     else if (Contains(videoPlacements, placement))
-        Ads::DidViewStart(Ad::Video, Lookup(videoAttrProvider, placement), Lookup(videoAnalyticsLocation, placement));
+        Ads::DidViewStart(Ad::Video, AttrProviderOf(placement, true), LocationOf(placement, true));
 }
 
 void EngineAds::OnAdDidFinish(const std::string& placement, int result) {
     AdsLogger::LogFormat("[EngineAds] Finished: {0} {1}", placement, result);
     const auto outcome = static_cast<AdNetwork::Outcome>(result);
     if (Contains(interstitialPlacements, placement)) {
-        const AttributedProviderPtr entry = Lookup(interstitialAttrProvider, placement);
-        const std::string location = Lookup(interstitialAnalyticsLocation, placement);
+        const AttributedProviderPtr entry = AttrProviderOf(placement, false);
+        const std::string location = LocationOf(placement, false);
         if (outcome == AdNetwork::Outcome::Failed)
             Ads::DidViewError(Ad::Interstitial, entry, location);
         else
             Ads::DidViewClose(Ad::Interstitial, entry, location);
     } else if (Contains(videoPlacements, placement)) {
-        const AttributedProviderPtr entry = Lookup(videoAttrProvider, placement);
-        const std::string location = Lookup(videoAnalyticsLocation, placement);
+        const AttributedProviderPtr entry = AttrProviderOf(placement, true);
+        const std::string location = LocationOf(placement, true);
         if (outcome == AdNetwork::Outcome::Failed) return Ads::DidViewError(Ad::Video, entry, location);
         if (outcome == AdNetwork::Outcome::Finished)
             Ads::DidViewReward(Ad::Video, entry, location);
@@ -457,9 +485,14 @@ void Facebook::Initialize(const PlacementsMap&) {
     if (_initialized) return;
     interstitialLoaded.clear();
     videoLoaded.clear();
-    if (!m_adHandler) m_adHandler = Engine::SceneObject::Create("FacebookHandler");
-    m_adHandler->KeepAcrossScenes();
+    EnsureHandler();
     _initialized = true;
+}
+
+void Facebook::EnsureHandler() {
+    if (m_adHandler) return;
+    m_adHandler = Engine::SceneObject::Create("FacebookHandler");
+    m_adHandler->KeepAcrossScenes();
 }
 
 std::string Facebook::LocationOf(const std::map<std::string, std::string>& locations,
@@ -474,6 +507,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(interstitialLoaded, placement))
         return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
+    EnsureHandler();
     AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
         interstitialLoaded[placement] = loaded;
         if (loaded) {
@@ -490,6 +524,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
 void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(videoLoaded, placement)) return;
+    EnsureHandler();
     AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
         videoLoaded[placement] = loaded;
         if (loaded) {
@@ -519,12 +554,18 @@ void Facebook::ShowInterstitial(AttributedProviderPtr attrProvider, const std::s
     AdsLogger::Log("[FacebookAds] Showing interstitial with placement: " + placement);
     interstitialLoaded[placement] = false;
     const std::string location = LocationOf(interstitialAnalyticsLocations, *attrProvider);
+    AdsLogger::LogFormat("[FacebookAds] Interstitial logged impression. placementId={0}: ", placement);
     Ads::DidViewStart(Ad::Interstitial, attrProvider, location);
-    AdNetwork::Get(Id()).Play(placement, false, [attrProvider, location, placement](AdNetwork::Outcome, bool clicked) {
-        if (clicked) Ads::DidViewClick(Ad::Interstitial, attrProvider, location);
-        AdsLogger::LogFormat("[FacebookAds] Interstitial did close. placementId={0}", placement);
-        Ads::DidViewClose(Ad::Interstitial, attrProvider, location);
-    });
+    AdNetwork::Get(Id()).Play(
+        placement, false, [this, attrProvider, location, placement](AdNetwork::Outcome, bool clicked) {
+            if (clicked) {
+                AdsLogger::LogFormat("[FacebookAds] Interstitial was clicked. placementId={0}: ", placement);
+                Ads::DidViewClick(Ad::Interstitial, attrProvider, location);
+            }
+            interstitialLoaded[placement] = false;
+            AdsLogger::LogFormat("[FacebookAds] Interstitial did close. placementId={0}", placement);
+            Ads::DidViewClose(Ad::Interstitial, attrProvider, location);
+        });
 }
 
 void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
@@ -534,11 +575,20 @@ void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& 
     AdsLogger::Log("[FacebookAds] Showing video with placement: " + placement);
     videoLoaded[placement] = false;
     const std::string location = LocationOf(videoAnalyticsLocations, *attrProvider);
+    AdsLogger::LogFormat("[FacebookAds] rewarded video logged impression. placementId={0}", placement);
     Ads::DidViewStart(Ad::Video, attrProvider, location);
     AdNetwork::Get(Id()).Play(
         placement, true, [this, attrProvider, location, placement](AdNetwork::Outcome outcome, bool clicked) {
-            if (clicked) Ads::DidViewClick(Ad::Video, attrProvider, location);
-            if (outcome == AdNetwork::Outcome::Finished) didReceiveReward = true;
+            if (clicked) {
+                AdsLogger::LogFormat("[FacebookAds] rewarded video did click. placementId={0}", placement);
+                Ads::DidViewClick(Ad::Video, attrProvider, location);
+            }
+            if (outcome == AdNetwork::Outcome::Finished) {
+                AdsLogger::LogFormat("[FacebookAds] rewarded video ad completed. placementId={0}", placement);
+                didReceiveReward = true;
+            }
+            // The close: the reward or its absence comes first, and the next video starts without one.
+            videoLoaded[placement] = false;
             if (std::exchange(didReceiveReward, false))
                 Ads::DidViewReward(Ad::Video, attrProvider, location);
             else
@@ -548,21 +598,39 @@ void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& 
         });
 }
 
-void Facebook::ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition,
-                          int, int) {
+Facebook::BannerView Facebook::BannerFor(const std::string& placement, BannerAdPosition position, int width,
+                                         int height) {
+    const int viewHeight = width == 320 && height == 90 ? 90 : width == 300 && height == 250 ? 250 : 50;
+    const auto top = PositionDict.find(position);
+    return {placement, viewHeight, top != PositionDict.end() && top->second};
+}
+
+void Facebook::ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation,
+                          BannerAdPosition position, int width, int height) {
+    const std::string placement = attrProvider->Placement();
     bannerAnalyticsLocations[attrProvider->ToString()] = analyticsLocation;
-    AdsLogger::LogFormat("[FacebookAds] Loading banner with placement: {0}", attrProvider->Placement());
-    AdNetwork::Get(Id()).Load(attrProvider->Placement(), [attrProvider, analyticsLocation](bool loaded) {
+    AdsLogger::LogFormat("[FacebookAds] Loading banner with placement: {0}", placement);
+    // One view at a time: a disposed view never reports.
+    _lastBanner = std::make_shared<BannerView>(BannerFor(placement, position, width, height));
+    EnsureHandler();
+    const std::weak_ptr<BannerView> view = _lastBanner;
+    AdNetwork::Get(Id()).Load(placement, [view, placement, attrProvider, analyticsLocation](bool loaded) {
+        if (view.expired()) return;
         if (!loaded) {
-            AdsLogger::LogWarningFormat("[FacebookAds] banner with placement: {0} failed with error: {1}",
-                                        attrProvider->Placement(), "no fill");
+            AdsLogger::LogWarningFormat("[FacebookAds] banner with placement: {0} failed with error: {1}", placement,
+                                        "no fill");
             return Ads::DidViewError(Ad::Banner, attrProvider, analyticsLocation);
         }
-        AdsLogger::LogFormat("[FacebookAds] banner with placement: {0} logged impression.", attrProvider->Placement());
+        AdsLogger::LogFormat("[FacebookAds] banner with placement: {0} loaded", placement);
+        AdsLogger::LogFormat("[FacebookAds] banner with placement: {0} logged impression.", placement);
         Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
     });
 }
 
-void Facebook::Close(const AttributedProvider&) {}
+void Facebook::Close(const AttributedProvider& attrProvider) {
+    if (!_lastBanner) return;
+    AdsLogger::Log("[FacebookAds] Closing banner with placement: " + attrProvider.Placement());
+    _lastBanner.reset();
+}
 
 } // namespace Vexlo::Modules

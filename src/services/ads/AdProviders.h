@@ -142,13 +142,16 @@ public:
 
 private:
     void Show(const AttributedProviderPtr& attrProvider, const std::string& location, bool video);
-    bool Is(const std::vector<std::string>& list, const std::string& placement) const;
+    AttributedProviderPtr AttrProviderOf(const std::string& placement, bool video) const;
+    std::string LocationOf(const std::string& placement, bool video) const;
 
     std::vector<std::string> bannerPlacements, interstitialPlacements, videoPlacements;
     std::map<std::string, AttributedProviderPtr> interstitialAttrProvider, videoAttrProvider;
     std::map<std::string, std::string> interstitialAnalyticsLocation, videoAnalyticsLocation;
     std::map<std::string, bool> bannerIsReady;
     std::map<std::string, std::function<void()>> bannerOnReadyActions;
+    /// The placement of the banner on show; empty while none is.
+    std::string shownBanner;
 };
 
 /// A network that caches on request and reports whether a placement is playable.
@@ -227,7 +230,23 @@ public:
                     int width, int height) override;
     void Close(const AttributedProvider& attrProvider) override;
 
+    /// The network's banner view: its height follows the requested size, and it sits at the top or the bottom.
+    struct BannerView {
+        std::string placement;
+        int height = 50;
+        bool top = false;
+    };
+    static BannerView BannerFor(const std::string& placement, BannerAdPosition position, int width, int height);
+    /// Whether each position puts the banner at the top; the others put it at the bottom.
+    static inline const std::map<BannerAdPosition, bool> PositionDict = {
+        {BannerAdPosition::TopLeft, true},     {BannerAdPosition::TopCenter, true},
+        {BannerAdPosition::TopRight, true},    {BannerAdPosition::Centered, false},
+        {BannerAdPosition::BottomLeft, false}, {BannerAdPosition::BottomCenter, false},
+        {BannerAdPosition::BottomRight, false}};
+
 private:
+    /// The object that the network's ad objects and banner views report to, made once.
+    void EnsureHandler();
     std::string LocationOf(const std::map<std::string, std::string>& locations,
                            const AttributedProvider& attrProvider) const;
 
@@ -236,6 +255,7 @@ private:
     std::map<std::string, std::string> interstitialAnalyticsLocations, videoAnalyticsLocations,
         bannerAnalyticsLocations;
     bool didReceiveReward = false;
+    std::shared_ptr<BannerView> _lastBanner;
 };
 
 } // namespace Vexlo::Modules

@@ -25,8 +25,9 @@ bool IsVideoKind(Ad type) {
     return type == Ad::Video || type == Ad::VideoCrosspromo;
 }
 
-std::vector<std::string> PlacementsIn(const std::vector<OrderedMap<std::string, std::string>>& list,
-                                      const std::string& providerId) {
+/// The provider's placements in one list of the configuration, in its order.
+std::vector<std::string> GetPlacementsForProvider(const std::string& providerId,
+                                                  const std::vector<OrderedMap<std::string, std::string>>& list) {
     std::vector<std::string> placements;
     for (const auto& entry : list)
         if (!entry.empty() && entry.begin()->first == providerId && !entry.begin()->second.empty())
@@ -167,11 +168,12 @@ AttributedProviders Ads::SetupAttributedProviders(const std::vector<OrderedMap<s
 
 PlacementsMap Ads::GetAllPlacementsForProvider(const std::string& providerId) {
     const AdsConfig current = Config();
-    return {{RegularBannersKey, PlacementsIn(current.networks.banners, providerId)},
-            {RegularInterstitialsKey, PlacementsIn(current.networks.interstitials, providerId)},
-            {RegularVideosKey, PlacementsIn(current.networks.videos, providerId)},
-            {CrosspromoInterstitialsKey, PlacementsIn(current.crossPromoNetworks.interstitials, providerId)},
-            {CrosspromoVideosKey, PlacementsIn(current.crossPromoNetworks.videos, providerId)}};
+    return {
+        {RegularBannersKey, GetPlacementsForProvider(providerId, current.networks.banners)},
+        {RegularInterstitialsKey, GetPlacementsForProvider(providerId, current.networks.interstitials)},
+        {RegularVideosKey, GetPlacementsForProvider(providerId, current.networks.videos)},
+        {CrosspromoInterstitialsKey, GetPlacementsForProvider(providerId, current.crossPromoNetworks.interstitials)},
+        {CrosspromoVideosKey, GetPlacementsForProvider(providerId, current.crossPromoNetworks.videos)}};
 }
 
 void Ads::InitializeProvider(const AttributedProvider& attrProvider) {
@@ -318,6 +320,14 @@ int64_t Ads::TakeElapsed(ByAttributedProvider<Stopwatch>& timers, const Attribut
     return elapsed;
 }
 
+int64_t Ads::GetCacheRequestElapsedTime(const AttributedProvider& attrProvider) {
+    return TakeElapsed(cacheRequestTimers, attrProvider, "Could not find cache request timer for {0}");
+}
+
+int64_t Ads::GetViewRequestElapsedTime(const AttributedProvider& attrProvider) {
+    return TakeElapsed(viewRequestTimers, attrProvider, "Could not find view request timer for {0}");
+}
+
 int64_t Ads::GetViewStartElapsedTime(const AttributedProvider& attrProvider) {
     return TakeElapsed(viewStartTimers, attrProvider, "Could not find view start timer for {0}");
 }
@@ -335,8 +345,7 @@ void Ads::DidCacheSuccess(Ad adType, const AttributedProviderPtr& attrProvider) 
     const auto run = module->cacheRequestRuns.find({attrProvider});
     module->SetCacheRunning(run != module->cacheRequestRuns.end() ? run->second : adType, false);
     const auto executor = module->providerExecutors.find({attrProvider});
-    const int64_t elapsed =
-        module->TakeElapsed(module->cacheRequestTimers, *attrProvider, "Could not find cache request timer for {0}");
+    const int64_t elapsed = module->GetCacheRequestElapsedTime(*attrProvider);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidCacheSuccess(*attrProvider, elapsed,
                                     executor != module->providerExecutors.end() ? executor->second : nullptr);
@@ -351,8 +360,7 @@ void Ads::DidCacheFail(Ad adType, const AttributedProviderPtr& attrProvider) {
     const auto run = module->cacheRequestRuns.find({attrProvider});
     const Ad requester = run != module->cacheRequestRuns.end() ? run->second : adType;
     const auto executor = module->providerExecutors.find({attrProvider});
-    const int64_t elapsed =
-        module->TakeElapsed(module->cacheRequestTimers, *attrProvider, "Could not find cache request timer for {0}");
+    const int64_t elapsed = module->GetCacheRequestElapsedTime(*attrProvider);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidCacheFail(*attrProvider, elapsed,
                                  executor != module->providerExecutors.end() ? executor->second : nullptr, requester);
@@ -446,8 +454,7 @@ void Ads::DidViewStart(Ad adType, const AttributedProviderPtr& attrProvider, con
     if (!module) return;
     if (!attrProvider) return AdsLogger::LogWarningFormat("DidViewStart: attrProvider is null");
     module->viewStartTimers[{attrProvider}] = {};
-    const int64_t elapsed =
-        module->TakeElapsed(module->viewRequestTimers, *attrProvider, "Could not find view request timer for {0}");
+    const int64_t elapsed = module->GetViewRequestElapsedTime(*attrProvider);
     if (adType == Ad::Banner) return module->GetBannerController().DidViewStart(attrProvider, location);
     if (AdController* controller = module->ControllerOf(adType))
         controller->DidViewStart(*attrProvider, location, elapsed);
@@ -457,8 +464,7 @@ void Ads::DidViewError(Ad adType, const AttributedProviderPtr& attrProvider, con
     const Ref<Ads> module = Instance();
     if (!module) return;
     if (!attrProvider) return AdsLogger::LogWarningFormat("DidViewError: attrProvider is null");
-    const int64_t elapsed =
-        module->TakeElapsed(module->viewRequestTimers, *attrProvider, "Could not find view request timer for {0}");
+    const int64_t elapsed = module->GetViewRequestElapsedTime(*attrProvider);
     if (adType == Ad::Banner) return module->GetBannerController().DidViewError(attrProvider, location);
     AdController* controller = module->ControllerOf(adType);
     if (!controller) return;

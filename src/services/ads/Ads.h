@@ -187,6 +187,9 @@ public:
     void SetViewRequestTimer(const AttributedProviderPtr& attrProvider) { viewRequestTimers[{attrProvider}] = {}; }
     void AddVideoAction(const AttributedProviderPtr& attrProvider, std::function<void(bool)> completed);
     void AddInterstitialAction(const AttributedProviderPtr& attrProvider, std::function<void(bool)> completed);
+    /// The milliseconds since the entry's request or start, once: the timer goes. -1, with a warning, without one.
+    int64_t GetCacheRequestElapsedTime(const AttributedProvider& attrProvider);
+    int64_t GetViewRequestElapsedTime(const AttributedProvider& attrProvider);
     int64_t GetViewStartElapsedTime(const AttributedProvider& attrProvider);
     void InitializeProvider(const AttributedProvider& attrProvider);
     AdController* ControllerOf(Ad adType);

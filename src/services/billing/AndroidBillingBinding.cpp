@@ -20,17 +20,18 @@ using Binding = AndroidBillingBinding;
 
 constexpr bool DebugPlugin = false;
 
-std::optional<Platform::PluginClass> wrapper;
+/// The plug-in's wrapper class, from the first start on.
+std::optional<Platform::PluginClass> AndroidBillingHelper;
 
-ENGINE_ON_RESET([] { wrapper.reset(); })
+ENGINE_ON_RESET([] { AndroidBillingHelper.reset(); })
 
 template <class Result = void, class... Args> Result Call(const char* method, const Args&... arguments) {
-    return wrapper ? wrapper->Call<Result>(method, arguments...) : Result();
+    return AndroidBillingHelper ? AndroidBillingHelper->Call<Result>(method, arguments...) : Result();
 }
 
 template <class... Args> void Start(const char* method, const Args&... arguments) {
     Binding::Instance()->GetObject().SetName("VexloBillingManagerBinding");
-    if (!wrapper) wrapper.emplace("com.vexlo.libs.billing.engine.BillingWrapper");
+    if (!AndroidBillingHelper) AndroidBillingHelper.emplace("com.vexlo.libs.billing.engine.BillingWrapper");
     Call(method, Platform::CurrentActivity(), ToJson(arguments)..., DebugPlugin);
 }
 

@@ -197,6 +197,14 @@ TEST(ImageEffectRules, PairsGaussianTapsIntoWeightsAndOffsets) {
     EXPECT_NEAR(total, 1, 1e-5f);
 }
 
+TEST(ImageEffectRules, ASingleGaussianSampleKeepsThePictureSharp) {
+    for (const int samples : {1, 0}) {
+        const std::vector<Vector4> weights = BloomGaussian::GaussianBlurWeights(samples);
+        ASSERT_EQ(weights.size(), 1u) << samples;
+        EXPECT_EQ(weights[0], Vector4(1, 0, 0, 0)) << samples;
+    }
+}
+
 TEST(ImageEffectRules, ColorCorrectionIsTheIdentityByDefault) {
     const Matrix4 identity = ColorCorrectEffect::CorrectionMatrix(0, 1, 1, 1, 0);
     for (int row = 0; row < 4; ++row)

@@ -141,13 +141,16 @@ TEST(MeshAnimation, KeepsEveryModeWithinTheKeyFrames) {
     struct Case {
         Mode mode;
         int current, next, expectedCurrent, expectedNext;
+        int count = 3;
     };
     for (const Case& c : {Case{Mode::Loop, 2, 3, 2, 0}, Case{Mode::Loop, 3, 4, 0, 1}, Case{Mode::PingPong, 2, 3, 2, 2},
                           Case{Mode::PingPong, -1, 0, 1, 0},
+                          // A single key frame has no second one to reflect to.
+                          Case{Mode::PingPong, -1, 0, 0, 0, 1},
                           // Where a reverse play starts, the next frame would be past the last one.
                           Case{Mode::Once, 2, 3, 2, 2}}) {
         int current = c.current, next = c.next;
-        MeshAnimation::AdjustFrames(c.mode, 3, current, next);
+        MeshAnimation::AdjustFrames(c.mode, c.count, current, next);
         EXPECT_EQ(std::pair(current, next), std::pair(c.expectedCurrent, c.expectedNext)) << static_cast<int>(c.mode);
     }
 }

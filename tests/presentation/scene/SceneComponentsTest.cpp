@@ -38,6 +38,16 @@ TEST(SpriteSheets, RunThroughTheFramesInTheirOrder) {
     EXPECT_THAT(renderer, testing::ElementsAre(Vector2(0.5f, 0), Vector2(0, 0.5f), Vector2(0.5f, 0.5f), Vector2(0, 0)));
 }
 
+TEST(SpriteSheets, ASheetWithoutColumnsOrRowsShowsNothingAndStops) {
+    for (const char* sheet : {R"({"columns": 0, "rows": 2})", R"({"columns": 2, "rows": 0})"}) {
+        const Ref<TextureImage> image = Spawn<TextureImage>();
+        const Ref<AnimateTileImage> tiles = image->GetObject().AddComponent<AnimateTileImage>();
+        ReadJson(Json::Parse(sheet), *tiles);
+        StepFrames(3);
+        EXPECT_FALSE(image->GetMaterial()) << sheet;
+    }
+}
+
 TEST(AutoRotateUV, ScrollsInStepsAndTakesOffOneTurnOnly) {
     for (const auto& [offset, applied] :
          {std::pair{0.1f, 0.0f}, {0.3f, 0.25f}, {1.0f, 1.0f}, {1.25f, 0.25f}, {2.25f, 1.25f}, {-0.25f, 0.75f}})

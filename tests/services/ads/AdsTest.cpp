@@ -136,6 +136,19 @@ TEST(AdNetworkConsent, ARefusalIsNeverPassedOnAsConsent) {
     }
 }
 
+TEST(AudienceNetworkBanner, ItsViewFollowsTheRequestedSizeAndPlace) {
+    using Position = BannerAdPosition;
+    const std::tuple<int, int, Position, int, bool> cases[] = {{320, 50, Position::TopLeft, 50, true},
+                                                               {320, 90, Position::BottomRight, 90, false},
+                                                               {300, 250, Position::TopCenter, 250, true},
+                                                               {250, 300, Position::Centered, 50, false}};
+    for (const auto& [width, height, position, viewHeight, top] : cases) {
+        const Facebook::BannerView view = Facebook::BannerFor("banner", position, width, height);
+        EXPECT_EQ(view.height, viewHeight) << width << "x" << height;
+        EXPECT_EQ(view.top, top) << width << "x" << height;
+    }
+}
+
 TEST(AttributedProviders, EqualByProviderPlacementAndType) {
     FakeNetwork network;
     const AttributedProvider a(&network, "p", AdType::Video), b(&network, "p", AdType::Video),
