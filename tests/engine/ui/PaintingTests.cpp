@@ -82,3 +82,13 @@ TEST_F(UiPainting, MaterialsModifiersAndNestedCanvasesApply) {
     raised->SetMaterial(Resources::Load<Material>("materials/ui-grey"));
     EXPECT_THAT(ColorAt(0, 0), IsAbout(76, 76, 76));
 }
+
+TEST_F(UiPainting, BoxesAreRepaintedOnANewDevice) {
+    const Ref<Image> window = AddBox(canvas->GetObject(), {400, 400}, Color::Blue);
+    window->SetRadius(150);
+    for (int device = 0; device < 2; ++device) {
+        if (device > 0) GlContext::StartOffscreen();
+        EXPECT_THAT(ColorAt(0, 150), IsAbout(0, 0, 255));
+        EXPECT_THAT(ColorAt(190, 190), IsAbout(0, 0, 0));
+    }
+}

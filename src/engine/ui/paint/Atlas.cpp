@@ -29,11 +29,7 @@ Atlas& Atlas::Shared() {
     return *sharedAtlas;
 }
 
-Atlas::Atlas() : _texture(std::make_unique<PixelTexture>(Picture(Size, Size))) {
-    Picture& picture = _texture->Edit({0, 0, WhiteSize, WhiteSize});
-    for (int y = 0; y < WhiteSize; ++y) {
-        for (int x = 0; x < WhiteSize; ++x) picture.At(x, y) = {255, 255, 255, 255};
-    }
+Atlas::Atlas() : _texture(std::make_unique<UploadedTexture>(Size, Size)) {
     StartAgain();
 }
 
@@ -41,6 +37,15 @@ Atlas::~Atlas() = default;
 
 Ref<Texture> Atlas::GetTexture() const {
     return *_texture;
+}
+
+uint32_t Atlas::Generation() {
+    // A device that was replaced took the pictures with it.
+    if (_texture->Lost()) {
+        _texture->Clear();
+        StartAgain();
+    }
+    return _generation;
 }
 
 size_t Atlas::KeyHash::operator()(const Key& key) const {
@@ -51,6 +56,8 @@ size_t Atlas::KeyHash::operator()(const Key& key) const {
 }
 
 void Atlas::StartAgain() {
+    // Written every time, since a lost texture starts again too.
+    _texture->Write(0, 0, Picture(WhiteSize, WhiteSize, {255, 255, 255, 255}));
     _patches.clear();
     _shelves = {{.bottom = 0, .height = ShelfHeightStep, .used = WhiteSize}};
     _generation = ++lastGeneration;
@@ -76,16 +83,17 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
         if (!shelf) return {};
     }
     const PixelRect area{std::exchange(shelf->used, shelf->used + width), shelf->bottom, width, height};
-    Picture& picture = _texture->Edit(area);
+    Picture picture(width, height);
     for (int y = -Rim; y < bitmap.height + Rim; ++y) {
         for (int x = -Rim; x < bitmap.width + Rim; ++x) {
             const int column = std::clamp(x, 0, bitmap.width - 1);
             const int row = std::clamp(y, 0, bitmap.height - 1);
             Picture::Pixel pixel = bitmap.pixels[row * bitmap.width + column];
             if (column != x || row != y) pixel[3] = 0;
-            picture.At(area.x + Rim + x, area.y + Rim + y) = pixel;
+            picture.At(Rim + x, Rim + y) = pixel;
         }
     }
+    _texture->Write(area.x, area.y, std::move(picture));
     const auto point = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
     const Vector2 size = point(bitmap.width, bitmap.height);
     const Vector2 min = point(bitmap.left, bitmap.bottom);

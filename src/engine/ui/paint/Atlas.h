@@ -9,8 +9,8 @@
 namespace Engine {
 
 class Font;
-class PixelTexture;
 class Texture;
+class UploadedTexture;
 
 /// The one texture from which boxes, sprites and text are drawn. Each is painted into it at the size in pixels at which
 /// it is shown. When it is full it starts again, and meshes of an earlier generation have to be built anew.
@@ -37,7 +37,8 @@ public:
     ~Atlas();
 
     Ref<Texture> GetTexture() const;
-    uint32_t Generation() const { return _generation; }
+    /// Changes whenever the pictures start again.
+    uint32_t Generation();
     /// A place that is plain white.
     static Vector2 WhiteUv() { return Vector2::One / Size; }
 
@@ -59,7 +60,7 @@ private:
     Shelf* ShelfFor(int width, int height);
     Patch Add(const Bitmap& bitmap);
 
-    std::unique_ptr<PixelTexture> _texture;
+    std::unique_ptr<UploadedTexture> _texture;
     std::unordered_map<Key, Patch, KeyHash> _patches;
     std::vector<Shelf> _shelves;
     uint32_t _generation = 0;
