@@ -155,7 +155,8 @@ DeviceId RenderTexture::OnDevice() {
 DeviceTarget RenderTexture::AsTarget(int cubeFace) {
     if (!_texture) Allocate();
     _mipmapsStale = _description.mipmaps;
-    if (_description.format == TextureFormat::Depth) return {.depth = _texture.Id()};
+    if (_description.format == TextureFormat::Depth || _description.format == TextureFormat::ShallowDepth)
+        return {.depth = _texture.Id()};
     return {.colors = {_texture.Id()}, .depth = _depthBuffer.Id(), .cubeFace = cubeFace};
 }
 
