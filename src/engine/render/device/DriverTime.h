@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/render/Drawing.h"
+#include "engine/system/ProcessorTime.h"
+
+namespace Engine {
+
+/// Counts the processor time of the calling scope as the graphics driver's, which benchmarks tell apart from the
+/// game's own. Each costs two system calls, so it goes around calls that do real work, not around every state change.
+class DriverTime {
+public:
+    DriverTime() : _start(ThreadProcessorSeconds()) {}
+    ~DriverTime() { Drawing::AddDriverSeconds(ThreadProcessorSeconds() - _start); }
+    DriverTime(const DriverTime&) = delete;
+    DriverTime& operator=(const DriverTime&) = delete;
+
+private:
+    double _start;
+};
+
+} // namespace Engine
