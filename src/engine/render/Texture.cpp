@@ -84,6 +84,12 @@ void UploadedTexture::Clear() {
     _uploaded = false;
 }
 
+void UploadedTexture::Resize(int width, int height) {
+    Clear();
+    _description.width = std::max(width, 1);
+    _description.height = std::max(height, 1);
+}
+
 DeviceId UploadedTexture::OnDevice() {
     if (!_texture) _texture = CreateOnDevice(_description);
     _uploaded = true;

@@ -60,6 +60,8 @@ public:
     bool Lost() const;
     /// Forgets what was written, and the device copy.
     void Clear();
+    /// Clears it and takes another size.
+    void Resize(int width, int height);
 
     DeviceId OnDevice() override;
 

@@ -29,7 +29,7 @@ Atlas& Atlas::Shared() {
     return *sharedAtlas;
 }
 
-Atlas::Atlas() : _texture(std::make_unique<UploadedTexture>(Size, Size)) {
+Atlas::Atlas() : _texture(std::make_unique<UploadedTexture>(Size, FirstHeight)) {
     StartAgain();
 }
 
@@ -69,7 +69,7 @@ Atlas::Shelf* Atlas::ShelfFor(int width, int height) {
         if (shelf.height >= height && shelf.height <= height * 4 / 3 && shelf.used + width <= Size) return &shelf;
     }
     const int top = _shelves.back().bottom + _shelves.back().height;
-    return top + height <= Size && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
+    return top + height <= _height && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
 }
 
 Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
@@ -78,6 +78,10 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
     const int height = bitmap.height + 2 * Rim;
     Shelf* shelf = ShelfFor(width, height);
     if (!shelf) {
+        if (_height < Size) {
+            _height = std::min(_height * 2, Size);
+            _texture->Resize(Size, _height);
+        }
         StartAgain();
         shelf = ShelfFor(width, height);
         if (!shelf) return {};
@@ -98,7 +102,7 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
     const Vector2 size = point(bitmap.width, bitmap.height);
     const Vector2 min = point(bitmap.left, bitmap.bottom);
     const Vector2 place = point(area.x + Rim, area.y + Rim);
-    return {min, min + size, place / Size, (place + size) / Size};
+    return {min, min + size, place * Texel(), (place + size) * Texel()};
 }
 
 Atlas::Patch Atlas::Find(const Key& key, const std::function<Bitmap()>& paint) {
