@@ -41,10 +41,7 @@ Ref<Texture> Atlas::GetTexture() const {
 
 uint32_t Atlas::Generation() {
     // A device that was replaced took the pictures with it.
-    if (_texture->Lost()) {
-        _texture->Clear();
-        StartAgain();
-    }
+    if (_texture->Lost()) StartAgain();
     return _generation;
 }
 
@@ -56,7 +53,8 @@ size_t Atlas::KeyHash::operator()(const Key& key) const {
 }
 
 void Atlas::StartAgain() {
-    // Written every time, since a lost texture starts again too.
+    // What waits to be uploaded is of no more use, and a device that never draws would let it pile up.
+    _texture->Clear();
     _texture->Write(0, 0, Picture(WhiteSize, WhiteSize, {255, 255, 255, 255}));
     _patches.clear();
     _shelves = {{.bottom = 0, .height = ShelfHeightStep, .used = WhiteSize}};
