@@ -97,8 +97,8 @@ void SetView(const View& view) {
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
     if (!device.Draws() || !item.material || !item.material->GetShader()) return;
-    const std::span<const uint32_t> indices = item.mesh->Data().SubMesh(item.subMesh);
-    if (indices.empty()) return;
+    const auto [firstIndex, indexCount] = item.mesh->SubMeshRange(item.subMesh);
+    if (indexCount == 0) return;
 
     Shader& shader = *item.material->GetShader();
     const ShaderValues placement = PlacementOf(item);
@@ -107,9 +107,9 @@ void Draw(const DrawItem& item, int pass) {
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
         if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;
         device.SetScissor(item.scissor);
-        device.DrawTriangles(item.mesh->OnDevice(), indices.data() - item.mesh->Data().indices.data(), indices.size());
+        device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);
         ++counts.drawCalls;
-        counts.triangles += indices.size() / 3;
+        counts.triangles += indexCount / 3;
     }
 }
 

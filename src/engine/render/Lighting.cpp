@@ -36,7 +36,7 @@ ShadowInputs drawnShadows;
 bool anyShadowCasters = false;
 
 RenderTexture& ShadowMap() {
-    static RenderTexture map({ShadowMapSize, ShadowMapSize, TextureFormat::Depth, TextureFilter::Comparison});
+    static RenderTexture map({ShadowMapSize, ShadowMapSize, TextureFormat::ShallowDepth, TextureFilter::Comparison});
     return map;
 }
 

@@ -168,6 +168,7 @@ const MeshData& Mesh::Data() const {
 
 MeshData& Mesh::Edit() {
     Data();
+    _uploadedIndices.reset();
     _shape.reset();
     _changed = true;
     _measures.reset();
@@ -198,6 +199,7 @@ bool Mesh::BlendsBones() const {
 
 DeviceId Mesh::OnDevice() {
     if (_geometry && !_changed) return _geometry.Id();
+    if (Lost()) throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' went with the device that held it");
     const MeshData& data = Data();
     if (!data.indices.empty() && std::ranges::max(data.indices) >= data.vertices.size())
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
@@ -206,7 +208,29 @@ DeviceId Mesh::OnDevice() {
     if (!_geometry) _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
     device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
     _changed = false;
+    if (_deviceOnly) {
+        Measure();
+        _uploadedIndices = static_cast<int>(data.indices.size());
+        // Swapped out, since clearing would keep the memory.
+        std::exchange(_data.vertices, {});
+        std::exchange(_data.indices, {});
+    }
     return _geometry.Id();
+}
+
+Mesh::IndexRange Mesh::SubMeshRange(int index) const {
+    const MeshData& data = Data();
+    if (!_uploadedIndices) {
+        const std::span<const uint32_t> indices = data.SubMesh(index);
+        return {static_cast<int>(indices.data() - data.indices.data()), static_cast<int>(indices.size())};
+    }
+    const int start = index == 0 ? 0 : data.subMeshStarts.at(index - 1);
+    const int end = index + 1 == data.SubMeshCount() ? *_uploadedIndices : data.subMeshStarts.at(index);
+    return {start, end - start};
+}
+
+bool Mesh::Lost() const {
+    return _uploadedIndices && !_geometry;
 }
 
 } // namespace Engine

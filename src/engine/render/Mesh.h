@@ -65,8 +65,19 @@ public:
     Bounds GetBounds() const;
     bool BlendsBones() const;
 
+    struct IndexRange {
+        int first, count;
+    };
+    /// Where a sub-mesh lies among the indices.
+    IndexRange SubMeshRange(int index) const;
+
     /// Uploads what has changed.
     DeviceId OnDevice();
+    /// From its next upload on, its vertices and indices live on the device alone, and `Data` keeps only the sub-mesh
+    /// starts: for meshes built in the program that nothing reads back.
+    void KeepOnDeviceOnly() { _deviceOnly = true; }
+    /// It kept its triangles on a device alone, and that device has been replaced.
+    bool Lost() const;
 
 private:
     struct Measures {
@@ -86,6 +97,9 @@ private:
     mutable std::optional<Measures> _measures;
     DeviceResource _geometry;
     bool _changed = true;
+    bool _deviceOnly = false;
+    /// How many indices went to the device, once the program's copy has gone.
+    std::optional<int> _uploadedIndices;
 };
 
 } // namespace Engine

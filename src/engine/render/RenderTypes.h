@@ -5,11 +5,12 @@
 
 namespace Engine {
 
-enum class TextureFormat { Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth };
+/// `ShallowDepth` holds 16 bits, as much as a shadow map over an arena needs, in half the memory.
+enum class TextureFormat { Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth, ShallowDepth };
 /// `Comparison` is for depth textures that are read through a shadow sampler.
 enum class TextureFilter { Linear, Nearest, Comparison };
 enum class TextureWrap { Clamp, Repeat };
-ENUM_NAMES(TextureFormat, Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth)
+ENUM_NAMES(TextureFormat, Rgba8, R8, Rg8, Rgba16F, Rgba32F, Depth, ShallowDepth)
 ENUM_NAMES(TextureFilter, Linear, Nearest, Comparison)
 ENUM_NAMES(TextureWrap, Clamp, Repeat)
 

@@ -34,6 +34,7 @@ void Merge(const MeshRenderer& renderer) {
         Batch& batch = batches[{material.GetHandle().slot, renderer.GetObject().Layer(), renderer.CastsShadows(),
                                 Math::FloorToInt(patch.x), Math::FloorToInt(patch.z)}];
         batch.material = material;
+        batch.mesh.KeepOnDeviceOnly();
         batch.mesh.Edit().Append(data, renderer.GetObject().LocalToWorld(), subMesh, renderer.LightmapScaleOffset());
     }
 }
@@ -61,12 +62,17 @@ bool StaticBatches::CanMerge(const Renderer& renderer) {
 }
 
 void StaticBatches::Refresh() {
-    if (std::exchange(mergedVersion, version) == version) return;
+    // The merged meshes live on the device alone, so a new device needs them merged again.
+    const bool lost = std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
+    if (std::exchange(mergedVersion, version) == version && !lost) return;
     batches.clear();
     for (Renderer* renderer : Renderer::All()) {
         renderer->_batched = CanMerge(*renderer);
         if (renderer->_batched) Merge(static_cast<MeshRenderer&>(*renderer));
     }
+    // All at once, so that the program's copies go even of those not yet in sight.
+    if (RenderDevice::Current().Draws())
+        for (auto& [key, batch] : batches) batch.mesh.OnDevice();
 }
 
 void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {

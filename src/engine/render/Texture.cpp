@@ -7,6 +7,7 @@ namespace Engine {
 
 DESCRIBE(Texture)
 DESCRIBE(PixelTexture)
+DESCRIBE(UploadedTexture)
 DESCRIBE(RenderTexture, FIELDS(_size))
 
 namespace {
@@ -56,6 +57,49 @@ DeviceId PixelTexture::OnDevice() {
         RenderDevice::Current().WriteTexture(_texture.Id(), *area, &_picture.At(area->x, area->y), Width());
         if (_description.mipmaps) RenderDevice::Current().BuildMipmaps(_texture.Id());
     }
+    return _texture.Id();
+}
+
+UploadedTexture::UploadedTexture(int width, int height, const TextureDescription& sampling) {
+    _description = sampling;
+    _description.format = TextureFormat::Rgba8;
+    _description.width = std::max(width, 1);
+    _description.height = std::max(height, 1);
+}
+
+void UploadedTexture::Write(int x, int y, Picture pixels) {
+    if (pixels.pixels.empty()) return;
+    if (Union({x, y, pixels.width, pixels.height}, {0, 0, Width(), Height()}) != PixelRect{0, 0, Width(), Height()})
+        throw Error(ErrorKind::OutOfRange, "The area lies outside the texture");
+    _pending.push_back({x, y, std::move(pixels)});
+}
+
+bool UploadedTexture::Lost() const {
+    return _uploaded && !_texture;
+}
+
+void UploadedTexture::Clear() {
+    _pending.clear();
+    _texture = {};
+    _uploaded = false;
+}
+
+void UploadedTexture::Resize(int width, int height) {
+    Clear();
+    _description.width = std::max(width, 1);
+    _description.height = std::max(height, 1);
+}
+
+DeviceId UploadedTexture::OnDevice() {
+    if (!_texture) _texture = CreateOnDevice(_description);
+    _uploaded = true;
+    if (_pending.empty()) return _texture.Id();
+    for (const auto& [x, y, pixels] : _pending)
+        RenderDevice::Current().WriteTexture(_texture.Id(), {x, y, pixels.width, pixels.height}, pixels.pixels.data(),
+                                             pixels.width);
+    // Swapped out, so that the memory of a burst of writes goes too.
+    std::exchange(_pending, {});
+    if (_description.mipmaps) RenderDevice::Current().BuildMipmaps(_texture.Id());
     return _texture.Id();
 }
 
@@ -117,7 +161,8 @@ DeviceId RenderTexture::OnDevice() {
 DeviceTarget RenderTexture::AsTarget(int cubeFace) {
     if (!_texture) Allocate();
     _mipmapsStale = _description.mipmaps;
-    if (_description.format == TextureFormat::Depth) return {.depth = _texture.Id()};
+    if (_description.format == TextureFormat::Depth || _description.format == TextureFormat::ShallowDepth)
+        return {.depth = _texture.Id()};
     return {.colors = {_texture.Id()}, .depth = _depthBuffer.Id(), .cubeFace = cubeFace};
 }
 

@@ -44,6 +44,38 @@ private:
     DeviceResource _texture;
 };
 
+/// A texture whose pixels live on the device alone, for large ones that the program paints piece by piece, as the
+/// interface's atlas is: what is written waits for the next `OnDevice`, is uploaded and dropped. Its pixels start
+/// undefined, and they are gone when the device is replaced, which `Lost` tells.
+class UploadedTexture final : public Texture {
+    DESCRIBED(UploadedTexture)
+
+public:
+    UploadedTexture() = default;
+    UploadedTexture(int width, int height, const TextureDescription& sampling = {});
+
+    /// Puts `pixels` with their bottom left at (x, y).
+    void Write(int x, int y, Picture pixels);
+    /// Its device copy was made on a device that has since been replaced.
+    bool Lost() const;
+    /// Forgets what was written, and the device copy.
+    void Clear();
+    /// Clears it and takes another size.
+    void Resize(int width, int height);
+
+    DeviceId OnDevice() override;
+
+private:
+    struct Pending {
+        int x, y;
+        Picture pixels;
+    };
+
+    std::vector<Pending> _pending;
+    DeviceResource _texture;
+    bool _uploaded = false;
+};
+
 /// A texture that cameras and `Drawing` draw into. It starts clear.
 class RenderTexture final : public Texture {
     DESCRIBED(RenderTexture)

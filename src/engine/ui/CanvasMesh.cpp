@@ -31,7 +31,7 @@ void CanvasMesh::Build(Layers& layers, const Rect& box, float) {
             const Vertex& vertex = _triangles[first + std::min(corner, 2)];
             corners[corner].position = box.Center() + Vector2(vertex.position.x, vertex.position.y) * _unit;
             corners[corner].boxUv = vertex.uv;
-            corners[corner].uv = Atlas::WhiteUv();
+            corners[corner].uv = Atlas::Shared().WhiteUv();
             const Color own = Color::Unpacked(vertex.color);
             corners[corner].color = {own.r * tint.r, own.g * tint.g, own.b * tint.b, own.a * tint.a};
         }

@@ -91,12 +91,13 @@ private:
         const Ref<Texture> own = graphic.OwnTexture();
         const Ref<Texture> texture = own ? own : Atlas::Shared().GetTexture();
         const std::span<const UiVertex> vertices = _quads.Vertices();
+        const Vector2 white = Atlas::Shared().WhiteUv();
         for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
             const std::span quad = vertices.subspan(first, UiMesh::QuadSize);
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
             const Vector2 diagonal = quad[2].position - quad[0].position;
             const bool plain =
-                !own && !material && quad[0].uv == Atlas::WhiteUv() && std::fabs(diagonal.x * diagonal.y) > LargeArea;
+                !own && !material && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
             MeshFor(plain ? nullptr : texture, material)
                 .AddQuad(Convert(quad[0]), Convert(quad[1]), Convert(quad[2]), Convert(quad[3]));
         }

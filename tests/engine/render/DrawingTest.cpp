@@ -138,6 +138,14 @@ TEST_F(Drawn, StaticThingsShareADrawUntilOneChanges) {
     EXPECT_THAT((std::array{At(0, 0), At(2, 0), At(4, 0)}), testing::ElementsAre(Red, Black, Blue));
 }
 
+TEST_F(Drawn, MergedStaticThingsAreMergedAgainOnANewDevice) {
+    AddCube({0, 0, 0}, Plain(Color::Red), true);
+    EXPECT_EQ(At(0, 0), Red);
+    GlContext::StartOffscreen();
+    EXPECT_EQ(At(0, 0), Red);
+    EXPECT_EQ(Rendering::LastFrame().drawCalls, 1);
+}
+
 TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
     MeshData data = MeshData::Cube();
     data.bindPoses = {Matrix4{}};

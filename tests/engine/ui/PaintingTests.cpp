@@ -6,6 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTest.h"
+#include "engine/ui/paint/Atlas.h"
+#include "engine/ui/text/Font.h"
 
 using namespace Engine;
 
@@ -81,4 +83,22 @@ TEST_F(UiPainting, MaterialsModifiersAndNestedCanvasesApply) {
     modifier->SetEnabled(false);
     raised->SetMaterial(Resources::Load<Material>("materials/ui-grey"));
     EXPECT_THAT(ColorAt(0, 0), IsAbout(76, 76, 76));
+}
+
+TEST_F(UiPainting, BoxesAreRepaintedWhenTheAtlasGrowsAndOnANewDevice) {
+    const Ref<Image> window = AddBox(canvas->GetObject(), {400, 400}, Color::Blue);
+    window->SetRadius(150);
+    const auto expectRoundedBlueBox = [&] {
+        EXPECT_THAT(ColorAt(0, 150), IsAbout(0, 0, 255));
+        EXPECT_THAT(ColorAt(190, 190), IsAbout(0, 0, 0));
+    };
+    expectRoundedBlueBox();
+
+    const Vector2 texelBefore = Atlas::Shared().Texel();
+    for (int size = 300; Atlas::Shared().Texel() == texelBefore; size += 10)
+        Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, static_cast<float>(size), 0, 0);
+    expectRoundedBlueBox();
+
+    GlContext::StartOffscreen();
+    expectRoundedBlueBox();
 }

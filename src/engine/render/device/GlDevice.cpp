@@ -1,8 +1,7 @@
 #include "engine/render/device/GlDevice.h"
 
 #include "engine/render/DeviceFacts.h"
-#include "engine/render/Drawing.h"
-#include "engine/system/ProcessorTime.h"
+#include "engine/render/device/DriverTime.h"
 
 #include <GLES3/gl3.h>
 #include <malloc.h>
@@ -11,18 +10,6 @@ namespace Engine {
 namespace {
 
 constexpr int HeapReserve = 64 << 20;
-
-/// Counts the processor time of the calling scope as the driver's.
-class DriverTime {
-public:
-    DriverTime() : _start(ThreadProcessorSeconds()) {}
-    ~DriverTime() { Drawing::AddDriverSeconds(ThreadProcessorSeconds() - _start); }
-    DriverTime(const DriverTime&) = delete;
-    DriverTime& operator=(const DriverTime&) = delete;
-
-private:
-    double _start;
-};
 
 void SetEnabled(GLenum feature, bool enabled) {
     enabled ? glEnable(feature) : glDisable(feature);
@@ -140,6 +127,8 @@ DeviceId GlDevice::ScreenFramebuffer() const {
 }
 
 void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
+    // Leaving a target may hand its drawing to the rasterizer.
+    const DriverTime timed;
     _targetIsScreen = target == DeviceTarget{};
     glBindFramebuffer(GL_FRAMEBUFFER, _targetIsScreen ? ScreenFramebuffer() : _textureFramebuffer);
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
@@ -197,6 +186,7 @@ void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) 
 }
 
 Picture GlDevice::ReadPixels(PixelRect area) {
+    const DriverTime timed;
     Picture picture(area.width, area.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetIsScreen ? _finished.framebuffer : _textureFramebuffer);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());

@@ -1,5 +1,7 @@
 #include "engine/render/device/GlDevice.h"
 
+#include "engine/render/device/DriverTime.h"
+
 #include <GLES3/gl3.h>
 #include <bit>
 
@@ -22,6 +24,7 @@ GlFormat ToGl(TextureFormat format) {
     case TextureFormat::Rgba16F: return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
     case TextureFormat::Rgba32F: return {GL_RGBA32F, GL_RGBA, GL_FLOAT};
     case TextureFormat::Depth: return {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+    case TextureFormat::ShallowDepth: return {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT};
     default: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
     }
 }
@@ -113,6 +116,7 @@ GLenum GlDevice::BindForEditing(DeviceId texture) {
 }
 
 DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
+    const DriverTime timed;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     _textures[texture] = description;
@@ -125,6 +129,7 @@ DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
 }
 
 void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, int rowLength) {
+    const DriverTime timed;
     const GlFormat format = ToGl(_textures.at(texture).format);
     const bool isCube = BindForEditing(texture) == GL_TEXTURE_CUBE_MAP;
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
@@ -135,6 +140,7 @@ void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, 
 }
 
 void GlDevice::BuildMipmaps(DeviceId texture) {
+    const DriverTime timed;
     glGenerateMipmap(BindForEditing(texture));
 }
 
@@ -162,6 +168,7 @@ DeviceId GlDevice::CreateGeometry() {
 
 void GlDevice::WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices,
                              std::span<const std::uint32_t> indices) {
+    const DriverTime timed;
     glBindVertexArray(geometry);
     glBindBuffer(GL_ARRAY_BUFFER, _geometries.at(geometry).vertices);
     glBufferData(GL_ARRAY_BUFFER, vertices.size_bytes(), vertices.data(), GL_STATIC_DRAW);
@@ -176,6 +183,7 @@ void GlDevice::DestroyGeometry(DeviceId geometry) {
 }
 
 DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::string& fragment) {
+    const DriverTime timed;
     const GLuint program = glCreateProgram();
     std::string messages;
     AttachStage(program, GL_VERTEX_SHADER, vertex, messages);

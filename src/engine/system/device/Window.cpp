@@ -3,13 +3,12 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "engine/input/InputQueue.h"
-#include "engine/render/Drawing.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
+#include "engine/render/device/DriverTime.h"
 #include "engine/render/device/GlContext.h"
 #include "engine/system/Application.h"
 #include "engine/system/LowMemory.h"
-#include "engine/system/ProcessorTime.h"
 #include "engine/system/RunLoop.h"
 
 #include <SDL.h>
@@ -141,9 +140,8 @@ void Window::Present() {
     if (const int interval = waitsForScreen ? 1 : 0; interval != std::exchange(_swapInterval, interval))
         SDL_GL_SetSwapInterval(interval);
     Rendering::DrawFrame();
-    const double start = ThreadProcessorSeconds();
+    const DriverTime timed;
     SDL_GL_SwapWindow(_window);
-    Drawing::AddDriverSeconds(ThreadProcessorSeconds() - start);
 }
 
 void Window::Minimize() {

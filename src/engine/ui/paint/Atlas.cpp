@@ -29,11 +29,7 @@ Atlas& Atlas::Shared() {
     return *sharedAtlas;
 }
 
-Atlas::Atlas() : _texture(std::make_unique<PixelTexture>(Picture(Size, Size))) {
-    Picture& picture = _texture->Edit({0, 0, WhiteSize, WhiteSize});
-    for (int y = 0; y < WhiteSize; ++y) {
-        for (int x = 0; x < WhiteSize; ++x) picture.At(x, y) = {255, 255, 255, 255};
-    }
+Atlas::Atlas() : _texture(std::make_unique<UploadedTexture>(Size, FirstHeight)) {
     StartAgain();
 }
 
@@ -41,6 +37,12 @@ Atlas::~Atlas() = default;
 
 Ref<Texture> Atlas::GetTexture() const {
     return *_texture;
+}
+
+uint32_t Atlas::Generation() {
+    // A device that was replaced took the pictures with it.
+    if (_texture->Lost()) StartAgain();
+    return _generation;
 }
 
 size_t Atlas::KeyHash::operator()(const Key& key) const {
@@ -51,6 +53,9 @@ size_t Atlas::KeyHash::operator()(const Key& key) const {
 }
 
 void Atlas::StartAgain() {
+    // What waits to be uploaded is of no more use, and a device that never draws would let it pile up.
+    _texture->Clear();
+    _texture->Write(0, 0, Picture(WhiteSize, WhiteSize, {255, 255, 255, 255}));
     _patches.clear();
     _shelves = {{.bottom = 0, .height = ShelfHeightStep, .used = WhiteSize}};
     _generation = ++lastGeneration;
@@ -62,7 +67,7 @@ Atlas::Shelf* Atlas::ShelfFor(int width, int height) {
         if (shelf.height >= height && shelf.height <= height * 4 / 3 && shelf.used + width <= Size) return &shelf;
     }
     const int top = _shelves.back().bottom + _shelves.back().height;
-    return top + height <= Size && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
+    return top + height <= _height && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
 }
 
 Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
@@ -71,26 +76,31 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
     const int height = bitmap.height + 2 * Rim;
     Shelf* shelf = ShelfFor(width, height);
     if (!shelf) {
+        if (_height < Size) {
+            _height = std::min(_height * 2, Size);
+            _texture->Resize(Size, _height);
+        }
         StartAgain();
         shelf = ShelfFor(width, height);
         if (!shelf) return {};
     }
     const PixelRect area{std::exchange(shelf->used, shelf->used + width), shelf->bottom, width, height};
-    Picture& picture = _texture->Edit(area);
+    Picture picture(width, height);
     for (int y = -Rim; y < bitmap.height + Rim; ++y) {
         for (int x = -Rim; x < bitmap.width + Rim; ++x) {
             const int column = std::clamp(x, 0, bitmap.width - 1);
             const int row = std::clamp(y, 0, bitmap.height - 1);
             Picture::Pixel pixel = bitmap.pixels[row * bitmap.width + column];
             if (column != x || row != y) pixel[3] = 0;
-            picture.At(area.x + Rim + x, area.y + Rim + y) = pixel;
+            picture.At(Rim + x, Rim + y) = pixel;
         }
     }
+    _texture->Write(area.x, area.y, std::move(picture));
     const auto point = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
     const Vector2 size = point(bitmap.width, bitmap.height);
     const Vector2 min = point(bitmap.left, bitmap.bottom);
     const Vector2 place = point(area.x + Rim, area.y + Rim);
-    return {min, min + size, place / Size, (place + size) / Size};
+    return {min, min + size, place * Texel(), (place + size) * Texel()};
 }
 
 Atlas::Patch Atlas::Find(const Key& key, const std::function<Bitmap()>& paint) {

@@ -9,14 +9,17 @@
 namespace Engine {
 
 class Font;
-class PixelTexture;
 class Texture;
+class UploadedTexture;
 
 /// The one texture from which boxes, sprites and text are drawn. Each is painted into it at the size in pixels at which
-/// it is shown. When it is full it starts again, and meshes of an earlier generation have to be built anew.
+/// it is shown. When it is full it grows, up to a square, or starts again; either way meshes of an earlier generation
+/// have to be built anew.
 class Atlas {
 public:
     static constexpr int Size = 2048;
+    /// Most screens need no more than this many rows, and a texture of the whole size holds 16 MB.
+    static constexpr int FirstHeight = 1024;
 
     enum class Kind { Glyph, Corner, Icon, Drawing };
     struct Key {
@@ -37,9 +40,12 @@ public:
     ~Atlas();
 
     Ref<Texture> GetTexture() const;
-    uint32_t Generation() const { return _generation; }
+    /// Changes whenever the pictures start again.
+    uint32_t Generation();
+    /// The size of a pixel in texture coordinates.
+    Vector2 Texel() const { return {1.0f / Size, 1.0f / static_cast<float>(_height)}; }
     /// A place that is plain white.
-    static Vector2 WhiteUv() { return Vector2::One / Size; }
+    Vector2 WhiteUv() const { return Texel(); }
 
     /// `paint` is called when the key is new.
     Patch Find(const Key& key, const std::function<Bitmap()>& paint);
@@ -59,9 +65,10 @@ private:
     Shelf* ShelfFor(int width, int height);
     Patch Add(const Bitmap& bitmap);
 
-    std::unique_ptr<PixelTexture> _texture;
+    std::unique_ptr<UploadedTexture> _texture;
     std::unordered_map<Key, Patch, KeyHash> _patches;
     std::vector<Shelf> _shelves;
+    int _height = FirstHeight;
     uint32_t _generation = 0;
 };
 

@@ -55,7 +55,7 @@ void AddBox(UiMesh& mesh, const BoxShape& shape, float pixelsPerUnit, Color colo
     if (half.x <= 0 || half.y <= 0 || color.a <= 0) return;
     Atlas& atlas = Atlas::Shared();
     if (shape.radius <= 0 && shape.border <= 0 && shape.blur <= 0) {
-        mesh.AddQuad(min, max, Atlas::WhiteUv(), Atlas::WhiteUv(), color);
+        mesh.AddQuad(min, max, atlas.WhiteUv(), atlas.WhiteUv(), color);
         return;
     }
 
@@ -72,11 +72,11 @@ void AddBox(UiMesh& mesh, const BoxShape& shape, float pixelsPerUnit, Color colo
     const float inside = (static_cast<float>(corner.Inside()) - 0.5f) / scale;
     const Vector2 out{outside, outside};
     const Vector2 in{std::min(inside, half.x), std::min(inside, half.y)};
-    const Vector2 innerUv = patch.uvMin + (out + in) * (scale / Atlas::Size);
+    const Vector2 innerUv = patch.uvMin + (out + in) * scale * atlas.Texel();
     const bool hasMiddle = in.x < half.x && in.y < half.y;
     AddNineQuads(mesh, {min - out, min + in, max - in, max + out}, {patch.uvMin, innerUv, innerUv, patch.uvMin}, color,
                  true);
-    if (hasMiddle && shape.border <= 0) mesh.AddQuad(min + in, max - in, Atlas::WhiteUv(), Atlas::WhiteUv(), color);
+    if (hasMiddle && shape.border <= 0) mesh.AddQuad(min + in, max - in, atlas.WhiteUv(), atlas.WhiteUv(), color);
 }
 
 void AddNineQuads(UiMesh& mesh, const std::array<Vector2, 4>& lines, const std::array<Vector2, 4>& uvs, Color color,
