@@ -18,10 +18,12 @@ using namespace Backend;
 namespace {
 
 constexpr int BadOptionExitCode = 2;
+/// How long a back end waits for the one before it in the same folder to end, such as a crashed client's.
+constexpr std::chrono::seconds LockPatience{5};
 
 void Serve(const Server::Settings& settings) {
     std::signal(SIGPIPE, SIG_IGN);
-    const Engine::FolderLock lock(settings.dataFolder, "back end");
+    const Engine::FolderLock lock(settings.dataFolder, "back end", LockPatience);
     const std::filesystem::path addressFile = settings.dataFolder / "public" / Platform::BackendFolder::AddressFile;
     std::filesystem::remove(addressFile);
 

@@ -6,13 +6,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 #include <fmt/core.h>
 
 namespace Engine {
+namespace {
 
-FolderLock::FolderLock(const std::filesystem::path& folder, std::string_view user) {
+constexpr std::chrono::milliseconds RetryEvery{50};
+
+} // namespace
+
+FolderLock::FolderLock(const std::filesystem::path& folder, std::string_view user, std::chrono::milliseconds patience) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     _descriptor = open((folder / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -20,7 +26,13 @@ FolderLock::FolderLock(const std::filesystem::path& folder, std::string_view use
     if (_descriptor < 0)
         throw Error(ErrorKind::Io, fmt::format("Cannot write to {}: {}", folder.string(),
                                                made ? made.message() : std::string(std::strerror(errno))));
-    if (flock(_descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const auto giveUp = std::chrono::steady_clock::now() + patience;
+    bool locked = flock(_descriptor, LOCK_EX | LOCK_NB) == 0;
+    while (!locked && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(RetryEvery);
+        locked = flock(_descriptor, LOCK_EX | LOCK_NB) == 0;
+    }
+    if (!locked) {
         close(_descriptor);
         throw Error(ErrorKind::Io,
                     fmt::format("Another {} is using {}. Close it, or choose another folder with --data-dir.", user,

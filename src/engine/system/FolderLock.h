@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -12,8 +13,10 @@ public:
     static constexpr uint64_t MinimumFreeBytes = uint64_t{32} << 20;
 
     /// Creates the folder. Throws `Io` when it cannot be written, when its disk has less than `MinimumFreeBytes`
-    /// free, or when another `user` ("client") holds it.
-    FolderLock(const std::filesystem::path& folder, std::string_view user);
+    /// free, or when another `user` ("client") still holds it after `patience`: one that was told to end, as a
+    /// crashed client's back end is, lets go a moment later.
+    FolderLock(const std::filesystem::path& folder, std::string_view user,
+               std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
     ~FolderLock();

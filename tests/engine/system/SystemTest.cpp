@@ -3,12 +3,15 @@
 #include "engine/scene/Time.h"
 #include "engine/system/Application.h"
 #include "engine/system/ChildProcess.h"
+#include "engine/system/FolderLock.h"
 #include "engine/system/RunLoop.h"
 #include "support/EngineTest.h"
 
 #include <csignal>
+#include <optional>
 #include <poll.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace Engine;
 using namespace std::chrono_literals;
@@ -37,6 +40,19 @@ TEST(ChildProcess, EndsWhenItsParentIsKilled) {
     pollfd hangUp{ends[0], POLLIN};
     EXPECT_EQ(poll(&hangUp, 1, 60'000), 1);
     close(ends[0]);
+}
+
+TEST(FolderLock, WaitsItsPatienceForTheHolderToLetGo) {
+    const auto folder = TestFolder() / "data";
+    std::optional<FolderLock> holder(std::in_place, folder, "back end");
+    EXPECT_THROW(FolderLock(folder, "back end"), Error);
+    // The holder lets go a moment later, as one told to end does.
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(200ms);
+        holder.reset();
+    });
+    EXPECT_NO_THROW(FolderLock(folder, "back end", 5s));
+    release.join();
 }
 
 TEST(Application, OpensWebLinksOnly) {
