@@ -10,6 +10,7 @@
 #include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Tweener.h"
 #include "hud/CombatWidgets.h"
 #include "hud/EndScreens.h"
@@ -167,6 +168,23 @@ TEST_F(HudInMatch, KillsWithinEightSecondsOfEachOtherChain) {
         EXPECT_EQ(banners->MessageTranslated(), *banner ? banner : before) << "after " << wait << " s";
     }
     EXPECT_EQ(banners->KilledInARow(), 1);
+}
+
+// The total stays clear of the zone's marker below the score bar, where a player standing in the zone sees it, and
+// the points go under the spawn screen.
+TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
+    const Ref<SceneObject> hudRoot = Scenes::FindObject("HudCanvas/Hud");
+    const Ref<SceneObject> marker = hudRoot->Find("ObjectiveTop");
+    marker->SetActive(true);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Headshot, FeedbackMessages::points_headShot);
+    StepFrames();
+    const Rect total = LayoutRect::Of(*hudRoot->Find("Feedback/Total")).ScreenBounds();
+    for (const Ref<SceneObject> part : {marker, marker->Find("Label")}) {
+        SCOPED_TRACE(part->Name());
+        EXPECT_FALSE(total.Overlaps(LayoutRect::Of(*part).ScreenBounds()));
+    }
+    EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
 }
 
 TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {
