@@ -16,6 +16,7 @@
 #include "data/user/PublicProfile.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/ScrollView.h"
+#include "hud/Hud.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
@@ -61,7 +62,7 @@ std::string WholeSeconds(float seconds) {
 void KillerPanelController::Setup(Ref<PlayerController> killedBy, Ref<CollectibleItemData> itemData) {
     const NetworkUserProfile& profile = *killedBy->UserProfile();
     const User::PublicProfile* publicProfile = profile.publicProfile.get();
-    _killerName->SetText(profile.UserNick());
+    _killerName->SetText(Hud::Instance()->ShownName(killedBy));
     const bool hasClan = publicProfile && !publicProfile->clanName.empty();
     _killerClanBadge->Setup(publicProfile ? publicProfile->clanBadge : nullptr);
     _killerClanName->SetText(hasClan ? publicProfile->clanName : _noClanKey->GetLocalized());

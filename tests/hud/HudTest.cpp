@@ -4,11 +4,13 @@
 #include "data/user/PublicProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
+#include "engine/net/NetworkIdentity.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutRect.h"
 #include "engine/ui/Tweener.h"
 #include "hud/CombatWidgets.h"
 #include "hud/EndScreens.h"
@@ -23,6 +25,7 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
+#include "player/health/Owner.h"
 #include "player/input/InputManager.h"
 #include "support/OfflineMatch.h"
 
@@ -44,6 +47,16 @@ std::vector<std::string> LogLines() {
         lines.push_back(text);
     }
     return lines;
+}
+
+/// Gives the player a profile like their own, without a nick.
+void MakeNameless(PlayerController& player) {
+    const NetworkUserProfile& was = *player.UserProfile();
+    auto unnamed =
+        std::make_shared<NetworkUserProfile>("", was.UserTeam(), ++MatchManager::Instance()->MatchGlobalPlayerCounter,
+                                             "", "", 0, 0, 0, player.IsBot(), UniqueId::Empty);
+    unnamed->publicProfile = was.publicProfile;
+    player.SetUserProfile(unnamed);
 }
 
 } // namespace
@@ -68,14 +81,7 @@ TEST_F(HudInMatch, KillsComeOneAFrameAndALineQueuedMeanwhileIsNotLeftBehind) {
 TEST_F(HudInMatch, ANamelessPlayerIsYouOnlyOnTheirOwnScreen) {
     const Ref<PlayerController> named = AddDummy(Team::B, Open + Vector3{0, 0, 3});
     const Ref<PlayerController> nameless = AddDummy(Team::B, Open + Vector3{0, 0, 6});
-    for (const Ref<PlayerController> player : {human, nameless}) {
-        const NetworkUserProfile& was = *player->UserProfile();
-        auto unnamed = std::make_shared<NetworkUserProfile>("", was.UserTeam(),
-                                                            ++MatchManager::Instance()->MatchGlobalPlayerCounter, "",
-                                                            "", 0, 0, 0, player->IsBot(), UniqueId::Empty);
-        unnamed->publicProfile = was.publicProfile;
-        player->SetUserProfile(unnamed);
-    }
+    for (const Ref<PlayerController> player : {human, nameless}) MakeNameless(*player);
     EXPECT_EQ(hud()->ShownName(human), "You");
     EXPECT_EQ(hud()->ShownName(nameless), "Player");
     EXPECT_EQ(hud()->ShownName(named), "Dummy");
@@ -84,6 +90,21 @@ TEST_F(HudInMatch, ANamelessPlayerIsYouOnlyOnTheirOwnScreen) {
     nameless->GetHealth()->TakeDamage(1e6f, human->Identity(), Vector3::Zero, false);
     StepFrames(2);
     EXPECT_THAT(LogLines(), testing::Contains("You Player"));
+}
+
+// The death panel and the feed name the same killer, also a nameless one who killed with something they put down.
+TEST_F(HudInMatch, TheDeathPanelAndTheFeedNameTheKillerAlike) {
+    const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 3});
+    MakeNameless(*bot);
+    const Ref<NetworkIdentity> spiders = Spawn<NetworkIdentity>();
+    spiders->GetObject().AddComponent<Owner>()->SetOwner(bot, UniqueId::Empty);
+
+    human->GetHealth()->TakeDamage(1e6f, spiders, Vector3::Zero, false);
+    StepFrames(3);
+    const Ref<SceneObject> panel = Scenes::FindObject("HudCanvas/Hud/Spawn")->Find("Killer");
+    ASSERT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(panel->Find("Name")->GetComponent<Label>()->Text(), "Player");
+    EXPECT_THAT(LogLines(), testing::Contains("Player Rookie"));
 }
 
 TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
@@ -147,6 +168,23 @@ TEST_F(HudInMatch, KillsWithinEightSecondsOfEachOtherChain) {
         EXPECT_EQ(banners->MessageTranslated(), *banner ? banner : before) << "after " << wait << " s";
     }
     EXPECT_EQ(banners->KilledInARow(), 1);
+}
+
+// The total stays clear of the zone's marker below the score bar, where a player standing in the zone sees it, and
+// the points go under the spawn screen.
+TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
+    const Ref<SceneObject> hudRoot = Scenes::FindObject("HudCanvas/Hud");
+    const Ref<SceneObject> marker = hudRoot->Find("ObjectiveTop");
+    marker->SetActive(true);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Headshot, FeedbackMessages::points_headShot);
+    StepFrames();
+    const Rect total = LayoutRect::Of(*hudRoot->Find("Feedback/Total")).ScreenBounds();
+    for (const Ref<SceneObject> part : {marker, marker->Find("Label")}) {
+        SCOPED_TRACE(part->Name());
+        EXPECT_FALSE(total.Overlaps(LayoutRect::Of(*part).ScreenBounds()));
+    }
+    EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
 }
 
 TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {

@@ -54,6 +54,8 @@ TEST(Journey, Squad) {
 
     // The member readies up and the leader starts the battle.
     bia.WaitFor("/PreBattle/Battle > I'M READY");
+    // The banner queued when the squad was made has no business asking a member to join it.
+    EXPECT_FALSE(bia.Shows("Squad forming"));
     bia.Screenshot("member-not-ready");
     bia.Click("/PreBattle/Battle");
     bia.WaitFor("/PreBattle/Battle > WAITING FOR THE LEADER");

@@ -1,3 +1,4 @@
+#include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "player/health/Damageable.h"
@@ -92,6 +93,23 @@ TEST_F(PlayerViews, TheDeadWatchTheirKillerThenAnyoneElseUntilTheRespawn) {
     StepSeconds(0.5);
     EXPECT_TRUE(LooksThrough(human, "EyeCamera"));
     EXPECT_FALSE(other->FpsCamera()->GetObject().ActiveSelf());
+}
+
+TEST_F(PlayerViews, TheDeathCameraKeepsOutOfAWallBehindTheBody) {
+    // A wall across the way to the rest point of the camera behind the human, who faces +x.
+    const Ref<SceneObject> wall = SceneObject::Create("Wall");
+    wall->SetPosition(Open + Vector3{-1.5f, 1.5f, 0});
+    wall->AddComponent<BoxCollider>()->SetSize({0.4f, 3, 8});
+    const float wallFace = Open.x - 1.3f;
+    const auto killer = AddDummy(Team::B, Open + Vector3::Right * 4);
+    KillBy(killer, human);
+    const Ref<SceneObject> camera = human->FpsCamera()->GetObject().Find("ChaseCamera");
+    for (double seconds = 0; seconds < 1.7; seconds += TestFrameSeconds) {
+        StepFrames();
+        if (LooksThrough(human, "ChaseCamera"))
+            ASSERT_GT(camera->Position().x, wallFace) << "after " << seconds << " s";
+    }
+    EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
 }
 
 TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {

@@ -132,7 +132,7 @@ void Health::TakeDamage(float amount, IdentityRef attacker, Vector3 push, bool h
         message.whoId = {by.identity->Id()};
         _contributedDamage.FindOrAdd(by.identity) += message.damageTaken;
     }
-    if (!IsAlive()) return ReportKill(attacker, by, message, headShot);
+    if (!IsAlive()) return ReportKill(by, message, headShot);
 
     if (const ConnectionPtr& connection = Identity()->OwnerConnection()) connection->Send(DamageMsgId, message);
     if (attacker) PerformNofityDamage(attacker->GetObject(), message);

@@ -140,7 +140,7 @@ private:
 
     // HealthKills.cpp
     Attribution Attribute(IdentityRef attacker) const;
-    void ReportKill(IdentityRef attacker, const Attribution& by, WhoDidMsg message, bool headShot);
+    void ReportKill(const Attribution& by, WhoDidMsg message, bool headShot);
     void AwardKill(const Attribution& by, bool headShot);
     PlayerRef AwardAssists(IdentityRef killer);
     void SendKillInfo(const Attribution& by, PlayerRef assist);

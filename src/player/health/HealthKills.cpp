@@ -71,7 +71,7 @@ Health::Attribution Health::Attribute(IdentityRef attacker) const {
     return by;
 }
 
-void Health::ReportKill(IdentityRef attacker, const Attribution& by, WhoDidMsg message, bool headShot) {
+void Health::ReportKill(const Attribution& by, WhoDidMsg message, bool headShot) {
     PlayerRef assist;
     if (_player && by.player) {
         AwardKill(by, headShot);
@@ -81,7 +81,8 @@ void Health::ReportKill(IdentityRef attacker, const Attribution& by, WhoDidMsg m
     if (const ConnectionPtr& connection = Identity()->OwnerConnection())
         connection->Send(EliminatedMsgId, message);
     else if (!_player || !_player->IsBot())
-        PerformNotifyEliminated(attacker ? &attacker->GetObject() : nullptr, by.shownItem);
+        // As the message names it: the player behind what killed, so that every screen names the same killer.
+        PerformNotifyEliminated(by.identity ? &by.identity->GetObject() : nullptr, by.shownItem);
     if (_player) SendKillInfo(by, assist);
     NotifyContributedDamage();
 }

@@ -91,7 +91,8 @@ void PerspectiveControl::SwitchCamera() {
 void PerspectiveControl::SwitchToThirdPersonInstant() {
     _targetPerspective = Perspective::ThirdPerson;
     SetThirdPerson();
-    _thirdPersonCamera->GetObject().SetLocalPose(RestPosition(), _thirdPersonTransform->LocalRotation());
+    const Vector3 place = _playerModel ? PlaceClearOfWalls().local : RestPosition();
+    _thirdPersonCamera->GetObject().SetLocalPose(place, _thirdPersonTransform->LocalRotation());
     SetupCameras(Perspective::ThirdPerson);
 }
 
@@ -167,16 +168,26 @@ void PerspectiveControl::AdvanceTransition() {
         camera.SetLocalRotation(Quaternion::Lerp(eye.LocalRotation(), _thirdPersonTransform->LocalRotation(), weight));
 }
 
-void PerspectiveControl::KeepClearOfWalls() {
-    SceneObject& camera = _thirdPersonCamera->GetObject();
-    const SceneObject& rig = *camera.Parent();
+PerspectiveControl::ClearPlace PerspectiveControl::PlaceClearOfWalls() const {
+    const SceneObject& rig = *_thirdPersonCamera->GetObject().Parent();
     const Vector3 pivot = _playerModel->BodyCenter()->Position();
     const Vector3 desired = rig.TransformPoint(RestPosition());
     const float reach = Vector3::Distance(desired, _firstPersonTransform->Position());
     const auto wall = Physics::CastRay(pivot, desired - pivot, reach, _sceneMask, Triggers::Ignore);
-    const Vector3 goal =
-        wall ? rig.InverseTransformPoint(wall->point + wall->normal * WallGap) + WallLift : RestPosition();
-    camera.SetLocalPosition(Vector3::Lerp(camera.LocalPosition(), goal, Time::Delta() * _transitionSpeed));
+    if (!wall) return {RestPosition()};
+    return {rig.InverseTransformPoint(wall->point + wall->normal * WallGap) + WallLift, true};
+}
+
+void PerspectiveControl::KeepClearOfWalls() {
+    SceneObject& camera = _thirdPersonCamera->GetObject();
+    const ClearPlace clear = PlaceClearOfWalls();
+    const Vector3 pivot = camera.Parent()->InverseTransformPoint(_playerModel->BodyCenter()->Position());
+    // It eases out, but comes in front of a wall at once: easing in would show the inside of the wall meanwhile.
+    const bool beyondWall =
+        clear.walled && Vector3::Distance(camera.LocalPosition(), pivot) > Vector3::Distance(clear.local, pivot);
+    camera.SetLocalPosition(beyondWall
+                                ? clear.local
+                                : Vector3::Lerp(camera.LocalPosition(), clear.local, Time::Delta() * _transitionSpeed));
 }
 
 // ---- Death and respawn of the local human ----
@@ -192,7 +203,7 @@ void PerspectiveControl::OnEliminated(Ref<SceneObject> killer) {
 
 Routine PerspectiveControl::LookAtDeadPlayer(Ref<PlayerController> player) {
     const Ref<SceneObject> camera = _thirdPersonCamera->GetObject();
-    camera->SetPosition(_thirdPersonTransform->Position());
+    if (_playerModel) camera->SetLocalPosition(PlaceClearOfWalls().local);
     while (player && !player->IsAlive() && _playerModel && MatchManager::MatchRunning()) {
         camera->LookAt(_playerModel->BodyCenter()->Position());
         co_await NextFrame{};

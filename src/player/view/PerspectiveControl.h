@@ -55,6 +55,13 @@ private:
     Vector3 RestPosition() const;
     void AdvanceTransition();
     void KeepClearOfWalls();
+    /// Where the camera behind the body may stand, in its parent's space: the rest point, or short of a wall on the
+    /// way.
+    struct ClearPlace {
+        Vector3 local;
+        bool walled = false;
+    };
+    ClearPlace PlaceClearOfWalls() const;
     Routine LookAtDeadPlayer(Ref<PlayerController> player);
     void OnEliminated(Ref<Engine::SceneObject> killer);
     void OnRespawn();

@@ -697,12 +697,18 @@ void ClanChatWindow::CreatedSquad(std::shared_ptr<Clan::Squad> squad) {
     const Ref<NotificationManager> notices = NotificationManager::Instance();
     if (!notices || !_squadNotificationTitleKey || !_squadNotificationMessageKey || !_squadNotificationActionLabel)
         return;
-    notices->ShowNotification(std::make_shared<NotificationManager::ActionInfo>(
+    auto banner = std::make_shared<NotificationManager::ActionInfo>(
         _squadNotificationTitleKey->GetLocalized(),
         _squadNotificationMessageKey->GetLocalized(squad->members.front().name),
         _squadNotificationActionLabel->GetLocalized(), [self = Ref(this), squad] {
             if (self) self->JoinSquad(squad);
-        }));
+        });
+    // The player may join it from the chat or the battle screen before the banner has had its turn, or while it shows.
+    banner->StillWanted = [id = squad->squadId] {
+        const Ref<ClanManager> clans = App::GetClanManager();
+        return !clans || !clans->LocalPlayerSquad() || clans->LocalPlayerSquad()->squadId != id;
+    };
+    notices->ShowNotification(std::move(banner));
 }
 
 void ClanChatWindow::JoinedSquad(std::shared_ptr<Clan::Squad> squad) {

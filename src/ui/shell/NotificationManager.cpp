@@ -130,7 +130,10 @@ void NotificationManager::ShowToast(std::shared_ptr<ToastInfo> payload) {
 }
 
 void NotificationManager::OnFrame() {
-    if (!_animating) CheckQueue();
+    if (!_animating)
+        CheckQueue();
+    else if (_actionGroup->GetObject().ActiveSelf() && _actionGroup->Overtaken())
+        ForceDismiss();
     if (!_animatingToast) CheckToastQueue();
 }
 
@@ -138,7 +141,8 @@ void NotificationManager::CheckQueue() {
     if (_notificationQueue.empty()) return;
     const auto payload = _notificationQueue.front();
     _notificationQueue.pop_front();
-    if (std::dynamic_pointer_cast<ActionInfo>(payload)) {
+    if (const auto action = std::dynamic_pointer_cast<ActionInfo>(payload)) {
+        if (!action->Wanted()) return;
         ShowNotificationInternal(payload, *_actionGroup, _tweener->Duration());
         _actionGroup->EventDismiss.Add(this, &NotificationManager::ForceDismiss);
     } else {

@@ -44,6 +44,9 @@ public:
               Action(std::move(action)) {}
         std::string Title, Message, ActionLabel;
         std::function<void()> Action;
+        /// Asked while the banner waits and shows; one that answers no has been overtaken and goes.
+        std::function<bool()> StillWanted;
+        bool Wanted() const { return !StillWanted || StillWanted(); }
     };
 
     /// After the button has run the action.
@@ -53,6 +56,7 @@ public:
     void Show(float delay) override;
     /// Runs the action once; later presses on the same banner do nothing.
     void ButtonClicked();
+    bool Overtaken() const { return _notificationAction && !_notificationAction->Wanted(); }
 
 private:
     Routine Countdown(float delay);

@@ -1,3 +1,4 @@
+#include "engine/ui/Label.h"
 #include "support/OfflineMenu.h"
 #include "ui/shell/NotificationManager.h"
 
@@ -65,6 +66,27 @@ TEST_F(MenuNotices, BannersWaitTheirTurnAndToastsOfferedWhileOneShowsAreDropped)
     EXPECT_NEAR(toasts, 6, 0.5);
     // Banners of 0.3 + 5 + 0.3 seconds, one after the other.
     EXPECT_NEAR(toasts + TimeToIdle(), 11.2, 0.5);
+}
+
+// A squad's banner, say, once the player has joined that squad.
+TEST_F(MenuNotices, ABannerOvertakenWhileItWaitsIsSkippedAndOneOvertakenWhileItShowsGoes) {
+    bool joined = false;
+    Manager()->ShowNotification(std::make_shared<ActionInfo>("Quest", "First", "Go", nullptr));
+    auto squad = std::make_shared<ActionInfo>("Squad", "Join Ana", "Join", nullptr);
+    squad->StillWanted = [&] { return !joined; };
+    Manager()->ShowNotification(squad);
+    StepFrames(2);
+    joined = true;
+    // Only the first banner's 0.3 + 5 + 0.3 seconds.
+    EXPECT_NEAR(TimeToIdle(), 5.6, 0.5);
+    EXPECT_EQ(Banner()->GetObject().Find("Title")->GetComponent<Engine::Label>()->Text(), "Quest");
+
+    joined = false;
+    Manager()->ShowNotification(squad);
+    StepSeconds(1);
+    ASSERT_TRUE(Manager()->IsShowingBanner());
+    joined = true;
+    EXPECT_LT(TimeToIdle(), 1.0);
 }
 
 } // namespace
