@@ -95,15 +95,20 @@ void Pilot::LetGoOfAim() {
 // ---- Walking ----
 
 void Pilot::WalkTo(Vector3 point, float tolerance) {
-    EachFrame(fmt::format("the player has walked to {}", point.ToString()), [&] {
-        const Vector3 position = Position();
-        if (Vector2::Distance(position.Xz(), point.Xz()) < tolerance) return true;
-        const bool onCourse = TurnTowards(point.WithY(position.y + EyeHeight)) < WalkingTolerance;
-        Move(onCourse ? Vector2::Up : Vector2::Zero);
-        return false;
-    });
-    Move({});
-    LetGoOfAim();
+    EachFrame(fmt::format("the player has walked to {}", point.ToString()),
+              [&] { return StepTowards(point, tolerance); });
+}
+
+bool Pilot::StepTowards(Vector3 point, float tolerance) {
+    const Vector3 position = Position();
+    if (Vector2::Distance(position.Xz(), point.Xz()) < tolerance) {
+        Move({});
+        LetGoOfAim();
+        return true;
+    }
+    const bool onCourse = TurnTowards(point.WithY(position.y + EyeHeight)) < WalkingTolerance;
+    Move(onCourse ? Vector2::Up : Vector2::Zero);
+    return false;
 }
 
 void Pilot::WalkAlong(const std::vector<Vector3>& corners) {
