@@ -19,7 +19,7 @@
 #include "store/StorePackData.h"
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
-         PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
+         PROPERTIES(IsReady, PlayerId, Coins, Trophies, MatchesPlayed, PlayableLoadouts),
          METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay))
 
 void DeveloperLogin::OnCreated() {
@@ -31,6 +31,10 @@ void DeveloperLogin::OnCreated() {
 
 bool DeveloperLogin::IsReady() const {
     return App::PrivateUser() != nullptr;
+}
+
+UniqueId DeveloperLogin::PlayerId() const {
+    return Require(App::PrivateUser()).PublicId();
 }
 
 int DeveloperLogin::Coins() const {

@@ -24,8 +24,9 @@ struct HeroCase {
     float reach = Reach;
 };
 
-const HeroCase Heroes[] = {{"rockets"}, {"cards"},  {"chain"},    {"earthquake"}, {"explosion"},
-                           {"laser"},   {"poison"}, {"shuriken"}, {"spiders"}};
+// The poison's cloud spreads over six metres ahead of its caster.
+const HeroCase Heroes[] = {{"rockets"}, {"cards"},     {"chain"},    {"earthquake"}, {"explosion"},
+                           {"laser"},   {"poison", 5}, {"shuriken"}, {"spiders"}};
 
 struct Standing {
     uint32_t id = 0;
@@ -277,6 +278,8 @@ struct Use {
     bool used = false, credited = false;
     /// The target of what the caster put into the match; the bots use theirs too.
     std::string own;
+    /// Where the caster, her enemy and what she used were, for the log of a retry.
+    std::string story;
 };
 
 /// Metres below an enemy's centre to aim what is thrown.
@@ -317,11 +320,20 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
         }
     }
     aim.LetGo();
-    if (game.Count(own) == 0) return {.own = own};
+    const std::string body = fmt::format("{}[NetworkObjectId={}]", Players, enemy);
+    std::string story =
+        fmt::format("she stood at {}, alive {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
+                    game.Read<bool>(Me + "IsAlive"), game.Find(body).position.ToString());
+    if (game.Count(own) == 0) return {.own = own, .story = story};
     game.Play(0.3);
     game.Screenshot(consumable.key);
-    watch.LookFor(consumable.strikes ? 8 : 2);
-    return {.used = true, .credited = watch.Credited(), .own = own};
+    std::optional<Vector3> last;
+    for (double time = 0; time < (consumable.strikes ? 8 : 2); time += game.Play(0.25)) {
+        watch.Look();
+        if (game.Count(own) > 0) last = game.Find(own).position;
+    }
+    story += fmt::format(", what she used last at {}", last ? last->ToString() : "once it had struck");
+    return {.used = true, .credited = watch.Credited(), .own = own, .story = story};
 }
 
 } // namespace
@@ -334,8 +346,8 @@ TEST(Journey, Consumables) {
         // Now and then a throw still misses a bot that stands, or a bot's fire still about kills the player first.
         Use use = UseConsumableOnEnemies(game, consumable);
         for (int attempt = 1; (!use.used || (consumable.strikes && !use.credited)) && attempt < 3; ++attempt) {
-            fmt::print("[ RETRY    ] {}: {}\n", consumable.key,
-                       use.used ? "no enemy was hurt to the caster's credit" : "it was not used");
+            fmt::print("[ RETRY    ] {}: {}; {}\n", consumable.key,
+                       use.used ? "no enemy was hurt to the caster's credit" : "it was not used", use.story);
             game.Restart();
             use = UseConsumableOnEnemies(game, consumable);
         }
@@ -575,14 +587,13 @@ TEST(Journey, UltimatesOnline) {
     const QuickMatches quick(4, 900, 2);
     quick.ChargeUltimate();
     const TestBackend backend(1);
-    // Each logs in alone, so that the newest player the back end knows is she.
     std::vector<std::unique_ptr<DrivenGame>> clients;
-    std::vector<std::string> ids;
-    for (const char* name : {"ana", "bia", "cid", "dan"}) {
+    for (const char* name : {"ana", "bia", "cid", "dan"})
         clients.push_back(std::make_unique<DrivenGame>(OnlineClient(backend, name)));
-        clients.back()->WaitForValue("DeveloperLogin.IsReady", true, 90);
-        const std::string players = backend.Admin("players");
-        ids.push_back(players.substr(players.rfind('\n') + 1, 36));
+    std::vector<std::string> ids;
+    for (const auto& client : clients) {
+        client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+        ids.push_back(client->Read<std::string>("DeveloperLogin.PlayerId"));
     }
     for (const OnlineUltimate& each : OnlineUltimates)
         backend.Admin(fmt::format("equip-in {} {} hero/{} Character", ids[each.caster], each.loadout + 1, each.hero));
@@ -641,8 +652,12 @@ TEST(Journey, UltimatesOnline) {
             },
             30);
         aim.LetGo();
-        // What it left behind may still strike for a moment.
-        for (double time = 0; time < 2; time += caster.Play(0.25)) look();
+        // What it left behind may still strike, until it is gone, and her teammate is watched for a second more.
+        const bool lasts = each.hero == std::string_view("poison");
+        for (double time = 0; time < 1 || (!lasts && caster.Count("/UltimateObject") > 0); time += caster.Play(0.25)) {
+            look();
+            if (time > 20) caster.Fail("what the ultimate left behind stays");
+        }
         EXPECT_TRUE(enemies.Hurt()) << "no enemy was hurt";
         if (each.numbers) EXPECT_TRUE(enemies.Credited()) << "its caster saw neither a damage number nor a kill";
         EXPECT_FALSE(mateHurt) << "her teammate was hurt";
@@ -655,6 +670,8 @@ TEST(Journey, UltimatesOnline) {
     DrivenGame& enemy = field[1];
     enemy.WaitUntil("the cloud is seen", [&] { return enemy.Count("/PoisonGas") > 0; }, 10);
     field[2].Kill();
+    enemy.Play(1);
+    enemy.Screenshot("cloud-after-its-caster-left");
     enemy.WaitUntilGone("/PoisonGas", 40);
     enemy.Play(1);
     EXPECT_EQ(enemy.Read<std::string>("MatchManager.State"), "Running");
