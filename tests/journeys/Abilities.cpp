@@ -188,14 +188,18 @@ uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop =
     return enemy;
 }
 
-/// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives whether an enemy was
-/// hurt to the caster's credit, and the caster lived to see its end.
-bool UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
+/// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives why no enemy was hurt
+/// to the caster's credit, or why the caster did not live to see its end; nothing when all went well.
+std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
     StartOfflineMatch(game, {.hero = hero.key, .infiniteUltimate = true});
     Deploy(game);
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
-    AimAtEnemy aim(game, StandBeforeEnemy(game, 120, hero.reach));
+    const uint32_t enemy = StandBeforeEnemy(game, 120, hero.reach);
+    const std::string where =
+        fmt::format("she stood at {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
+                    game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position.ToString());
+    AimAtEnemy aim(game, enemy);
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
@@ -210,12 +214,13 @@ bool UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
         },
         40);
     aim.LetGo();
-    if (!game.Read<bool>(Me + "IsAlive")) return false;
+    if (!game.Read<bool>(Me + "IsAlive")) return "she fell before it ended; " + where;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     watch.LookFor(5);
     AutoPlayWithoutSkills(game);
     ExpectWeaponFires(game);
-    return watch.Credited();
+    if (!watch.Credited()) return "no enemy was hurt to her credit; " + where;
+    return std::nullopt;
 }
 
 struct ConsumableCase {
@@ -255,13 +260,13 @@ TEST(Journey, Ultimates) {
     for (const HeroCase& hero : Heroes) {
         SCOPED_TRACE(hero.key);
         // Now and then an ultimate still misses a bot that stands, or a bot's fire still about kills the caster.
-        bool credited = UseUltimateOnEnemies(game, hero);
-        for (int attempt = 1; !credited && attempt < 3; ++attempt) {
-            fmt::print("[ RETRY    ] {}: no enemy was hurt to the caster's credit\n", hero.key);
+        std::optional<std::string> missed = UseUltimateOnEnemies(game, hero);
+        for (int attempt = 1; missed && attempt < 3; ++attempt) {
+            fmt::print("[ RETRY    ] {}: {}\n", hero.key, *missed);
             game.Restart();
-            credited = UseUltimateOnEnemies(game, hero);
+            missed = UseUltimateOnEnemies(game, hero);
         }
-        EXPECT_TRUE(credited) << "no enemy was hurt to the caster's credit";
+        EXPECT_FALSE(missed) << *missed;
         game.Restart();
     }
 }
@@ -284,8 +289,9 @@ struct Use {
 
 /// Metres below an enemy's centre to aim what is thrown.
 constexpr float ThrowDrop = 0.6f;
-/// Metres within which a throw flies true: from further a degree's error in the aim, or in the throw, misses.
-constexpr float ThrowReach = 4.5f;
+/// Metres within which a throw flies true, and nothing stands in its way: from further a degree's error in the aim,
+/// or in the throw, misses, and a prop or a railing between the two takes it more often.
+constexpr float ThrowReach = 3;
 
 /// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is.
 void CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
