@@ -316,11 +316,16 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     AimAtEnemy aim(game, enemy, ThrowDrop);
     aim.Settle();
     StrikeWatch watch(game);
-    // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
-    // switch) does nothing, and the player presses again.
-    for (int press = 0; press < 3 && game.Count(own) == 0 && game.Read<bool>(Me + "IsAlive"); ++press) {
+    // The count on its button drops as it is used: a mine that an enemy stands by goes off at once, and a chicken next
+    // to its prey lasts a moment only.
+    const std::string amount =
+        fmt::format("/Consumables/{}/Amount", consumable.button == Key::G ? "Offensive" : "Defensive");
+    const std::vector<std::string> carried = game.Texts(amount);
+    const auto used = [&] { return game.Count(own) > 0 || game.Texts(amount) != carried; };
+    // A press while the hands are busy (a reload, a switch) does nothing, and the player presses again.
+    for (int press = 0; press < 3 && !used() && game.Read<bool>(Me + "IsAlive"); ++press) {
         game.Press(consumable.button);
-        for (double waited = 0; game.Count(own) == 0 && waited < 2;) {
+        for (double waited = 0; !used() && waited < 2;) {
             waited += game.Play();
             aim();
         }
@@ -330,7 +335,7 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     std::string story =
         fmt::format("she stood at {}, alive {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
                     game.Read<bool>(Me + "IsAlive"), game.Find(body).position.ToString());
-    if (game.Count(own) == 0) return {.own = own, .story = story};
+    if (!used()) return {.own = own, .story = story};
     game.Play(0.3);
     game.Screenshot(consumable.key);
     std::optional<Vector3> last;
