@@ -24,8 +24,9 @@ struct HeroCase {
     float reach = Reach;
 };
 
-// The poison's cloud spreads over six metres ahead of its caster.
-const HeroCase Heroes[] = {{"rockets"}, {"cards"},     {"chain"},    {"earthquake"}, {"explosion"},
+// The poison's cloud spreads over six metres ahead of its caster; the earthquake's blow is stopped by any prop
+// between, which a nearer enemy seldom has.
+const HeroCase Heroes[] = {{"rockets"}, {"cards"},     {"chain"},    {"earthquake", 6}, {"explosion"},
                            {"laser"},   {"poison", 5}, {"shuriken"}, {"spiders"}};
 
 struct Standing {
