@@ -340,11 +340,14 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     game.Play(0.3);
     game.Screenshot(consumable.key);
     std::optional<Vector3> last;
+    int numbers = 0;
     for (double time = 0; time < (consumable.strikes ? 8 : 2); time += game.Play(0.25)) {
         watch.Look();
         if (game.Count(own) > 0) last = game.Find(own).position;
+        numbers = std::max(numbers, game.Count("/DamageFeedback"));
     }
-    story += fmt::format(", what she used last at {}", last ? last->ToString() : "once it had struck");
+    story += fmt::format(", what she used last at {}, {} damage numbers shown at once at most",
+                         last ? last->ToString() : "once it had struck", numbers);
     return {.used = true, .credited = watch.Credited(), .own = own, .story = story};
 }
 
