@@ -234,8 +234,9 @@ struct ConsumableCase {
     bool strikes = false;
     /// It stays with its caster, and so goes as soon as the caster dies.
     bool attached = false;
-    /// It flies from the hand, and so is thrown from close by.
-    bool thrown = false;
+    /// It is used from close by: what flies from the hand, and a sentry gun, from whose low head any prop hides an
+    /// enemy further off.
+    bool closeBy = false;
 };
 
 const ConsumableCase Consumables[] = {
@@ -243,7 +244,7 @@ const ConsumableCase Consumables[] = {
     {"knife", Key::G, "/ThrowingKnifeController", true, false, true},
     {"molotov", Key::G, "/MolotovController", true, false, true},
     {"chicken", Key::G, "/RobotChickenController", true},
-    {"sentry", Key::G, "/SentryGunController", true},
+    {"sentry", Key::G, "/SentryGunController", true, false, true},
     {"mine", Key::G, "/ProximityMineController"},
     {"medkit", Key::E, "/MedKitGFXController", false, true},
     {"stim", Key::E, "/MedKitGFXController", false, true},
@@ -312,7 +313,7 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
     const uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
-    if (consumable.thrown) CloseIn(game, enemy, ThrowReach);
+    if (consumable.closeBy) CloseIn(game, enemy, ThrowReach);
     // What is thrown rises at first: aimed a little low, it meets the body.
     AimAtEnemy aim(game, enemy, ThrowDrop);
     aim.Settle();
