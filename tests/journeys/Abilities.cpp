@@ -295,15 +295,17 @@ constexpr float ThrowDrop = 0.6f;
 /// or in the throw, misses, and a prop or a railing between the two takes it more often.
 constexpr float ThrowReach = 3;
 
-/// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is.
-void CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
+/// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is. Gives
+/// whether she came within reach.
+bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
     constexpr int MostSteps = 240;
     Pilot pilot(game);
     const Vector3 at = game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position;
-    for (int step = 0; step < MostSteps && !pilot.StepTowards(at, reach); ++step) {
-    }
+    bool reached = false;
+    for (int step = 0; step < MostSteps && !reached; ++step) reached = pilot.StepTowards(at, reach);
     pilot.Move({});
     pilot.LetGoOfAim();
+    return reached;
 }
 
 /// Uses the consumable beside an enemy.
@@ -312,8 +314,11 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     Deploy(game);
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
-    const uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
-    if (consumable.closeBy) CloseIn(game, enemy, ThrowReach);
+    // When something stands in her way to the enemy, it would stand in the way of what she throws too: she plays on to
+    // another.
+    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
+    for (int approach = 1; consumable.closeBy && !CloseIn(game, enemy, ThrowReach) && approach < 3; ++approach)
+        enemy = StandBeforeEnemy(game, 120, Reach);
     // What is thrown rises at first: aimed a little low, it meets the body.
     AimAtEnemy aim(game, enemy, ThrowDrop);
     aim.Settle();
