@@ -20,7 +20,7 @@
 #include "store/StorePackData.h"
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
-         PROPERTIES(IsReady, Coins, Trophies, MatchesPlayed, PlayableLoadouts, Level),
+         PROPERTIES(IsReady, PlayerId, Coins, Trophies, MatchesPlayed, PlayableLoadouts, Level),
          METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay, GainLevel))
 
 void DeveloperLogin::OnCreated() {
@@ -32,6 +32,10 @@ void DeveloperLogin::OnCreated() {
 
 bool DeveloperLogin::IsReady() const {
     return App::PrivateUser() != nullptr;
+}
+
+UniqueId DeveloperLogin::PlayerId() const {
+    return Require(App::PrivateUser()).PublicId();
 }
 
 int DeveloperLogin::Coins() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/UniqueId.h"
 #include "engine/scene/Component.h"
 
 class BotDifficultyData;
@@ -32,6 +33,8 @@ public:
 
     /// The player is logged in.
     bool IsReady() const;
+    /// The public id, as the back end's operator names the player.
+    UniqueId PlayerId() const;
     int Coins() const;
     int Trophies() const;
     int MatchesPlayed() const;

@@ -188,6 +188,23 @@ TEST(Backend, AnOperatorEquipsAnItemOnlyWhereItFits) {
     EXPECT_FALSE(model->Inventory().GetItem(ContentKey::IdOf("consumable/grenade"))->Equipped());
 }
 
+TEST(Backend, AnOperatorFillsFurtherLoadoutsInTurn) {
+    TestBackend backend;
+    const UniqueId token = backend.LogIn()->token;
+    EXPECT_THROW(backend.Admin("equip-in all 3 hero/laser Character"), Error) << "the second is missing";
+    EXPECT_THROW(backend.Admin("equip-in all 4 hero/laser Character"), Error) << "past the most a player may have";
+    backend.Admin("equip-in all 2 hero/laser Character");
+    backend.Admin("equip-in all 3 hero/poison Character");
+    backend.Admin("equip-in all 2 hero/chain Character");
+
+    const auto loadouts = ModelOf(*backend.LogIn(token))->GetLoadouts();
+    ASSERT_EQ(loadouts.size(), 3u);
+    EXPECT_FALSE(loadouts.at(0)->ContainsItem(ContentKey::IdOf("hero/chain")));
+    EXPECT_TRUE(loadouts.at(1)->ContainsItem(ContentKey::IdOf("hero/chain")));
+    EXPECT_TRUE(loadouts.at(2)->ContainsItem(ContentKey::IdOf("hero/poison")));
+    EXPECT_TRUE(loadouts.at(2)->weapons.at(0)) << "a new loadout starts from the first, weapons and all";
+}
+
 TEST(Backend, PaysASinglePlayerWinOnceAndWithoutTrophiesOrChest) {
     TestBackend backend;
     const auto player = backend.LogIn();

@@ -16,14 +16,18 @@ const std::string Input = "InputManager.";
 const std::string MyWeapons = std::string(LocalPlayer) + ":WeaponManager.";
 /// Metres from an enemy where what a player uses can reach it.
 constexpr float Reach = 8;
+/// Metres between two floors.
+constexpr float SameLevel = 0.5f;
 
 struct HeroCase {
     const char* key;
     float reach = Reach;
 };
 
-const HeroCase Heroes[] = {{"rockets"}, {"cards"},  {"chain"},    {"earthquake"}, {"explosion"},
-                           {"laser"},   {"poison"}, {"shuriken"}, {"spiders"}};
+// The poison's cloud spreads over six metres ahead of its caster; the earthquake's blow is stopped by any prop
+// between, which a nearer enemy seldom has.
+const HeroCase Heroes[] = {{"rockets"}, {"cards"},     {"chain"},    {"earthquake", 6}, {"explosion"},
+                           {"laser"},   {"poison", 5}, {"shuriken"}, {"spiders"}};
 
 struct Standing {
     uint32_t id = 0;
@@ -95,8 +99,9 @@ void AutoPlayWithoutSkills(DrivenGame& game) {
         game.Write(AutoPlayer + button, 1e9);
 }
 
-/// Plays until an enemy stands within `reach` metres, and within `aim` pixels of the crosshair, and gives the nearest
-/// to it. The game's aim turns only towards enemies in clear sight, so the one it is on can be reached.
+/// Plays until an enemy stands within `reach` metres on the player's own level, and within `aim` pixels of the
+/// crosshair, and gives the nearest to it. The game's aim turns only towards enemies in clear sight, so the one it is
+/// on can be reached; one above or below stands behind a railing or an edge.
 uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
     const std::string team = game.Read<std::string>(Me + "GetTeam");
     uint32_t enemy = 0;
@@ -108,7 +113,8 @@ uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
             enemy = 0;
             for (const Standing& player : Everyone(game)) {
                 if (player.team == team || player.health <= 0 || player.safe || !player.found.visible ||
-                    !player.found.screen || Vector3::Distance(player.found.position, me) >= reach)
+                    !player.found.screen || Vector3::Distance(player.found.position, me) >= reach ||
+                    std::abs(player.found.position.y - me.y) > SameLevel)
                     continue;
                 const float off = Vector2::Distance(*player.found.screen, game.ScreenCenter());
                 if (off < nearest) std::tie(nearest, enemy) = std::pair{off, player.id};
@@ -183,14 +189,18 @@ uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop =
     return enemy;
 }
 
-/// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives whether an enemy was
-/// hurt to the caster's credit, and the caster lived to see its end.
-bool UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
+/// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives why no enemy was hurt
+/// to the caster's credit, or why the caster did not live to see its end; nothing when all went well.
+std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
     StartOfflineMatch(game, {.hero = hero.key, .infiniteUltimate = true});
     Deploy(game);
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
-    AimAtEnemy aim(game, StandBeforeEnemy(game, 120, hero.reach));
+    const uint32_t enemy = StandBeforeEnemy(game, 120, hero.reach);
+    const std::string where =
+        fmt::format("she stood at {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
+                    game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position.ToString());
+    AimAtEnemy aim(game, enemy);
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
@@ -205,12 +215,13 @@ bool UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
         },
         40);
     aim.LetGo();
-    if (!game.Read<bool>(Me + "IsAlive")) return false;
+    if (!game.Read<bool>(Me + "IsAlive")) return "she fell before it ended; " + where;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     watch.LookFor(5);
     AutoPlayWithoutSkills(game);
     ExpectWeaponFires(game);
-    return watch.Credited();
+    if (!watch.Credited()) return "no enemy was hurt to her credit; " + where;
+    return std::nullopt;
 }
 
 struct ConsumableCase {
@@ -223,14 +234,17 @@ struct ConsumableCase {
     bool strikes = false;
     /// It stays with its caster, and so goes as soon as the caster dies.
     bool attached = false;
+    /// It is used from close by: what flies from the hand, and a sentry gun, from whose low head any prop hides an
+    /// enemy further off.
+    bool closeBy = false;
 };
 
 const ConsumableCase Consumables[] = {
-    {"grenade", Key::G, "/HandGrenadeController", true},
-    {"knife", Key::G, "/ThrowingKnifeController", true},
-    {"molotov", Key::G, "/MolotovController", true},
+    {"grenade", Key::G, "/HandGrenadeController", true, false, true},
+    {"knife", Key::G, "/ThrowingKnifeController", true, false, true},
+    {"molotov", Key::G, "/MolotovController", true, false, true},
     {"chicken", Key::G, "/RobotChickenController", true},
-    {"sentry", Key::G, "/SentryGunController", true},
+    {"sentry", Key::G, "/SentryGunController", true, false, true},
     {"mine", Key::G, "/ProximityMineController"},
     {"medkit", Key::E, "/MedKitGFXController", false, true},
     {"stim", Key::E, "/MedKitGFXController", false, true},
@@ -248,12 +262,13 @@ TEST(Journey, Ultimates) {
     for (const HeroCase& hero : Heroes) {
         SCOPED_TRACE(hero.key);
         // Now and then an ultimate still misses a bot that stands, or a bot's fire still about kills the caster.
-        bool credited = UseUltimateOnEnemies(game, hero);
-        for (int attempt = 1; !credited && attempt < 3; ++attempt) {
+        std::optional<std::string> missed = UseUltimateOnEnemies(game, hero);
+        for (int attempt = 1; missed && attempt < 3; ++attempt) {
+            fmt::print("[ RETRY    ] {}: {}\n", hero.key, *missed);
             game.Restart();
-            credited = UseUltimateOnEnemies(game, hero);
+            missed = UseUltimateOnEnemies(game, hero);
         }
-        EXPECT_TRUE(credited) << "no enemy was hurt to the caster's credit";
+        EXPECT_FALSE(missed) << *missed;
         game.Restart();
     }
 }
@@ -270,10 +285,28 @@ struct Use {
     bool used = false, credited = false;
     /// The target of what the caster put into the match; the bots use theirs too.
     std::string own;
+    /// Where the caster, her enemy and what she used were, for the log of a retry.
+    std::string story;
 };
 
 /// Metres below an enemy's centre to aim what is thrown.
 constexpr float ThrowDrop = 0.6f;
+/// Metres within which a throw flies true, and nothing stands in its way: from further a degree's error in the aim,
+/// or in the throw, misses, and a prop or a railing between the two takes it more often.
+constexpr float ThrowReach = 3;
+
+/// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is. Gives
+/// whether she came within reach.
+bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
+    constexpr int MostSteps = 240;
+    Pilot pilot(game);
+    const Vector3 at = game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position;
+    bool reached = false;
+    for (int step = 0; step < MostSteps && !reached; ++step) reached = pilot.StepTowards(at, reach);
+    pilot.Move({});
+    pilot.LetGoOfAim();
+    return reached;
+}
 
 /// Uses the consumable beside an enemy.
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
@@ -281,24 +314,47 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     Deploy(game);
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
+    // When something stands in her way to the enemy, it would stand in the way of what she throws too: she plays on to
+    // another.
+    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
+    for (int approach = 1; consumable.closeBy && !CloseIn(game, enemy, ThrowReach) && approach < 3; ++approach)
+        enemy = StandBeforeEnemy(game, 120, Reach);
     // What is thrown rises at first: aimed a little low, it meets the body.
-    AimAtEnemy aim(game, StandBeforeEnemy(game, 120, Reach, ThrowDrop), ThrowDrop);
+    AimAtEnemy aim(game, enemy, ThrowDrop);
+    aim.Settle();
     StrikeWatch watch(game);
-    // Frame by frame: a chicken next to its prey lasts a moment only. A press while the hands are busy (a reload, a
-    // switch) does nothing, and the player presses again.
-    for (int press = 0; press < 3 && game.Count(own) == 0 && game.Read<bool>(Me + "IsAlive"); ++press) {
+    // The count on its button drops as it is used: a mine that an enemy stands by goes off at once, and a chicken next
+    // to its prey lasts a moment only.
+    const std::string amount =
+        fmt::format("/Consumables/{}/Amount", consumable.button == Key::G ? "Offensive" : "Defensive");
+    const std::vector<std::string> carried = game.Texts(amount);
+    const auto used = [&] { return game.Count(own) > 0 || game.Texts(amount) != carried; };
+    // A press while the hands are busy (a reload, a switch) does nothing, and the player presses again.
+    for (int press = 0; press < 3 && !used() && game.Read<bool>(Me + "IsAlive"); ++press) {
         game.Press(consumable.button);
-        for (double waited = 0; game.Count(own) == 0 && waited < 2;) {
+        for (double waited = 0; !used() && waited < 2;) {
             waited += game.Play();
             aim();
         }
     }
     aim.LetGo();
-    if (game.Count(own) == 0) return {.own = own};
+    const std::string body = fmt::format("{}[NetworkObjectId={}]", Players, enemy);
+    std::string story =
+        fmt::format("she stood at {}, alive {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
+                    game.Read<bool>(Me + "IsAlive"), game.Find(body).position.ToString());
+    if (!used()) return {.own = own, .story = story};
     game.Play(0.3);
     game.Screenshot(consumable.key);
-    watch.LookFor(consumable.strikes ? 8 : 2);
-    return {.used = true, .credited = watch.Credited(), .own = own};
+    std::optional<Vector3> last;
+    int numbers = 0;
+    for (double time = 0; time < (consumable.strikes ? 8 : 2); time += game.Play(0.25)) {
+        watch.Look();
+        if (game.Count(own) > 0) last = game.Find(own).position;
+        numbers = std::max(numbers, game.Count("/DamageFeedback"));
+    }
+    story += fmt::format(", what she used last at {}, {} damage numbers shown at once at most",
+                         last ? last->ToString() : "once it had struck", numbers);
+    return {.used = true, .credited = watch.Credited(), .own = own, .story = story};
 }
 
 } // namespace
@@ -311,6 +367,8 @@ TEST(Journey, Consumables) {
         // Now and then a throw still misses a bot that stands, or a bot's fire still about kills the player first.
         Use use = UseConsumableOnEnemies(game, consumable);
         for (int attempt = 1; (!use.used || (consumable.strikes && !use.credited)) && attempt < 3; ++attempt) {
+            fmt::print("[ RETRY    ] {}: {}; {}\n", consumable.key,
+                       use.used ? "no enemy was hurt to the caster's credit" : "it was not used", use.story);
             game.Restart();
             use = UseConsumableOnEnemies(game, consumable);
         }
@@ -380,37 +438,264 @@ TEST(Journey, ConsumablesOnline) {
     EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
 }
 
-// An ultimate on a match server, charged by a player who stays alive, and used with its key against the one enemy: it
-// strikes for its caster, ends and gives the weapon back; the match goes on when she leaves.
+namespace {
+
+/// One hero's turn on a match server: who casts it, and from which of her loadouts, counted from 0.
+struct OnlineUltimate {
+    const char* hero;
+    int caster;
+    int loadout;
+    /// Its hit shows no number; it counts for its caster on the server, as the kill it may make shows.
+    bool numbers = true;
+};
+
+// Each player takes her heroes into the match in her loadouts, and chooses the next one on the spawn screen when she
+// has fallen. The poison comes last, as its cloud stays long after its ultimate has ended.
+const OnlineUltimate OnlineUltimates[] = {
+    {"rockets", 0, 0},   {"earthquake", 1, 0}, {"shuriken", 2, 0}, {"chain", 3, 0, false}, {"cards", 0, 1},
+    {"explosion", 1, 1}, {"spiders", 2, 1},    {"laser", 3, 1},    {"poison", 2, 2},
+};
+
+/// Where each player stands in the open middle of the harbour, in metres from the centre towards her own side: the two
+/// sides face each other across four metres, and each caster's teammate stands beside her, in reach of what she
+/// throws at the enemies.
+const Vector3 Spots[] = {{2, 0, -3.5f}, {2, 0, -3.5f}, {2, 0, -5.5f}, {2, 0, -5.5f}};
+
+/// The players of one match, who stand still unless the journey moves them.
+class Field {
+public:
+    explicit Field(std::vector<DrivenGame*> clients) : _clients(std::move(clients)) {
+        for (DrivenGame* client : _clients) _pilots.emplace_back(*client);
+    }
+
+    DrivenGame& operator[](size_t index) { return *_clients.at(index); }
+
+    /// The loadout that she comes back with when she has fallen.
+    void Choose(size_t index, int loadout) { _chosen.at(index) = loadout; }
+
+    /// Has an enemy shoot her down, so that she may choose another loadout.
+    void Fell(size_t index) {
+        DrivenGame& victim = *_clients.at(index);
+        const size_t enemy = (index + 1) % _clients.size();
+        DrivenGame& killer = *_clients.at(enemy);
+        const std::string body =
+            fmt::format("{}[NetworkObjectId={}]/BodyCenter", Players, victim.Read<uint32_t>(Me + "NetworkObjectId"));
+        killer.Write(Input + "autoShootEnabled", true);
+        _pilots.at(enemy).Track(
+            "she falls", [&] { return killer.Find(body).position; }, [&] { return !victim.Read<bool>(Me + "IsAlive"); },
+            20);
+        killer.Write(Input + "autoShootEnabled", false);
+    }
+
+    /// Brings everyone who has fallen back, and walks everyone who is not on her spot to it, all at once. Ends when
+    /// everyone is past a fresh spawn's protection, and can be hurt.
+    void Gather() {
+        for (size_t index = 0; index < _clients.size(); ++index) BackOnField(index);
+        std::vector<std::vector<Vector3>> routes;
+        for (size_t index = 0; index < _clients.size(); ++index) routes.push_back(RouteToSpot(index));
+        for (bool walking = true; walking;) {
+            walking = false;
+            for (size_t index = 0; index < _clients.size(); ++index) {
+                std::vector<Vector3>& route = routes[index];
+                if (!route.empty() && _pilots[index].StepTowards(route.front())) route.erase(route.begin());
+                walking = walking || !route.empty();
+            }
+        }
+        for (DrivenGame* client : _clients) client->WaitForValue(Me + "IsSafeRespawn", false, 10);
+    }
+
+private:
+    /// Spawns her with the loadout she chose last, as soon as the server lets her.
+    void BackOnField(size_t index) {
+        DrivenGame& game = *_clients[index];
+        game.WaitUntil(
+            "she is on the field",
+            [&] {
+                if (game.Count(LocalPlayer) == 1 && game.Read<bool>(Me + "IsAlive")) return true;
+                if (game.Count(LocalPlayer) == 1) game.Call(Me + "SendSpawnNow", {_chosen.at(index)});
+                game.Play(0.25);
+                return false;
+            },
+            60);
+        _pilots[index].WaitUntilInControl();
+        // Nobody fires but the caster's ultimate, so that its harm is its own. The game sets these up anew as a
+        // player takes control.
+        for (const char* automatic : {"autoShootEnabled", "autoKnockEnabled", "autoAimEnabled"})
+            game.Write(Input + automatic, false);
+    }
+
+    std::vector<Vector3> RouteToSpot(size_t index) {
+        const Vector3 at = _pilots[index].Position();
+        // Which end of the yard is hers: the sides start at either end.
+        const float side = Read<std::string>(index, "GetTeam") == "A" ? -1 : 1;
+        const Vector3 spot = Spots[index] * Vector3{side, 1, 1};
+        if (Vector2::Distance(at.Xz(), spot.Xz()) < 1) return {};
+        // From a spawn, by the lane along the loading docks.
+        if (std::abs(at.x) > 20) return {{26 * side, 0, 0}, {22 * side, 0, -3.5f}, spot};
+        return {spot};
+    }
+    template <class T> T Read(size_t index, const std::string& member) { return _clients[index]->Read<T>(Me + member); }
+
+    std::vector<DrivenGame*> _clients;
+    std::vector<Pilot> _pilots;
+    std::vector<int> _chosen = std::vector<int>(_clients.size());
+};
+
+/// What the caster's screen shows of her strikes since the watch began: the enemies' health, her damage numbers and her
+/// kills. An enemy killed between two looks is back at full health, but counts among her kills.
+class EnemyWatch {
+public:
+    explicit EnemyWatch(DrivenGame& game)
+        : _game(game), _team(game.Read<std::string>(Me + "GetTeam")), _kills(Kills()) {
+        for (const Standing& player : Everyone(game))
+            if (player.team != _team) _health[player.id] = player.health;
+    }
+    void Look() {
+        for (const Standing& player : Everyone(_game))
+            if (player.team != _team && _health.contains(player.id) && player.health < _health[player.id]) _hurt = true;
+        _numbers = _numbers || _game.Count("/DamageFeedback") > 0;
+        _killed = _killed || Kills() > _kills;
+    }
+    bool Hurt() const { return _hurt || _killed; }
+    bool Credited() const { return _numbers || _killed; }
+
+private:
+    int Kills() { return _game.Read<int>(Me + "UserProfile.kills"); }
+
+    DrivenGame& _game;
+    std::string _team;
+    int _kills;
+    std::map<uint32_t, float> _health;
+    bool _hurt = false, _numbers = false, _killed = false;
+};
+
+/// The nearest enemy of the local player.
+uint32_t NearestEnemy(DrivenGame& game) {
+    const std::string team = game.Read<std::string>(Me + "GetTeam");
+    const Vector3 me = game.Find(LocalPlayer).position;
+    uint32_t enemy = 0;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Standing& player : Everyone(game))
+        if (player.team != team && player.health > 0 && Vector3::Distance(player.found.position, me) < nearest)
+            std::tie(nearest, enemy) = std::pair{Vector3::Distance(player.found.position, me), player.id};
+    return enemy;
+}
+
+/// The weapon in hand fires at the nearest enemy, by itself as the crosshair finds her, for a round or two.
+void ExpectWeaponFiresAtEnemy(DrivenGame& game) {
+    game.WaitForValue(MyWeapons + "Reloading", false, 10);
+    const int ammo = game.Read<int>(MyWeapons + "CurrentAmmo");
+    AimAtEnemy aim(game, NearestEnemy(game));
+    game.Write(Input + "autoShootEnabled", true);
+    game.WaitUntil(
+        "the weapon fires",
+        [&] {
+            aim();
+            return game.Read<int>(MyWeapons + "CurrentAmmo") != ammo || game.Read<bool>(MyWeapons + "Reloading");
+        },
+        10);
+    game.Write(Input + "autoShootEnabled", false);
+    aim.LetGo();
+}
+
+} // namespace
+
+// Each hero's ultimate on a match server, chosen in the match and used with its key against the enemies who stand
+// before its caster: it hurts them, its caster sees her damage numbers, her teammate beside her is spared, it ends and
+// gives the weapon back. The server keeps it charged. The cloud that the last leaves ends although its caster has gone.
 TEST(Journey, UltimatesOnline) {
-    // No bots, who would kill her before the charge is full.
-    const QuickMatches quick(2, 300, 1);
+    // Two against two without bots; nobody fires but the caster, so any harm to her teammate is her ultimate's.
+    const QuickMatches quick(4, 900, 2);
+    quick.ChargeUltimate();
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    StartOnlineMatch(backend, {&ana, &bia});
-    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
-    ana.WaitForValue(MyUltimate + "CanActivate", true, 150);
+    std::vector<std::unique_ptr<DrivenGame>> clients;
+    for (const char* name : {"ana", "bia", "cid", "dan"})
+        clients.push_back(std::make_unique<DrivenGame>(OnlineClient(backend, name)));
+    std::vector<std::string> ids;
+    for (const auto& client : clients) {
+        client->WaitForValue("DeveloperLogin.IsReady", true, 90);
+        ids.push_back(client->Read<std::string>("DeveloperLogin.PlayerId"));
+    }
+    for (const OnlineUltimate& each : OnlineUltimates)
+        backend.Admin(fmt::format("equip-in {} {} hero/{} Character", ids[each.caster], each.loadout + 1, each.hero));
+    std::vector<DrivenGame*> everyone;
+    for (const auto& client : clients) {
+        client->Restart();
+        everyone.push_back(client.get());
+    }
+    // They join by turns: ana and cid on one side, bia and dan on the other.
+    StartOnlineMatch(backend, everyone);
+    for (DrivenGame* client : everyone) Deploy(*client);
+    Field field(everyone);
+    const std::string ownHealth = std::string(LocalPlayer) + ":Health.CurrentHealth";
 
-    const float health = bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth");
-    const int numbers = ana.Count("/DamageFeedback");
-    ana.Press(Key::X);
-    ana.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
-    ana.Play(0.5);
-    ana.Screenshot("launch");
-    bia.WaitUntil("the rocket is seen", [&] { return bia.Count("/MiniRocket") > 0; }, 10);
-    bia.WaitUntil(
-        "the rocket strikes her",
-        [&] { return bia.Read<float>(std::string(LocalPlayer) + ":Health.CurrentHealth") < health; }, 20);
-    bia.Screenshot("struck");
-    ana.WaitUntil("its caster sees the hit", [&] { return ana.Count("/DamageFeedback") > numbers; }, 10);
-    ana.WaitForValue(MyUltimate + "UsingUltimate", false, 20);
-    AutoPlayWithoutSkills(ana);
-    ExpectWeaponFires(ana);
+    for (const OnlineUltimate& each : OnlineUltimates) {
+        SCOPED_TRACE(each.hero);
+        DrivenGame& caster = field[each.caster];
+        DrivenGame& mate = field[(each.caster + 2) % 4];
+        // Her hero, chosen in the spawn screen's loadouts. The game lets her change only after a fall, which an
+        // earlier ultimate may have brought about already.
+        for (int player = 0; player < 4; ++player) {
+            const auto next = std::ranges::find_if(std::ranges::subrange(&each, std::end(OnlineUltimates)),
+                                                   [&](const OnlineUltimate& later) { return later.caster == player; });
+            if (next != std::end(OnlineUltimates)) field.Choose(player, next->loadout);
+        }
+        field.Gather();
+        if (caster.Read<int>(Me + "SelectedLoadoutIndexIndex") != each.loadout) {
+            field.Fell(each.caster);
+            field.Gather();
+        }
+        ASSERT_EQ(caster.Read<int>(Me + "SelectedLoadoutIndexIndex"), each.loadout);
+        caster.WaitForValue(MyUltimate + "CanActivate", true, 30);
 
-    ana.Kill();
-    bia.WaitUntilGone("/MiniRocket", 20);
-    bia.Play(3);
-    EXPECT_EQ(bia.Read<std::string>("MatchManager.State"), "Running");
+        AimAtEnemy aim(caster, NearestEnemy(caster));
+        aim.Settle();
+        EnemyWatch enemies(caster);
+        const float mateHealth = mate.Read<float>(ownHealth);
+        bool mateHurt = false;
+        const auto look = [&] {
+            enemies.Look();
+            mateHurt = mateHurt || mate.Read<float>(ownHealth) < mateHealth;
+        };
+        caster.Press(Key::X);
+        caster.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
+        for (double time = 0; time < 0.6; time += caster.Play(0.1)) {
+            aim();
+            look();
+        }
+        caster.Screenshot(each.hero);
+        caster.WaitUntil(
+            "the ultimate ends",
+            [&] {
+                aim();
+                look();
+                return !caster.Read<bool>(MyUltimate + "UsingUltimate");
+            },
+            30);
+        aim.LetGo();
+        // What it left behind may still strike, until it is gone, and her teammate is watched for a second more.
+        const bool lasts = each.hero == std::string_view("poison");
+        for (double time = 0; time < 1 || (!lasts && caster.Count("/UltimateObject") > 0); time += caster.Play(0.25)) {
+            look();
+            if (time > 20) caster.Fail("what the ultimate left behind stays");
+        }
+        EXPECT_TRUE(enemies.Hurt()) << "no enemy was hurt";
+        if (each.numbers) EXPECT_TRUE(enemies.Credited()) << "its caster saw neither a damage number nor a kill";
+        EXPECT_FALSE(mateHurt) << "her teammate was hurt";
+        ASSERT_TRUE(caster.Read<bool>(Me + "IsAlive"));
+        field.Gather();
+        ExpectWeaponFiresAtEnemy(caster);
+    }
+
+    // The poison's caster leaves while her cloud still hangs over the enemies: it ends on its time all the same.
+    DrivenGame& enemy = field[1];
+    enemy.WaitUntil("the cloud is seen", [&] { return enemy.Count("/PoisonGas") > 0; }, 10);
+    field[2].Kill();
+    enemy.Play(1);
+    enemy.Screenshot("cloud-after-its-caster-left");
+    enemy.WaitUntilGone("/PoisonGas", 40);
+    enemy.Play(1);
+    EXPECT_EQ(enemy.Read<std::string>("MatchManager.State"), "Running");
 }
 
 // The other side shoots a sentry gun down on a match server, long before its time is up.

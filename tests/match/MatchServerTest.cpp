@@ -1,4 +1,7 @@
 #include "base/Files.h"
+#include "combat/consumables/ConsumableControllerBase.h"
+#include "combat/ultimates/UltimateManager.h"
+#include "engine/scene/Scenes.h"
 #include "engine/system/ChildProcess.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
@@ -75,6 +78,30 @@ TEST_F(MatchServer, ClosesOnABadRoomAndStillAdmitsOthers) {
     EXPECT_THAT(Wire().closed, ElementsAre(5, 6));
     EXPECT_TRUE(Wire().sent.empty());
     EXPECT_TRUE(Join(1, "Ana", "A"));
+}
+
+// On a match server the bots fight with their ultimates and consumables, as a human would.
+TEST_F(MatchServer, BotsUseTheirUltimatesAndConsumables) {
+    StartMatch();
+    // A bot that dies loses its charge, and one that lives through a whole charge is rare in a short match: the bots'
+    // ultimates are kept charged, and it is up to each bot to choose its moment.
+    bool ultimate = false, consumable = false;
+    const auto look = [&] {
+        for (const Ref<PlayerController> player : MatchManager::GetAllPlayers()) {
+            if (!player || !player->IsBot()) continue;
+            UltimateManager& manager = *player->GetUltimateManager();
+            ultimate = ultimate || manager.UsingUltimate();
+            if (!manager.CanActivate()) manager.AddUltimateTime(manager.UltimateCoolDownTime());
+        }
+        for (const Ref<ConsumableControllerBase> used : Scenes::FindComponents<ConsumableControllerBase>()) {
+            const Ref<PlayerController> owner = used->GetOwner();
+            consumable = consumable || (owner && owner->IsBot());
+        }
+        return ultimate && consumable;
+    };
+    while (MatchManager::MatchRunning() && !look()) StepSeconds(0.1);
+    EXPECT_TRUE(ultimate) << "no bot used its ultimate";
+    EXPECT_TRUE(consumable) << "no bot used a consumable";
 }
 
 TEST_F(MatchServer, ALateHumanTakesTheSeatOfOneBot) {

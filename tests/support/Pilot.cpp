@@ -4,8 +4,6 @@
 
 #include <fmt/core.h>
 
-#include <limits>
-
 using Engine::Key;
 
 namespace {
@@ -100,28 +98,33 @@ void Pilot::LetGoOfAim() {
 // ---- Walking ----
 
 void Pilot::WalkTo(Vector3 point, float tolerance) {
-    float closest = std::numeric_limits<float>::max();
-    int framesWithoutHeadway = 0, sidestep = 0, sidesteps = 0;
-    EachFrame(fmt::format("the player has walked to {}", point.ToString()), [&] {
-        const Vector3 position = Position();
-        const float distance = Vector2::Distance(position.Xz(), point.Xz());
-        if (distance < tolerance) return true;
-        if (distance < closest - Headway) {
-            closest = distance;
-            framesWithoutHeadway = 0;
-        } else if (++framesWithoutHeadway > StuckFrames) {
-            // A bot or a crate in the way: forward and to one side, then the other side the next time.
-            sidestep = SidestepFrames;
-            framesWithoutHeadway = 0;
-            ++sidesteps;
-        }
-        const bool onCourse = TurnTowards(point.WithY(position.y + EyeHeight)) < WalkingTolerance;
-        const Vector2 aside = sidesteps % 2 == 1 ? Vector2::Left : Vector2::Right;
-        Move(!onCourse ? Vector2::Zero : sidestep-- > 0 ? (Vector2::Up + aside).Normalized() : Vector2::Up);
-        return false;
-    });
-    Move({});
-    LetGoOfAim();
+    EachFrame(fmt::format("the player has walked to {}", point.ToString()),
+              [&] { return StepTowards(point, tolerance); });
+}
+
+bool Pilot::StepTowards(Vector3 point, float tolerance) {
+    const Vector3 position = Position();
+    const float distance = Vector2::Distance(position.Xz(), point.Xz());
+    if (distance < tolerance) {
+        Move({});
+        LetGoOfAim();
+        _walk = {};
+        return true;
+    }
+    if (!_walk.target || *_walk.target != point) _walk = {.target = point, .closest = distance};
+    if (distance < _walk.closest - Headway) {
+        _walk.closest = distance;
+        _walk.framesWithoutHeadway = 0;
+    } else if (++_walk.framesWithoutHeadway > StuckFrames) {
+        // A bot or a crate in the way: forward and to one side, then the other side the next time.
+        _walk.sidestep = SidestepFrames;
+        _walk.framesWithoutHeadway = 0;
+        ++_walk.sidesteps;
+    }
+    const bool onCourse = TurnTowards(point.WithY(position.y + EyeHeight)) < WalkingTolerance;
+    const Vector2 aside = _walk.sidesteps % 2 == 1 ? Vector2::Left : Vector2::Right;
+    Move(!onCourse ? Vector2::Zero : _walk.sidestep-- > 0 ? (Vector2::Up + aside).Normalized() : Vector2::Up);
+    return false;
 }
 
 void Pilot::WalkAlong(const std::vector<Vector3>& corners) {

@@ -26,6 +26,8 @@ public:
     /// Faces the point and walks until it is within `tolerance` metres, whatever the height.
     void WalkTo(Vector3 point, float tolerance = 0.6f);
     void WalkAlong(const std::vector<Vector3>& corners);
+    /// One frame of `WalkTo`, so that several players can walk at once. Gives whether it is there, and then stands.
+    bool StepTowards(Vector3 point, float tolerance = 0.6f);
 
     /// The pieces of those. `direction` is the stick's: x right, y forward, each -1, 0 or 1; zero lets go.
     void Move(Vector2 direction);
@@ -43,4 +45,10 @@ private:
     Vector2 _direction;
     /// Where the aiming finger or the mouse is, while it is down.
     std::optional<Vector2> _aimPoint;
+    /// The walk under way: how near it came, and whether it is stepping round what stopped it.
+    struct Walk {
+        std::optional<Vector3> target;
+        float closest = 0;
+        int framesWithoutHeadway = 0, sidestep = 0, sidesteps = 0;
+    } _walk;
 };

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
+#include "data/GameInfo.h"
 #include "data/items/ChestData.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/rewards/Reward.h"
@@ -71,6 +72,37 @@ void Refresh(Server& server, Request& request, const Player& player) {
     request.AfterCommit([&server, id = player.Id()] { server.Kick(id); });
 }
 
+/// Puts the item in the player's loadout of that number, from 1. The next loadout a player lacks starts as a copy of
+/// her first.
+std::string Equip(Server& server, Request& request, const std::string& name, int number, const std::string& key,
+                  const std::string& slotName) {
+    const auto slot = TryParseEnum<User::LoadoutSlots>(slotName);
+    Demand(slot.has_value(), "The slots are Character, PrimaryWeapon, SecondaryWeapon, PowerUp1 and PowerUp2");
+    Demand(number >= 1 && number <= GameCatalog::Rules().global.maxLoadouts, "There is no loadout of that number");
+    for (Player* player : Operator::PlayersNamed(request, name)) {
+        User::PrivateProfile& profile = player->Profile();
+        const auto item = profile.Inventory().GetItem(ContentKey::IdOf(key));
+        Demand(item != nullptr, "There is no such item");
+        User::Loadouts& loadouts = profile.GetLoadouts();
+        Demand(number <= std::ssize(loadouts) + 1, "Fill the loadouts before it first");
+        User::Loadout trial = number <= std::ssize(loadouts) ? *loadouts.at(number - 1) : *loadouts.at(0);
+        trial.SetItemOnSlot(item, *slot);
+        Demand(trial.GetItemOnSlot(*slot) == item, "That item does not go in that slot");
+        if (number > std::ssize(loadouts)) loadouts.push_back(std::make_shared<User::Loadout>(*loadouts.at(0)));
+        User::Loadout& loadout = *loadouts.at(number - 1);
+        if (!item->Owned()) Give(profile, key, 1);
+        const std::shared_ptr<BaseItem> replaced = loadout.GetItemOnSlot(*slot);
+        loadout.SetItemOnSlot(item, *slot);
+        const bool kept = replaced && std::ranges::any_of(loadouts, [&](const auto& each) {
+                              return each->ContainsItem(replaced->GetUniqueId());
+                          });
+        if (replaced && !kept) replaced->SetEquipped(false);
+        item->SetEquipped(true);
+        Refresh(server, request, *player);
+    }
+    return "Done";
+}
+
 } // namespace
 
 BACKEND_SERVICE(Operator);
@@ -90,24 +122,12 @@ Operator::Operator(Server& server) : _server(server) {
         return "Done";
     });
     AddCommand(server, "equip PLAYER ITEM SLOT", [&server](Request& request, const Arguments& arguments) {
-        const auto slot = TryParseEnum<User::LoadoutSlots>(arguments[2]);
-        Demand(slot.has_value(), "The slots are Character, PrimaryWeapon, SecondaryWeapon, PowerUp1 and PowerUp2");
-        for (Player* player : PlayersNamed(request, arguments[0])) {
-            User::PrivateProfile& profile = player->Profile();
-            const auto item = profile.Inventory().GetItem(ContentKey::IdOf(arguments[1]));
-            Demand(item != nullptr, "There is no such item");
-            User::Loadout& loadout = *profile.GetLoadouts().at(0);
-            User::Loadout trial = loadout;
-            trial.SetItemOnSlot(item, *slot);
-            Demand(trial.GetItemOnSlot(*slot) == item, "That item does not go in that slot");
-            if (!item->Owned()) Give(profile, arguments[1], 1);
-            const std::shared_ptr<BaseItem> replaced = loadout.GetItemOnSlot(*slot);
-            loadout.SetItemOnSlot(item, *slot);
-            if (replaced && !loadout.ContainsItem(replaced->GetUniqueId())) replaced->SetEquipped(false);
-            item->SetEquipped(true);
-            Refresh(server, request, *player);
-        }
-        return "Done";
+        return Equip(server, request, arguments[0], 1, arguments[1], arguments[2]);
+    });
+    AddCommand(server, "equip-in PLAYER LOADOUT ITEM SLOT", [&server](Request& request, const Arguments& arguments) {
+        const std::optional<int> number = TryParseInt(arguments[1]);
+        Demand(number.has_value(), "The loadout is a number from 1");
+        return Equip(server, request, arguments[0], *number, arguments[2], arguments[3]);
     });
     AddCommand(server, "players", [](Request& request, const Arguments&) {
         std::vector<std::string> lines;
