@@ -358,34 +358,33 @@ void VungleProvider::OnAdPlayable(const std::string& placement, bool playable) {
 
 void VungleProvider::OnAdStarted(const std::string& placement) {
     AdsLogger::Log("Vungle.onAdStartedEvent placement: " + placement);
-    if (IsVideo(placement))
-        Ads::DidViewStart(Ad::Video, Lookup(videoProviders, placement), Lookup(videoAnalyticsLocations, placement));
-    else if (IsInterstitial(placement))
-        Ads::DidViewStart(Ad::Interstitial, Lookup(interstitialProviders, placement),
-                          Lookup(interstitialAnalyticsLocations, placement));
+    const bool video = IsVideo(placement);
+    if (!video && !IsInterstitial(placement)) return;
+    // A show that the mediation did not ask for has no entry to report on.
+    const AttributedProviderPtr entry = Lookup(video ? videoProviders : interstitialProviders, placement);
+    if (!entry) return;
+    Ads::DidViewStart(video ? Ad::Video : Ad::Interstitial, entry,
+                      Lookup(video ? videoAnalyticsLocations : interstitialAnalyticsLocations, placement));
 }
 
 void VungleProvider::OnAdFinished(const std::string& placement, bool completedView, bool clicked) {
     AdsLogger::LogFormat("Vungle.onAdFinishedEvent placement: {0} | completed: {1} | click {2}", placement,
                          completedView, clicked);
-    if (IsVideo(placement)) {
-        const AttributedProviderPtr entry = Lookup(videoProviders, placement);
-        const std::string location = Lookup(videoAnalyticsLocations, placement);
-        if (clicked) Ads::DidViewClick(Ad::Video, entry, location);
-        if (std::exchange(displayingVideo, false)) {
-            if (completedView)
-                Ads::DidViewReward(Ad::Video, entry, location);
-            else
-                Ads::DidViewNoReward(Ad::Video, entry, location);
-        }
-        Ads::DidViewClose(Ad::Video, entry, location);
-    } else if (IsInterstitial(placement)) {
-        const AttributedProviderPtr entry = Lookup(interstitialProviders, placement);
-        const std::string location = Lookup(interstitialAnalyticsLocations, placement);
-        if (clicked) Ads::DidViewClick(Ad::Interstitial, entry, location);
-        displayingInterstitial = false;
-        Ads::DidViewClose(Ad::Interstitial, entry, location);
+    const bool video = IsVideo(placement);
+    if (!video && !IsInterstitial(placement)) return;
+    const AttributedProviderPtr entry = Lookup(video ? videoProviders : interstitialProviders, placement);
+    if (!entry) return;
+    const Ad kind = video ? Ad::Video : Ad::Interstitial;
+    const std::string location = Lookup(video ? videoAnalyticsLocations : interstitialAnalyticsLocations, placement);
+    if (clicked) Ads::DidViewClick(kind, entry, location);
+    if (video && std::exchange(displayingVideo, false)) {
+        if (completedView)
+            Ads::DidViewReward(kind, entry, location);
+        else
+            Ads::DidViewNoReward(kind, entry, location);
     }
+    if (!video) displayingInterstitial = false;
+    Ads::DidViewClose(kind, entry, location);
 }
 
 // ---- The event-text network ----
