@@ -173,3 +173,15 @@ TEST(AdNetworkAnswers, ReachNoProviderThatIsGone) {
     EXPECT_FALSE(WasLogged("rewarded video failed to load"));
     Ads::LogsEnabled = logsWere;
 }
+
+TEST(VungleEvents, AShowTheMediationDidNotAskForReportsNothing) {
+    const bool logsWere = std::exchange(Ads::LogsEnabled, true);
+    VungleProvider vungle;
+    vungle.UpdatePlacements({{Ads::RegularVideosKey, {"video"}}, {Ads::RegularInterstitialsKey, {"interstitial"}}});
+    for (const char* placement : {"video", "interstitial"}) {
+        vungle.OnAdStarted(placement);
+        vungle.OnAdFinished(placement, true, true);
+    }
+    EXPECT_FALSE(WasLogged("attrProvider is null"));
+    Ads::LogsEnabled = logsWere;
+}
