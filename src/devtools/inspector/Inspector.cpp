@@ -4,6 +4,8 @@
 #include "base/Format.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "engine/assets/Resources.h"
+#include "engine/render/GuiSkin.h"
 #include "engine/scene/SceneObject.h"
 
 #include <set>
@@ -11,6 +13,7 @@
 
 DESCRIBE(ObjectViewerHelper, ADDED_BY_CODE)
 
+Ref<Engine::GuiSkin> DefaultViewer::mSkin;
 std::map<int, std::string> DefaultViewer::mSTRCache;
 std::map<int, bool> DefaultViewer::mFoldCache;
 bool DefaultViewer::mTmpBool = false;
@@ -18,6 +21,8 @@ std::vector<ViewerPointer> ObjectViewerHelper::mOnGUIS;
 Ref<ObjectViewerHelper> ObjectViewerHelper::mHelper;
 
 namespace {
+
+constexpr std::string_view SkinResource = "DevTools/InspectorSkin";
 
 constexpr std::string_view ViewerMarker = "Viewer:";
 constexpr float LabelWidth = 200;
@@ -82,7 +87,8 @@ std::optional<ViewerAttribute> ViewerAttribute::Of(const TypeInfo& type) {
 DefaultViewer::DefaultViewer() : _hashCode(NextHashCode()) {}
 
 void DefaultViewer::Initialize(SerializeValue* value, IValueViewer*) {
-    // The styles are the immediate-mode layer's own, so there is no skin to load.
+    // A resource of another kind by that name counts as no skin.
+    if (!mSkin) mSkin = Engine::Resources::AssetAs<Engine::GuiSkin>(Engine::Resources::Load(SkinResource));
     mValue = value;
 }
 
@@ -324,6 +330,7 @@ void ObjectViewerHelper::RemoveGUI(const ViewerPointer& viewer) {
 }
 
 void ObjectViewerHelper::OnGui() {
+    Engine::Gui::SetSkin(DefaultViewer::mSkin);
     for (const ViewerPointer& viewer : std::vector(mOnGUIS))
         if (viewer->enabled())
             if (auto* gui = dynamic_cast<IEngineGUI*>(viewer.get())) gui->OnGUI();

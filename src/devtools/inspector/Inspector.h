@@ -87,6 +87,8 @@ public:
     static bool Foldout(std::string_view label, int id);
 
     /// The texts that rows show, and the open states of foldouts, by key. They live as long as the program.
+    /// Loaded once, by the first viewer made; empty until then, or when the game carries no skin.
+    static Ref<Engine::GuiSkin> mSkin;
     static std::map<int, std::string> mSTRCache;
     static std::map<int, bool> mFoldCache;
     static bool mTmpBool;

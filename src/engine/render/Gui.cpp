@@ -4,11 +4,13 @@
 #include "base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/FlatDrawing.h"
+#include "engine/render/GuiSkin.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
+#include <array>
 #include <imgui/imgui.h>
 #include <imgui/imgui_stdlib.h>
 
@@ -56,6 +58,7 @@ public:
     void Record(std::string_view text);
 
     std::string nextName;
+    Ref<GuiSkin> skin;
     bool returnTaken = false;
     bool isInFrame = false;
     std::vector<Gui::Item> lastItems;
@@ -132,6 +135,7 @@ void Session::Run(GuiComponent& component) {
         Log::Fault("OnGui of " + path);
     }
     while (!_groups.empty()) Close();
+    skin = nullptr;
 }
 
 void Session::Record(std::string_view text) {
@@ -170,8 +174,11 @@ void Session::Close() {
     ImGui::EndGroup();
     if (group.style != Gui::Style::Box) return;
     const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+    const Color border = skin ? skin->box.border : Color::Clear;
     ImGui::GetWindowDrawList()->AddRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2},
-                                        ImGui::GetColorU32(ImGuiCol_Border));
+                                        border.a > 0
+                                            ? ImGui::GetColorU32(ImVec4(border.r, border.g, border.b, border.a))
+                                            : ImGui::GetColorU32(ImGuiCol_Border));
 }
 
 void Session::CopyDrawing(const ImDrawData& data) {
@@ -221,6 +228,37 @@ float Fit(float natural, Gui::Limits limits) {
 float WidthOf(std::string_view text) {
     return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
 }
+
+/// Paints the controls drawn while it lives in one style of the current skin; without a skin it does nothing.
+/// `backgrounds` are the library's colours for the rest, hover and press of that kind of control.
+class SkinStyle {
+public:
+    SkinStyle(GuiSkinStyle GuiSkin::* style,
+              std::array<ImGuiCol, 3> backgrounds = {ImGuiCol_COUNT, ImGuiCol_COUNT, ImGuiCol_COUNT}) {
+        const Ref<GuiSkin> skin = Current().skin;
+        if (!skin) return;
+        const GuiSkinStyle& painted = (*skin).*style;
+        Push(ImGuiCol_Text, painted.text);
+        Push(ImGuiCol_Border, painted.border);
+        const Color rest = painted.background;
+        const Color states[] = {rest, painted.hover.a > 0 ? painted.hover : rest,
+                                painted.press.a > 0 ? painted.press : rest};
+        for (size_t index = 0; index < backgrounds.size(); ++index)
+            if (backgrounds[index] != ImGuiCol_COUNT) Push(backgrounds[index], states[index]);
+    }
+    ~SkinStyle() { ImGui::PopStyleColor(_pushed); }
+    SkinStyle(const SkinStyle&) = delete;
+    SkinStyle& operator=(const SkinStyle&) = delete;
+
+private:
+    void Push(ImGuiCol slot, Color color) {
+        if (slot == ImGuiCol_Border && color.a == 0) return;
+        ImGui::PushStyleColor(slot, ImVec4(color.r, color.g, color.b, color.a));
+        ++_pushed;
+    }
+
+    int _pushed = 0;
+};
 
 ENGINE_SYSTEM(Layout, RunGui)
 ENGINE_ON_RESET(EndSession)
@@ -274,7 +312,12 @@ void FlexibleSpace() {
     Space(FlexibleSpacePixels);
 }
 
+void SetSkin(Ref<GuiSkin> skin) {
+    Current().skin = skin;
+}
+
 void Label(std::string_view text, Limits limits) {
+    const SkinStyle painted(&GuiSkin::label);
     Current().NextControl(text);
     const float width = Fit(WidthOf(text), limits);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -287,6 +330,7 @@ void Label(std::string_view text, Limits limits) {
 }
 
 bool Button(std::string_view text, Limits limits) {
+    const SkinStyle painted(&GuiSkin::button, {ImGuiCol_Button, ImGuiCol_ButtonHovered, ImGuiCol_ButtonActive});
     const std::string label = Current().NextControl(text);
     const float height = limits.maxHeight > 0 ? std::min(limits.maxHeight, ImGui::GetFrameHeight()) : 0;
     const bool pressed =
@@ -297,10 +341,12 @@ bool Button(std::string_view text, Limits limits) {
 
 bool Toggle(bool value, std::string_view text, Style style, Limits limits) {
     if (style != Style::Foldout) {
+        const SkinStyle painted(&GuiSkin::button, {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive});
         ImGui::Checkbox(Current().NextControl(text).c_str(), &value);
         Current().Record(text);
         return value;
     }
+    const SkinStyle painted(&GuiSkin::foldout, {ImGuiCol_Header, ImGuiCol_HeaderHovered, ImGuiCol_HeaderActive});
     const std::string shown = fmt::format("{} {}", value ? '-' : '+', text);
     const std::string label = Current().NextControl(shown);
     const bool changed = ImGui::Selectable(label.c_str(), value, 0, {Fit(WidthOf(shown), limits), 0});
@@ -309,6 +355,7 @@ bool Toggle(bool value, std::string_view text, Style style, Limits limits) {
 }
 
 std::string TextField(std::string text, Limits limits) {
+    const SkinStyle painted(&GuiSkin::textField, {ImGuiCol_FrameBg, ImGuiCol_FrameBgHovered, ImGuiCol_FrameBgActive});
     const std::string label = Current().NextControl("");
     ImGui::SetNextItemWidth(Fit(DefaultFieldWidth, limits));
     ImGui::InputText(label.c_str(), &text);

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class GuiSkin;
+
 /// A component that draws a developer interface, anew each frame while it is enabled.
 class GuiComponent : public Component {
     ENGINE_COMPONENT(GuiComponent)
@@ -30,6 +32,10 @@ struct Limits {
     float maxWidth = 0;
     float maxHeight = 0;
 };
+
+/// Paints what the component drawing now draws after this call in the skin's styles; none gives the plain look.
+/// Each component begins plain.
+void SetSkin(Ref<GuiSkin> skin);
 
 /// From the screen's top left, y down. It scrolls when it overflows.
 void BeginArea(Rect area);

@@ -25,10 +25,10 @@ public:
     static float GetReflectionPlane();
     /// Moves the near plane of `projection` onto `clipPlane`, given in camera space, keeping the far plane's reach.
     static Matrix4 CreateObliqueProjectionMatrix(Matrix4 projection, Vector4 clipPlane);
-    /// Where the mirrored camera stands and how it is turned.
     /// The mirror's own plane, y = `height`, in the space of a camera with this world-to-camera matrix: the mirrored
     /// view keeps only what lies above it.
     static Vector4 ClipPlane(const Matrix4& worldToCamera, float height);
+    /// Where the mirrored camera stands and how it is turned.
     static void MirrorPose(Vector3 position, Vector3 forward, Vector3 up, float height, Vector3& mirroredPosition,
                            Quaternion& mirroredRotation);
 

@@ -144,12 +144,12 @@ void EngineAds::Initialize(const PlacementsMap& allPlacements) {
     // The network loads its placements by itself.
     for (const auto* list : {&bannerPlacements, &interstitialPlacements, &videoPlacements})
         for (const std::string& placement : *list)
-            network.Load(placement, [this, placement](bool loaded) {
-                if (loaded)
-                    OnAdReady(placement);
-                else
-                    OnAdDidError("no fill for " + placement);
-            });
+            network.Load(placement, WhileAlive([this, placement](bool loaded) {
+                             if (loaded)
+                                 OnAdReady(placement);
+                             else
+                                 OnAdDidError("no fill for " + placement);
+                         }));
     _initialized = true;
 }
 
@@ -166,12 +166,12 @@ void EngineAds::Show(const AttributedProviderPtr& attrProvider, const std::strin
     (video ? videoAttrProvider : interstitialAttrProvider)[placement] = attrProvider;
     (video ? videoAnalyticsLocation : interstitialAnalyticsLocation)[placement] = location;
     OnAdDidStart(placement);
-    AdNetwork::Get(Id()).Play(placement, video, [this, placement](AdNetwork::Outcome outcome, bool) {
-        OnAdDidFinish(placement, static_cast<int>(outcome));
-        AdNetwork::Get(Id()).Load(placement, [this, placement](bool loaded) {
-            if (loaded) OnAdReady(placement);
-        });
-    });
+    AdNetwork::Get(Id()).Play(placement, video, WhileAlive([this, placement](AdNetwork::Outcome outcome, bool) {
+                                  OnAdDidFinish(placement, static_cast<int>(outcome));
+                                  AdNetwork::Get(Id()).Load(placement, WhileAlive([this, placement](bool loaded) {
+                                                                if (loaded) OnAdReady(placement);
+                                                            }));
+                              }));
 }
 
 void EngineAds::ShowBanner(AttributedProviderPtr attrProvider, const std::string& analyticsLocation, BannerAdPosition,
@@ -179,16 +179,17 @@ void EngineAds::ShowBanner(AttributedProviderPtr attrProvider, const std::string
     const std::string placement = attrProvider->Placement();
     AdsLogger::Log("[EngineAds] Loading banner with placement: " + placement);
     auto load = [this, placement, attrProvider, analyticsLocation] {
-        AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider, analyticsLocation](bool loaded) {
-            if (!loaded) {
-                AdsLogger::Log("[EngineAds] Failed banner with placement: " + placement);
-                return Ads::DidViewError(Ad::Banner, attrProvider, analyticsLocation);
-            }
-            AdsLogger::Log("[EngineAds] Loaded banner with placement: " + placement);
-            AdsLogger::Log("[EngineAds] Displayed banner with placement: " + placement);
-            shownBanner = placement;
-            Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
-        });
+        AdNetwork::Get(Id()).Load(placement,
+                                  WhileAlive([this, placement, attrProvider, analyticsLocation](bool loaded) {
+                                      if (!loaded) {
+                                          AdsLogger::Log("[EngineAds] Failed banner with placement: " + placement);
+                                          return Ads::DidViewError(Ad::Banner, attrProvider, analyticsLocation);
+                                      }
+                                      AdsLogger::Log("[EngineAds] Loaded banner with placement: " + placement);
+                                      AdsLogger::Log("[EngineAds] Displayed banner with placement: " + placement);
+                                      shownBanner = placement;
+                                      Ads::DidViewStart(Ad::Banner, attrProvider, analyticsLocation);
+                                  }));
     };
     if (Lookup(bannerIsReady, placement)) return load();
     AdsLogger::Log("[EngineAds] Banner not ready yet; wait for it: " + placement);
@@ -276,7 +277,7 @@ void VungleProvider::Initialize(const PlacementsMap& allPlacements) {
     UpdatePlacements(allPlacements);
     if (AdsModule::VungleData::Config().AppId.empty()) return Log::Error("[Vungle] appId not defined!");
     AdNetwork::Get(Id()).Start(ConsentFor(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())));
-    Engine::FrameLoop::Post([this] { OnInitialized(); });
+    Engine::FrameLoop::Post(WhileAlive([this] { OnInitialized(); }));
 }
 
 std::string VungleProvider::ConsentFor(int status) {
@@ -309,7 +310,8 @@ void VungleProvider::Cache(AttributedProviderPtr attrProvider, bool video) {
     const std::string placement = attrProvider->Placement();
     (video ? videoProviders : interstitialProviders)[placement] = attrProvider;
     pendingCacheRequests.insert(placement);
-    AdNetwork::Get(Id()).Load(placement, [this, placement](bool loaded) { OnAdPlayable(placement, loaded); });
+    AdNetwork::Get(Id()).Load(placement,
+                              WhileAlive([this, placement](bool loaded) { OnAdPlayable(placement, loaded); }));
 }
 
 void VungleProvider::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
@@ -319,9 +321,9 @@ void VungleProvider::ShowVideo(AttributedProviderPtr attrProvider, const std::st
     videoAnalyticsLocations[placement] = analyticsLocation;
     displayingVideo = true;
     OnAdStarted(placement);
-    AdNetwork::Get(Id()).Play(placement, true, [this, placement](AdNetwork::Outcome outcome, bool clicked) {
-        OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
-    });
+    AdNetwork::Get(Id()).Play(placement, true, WhileAlive([this, placement](AdNetwork::Outcome outcome, bool clicked) {
+                                  OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
+                              }));
 }
 
 void VungleProvider::ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
@@ -331,9 +333,9 @@ void VungleProvider::ShowInterstitial(AttributedProviderPtr attrProvider, const 
     interstitialAnalyticsLocations[placement] = analyticsLocation;
     displayingInterstitial = true;
     OnAdStarted(placement);
-    AdNetwork::Get(Id()).Play(placement, false, [this, placement](AdNetwork::Outcome outcome, bool clicked) {
-        OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
-    });
+    AdNetwork::Get(Id()).Play(placement, false, WhileAlive([this, placement](AdNetwork::Outcome outcome, bool clicked) {
+                                  OnAdFinished(placement, outcome == AdNetwork::Outcome::Finished, clicked);
+                              }));
 }
 
 void VungleProvider::OnAdPlayable(const std::string& placement, bool playable) {
@@ -356,34 +358,33 @@ void VungleProvider::OnAdPlayable(const std::string& placement, bool playable) {
 
 void VungleProvider::OnAdStarted(const std::string& placement) {
     AdsLogger::Log("Vungle.onAdStartedEvent placement: " + placement);
-    if (IsVideo(placement))
-        Ads::DidViewStart(Ad::Video, Lookup(videoProviders, placement), Lookup(videoAnalyticsLocations, placement));
-    else if (IsInterstitial(placement))
-        Ads::DidViewStart(Ad::Interstitial, Lookup(interstitialProviders, placement),
-                          Lookup(interstitialAnalyticsLocations, placement));
+    const bool video = IsVideo(placement);
+    if (!video && !IsInterstitial(placement)) return;
+    // A show that the mediation did not ask for has no entry to report on.
+    const AttributedProviderPtr entry = Lookup(video ? videoProviders : interstitialProviders, placement);
+    if (!entry) return;
+    Ads::DidViewStart(video ? Ad::Video : Ad::Interstitial, entry,
+                      Lookup(video ? videoAnalyticsLocations : interstitialAnalyticsLocations, placement));
 }
 
 void VungleProvider::OnAdFinished(const std::string& placement, bool completedView, bool clicked) {
     AdsLogger::LogFormat("Vungle.onAdFinishedEvent placement: {0} | completed: {1} | click {2}", placement,
                          completedView, clicked);
-    if (IsVideo(placement)) {
-        const AttributedProviderPtr entry = Lookup(videoProviders, placement);
-        const std::string location = Lookup(videoAnalyticsLocations, placement);
-        if (clicked) Ads::DidViewClick(Ad::Video, entry, location);
-        if (std::exchange(displayingVideo, false)) {
-            if (completedView)
-                Ads::DidViewReward(Ad::Video, entry, location);
-            else
-                Ads::DidViewNoReward(Ad::Video, entry, location);
-        }
-        Ads::DidViewClose(Ad::Video, entry, location);
-    } else if (IsInterstitial(placement)) {
-        const AttributedProviderPtr entry = Lookup(interstitialProviders, placement);
-        const std::string location = Lookup(interstitialAnalyticsLocations, placement);
-        if (clicked) Ads::DidViewClick(Ad::Interstitial, entry, location);
-        displayingInterstitial = false;
-        Ads::DidViewClose(Ad::Interstitial, entry, location);
+    const bool video = IsVideo(placement);
+    if (!video && !IsInterstitial(placement)) return;
+    const AttributedProviderPtr entry = Lookup(video ? videoProviders : interstitialProviders, placement);
+    if (!entry) return;
+    const Ad kind = video ? Ad::Video : Ad::Interstitial;
+    const std::string location = Lookup(video ? videoAnalyticsLocations : interstitialAnalyticsLocations, placement);
+    if (clicked) Ads::DidViewClick(kind, entry, location);
+    if (video && std::exchange(displayingVideo, false)) {
+        if (completedView)
+            Ads::DidViewReward(kind, entry, location);
+        else
+            Ads::DidViewNoReward(kind, entry, location);
     }
+    if (!video) displayingInterstitial = false;
+    Ads::DidViewClose(kind, entry, location);
 }
 
 // ---- The event-text network ----
@@ -508,34 +509,36 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
     if (Lookup(interstitialLoaded, placement))
         return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
     EnsureHandler();
-    AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
-        interstitialLoaded[placement] = loaded;
-        if (loaded) {
-            AdsLogger::LogFormat("[FacebookAds] Interstitial was loaded. placementId={0}", placement);
-            Ads::DidCacheSuccess(Ad::Interstitial, attrProvider);
-        } else {
-            AdsLogger::LogWarningFormat(
-                "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: ", placement, "no fill");
-            Ads::DidCacheFail(Ad::Interstitial, attrProvider);
-        }
-    });
+    AdNetwork::Get(Id()).Load(
+        placement, WhileAlive([this, placement, attrProvider](bool loaded) {
+            interstitialLoaded[placement] = loaded;
+            if (loaded) {
+                AdsLogger::LogFormat("[FacebookAds] Interstitial was loaded. placementId={0}", placement);
+                Ads::DidCacheSuccess(Ad::Interstitial, attrProvider);
+            } else {
+                AdsLogger::LogWarningFormat(
+                    "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: ", placement, "no fill");
+                Ads::DidCacheFail(Ad::Interstitial, attrProvider);
+            }
+        }));
 }
 
 void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(videoLoaded, placement)) return;
     EnsureHandler();
-    AdNetwork::Get(Id()).Load(placement, [this, placement, attrProvider](bool loaded) {
-        videoLoaded[placement] = loaded;
-        if (loaded) {
-            AdsLogger::LogFormat("[FacebookAds] rewarded video was loaded. placementId={0}", placement);
-            Ads::DidCacheSuccess(Ad::Video, attrProvider);
-        } else {
-            AdsLogger::LogWarningFormat("[FacebookAds] rewarded video failed to load. placementId={0} error={1}",
-                                        placement, "no fill");
-            Ads::DidCacheFail(Ad::Video, attrProvider);
-        }
-    });
+    AdNetwork::Get(Id()).Load(
+        placement, WhileAlive([this, placement, attrProvider](bool loaded) {
+            videoLoaded[placement] = loaded;
+            if (loaded) {
+                AdsLogger::LogFormat("[FacebookAds] rewarded video was loaded. placementId={0}", placement);
+                Ads::DidCacheSuccess(Ad::Video, attrProvider);
+            } else {
+                AdsLogger::LogWarningFormat("[FacebookAds] rewarded video failed to load. placementId={0} error={1}",
+                                            placement, "no fill");
+                Ads::DidCacheFail(Ad::Video, attrProvider);
+            }
+        }));
 }
 
 bool Facebook::HasInterstitialAvailable(const AttributedProvider& attrProvider) {
@@ -557,7 +560,7 @@ void Facebook::ShowInterstitial(AttributedProviderPtr attrProvider, const std::s
     AdsLogger::LogFormat("[FacebookAds] Interstitial logged impression. placementId={0}: ", placement);
     Ads::DidViewStart(Ad::Interstitial, attrProvider, location);
     AdNetwork::Get(Id()).Play(
-        placement, false, [this, attrProvider, location, placement](AdNetwork::Outcome, bool clicked) {
+        placement, false, WhileAlive([this, attrProvider, location, placement](AdNetwork::Outcome, bool clicked) {
             if (clicked) {
                 AdsLogger::LogFormat("[FacebookAds] Interstitial was clicked. placementId={0}: ", placement);
                 Ads::DidViewClick(Ad::Interstitial, attrProvider, location);
@@ -565,7 +568,7 @@ void Facebook::ShowInterstitial(AttributedProviderPtr attrProvider, const std::s
             interstitialLoaded[placement] = false;
             AdsLogger::LogFormat("[FacebookAds] Interstitial did close. placementId={0}", placement);
             Ads::DidViewClose(Ad::Interstitial, attrProvider, location);
-        });
+        }));
 }
 
 void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) {
@@ -578,7 +581,8 @@ void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& 
     AdsLogger::LogFormat("[FacebookAds] rewarded video logged impression. placementId={0}", placement);
     Ads::DidViewStart(Ad::Video, attrProvider, location);
     AdNetwork::Get(Id()).Play(
-        placement, true, [this, attrProvider, location, placement](AdNetwork::Outcome outcome, bool clicked) {
+        placement, true,
+        WhileAlive([this, attrProvider, location, placement](AdNetwork::Outcome outcome, bool clicked) {
             if (clicked) {
                 AdsLogger::LogFormat("[FacebookAds] rewarded video did click. placementId={0}", placement);
                 Ads::DidViewClick(Ad::Video, attrProvider, location);
@@ -595,7 +599,7 @@ void Facebook::ShowVideo(AttributedProviderPtr attrProvider, const std::string& 
                 Ads::DidViewNoReward(Ad::Video, attrProvider, location);
             AdsLogger::LogFormat("[FacebookAds] rewarded video did close. placementId={0}", placement);
             Ads::DidViewClose(Ad::Video, attrProvider, location);
-        });
+        }));
 }
 
 Facebook::BannerView Facebook::BannerFor(const std::string& placement, BannerAdPosition position, int width,

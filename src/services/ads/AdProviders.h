@@ -99,7 +99,7 @@ public:
 } // namespace AdsModule
 
 /// What the four networks share: their id, whether they are up, and the readiness of a placement as their SDK sees it.
-class AdNetworkProvider : public IProvider, public IVideo, public IInterstitial {
+class AdNetworkProvider : public IProvider, public IVideo, public IInterstitial, public Tracked {
 public:
     explicit AdNetworkProvider(std::string id) : _id(std::move(id)) {}
 
@@ -111,6 +111,14 @@ public:
     bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
 
 protected:
+    /// Wraps an answer from the network's SDK so that it does nothing once this provider is gone: the SDK answers in
+    /// a later frame, when the ads module may have been made anew with other providers.
+    template <class Callback> auto WhileAlive(Callback callback) {
+        return [alive = Ref<AdNetworkProvider>(this), callback = std::move(callback)](auto&&... args) {
+            if (alive) callback(std::forward<decltype(args)>(args)...);
+        };
+    }
+
     bool _initialized = false;
 
 private:
@@ -191,7 +199,7 @@ private:
 };
 
 /// A network whose SDK reports with event texts sent to a scene object; it holds one request of each kind.
-class AppLovinProvider final : public AdNetworkProvider, public Tracked {
+class AppLovinProvider final : public AdNetworkProvider {
 public:
     AppLovinProvider() : AdNetworkProvider("applovin") {}
     static void Register();

@@ -28,7 +28,6 @@ public:
     AttributedProviderPtr GetNext();
     AttributedProviderPtr TryGetNextProvider(bool isListEnabled, const AttributedProviders& waterfall, int& iterator);
     CacheState Cache(const AttributedProviderPtr& attrProvider);
-    bool HasSupport(const AttributedProvider& attrProvider) const;
     bool CanShow();
     bool Show(const std::string& analyticsLocation, std::function<void(bool)> completed);
     int GetWaterfallOrder(const AttributedProvider& attrProvider) const;
@@ -49,6 +48,10 @@ public:
     AttributedProviders waterfallRegular, waterfallCrosspromo;
     bool enableRegular, enableCrosspromo;
 
+protected:
+    /// Whether the entry's network serves this controller's kind; logs when it does not.
+    bool HasSupport(const AttributedProvider& attrProvider) const;
+
 private:
     AdType Kind() const { return _video ? AdType::Video : AdType::Interstitial; }
     bool IsAvailable(const AttributedProvider& attrProvider) const;
@@ -62,6 +65,7 @@ public:
         : AdController(ads, false, enableRegular, enableCrosspromo) {}
     AttributedProviderPtr GetNextInterstitial() { return GetNext(); }
     bool CanShowInterstitial() { return CanShow(); }
+    bool HasInterstitialSupport(const AttributedProvider& attrProvider) const { return HasSupport(attrProvider); }
 };
 
 class VideoController final : public AdController {
@@ -70,6 +74,7 @@ public:
         : AdController(ads, true, enableRegular, enableCrosspromo) {}
     AttributedProviderPtr GetNextVideo() { return GetNext(); }
     bool CanShowVideo() { return CanShow(); }
+    bool HasVideoSupport(const AttributedProvider& attrProvider) const { return HasSupport(attrProvider); }
 };
 
 /// Walks the banner waterfall, keeps the banner of highest priority, and starts again after a wait.

@@ -85,13 +85,15 @@ std::shared_ptr<OneTimeExecutor> OneTimeExecutor::ExecuteWithDelay(std::function
             Log::Error("Your behaviour have been deleted or your action is invalid.");
             return;
         }
-        host->StartRoutine(
-            [](std::shared_ptr<OneTimeExecutor> executor, std::function<void()> run, float seconds) -> Routine {
-                co_await Seconds{seconds};
-                executor->Execute(run);
-            }(self, action, delay));
+        host->StartRoutine(WaitRoutine(self, action, delay));
     });
     return shared_from_this();
+}
+
+Routine OneTimeExecutor::WaitRoutine(std::shared_ptr<OneTimeExecutor> executor, std::function<void()> action,
+                                     float delay) {
+    co_await Seconds{delay};
+    executor->Execute(action);
 }
 
 std::shared_ptr<OneTimeExecutor> OneTimeExecutor::Execute(const std::function<void()>& action) {

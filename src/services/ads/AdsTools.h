@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Format.h"
 #include "core/services/Parameters.h"
+#include "engine/routines/Routine.h"
 #include "services/ads/AdsTypes.h"
 
 namespace Engine {
@@ -35,6 +36,9 @@ public:
     bool didStop = false;
 
 private:
+    /// Waits out the whole delay even once stopped, and then runs the action unless something else won first.
+    static Routine WaitRoutine(std::shared_ptr<OneTimeExecutor> executor, std::function<void()> action, float delay);
+
     Ref<Engine::Component> _behaviour;
 };
 

@@ -3,8 +3,11 @@
 #include "app/App.h"
 #include "combat/weapons/WeaponManager.h"
 #include "data/MapSceneData.h"
+#include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
+#include "data/items/ConsumableData.h"
 #include "data/items/ConsumableDataItem.h"
+#include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PublicProfile.h"
 #include "engine/assets/Preferences.h"
@@ -69,6 +72,13 @@ std::string LoadoutSummary(const User::Loadouts& loadouts) {
     return text;
 }
 
+/// The name of what killed: a weapon, a character or a consumable; anything else is "unknown".
+std::string DeathReason(const CollectibleItemData& item) {
+    const bool named = dynamic_cast<const WeaponData*>(&item) || dynamic_cast<const CharacterData*>(&item) ||
+                       dynamic_cast<const ConsumableData*>(&item);
+    return named ? item.Name() : "unknown";
+}
+
 void SendDuel(const char* eventId, const MatchManager& match, const PlayerController& user,
               const PlayerController& opponent, const CollectibleItemData& reason) {
     SendEvent(eventId,
@@ -80,7 +90,7 @@ void SendDuel(const char* eventId, const MatchManager& match, const PlayerContro
                                {"OpponentId", PublicIdOf(*opponent.UserProfile())},
                                {"OpponentCharacter", NameAndLevel(opponent.CharacterItem())},
                                {"OpponentWeapon", WeaponText(opponent.GetWeaponManager()->CurrentWeapon().get())},
-                               {"DeathReason", reason.Name()}}));
+                               {"DeathReason", DeathReason(reason)}}));
 }
 
 void SendAreaEvent(const char* eventId, float elapsedMatchTime, Team owner, float scoreTeamA, float scoreTeamB) {

@@ -160,3 +160,28 @@ TEST(AttributedProviders, EqualByProviderPlacementAndType) {
 }
 
 } // namespace
+
+TEST(AdNetworkAnswers, ReachNoProviderThatIsGone) {
+    const bool logsWere = std::exchange(Ads::LogsEnabled, true);
+    auto provider = std::make_shared<Facebook>();
+    const auto entry = std::make_shared<const AttributedProvider>(provider.get(), "video", AdType::Video);
+    provider->CacheVideo(entry);
+    // The module is made anew, with other providers, before the network answers.
+    provider.reset();
+    StepFrames(3);
+    EXPECT_FALSE(WasLogged("rewarded video was loaded"));
+    EXPECT_FALSE(WasLogged("rewarded video failed to load"));
+    Ads::LogsEnabled = logsWere;
+}
+
+TEST(VungleEvents, AShowTheMediationDidNotAskForReportsNothing) {
+    const bool logsWere = std::exchange(Ads::LogsEnabled, true);
+    VungleProvider vungle;
+    vungle.UpdatePlacements({{Ads::RegularVideosKey, {"video"}}, {Ads::RegularInterstitialsKey, {"interstitial"}}});
+    for (const char* placement : {"video", "interstitial"}) {
+        vungle.OnAdStarted(placement);
+        vungle.OnAdFinished(placement, true, true);
+    }
+    EXPECT_FALSE(WasLogged("attrProvider is null"));
+    Ads::LogsEnabled = logsWere;
+}
