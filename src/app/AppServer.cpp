@@ -21,7 +21,7 @@ Routine App::ConnectMatchServer() {
     for (;; co_await RealSeconds{retrySeconds}) {
         const auto attempt = MetagameServer()->Connect();
         co_await attempt;
-        if (attempt->Valid() && attempt->Result() == MetagameClientBase::ConnectionResult::Success) break;
+        if (!attempt->Exception() && attempt->Result() == MetagameClientBase::ConnectionResult::Success) break;
         Log::Warning("The back end cannot be reached; trying again");
     }
     _isConnectingMatchServer = false;

@@ -52,6 +52,9 @@ TEST(Task, ACancelledTaskIsFaultedButNeverReported) {
     EXPECT_NO_THROW(task->Dispose());
     EXPECT_EQ(FailureOf([&] { task->Result(); }), "No result");
     EXPECT_FALSE(ActionTaskOf<int>::Completed(0)->Valid());
+    enum class Outcome { Success, Refused };
+    EXPECT_FALSE(ActionTaskOf<Outcome>::Completed(Outcome::Success)->Valid());
+    EXPECT_TRUE(ActionTaskOf<Outcome>::Completed(Outcome::Refused)->Valid());
     EXPECT_EQ(FailureOf([] { ActionTaskOf<int>::Completed(1)->Complete(2); }), "Result already set");
 }
 

@@ -86,13 +86,16 @@ TEST_F(Chests, ASlotChestUnlocksAloneAndThenOpens) {
     EXPECT_TRUE(inventory.OpenChestSlot(1)->IsCancelled());
     EXPECT_TRUE(inventory.StartUnlockingChestSlot(0)->IsCancelled());
     EXPECT_TRUE(inventory.StartUnlockingChestSlot(1)->Valid());
-    EXPECT_TRUE(inventory.StartUnlockingChestSlot(3)->IsCancelled());
+    const auto end = first->lockedUntil;
+    for (const int slot : {1, 3}) EXPECT_TRUE(inventory.StartUnlockingChestSlot(slot)->IsCancelled()) << slot;
+    EXPECT_EQ(first->lockedUntil, end);
     EXPECT_EQ(inventory.GetIdleChestIndex().chestIndex, -1);
 
     Wait(first->UnlockTime() - 1);
     EXPECT_EQ(first->UnlockNowCost(), 1);
     Wait(1);
     EXPECT_TRUE(inventory.GetIdleChestIndex().hasOpenChest);
+    EXPECT_TRUE(inventory.StartUnlockingChestSlot(1)->IsCancelled());
     inventory.OpenChestSlot(1);
     EXPECT_TRUE(inventory.IsChestSlotEmpty(1));
     EXPECT_EQ(player->SoftCurrency(), 1007);
@@ -105,6 +108,9 @@ TEST_F(Chests, AVipQueuesOneChestWhichAThirdReplaces) {
     inventory.StartUnlockingChestSlot(2);
     inventory.StartUnlockingChestSlot(0);
     EXPECT_EQ(queued->lockedUntil, running->lockedUntil->AddSeconds(queued->UnlockTime()));
+    const auto queuedEnd = queued->lockedUntil;
+    for (const int slot : {2, 0}) EXPECT_TRUE(inventory.StartUnlockingChestSlot(slot)->IsCancelled()) << slot;
+    EXPECT_EQ(queued->lockedUntil, queuedEnd);
     EXPECT_EQ(queued->UnlockNowCost(), player->GetSkipDeliveryCost(TimeSpan::FromSeconds(queued->UnlockTime())));
 
     inventory.StartUnlockingChestSlot(1);

@@ -158,6 +158,19 @@ TEST_F(Profile, AnItemTakenFromAnotherLoadoutIsSwapped) {
     EXPECT_THAT(LoadoutAt(0).consumables, ElementsAre(medkit, grenade));
 }
 
+TEST_F(Profile, ARifleMovedOutOfASecondarySlotLeavesItAndThePrimaryAlone) {
+    player->Inventory().Add(Id("weapon/machine-gun"), 1);
+    const auto rifle = Owned<WeaponDataItem>("weapon/machine-gun");
+    const auto primary = LoadoutAt(0).weapons[0];
+    ASSERT_NE(primary, nullptr);
+    player->ApplyReward(LoadoutReward(1));
+    player->SetItemOnSlotInLoadout(rifle, LoadoutSlots::SecondaryWeapon, 0);
+
+    player->SetItemOnSlotInLoadout(rifle, LoadoutSlots::PrimaryWeapon, 1);
+    EXPECT_THAT(LoadoutAt(0).weapons, ElementsAre(primary, nullptr));
+    EXPECT_THAT(LoadoutAt(1).weapons, ElementsAre(rifle, nullptr));
+}
+
 TEST_F(Profile, AdviceNamesTheLastBetterWeaponAndASuggestionEquipsIt) {
     EXPECT_EQ(player->GetBetterWeaponAdvice().strongerWeapon, nullptr);
     for (const char* key : {"weapon/smg", "weapon/machine-gun", "weapon/railgun"}) player->Inventory().Add(Id(key), 1);

@@ -99,10 +99,12 @@ public:
         return *_result;
     }
 
-    /// Not faulted, and holding a result other than null, zero or false.
+    /// Not faulted, and holding a result other than the type's default: null, zero, false or an enumeration's zero.
     bool Valid() const {
         if (IsFaulted() || !_result) return false;
-        if constexpr (std::is_constructible_v<bool, TResult>)
+        if constexpr (std::is_enum_v<TResult>)
+            return *_result != TResult{};
+        else if constexpr (std::is_constructible_v<bool, TResult>)
             return static_cast<bool>(*_result);
         else
             return true;

@@ -73,8 +73,8 @@ bool DownloadTask::Update() {
     if (_request->IsDone()) {
         _onProgress.Raise(*this);
         Conclude(Failure());
-    } else if (!Math::Approximately(_request->DownloadProgress(), _lastProgress)) {
-        _lastProgress = _request->DownloadProgress();
+    } else if (const float progress = PollProgress(); !Math::Approximately(progress, _lastProgress)) {
+        _lastProgress = progress;
         _lastProgressTime = now;
         _onProgress.Raise(*this);
     } else if (now - _lastProgressTime > _timeout) {
@@ -116,6 +116,13 @@ std::shared_ptr<WWWTask> WWWTask::LoadFromCacheOrDownload(const std::string& url
 
 int WWWTask::StatusCode() const {
     return FailureStatus().value_or(IsFinished() && !IsFaulted() ? 200 : -1);
+}
+
+float WWWTask::PollProgress() {
+    const float reported = _www.Progress();
+    if (_progressKnown) return reported;
+    _progressKnown = reported != 0 && reported != 0.5f;
+    return 0;
 }
 
 std::exception_ptr WWWTask::Failure() const {

@@ -34,7 +34,7 @@ public:
     /// The bundle cache held it when the task was made.
     bool IsCached() const { return _isCached; }
     /// From 0 to 1, as last polled.
-    float Progress() const { return std::max(_lastProgress, 0.0f); }
+    virtual float Progress() const { return std::max(_lastProgress, 0.0f); }
     int64_t DownloadedBytes() const { return _request->DownloadedBytes(); }
     const std::string& Text() const { return _request->Body(); }
     Ref<Engine::Bundle> AssetBundle() const { return _request->GetLoadedBundle(); }
@@ -62,6 +62,8 @@ protected:
     bool ShouldObserveException(const std::exception_ptr& exception) const override;
 
 private:
+    /// The progress as this poll counts it.
+    virtual float PollProgress() { return _request->DownloadProgress(); }
     /// Null when the finished download succeeded.
     virtual std::exception_ptr Failure() const = 0;
     virtual std::exception_ptr StallFailure(const std::string& message) const = 0;
@@ -88,12 +90,17 @@ public:
 
     /// -1 until the download has ended, then 200 or the failure's status.
     int StatusCode() const;
+    /// 0 until the download has reported a real value or has ended.
+    float Progress() const override { return _progressKnown || IsFinished() ? _www.Progress() : 0; }
 
 private:
+    /// A fresh download reports 0.5 before it knows its size, so progress counts as 0 until it reports anything else.
+    float PollProgress() override;
     std::exception_ptr Failure() const override;
     std::exception_ptr StallFailure(const std::string& message) const override;
 
     Platform::Download _www;
+    bool _progressKnown = false;
 };
 
 /// A request that waits for `Send`.

@@ -123,7 +123,8 @@ bool ChestInventory::StartUnlockingInternal(int slotIndex) {
     const Chest chest = GetChestFromSlot(slotIndex);
     std::vector<UnlockingChest> unlocking = GetUnlockingChests();
     const size_t mayBeAhead = VipEnabled() && _profile.HasVip() ? 2 : 0;
-    if (!chest || unlocking.size() > mayBeAhead) return false;
+    // A chest that runs, waits or is ready keeps its timer: starting it again would push its end back.
+    if (!chest || chest->IsStarted() || unlocking.size() > mayBeAhead) return false;
 
     if (unlocking.size() == 2) DropLater(unlocking);
     const DateTime start = unlocking.empty() ? Services().UtcNow() : Require(unlocking[0].chest->lockedUntil);

@@ -13,9 +13,17 @@ Loadout& At(const Loadouts& loadouts, int index) {
     return *loadouts.at(static_cast<size_t>(index));
 }
 
+/// Where `holder` has the item. Any weapon fits either weapon slot, so a weapon is looked for where it is rather than
+/// where its category belongs: a rifle moved out of a secondary slot must not stay there too.
+LoadoutSlots SlotHolding(const Loadout& holder, UniqueId itemId) {
+    for (const LoadoutSlots slot : EnumValues<LoadoutSlots>())
+        if (holder.IsEquippedInSlot(itemId, slot)) return slot;
+    return holder.ItemEquippedInSlot(itemId);
+}
+
 /// Puts what `target` has on `slot` where `holder` has the item.
 void HandOver(Loadout& holder, UniqueId itemId, const Loadout& target, LoadoutSlots slot) {
-    holder.SetItemOnSlot(target.GetItemOnSlot(slot), holder.ItemEquippedInSlot(itemId));
+    holder.SetItemOnSlot(target.GetItemOnSlot(slot), SlotHolding(holder, itemId));
 }
 
 template <class Entry> UniqueId IdAt(const std::vector<Entry>& entries, size_t place) {
