@@ -3,7 +3,6 @@
 #include "base/Fields.h"
 #include "base/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -56,7 +55,6 @@ void ReflectionCam::OnQualityUpdate() {
 }
 
 void ReflectionCam::OnLateFrame() {
-    if (RenderDevice::NeverDraws()) return;
     if (planarReflectionEnabled() && reflectionCamera && reflectionCamera->Enabled()) DrawReflection();
 }
 

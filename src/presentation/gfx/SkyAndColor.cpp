@@ -2,7 +2,6 @@
 
 #include "base/Fields.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/Shader.h"
 
 using namespace Engine;
@@ -74,6 +73,5 @@ Matrix4 ColorCorrection::ContrastMatrix(float brightness, float contrast, float 
 }
 
 void ColorCorrection::OnFrame() {
-    if (RenderDevice::NeverDraws()) return;
     Shader::Globals().SetMatrix("_colorCorrection", ContrastMatrix(brightness, contrast, saturation, hueShift));
 }
