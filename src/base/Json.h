@@ -47,6 +47,10 @@ public:
     static std::optional<Json> TryParse(std::string_view text);
     /// Compact text. Invalid UTF-8 becomes U+FFFD; NaN and infinity become null.
     std::string ToString() const;
+    /// The same, at the end of `out`.
+    void AppendText(std::string& out) const;
+    /// A text as `ToString` writes it, quotes included.
+    static void AppendQuoted(std::string& out, std::string_view text);
 
     /// The compact form of packed content. `FromBinary` throws `Format` for damaged bytes.
     std::string ToBinary() const;
@@ -105,7 +109,6 @@ public:
 
 private:
     void Expect(Kind kind) const;
-    void AppendText(std::string& out) const;
 
     Kind _kind = Kind::Null;
     bool _single = false;

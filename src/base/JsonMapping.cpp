@@ -160,6 +160,55 @@ Json ToJson(const TypeInfo& type, const void* value) {
     return {};
 }
 
+void AppendJsonText(std::string& out, const TypeInfo& type, const void* value) {
+    const auto appendElement = [&](size_t index) {
+        AppendJsonText(out, type.element(), type.at(const_cast<void*>(value), index));
+    };
+    const auto separate = [&out](size_t index) {
+        if (index > 0) out += ',';
+    };
+    switch (type.kind) {
+    case Kind::Text: return Json::AppendQuoted(out, *static_cast<const std::string*>(value));
+    case Kind::Nullable:
+        if (type.count(value) > 0) return appendElement(0);
+        out += "null";
+        return;
+    case Kind::Record: {
+        out += '{';
+        size_t written = 0;
+        for (const FieldInfo& field : type.fields) {
+            if (IsLink(field.type())) continue;
+            separate(written++);
+            Json::AppendQuoted(out, field.name);
+            out += ':';
+            AppendJsonText(out, field.type(), field.In(value));
+        }
+        out += '}';
+        return;
+    }
+    case Kind::List:
+        out += '[';
+        for (size_t i = 0; i < type.count(value); ++i) {
+            separate(i);
+            appendElement(i);
+        }
+        out += ']';
+        return;
+    case Kind::Map:
+        out += '{';
+        for (size_t i = 0; i < type.count(value); ++i) {
+            separate(i);
+            const Json key = ToJson(type.key(), type.keyAt(value, i));
+            Json::AppendQuoted(out, key.IsText() ? key.AsText() : key.ToString());
+            out += ':';
+            appendElement(i);
+        }
+        out += '}';
+        return;
+    default: ToJson(type, value).AppendText(out);
+    }
+}
+
 void CopyValue(const TypeInfo& type, void* to, const void* from) {
     if (type.kind != Kind::Record) return type.assign(to, from);
     for (const FieldInfo& field : type.fields) CopyValue(field.type(), field.In(to), field.In(from));

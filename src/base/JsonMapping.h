@@ -44,6 +44,13 @@ template <class T> Json ToJson(const T& value) {
     return ToJson(TypeOf<T>(), &value);
 }
 
+/// Appends the text of `ToJson(type, value)` without building it, which saves most of the work for large records.
+void AppendJsonText(std::string& out, const TypeInfo& type, const void* value);
+
+template <class T> void AppendJsonText(std::string& out, const T& value) {
+    AppendJsonText(out, TypeOf<T>(), &value);
+}
+
 /// Fills an existing value; what `json` does not mention stays.
 template <class T> void ReadJson(const Json& json, T& value) {
     JsonReader().Read(TypeOf<T>(), &value, json);

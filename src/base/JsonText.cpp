@@ -3,6 +3,7 @@
 #include "base/Json.h"
 #include "base/Text.h"
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -91,29 +92,6 @@ private:
     std::vector<Container> _open;
 };
 
-void AppendQuoted(std::string& out, std::string_view text) {
-    const bool ascii = std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
-    const std::string repaired = ascii ? "" : Text::Encode(Text::Decode(text));
-    out += '"';
-    for (const char byte : ascii ? text : std::string_view(repaired)) {
-        switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(byte) < ' ')
-                out += fmt::format("\\u{:04x}", static_cast<int>(byte));
-            else
-                out += byte;
-        }
-    }
-    out += '"';
-}
-
 template <class Range, class Append> void AppendEach(std::string& out, const char* brackets, const Range& range,
                                                      Append append) {
     out += brackets[0];
@@ -139,6 +117,33 @@ std::optional<Json> Json::TryParse(std::string_view text) {
     return std::move(builder.root);
 }
 
+void Json::AppendQuoted(std::string& out, std::string_view text) {
+    const bool ascii = std::ranges::all_of(text, [](unsigned char byte) { return byte < 0x80; });
+    const std::string repaired = ascii ? "" : Text::Encode(Text::Decode(text));
+    const std::string_view source = ascii ? text : std::string_view(repaired);
+    out += '"';
+    // Runs that need no escape go in whole.
+    size_t plain = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(source[i]);
+        if (byte >= ' ' && byte != '"' && byte != '\\') continue;
+        out.append(source.substr(plain, i - plain));
+        plain = i + 1;
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += fmt::format("\\u{:04x}", static_cast<int>(byte));
+        }
+    }
+    out.append(source.substr(plain));
+    out += '"';
+}
+
 std::string Json::ToString() const {
     std::string text;
     AppendText(text);
@@ -149,7 +154,11 @@ void Json::AppendText(std::string& out) const {
     switch (_kind) {
     case Kind::Null: out += "null"; break;
     case Kind::Bool: out += AsBool() ? "true" : "false"; break;
-    case Kind::Integer: out += std::to_string(_value.integer); break;
+    case Kind::Integer: {
+        char digits[24];
+        out.append(digits, std::to_chars(std::begin(digits), std::end(digits), _value.integer).ptr);
+        break;
+    }
     case Kind::Real:
         if (!std::isfinite(_value.real))
             out += "null";

@@ -7,6 +7,7 @@ class WorldToScreenHudItem final : public Engine::Component {
     ENGINE_COMPONENT(WorldToScreenHudItem)
 
 public:
+    static constexpr bool ForDrawing = true;
     /// `show` also makes it wanted; nothing changes when the target is the one followed.
     void SetTarget(Ref<Engine::SceneObject> target, bool show);
     void SetOffset(Vector3 offset) { _offset = offset; }

@@ -67,3 +67,12 @@ TEST(JsonMapping, NamesTheFieldThatDoesNotFit) {
         EXPECT_THAT([&] { FromJson<Purse>(Json::Parse(text)); },
                     testing::ThrowsMessage<JsonError>(testing::HasSubstr(message)));
 }
+
+TEST(JsonMapping, WritesTheSameTextWithoutBuildingTheTree) {
+    auto purse = FromJson<Purse>(Json::Parse(R"({"weight":0.1,"coins":{"Gold":2,"Iron":7},"inner":[null,{}]})"));
+    purse._name = "a \"quoted\"\tname\x01 é \xFF";
+    purse.inner[1]->lostAt = DateTime::FromUnixSeconds(1'577'934'245);
+    std::string written = "[";
+    AppendJsonText(written, purse);
+    EXPECT_EQ(written, "[" + ToJson(purse).ToString());
+}

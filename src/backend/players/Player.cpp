@@ -123,9 +123,17 @@ std::optional<Player> Player::Load(Database& database, UniqueId id) {
 
 void Player::Save(Database& database) {
     for (const auto& [type, notes] : _notes) _storedNotes.Set(type->name, ToJson(*type, notes.get()));
-    Json stored = Json::Object({{"region", region}, {"notes", _storedNotes}});
-    stored.Set("profile", ToJson(ToRecord()));
-    const std::string text = stored.ToString();
+    // {"region", "notes", "profile"}, written straight from the records: most requests change nothing, and this is
+    // most of what they cost.
+    std::string text;
+    text.reserve(_storedText.size() + 64);
+    text += R"({"region":)";
+    Json::AppendQuoted(text, region);
+    text += R"(,"notes":)";
+    _storedNotes.AppendText(text);
+    text += R"(,"profile":)";
+    AppendJsonText(text, ToRecord());
+    text += '}';
     if (text == _storedText) return;
     database.Run("INSERT INTO players VALUES (?1, ?2, ?3, ?4, ?5, ?6)"
                  " ON CONFLICT DO UPDATE SET name = ?2, region = ?3, trophies = ?4, clan = ?5, record = ?6",

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/TypeInfo.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Clocks.h"
 #include "engine/scene/Scenes.h"
 
@@ -60,7 +61,7 @@ Component& Lifecycle::Attach(SceneObject& object, Component* component) {
     component->_object = &object;
     const TypeInfo& type = component->Type();
     // Without a table of its own, nothing says which hooks it has.
-    component->_traits = type.base ? type.traits : ~0u;
+    component->_traits = type.base ? type.traits : ~uint32_t{Component::DrawingHooks};
     return *component;
 }
 
@@ -144,8 +145,10 @@ void Lifecycle::StopRunning(Component& component) {
 }
 
 void Lifecycle::Enlist(Component& component) {
+    const bool idle = (component._traits & Component::DrawingHooks) != 0 && RenderDevice::NeverDraws();
     for (int hook = 0; hook < Component::RecurringHooks; ++hook) {
         if ((component._traits >> hook & 1) == 0 || component._hookPlaces[hook] >= 0) continue;
+        if (idle && hook != PhysicsStepHook) continue;
         component._hookPlaces[hook] = static_cast<int>(state.hooks[hook].components.size());
         state.hooks[hook].components.push_back(&component);
     }

@@ -37,6 +37,7 @@ class DominationFaceCamera final : public Engine::Component {
     ENGINE_COMPONENT(DominationFaceCamera)
 
 public:
+    static constexpr bool ForDrawing = true;
     void OnFrame() override;
 
 private:

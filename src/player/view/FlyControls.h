@@ -7,6 +7,7 @@ class FlyControls final : public Engine::Component {
     ENGINE_COMPONENT(FlyControls)
 
 public:
+    static constexpr bool ForDrawing = true;
     static Ref<FlyControls> Instance() { return _instance; }
     /// Of the latest frame.
     static Vector2 GetInputMovementVector() { return _instance ? _instance->_movement.Xy() : Vector2{}; }

@@ -16,6 +16,7 @@ class ReflectionCam final : public Engine::Component {
     ENGINE_COMPONENT(ReflectionCam)
 
 public:
+    static constexpr bool ForDrawing = true;
     static void InitializeOnGameLoadMethod();
     static bool planarReflectionEnabled();
     static int reflectionTextureResolution();

@@ -47,6 +47,7 @@ class ColorCorrection final : public Engine::Component {
     ENGINE_COMPONENT(ColorCorrection)
 
 public:
+    static constexpr bool ForDrawing = true;
     /// Hue first, then saturation, contrast about mid-grey, and brightness, for colours as columns (r, g, b, 1).
     static Matrix4 ContrastMatrix(float brightness, float contrast, float saturation, float angle);
 

@@ -57,7 +57,10 @@ template <class T> Table<T> ValuesAt(const Table<std::vector<T>>& all, int tier)
 template <class T>
 T Parameter(const Table<T>& table, std::string_view kind, std::string_view name, std::string_view system, T fallback) {
     if (const auto found = table.find(name); found != table.end()) return found->second;
-    if (state.undefinedReported.insert(fmt::format("{}/{}", system, name)).second)
+    // Some ask every frame: the key is built in place.
+    static std::string key;
+    key.assign(system).append("/").append(name);
+    if (state.undefinedReported.insert(key).second)
         Log::Info("System \"{}\" trying to access undefined {} quality parameter \"{}\" ", system, kind, name);
     return fallback;
 }

@@ -1,5 +1,6 @@
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Probe.h"
 #include "engine/scene/Scenes.h"
@@ -24,6 +25,19 @@ class Stepper final : public Component {
     void OnLateFrame() override { GetComponent<Probe>()->Note("Late"); }
 };
 DESCRIBE(Stepper)
+
+/// A stepper whose frame hooks only change the look.
+class LookStepper final : public Component {
+    ENGINE_COMPONENT(LookStepper)
+
+public:
+    static constexpr bool ForDrawing = true;
+
+    void OnPhysicsStep() override { GetComponent<Probe>()->Note("Physics"); }
+    void OnFrame() override { GetComponent<Probe>()->Note("Frame"); }
+    void OnLateFrame() override { GetComponent<Probe>()->Note("Late"); }
+};
+DESCRIBE(LookStepper)
 
 static_assert(Component::Traits<Probe>() == 0, "a component without recurring hooks is in no list");
 
@@ -60,6 +74,27 @@ TEST(Lifecycle, RunsAFrameInOrder) {
     StepFrames();
     EXPECT_EQ(Probe::TakeNotes(), "A.Started A.Physics A.AfterPhysics A.Frame B.Created B.Enabled A.Ring B.Started "
                                   "A.NextFrame A.Late A.EndOfFrame");
+}
+
+TEST(Lifecycle, AProgramThatNeverDrawsSkipsOnlyTheFrameHooksOfWhatOnlyDraws) {
+    const ScopeExit drawing{[] { RenderDevice::NeverDraw(false); }};
+    for (const bool never : {false, true}) {
+        RenderDevice::NeverDraw(never);
+        const Ref<Probe> look = MakeProbe("Look");
+        const Ref<Probe> rule = MakeProbe("Rule");
+        look->GetObject().AddComponent<LookStepper>();
+        rule->GetObject().AddComponent<Stepper>();
+        StepFrames();
+        EXPECT_EQ(Probe::TakeNotes(), never ? "Look.Created Look.Enabled Rule.Created Rule.Enabled Look.Started "
+                                              "Rule.Started Look.Physics Rule.Physics Rule.Frame Rule.Late"
+                                            : "Look.Created Look.Enabled Rule.Created Rule.Enabled Look.Started "
+                                              "Rule.Started Look.Physics Rule.Physics Look.Frame Rule.Frame "
+                                              "Look.Late Rule.Late");
+        Destroy(look->GetObject());
+        Destroy(rule->GetObject());
+        StepFrames();
+        Probe::TakeNotes();
+    }
 }
 
 TEST(Lifecycle, CreatesAtFirstActivationAndStartsOnlyWhenEnabled) {
