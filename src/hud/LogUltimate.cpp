@@ -26,7 +26,12 @@ void LogUltimate::Init(float time, uint32_t ownerId) {
     _timer = time;
     _player = MatchManager::GetPlayerById(ownerId);
     const auto character = _player ? _player->CharacterItem() : nullptr;
-    if (!character) return;
+    if (!character) {
+        // Nobody to count down for: keep the card's empty look.
+        _timer = 0;
+        _delayTime->SetText("");
+        return;
+    }
     _icon->SetSprite(character->Data()->Icon());
     const Ref<PlayerController> local = MatchManager::Instance()->LocalPlayer();
     const bool mySide = local && _player->GetTeam() == local->GetTeam();

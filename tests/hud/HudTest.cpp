@@ -299,6 +299,15 @@ TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
     EXPECT_FALSE(card);
 }
 
+TEST_F(HudInMatch, AnUltimateCardWithoutAnOwnerCountsNothing) {
+    const auto card = Instantiate(Resources::Load<SceneObject>("hud/parts/ultimate-card"))->GetComponent<LogUltimate>();
+    card->Init(9, 0);
+    StepFrames(3);
+    EXPECT_EQ(card->GetObject().Find("Delay")->GetComponent<Label>()->Text(), "");
+    EXPECT_NE(card->GetObject().Find("Bg")->GetComponent<Image>()->GetColor(), Color::White)
+        << "the empty well, not a blank tile";
+}
+
 TEST(InGameScreens, FindsAndShowsTheFirstLayerOfAKindAndHidesEveryOne) {
     UseContent({{"screens.yaml", R"(
 name: Screens

@@ -101,6 +101,18 @@ TEST_F(StoreScreens, AChestPackThatCannotBeBoughtAfterAllLeavesNoPurchaseContext
     EXPECT_EQ(App::PrivateUser()->HardCurrency(), 10);
 }
 
+TEST_F(StoreScreens, AChestPackShowsItsCrateAndARowReusedForGemsShowsTheIconAgain) {
+    const auto row = MakeRow<PackListItem>("pack-row");
+    const Ref<SceneObject> slot = row->GetObject().Find("Crate");
+    row->Setup(Pack("pack/chest-elite"), false);
+    EXPECT_EQ(slot->ChildCount(), 1);
+    EXPECT_FALSE(Shows(*row, "Picture"));
+    row->Setup(Pack("pack/gems-bag"), false);
+    StepFrames();
+    EXPECT_EQ(slot->ChildCount(), 0);
+    EXPECT_TRUE(Shows(*row, "Picture"));
+}
+
 TEST_F(StoreScreens, AnOfferOfCoinsShowsSoldOutOnceBought) {
     const auto row = MakeRow<PackOneTimeOfferItem>("one-time-offer-row");
     const auto offer = MakeOffer(OfferItem::OfferType::OneTime, "pack/offer-gift");

@@ -1,6 +1,7 @@
 #include "data/items/ChestData.h"
 
 #include "data/DefinitionFields.h"
+#include "engine/scene/SceneObject.h"
 
 #include <cmath>
 
@@ -10,6 +11,14 @@ DESCRIBE(ChestRewards, FIELDS(league, level, minSoft, maxSoft, softDropRate, min
                               epicStacks, legendaryQuantity, legendaryStacks))
 DESCRIBE(ChestInfo, FIELDS(name, type, unlockTime, maxAccumulated, unlockPoints, items))
 DESCRIBE(ChestData, OPTIONAL(_chestModel))
+
+Ref<Engine::SceneObject> ChestData::PlaceModel(Ref<Engine::SceneObject> slot) const {
+    if (!_chestModel) return nullptr;
+    const Ref<Engine::SceneObject> model = Engine::Instantiate(_chestModel, slot);
+    model->SetActive(true);
+    model->SetLocalPosition({});
+    return model;
+}
 
 float ChestRewards::GetQuantityByRarity(Rarity rarity) const {
     switch (rarity) {

@@ -57,6 +57,8 @@ public:
     using ChestType = ::ChestType;
 
     Ref<Engine::SceneObject> ChestModel() const { return _chestModel; }
+    /// A copy of the chest's model placed, shown, at the middle of slot; empty when the chest has no model.
+    Ref<Engine::SceneObject> PlaceModel(Ref<Engine::SceneObject> slot) const;
 
 private:
     Ref<Engine::SceneObject> _chestModel;

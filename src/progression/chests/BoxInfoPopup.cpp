@@ -185,11 +185,7 @@ void BoxInfoPopup::Set(Chest chest, std::function<void()> confirmationCallback, 
 void BoxInfoPopup::CreateModel() {
     if (_boxModel) Engine::Destroy(Ref<Object>(_boxModel));
     _boxModel = nullptr;
-    const Ref<SceneObject> model = _chestItem ? _chestItem->Data()->ChestModel() : nullptr;
-    if (!model) return;
-    _boxModel = Instantiate(model, _boxSlot);
-    _boxModel->SetActive(true);
-    _boxModel->SetLocalPosition({});
+    if (_chestItem) _boxModel = _chestItem->Data()->PlaceModel(_boxSlot);
 }
 
 void BoxInfoPopup::OnFrame() {

@@ -149,11 +149,8 @@ bool BoxSlot::PopupShownForMe() const {
 
 void BoxSlot::ShowModel() {
     if (_boxModel || !_chest) return;
-    const Ref<SceneObject> model = _chest->Data()->ChestModel();
-    if (!model) return;
-    _boxModel = Instantiate(model, _boxSlot);
-    _boxModel->SetActive(true);
-    _boxModel->SetLocalPosition({});
+    _boxModel = _chest->Data()->PlaceModel(_boxSlot);
+    if (!_boxModel) return;
     _boxModel->SetLocalRotation(Quaternion::Identity);
     const Ref<LeagueData> league = GameCatalog::Get().FindLeague(_chest->league);
     const std::string title = league ? Text::ToUpper(league->Title()) : "";

@@ -283,11 +283,8 @@ void QuestListChest::CreateChestModel() {
     _boxModel = nullptr;
     const auto user = App::PrivateUser();
     const auto chest = user ? user->GetQuestList().QuestChest() : nullptr;
-    const Ref<SceneObject> model = chest ? chest->Data()->ChestModel() : nullptr;
-    if (!model) return;
-    _boxModel = Instantiate(model, _boxSlot);
-    _boxModel->SetActive(true);
-    _boxModel->SetLocalPosition({});
+    _boxModel = chest ? chest->Data()->PlaceModel(_boxSlot) : nullptr;
+    if (!_boxModel) return;
     _boxModel->SetLocalScale(Vector3::One);
     _boxModel->SetLocalEulerAngles({0, 0, -ModelYaw / 4});
 }

@@ -4,6 +4,7 @@
 #include "app/AppStateManager.h"
 #include "core/localization/GlobalLocalization.h"
 #include "core/utils/TextFormats.h"
+#include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "progression/UIRewardAnimation.h"
@@ -21,7 +22,7 @@ DESCRIBE(PackListItem,
          FIELDS(_icon, _cost, _hardCurrencyCostIcon, _title, _rewardValue, _chestLeague, _successFeedback,
                 _reducedSoftRewardTitle, _reducedHardRewardTitle, _purchaseErrorTitle, _purchaseErrorContent,
                 _confirmPurchaseKey),
-         OPTIONAL(_buySuccess), METHODS(Click))
+         OPTIONAL(_buySuccess, _chestSlot), METHODS(Click))
 
 namespace {
 
@@ -41,7 +42,7 @@ void PackListItem::Setup(Ref<StorePackData> pack, bool reducedReward) {
     SetShown(_successFeedback, false);
     _buyInProgress = false;
     _current = pack;
-    _icon->SetSprite(pack->Picture());
+    ShowPicture();
 
     const Reward& reward = pack->Info().reward;
     SetShown(_rewardValue, false);
@@ -69,6 +70,15 @@ void PackListItem::Setup(Ref<StorePackData> pack, bool reducedReward) {
     _cost->SetText(price.IsIap() ? Store::GetPriceOrGet(price.ProductSku())
                                  : Utils::FormatNumberSpace(price.HardCurrency().Value()));
     rewardIndex = pack->UIRewardAnimationIndex();
+}
+
+void PackListItem::ShowPicture() {
+    if (_chestModel) Destroy(Ref<Object>(_chestModel));
+    const auto chest =
+        HasChests() ? App::GetAllChestsData().ValueOr(_current->Info().reward.chests.front().itemId) : nullptr;
+    _chestModel = chest && _chestSlot ? chest->PlaceModel(_chestSlot) : nullptr;
+    _icon->SetSprite(_current->Picture());
+    SetShown(_icon, !_chestModel);
 }
 
 bool PackListItem::HasChests() const {

@@ -37,7 +37,11 @@ private:
     void StopListening();
     bool HasChests() const;
 
+    void ShowPicture();
+
     Ref<Engine::Image> _icon;
+    /// Where a chest pack shows its crate in place of the icon.
+    Ref<Engine::SceneObject> _chestSlot;
     Ref<Engine::Label> _cost;
     Ref<Engine::SceneObject> _hardCurrencyCostIcon;
     Ref<Engine::Label> _title, _rewardValue, _chestLeague;
@@ -47,6 +51,7 @@ private:
     SceneEvent<> _buySuccess;
 
     Ref<StorePackData> _current;
+    Ref<Engine::SceneObject> _chestModel;
     int rewardIndex = 0;
     bool _buyInProgress = false;
     bool _listening = false;
