@@ -50,6 +50,8 @@ Routine MultiplayerManager::ValidatePlayer(ConnectionPtr connection, NetworkClie
     }
     Log::Info("ValidatePlayer {}", *publicId);
     if (RefuseIfOver(*connection, request.matchId)) co_return;
+    if (request.matchId.empty()) Log::Info("First Connection {}", request.matchId);
+    Log::Info("was connected {}", _clientsProfile.Contains(connection) ? "True" : "False");
 
     const std::shared_ptr<AdmissionAnswer> answer = co_await AskGameServer(connection, *publicId);
     // The player may have gone, or the match ended, in the meantime.
