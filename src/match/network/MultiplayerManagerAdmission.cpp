@@ -101,7 +101,10 @@ MultiplayerManager::AskGameServer(ConnectionPtr connection, UniqueId publicId) {
     std::erase(_matchQueue, connection);
 
     const std::shared_ptr<AdmissionAnswer> answer = request->Valid() ? request->Result() : nullptr;
-    if (answer && answer->roomInfo && answer->playerProfile) co_return answer;
+    if (answer && answer->roomInfo && answer->playerProfile) {
+        Log::Info("result {}", DedicatedServerHandlerClient::ForLog(*answer));
+        co_return answer;
+    }
     Log::Info("id not found or not authorized {} {}", publicId, request->ErrorMessage());
     co_return nullptr;
 }
