@@ -142,7 +142,9 @@ void MultiplayerManager::OnDisconnectedFromServer() {
 }
 
 void MultiplayerManager::OnMatchLost() {
-    Analytics::LeaveGame(Analytics::Minimized() ? "ConnectionLostMinimized" : "ConnectionLost");
+    Analytics::LeaveGame(Analytics::Minimized()     ? "ConnectionLostMinimized"
+                         : Client().LostByTimeout() ? "ConnectionLostTimeout"
+                                                    : "ConnectionLost");
     _localProfile = nullptr;
     _matchManager->SetLocalProfile(nullptr);
     _reconnectDetection.Stop();
