@@ -54,7 +54,7 @@ void App::OnCreated() {
     _metagameClient = GetComponent<MetagameHandlerClient>();
     _metagameClient->EventServerDisconnected.Add(
         this, [this](auto reason, bool isProcessing) { OnMetagameDisconnectedEvent(EnumName(reason), isProcessing); });
-    _metagameClient->EventRequestFail.Add(this, &App::DisplayConnectionStateUI);
+    _metagameClient->EventRequestFail.Add(this, &App::OnServerRequestFail);
     _metagameClient->EventDataMismatch.Add(this, &App::OnDataMismatch);
 }
 

@@ -170,11 +170,15 @@ private:
     void OnLoginRefused(const Framework::Task& request);
     void InitializeUserPrivateProfile(UniqueId accessToken, LoginAnswer& answer);
     float NextRetryDelay();
+    /// The player's access token, kept on the device between runs.
+    static void SaveKeychain(const std::string& text);
+    static std::string GetKeychain();
     Routine TryReconnectDelay(float seconds);
     void OnGoUpdate();
     void OnMetagameDisconnectedEvent(std::string_view reason, bool isProcessing);
     void UpdateConnectionProgress(float progress, bool finish = false);
     void DisplayConnectionStateUI();
+    void OnServerRequestFail() { DisplayConnectionStateUI(); }
     void OnDataMismatch();
     Routine FadeAndLogInAgain();
 

@@ -36,9 +36,8 @@ constexpr float MinSecondsBetweenAttempts = 2;
 /// After a longer pause the profile may be out of date.
 constexpr float MaxPauseSeconds = 60;
 
-/// The empty id, which asks for a new account, when there is none.
-UniqueId StoredAccessToken() {
-    const std::string text = KeychainAccess::GetKeychainString();
+/// The stored access token, or the empty id, which asks for a new account, when there is none.
+UniqueId StoredAccessToken(const std::string& text) {
     const std::optional<UniqueId> token = UniqueId::TryParse(text);
     if (!token && !text.empty()) Log::Warning("The stored access token is damaged; logging in without it");
     return token.value_or(UniqueId::Empty);
@@ -54,7 +53,7 @@ bool IsUpdateOrMaintenance(const std::exception_ptr& failure) {
 Routine App::ClientConnect() {
     _appUI->RetryPopup().SetActive(false);
     _isPlayerAuthenticated = false;
-    const UniqueId accessToken = StoredAccessToken();
+    const UniqueId accessToken = StoredAccessToken(GetKeychain());
     _appUI->SetUserToken(accessToken);
     Vexlo::Modules::Notifications::AskForPermission();
     UpdateConnectionProgress(0.2f);
@@ -111,6 +110,14 @@ Routine App::InjectMetagame(bool builtinOnly) {
     }
 }
 
+void App::SaveKeychain(const std::string& text) {
+    KeychainAccess::SaveKeychainString(text);
+}
+
+std::string App::GetKeychain() {
+    return KeychainAccess::GetKeychainString();
+}
+
 float App::NextRetryDelay() {
     constexpr int maxBaseSeconds = 5;
     constexpr float maxExtraSeconds = 4;
@@ -127,7 +134,7 @@ Routine App::CompleteLogin(UniqueId accessToken, std::shared_ptr<LoginAnswer> an
 
     const Profile previous = _userPrivateProfile;
     InitializeUserPrivateProfile(accessToken, *answer);
-    KeychainAccess::SaveKeychainString(UserPrivateRemoteId());
+    SaveKeychain(UserPrivateRemoteId());
     StartClientFlow(answer->currentMatch.get(), previous);
 }
 
@@ -205,7 +212,7 @@ void App::OnPaused(bool paused) {
 
 void App::SwitchUser(UniqueId accessToken) {
     Log::Info("SwitchUserInternal ");
-    KeychainAccess::SaveKeychainString(accessToken.ToString());
+    SaveKeychain(accessToken.ToString());
     Instance()->StartRoutine(Instance()->FadeAndLogInAgain());
 }
 
@@ -217,7 +224,7 @@ Routine App::FadeAndLogInAgain() {
 }
 
 void App::ClearData() {
-    KeychainAccess::SaveKeychainString("");
+    SaveKeychain("");
     Engine::Preferences::DeleteAll();
     Engine::Preferences::Save();
     Platform::DownloadCache().Clear();

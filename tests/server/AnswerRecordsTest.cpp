@@ -7,6 +7,7 @@
 #include "data/user/PublicProfile.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
+#include "server/api/DedicatedServerHandlerClient.h"
 #include "server/api/GetOffersResponse.h"
 #include "server/api/UserProfileResponse.h"
 #include "store/OfferItem.h"
@@ -77,6 +78,21 @@ TEST(AnswerRecords, APublicProfileTakesItsItemsFromTheLoadouts) {
 TEST(AnswerRecords, WhatTheBackEndWritesReadsBackTheSame) {
     const Json written = ToJson(Read<UserProfileResponse>(Login));
     EXPECT_EQ(ToJson(FromJson<UserProfileResponse>(Json::Parse(written.ToString()))), written);
+}
+
+TEST(AnswerRecords, AJoiningPlayersAnswerIsLoggedWithoutTheirSecrets) {
+    constexpr UniqueId PrivateId = UniqueId::Parse("0d2c7f4e-5b1a-4c3d-9e8f-112233445566");
+    constexpr UniqueId Token = UniqueId::Parse("9a8b7c6d-5e4f-4a3b-8c2d-665544332211");
+    UserMatchProfileResponse answer;
+    answer.playerPrivateId = PrivateId;
+    answer.playerProfile = std::make_shared<UserProfileResponse>();
+    answer.playerProfile->player = std::make_shared<UserProfileResponse::Profile>();
+    answer.playerProfile->player->accessToken = Token;
+
+    const std::string logged = DedicatedServerHandlerClient::ForLog(answer);
+    EXPECT_THAT(logged, Not(HasSubstr(PrivateId.ToString())));
+    EXPECT_THAT(logged, Not(HasSubstr(Token.ToString())));
+    EXPECT_THAT(logged, HasSubstr(R"("accessToken":"***")"));
 }
 
 TEST(AnswerRecords, AValueThatDoesNotFitFailsTheWholeAnswer) {

@@ -1,11 +1,43 @@
 #pragma once
-#include "core/services/AndroidUtils.h"
+#include <memory>
 
-namespace Vexlo::AppQuitter::QuitUtil {
+/// Leaving the game as a phone does: it goes to the background, and resumes when the player returns.
+namespace Vexlo::AppQuitter {
 
-/// Leaves the game as a phone does: it goes to the background, and resumes when the player returns.
-inline void Quit() {
-    AndroidUtils::Activity().Call("moveTaskToBack", true);
-}
+/// One way of leaving the game.
+class IAppQuitter {
+public:
+    virtual ~IAppQuitter() = default;
+    virtual void Quit() = 0;
+};
 
-} // namespace Vexlo::AppQuitter::QuitUtil
+/// Sends the application's task to the back; the game keeps running there.
+class AndroidMoveTaskToBackQuitter final : public IAppQuitter {
+public:
+    void Quit() override;
+};
+
+/// Ends the application.
+class EngineAppQuitter final : public IAppQuitter {
+public:
+    void Quit() override;
+};
+
+class Quitter {
+public:
+    using IAppQuitter = AppQuitter::IAppQuitter;
+    using AndroidMoveTaskToBackQuitter = AppQuitter::AndroidMoveTaskToBackQuitter;
+    using EngineAppQuitter = AppQuitter::EngineAppQuitter;
+
+    /// Always moves the task to the back.
+    void Quit();
+
+private:
+    std::unique_ptr<IAppQuitter> appQuitter;
+};
+
+namespace QuitUtil {
+void Quit();
+} // namespace QuitUtil
+
+} // namespace Vexlo::AppQuitter

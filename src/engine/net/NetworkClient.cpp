@@ -98,6 +98,7 @@ void NetworkClient::HandleEvent(const TransportEvent& event) {
         break;
     case TransportEvent::Kind::Closed:
         Stop();
+        _lostByTimeout = event.timedOut;
         RunNetworkHook("the connection's closing", [this] { Disconnected.Raise(); });
         break;
     }

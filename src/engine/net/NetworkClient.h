@@ -27,6 +27,8 @@ public:
     /// Connecting or connected.
     bool IsRunning() const { return _transport != nullptr; }
     bool IsConnected() const { return _server.has_value(); }
+    /// The last closing came from a server that went silent rather than one that closed the connection.
+    bool LostByTimeout() const { return _lostByTimeout; }
     /// 0 when not connected.
     int RoundTripMilliseconds() const;
 
@@ -58,6 +60,7 @@ private:
 
     std::unique_ptr<Transport> _transport;
     std::optional<PeerId> _server;
+    bool _lostByTimeout = false;
     std::map<uint32_t, Ref<NetworkIdentity>> _objects;
     PacketGuard _guard;
 };

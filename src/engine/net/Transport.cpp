@@ -12,6 +12,8 @@ namespace {
 constexpr uint32_t SilenceLimitMilliseconds = 10'000;
 constexpr uint32_t PingIntervalMilliseconds = 250;
 constexpr size_t MaxWaitingBytes = 4 * 1024 * 1024;
+/// Sent with every closing, so that the other side can tell it from a peer that went silent.
+constexpr uint32_t ClosedOnPurpose = 1;
 
 std::optional<ENetAddress> Resolve(const std::string& host, int port) {
     [[maybe_unused]] static const int initialised = enet_initialize();
@@ -32,7 +34,8 @@ public:
     ~UdpTransport() override {
         if (!_host) return;
         enet_host_flush(_host);
-        for (ENetPeer& peer : std::span(_host->peers, _host->peerCount)) enet_peer_disconnect_now(&peer, 0);
+        for (ENetPeer& peer : std::span(_host->peers, _host->peerCount))
+            enet_peer_disconnect_now(&peer, ClosedOnPurpose);
         enet_host_destroy(_host);
     }
 
@@ -73,7 +76,7 @@ public:
         ENetPeer* peer = Find(id);
         if (!peer) return;
         Forget(peer);
-        enet_peer_disconnect_later(peer, 0);
+        enet_peer_disconnect_later(peer, ClosedOnPurpose);
         _closed.push_back(id);
     }
 
@@ -125,6 +128,7 @@ private:
             translated.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
         } else {
+            translated.timedOut = event.data != ClosedOnPurpose;
             Forget(event.peer);
         }
         // A peer closed from this side has been reported already.

@@ -19,6 +19,8 @@ struct TransportEvent {
     Kind kind = Kind::Closed;
     PeerId peer = 0;
     std::vector<uint8_t> bytes;
+    /// Of a closing: the other side went silent instead of closing.
+    bool timedOut = false;
 };
 
 /// Carries packets between processes. Destroying it closes its connections and frees its port at once.

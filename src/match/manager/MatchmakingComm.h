@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "server/roomservice/ServerRegion.h"
 
 /// The match server's link to a room-scheduling service. The local back end keeps its own list of rooms, so the entry
 /// points report nothing; a deployment that has such a service starts the matching routine from each.
@@ -8,6 +9,7 @@ class MatchmakingComm final : public Engine::Component {
 
 public:
     static constexpr const char* DetaultCantrevUrl = "http://127.0.0.1:9001";
+    static constexpr const char* DefaultRegion = DefaultServerRegion;
     static constexpr const char* Terminating = "Terminating";
     static constexpr const char* Terminated = "Terminated";
 

@@ -50,6 +50,8 @@ Routine MultiplayerManager::ValidatePlayer(ConnectionPtr connection, NetworkClie
     }
     Log::Info("ValidatePlayer {}", *publicId);
     if (RefuseIfOver(*connection, request.matchId)) co_return;
+    if (request.matchId.empty()) Log::Info("First Connection {}", request.matchId);
+    Log::Info("was connected {}", _clientsProfile.Contains(connection) ? "True" : "False");
 
     const std::shared_ptr<AdmissionAnswer> answer = co_await AskGameServer(connection, *publicId);
     // The player may have gone, or the match ended, in the meantime.
@@ -99,7 +101,10 @@ MultiplayerManager::AskGameServer(ConnectionPtr connection, UniqueId publicId) {
     std::erase(_matchQueue, connection);
 
     const std::shared_ptr<AdmissionAnswer> answer = request->Valid() ? request->Result() : nullptr;
-    if (answer && answer->roomInfo && answer->playerProfile) co_return answer;
+    if (answer && answer->roomInfo && answer->playerProfile) {
+        Log::Info("result {}", DedicatedServerHandlerClient::ForLog(*answer));
+        co_return answer;
+    }
     Log::Info("id not found or not authorized {} {}", publicId, request->ErrorMessage());
     co_return nullptr;
 }

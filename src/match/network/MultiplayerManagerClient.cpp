@@ -70,6 +70,7 @@ Ref<PlayerController> MultiplayerManager::FindClientPlayer(uint32_t objectId) co
 void MultiplayerManager::OnConnectedToServer() {
     _connecting = false;
     Log::Info("Client Connected to Server");
+    Log::Info("Client Started");
     if (_flyingCamera) _flyingCamera->SetActive(false);
     // Only a lost match is asked for by name. The manager may still hold the id of one that was left some other way.
     const std::string matchId = _reconnecting.IsRunning() ? _matchManager->MatchId() : "";
@@ -141,7 +142,9 @@ void MultiplayerManager::OnDisconnectedFromServer() {
 }
 
 void MultiplayerManager::OnMatchLost() {
-    Analytics::LeaveGame(Analytics::Minimized() ? "ConnectionLostMinimized" : "ConnectionLost");
+    Analytics::LeaveGame(Analytics::Minimized()     ? "ConnectionLostMinimized"
+                         : Client().LostByTimeout() ? "ConnectionLostTimeout"
+                                                    : "ConnectionLost");
     _localProfile = nullptr;
     _matchManager->SetLocalProfile(nullptr);
     _reconnectDetection.Stop();

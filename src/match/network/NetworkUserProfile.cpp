@@ -36,7 +36,7 @@ void NetworkUserProfile::AddToPlayerUsedConsumables(UniqueId consumableId, int q
     if (used == _usedConsumables.end())
         _usedConsumables.push_back({consumableId, quantity});
     else
-        used->quantity += quantity;
+        used->IncreaseQuantity(quantity);
 }
 
 void NetworkUserProfile::Serialize(Engine::NetworkWriter& writer) const {

@@ -38,6 +38,10 @@ std::vector<MatchReport::Bot> SumByBot(const std::vector<MatchReport::Bot>& bots
 
 DESCRIBE(DedicatedServerHandlerClient)
 
+std::string DedicatedServerHandlerClient::ForLog(const UserMatchProfileResponse& answer) {
+    return WithoutSecrets(ToJson(answer)).ToString();
+}
+
 Framework::TaskPtrOf<std::shared_ptr<UserMatchProfileResponse>>
 DedicatedServerHandlerClient::GetUserMatchProfile(UniqueId publicId) {
     const Reader<UserMatchProfileResponse> read = [](const Json& answer) {

@@ -8,6 +8,9 @@ class DedicatedServerHandlerClient : public MetagameClientBase {
     ENGINE_COMPONENT(DedicatedServerHandlerClient)
 
 public:
+    /// The JSON form of an answer, with the player's private id and login token masked.
+    static std::string ForLog(const HandlerResponses::UserMatchProfileResponse& answer);
+
     /// Who a joining player is, and which room they belong to. Null for a player whom the server does not expect.
     Framework::TaskPtrOf<std::shared_ptr<HandlerResponses::UserMatchProfileResponse>>
     GetUserMatchProfile(UniqueId publicId);

@@ -65,8 +65,14 @@ DESCRIBE(GetOffersResponse::OfferResponse, FIELDS(id, packId, expiresAt, claimed
 DESCRIBE(GetOffersResponse, FIELDS(primary, secondary, oneTime, recurring))
 
 std::shared_ptr<User::OfferProfile> GetOffersResponse::CreateOfferProfile() const {
-    const StoreInfo::OffersInfo& rules = GameCatalog::Get().GetStoreData().Info().offers;
     const auto profile = std::make_shared<User::OfferProfile>();
+    DeserializeOfferProfile(profile.get());
+    return profile;
+}
+
+void GetOffersResponse::DeserializeOfferProfile(User::OfferProfile* profile) const {
+    if (!profile) return;
+    const StoreInfo::OffersInfo& rules = GameCatalog::Get().GetStoreData().Info().offers;
     for (const Entry& entry : OfKnownPacks(primary))
         profile->mainOffers.push_back(CreateOffer(OfferType::Primary, entry));
     if (secondary) profile->secondaryOffers = CreateSecondaryOffers(OfKnownPacks(*secondary));
@@ -80,7 +86,6 @@ std::shared_ptr<User::OfferProfile> GetOffersResponse::CreateOfferProfile() cons
             profile->recurringOffers.push_back(CreateOffer(OfferType::Recurring, entry, 0, {}, trigger));
         }
     }
-    return profile;
 }
 
 } // namespace HandlerResponses

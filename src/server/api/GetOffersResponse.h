@@ -29,6 +29,8 @@ struct GetOffersResponse : Response {
 
     /// Drops offers of unknown packs, and one-time and recurring offers without a trigger.
     std::shared_ptr<User::OfferProfile> CreateOfferProfile() const;
+    /// Adds this answer's offers to `profile`; without one it does nothing.
+    void DeserializeOfferProfile(User::OfferProfile* profile) const;
 
     std::vector<OfferResponse> primary;
     /// When it is present, placeholders fill it up to `SecondaryOfferCount`.

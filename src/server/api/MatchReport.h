@@ -19,6 +19,8 @@ struct UsedConsumable {
     DESCRIBED(UsedConsumable)
     UniqueId consumableId;
     int quantity = 0;
+
+    void IncreaseQuantity(int count) { quantity += count; }
 };
 
 /// One player's line, made from their match profile. A client's own report has no "trueEloDelta" and no "hasVip".

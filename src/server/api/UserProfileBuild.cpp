@@ -172,6 +172,10 @@ void DeserializePrivateChests(const UserProfileResponse::ChestsResponse& answer,
 
 // ---- The public profile ----
 
+void DeserializePrivateAds(const AdsResponse& ads, PrivateProfile& profile) {
+    profile.SetAds({.counter = ads.Counter, .lastTimeGems = ads.LastTimeGems});
+}
+
 void DeserializePublicInfo(const UserProfileResponse& answer, PublicProfile& profile) {
     const Profile& player = *answer.player;
     profile.nickname = player.name;
@@ -215,7 +219,7 @@ std::shared_ptr<PrivateProfile> UserProfileResponse::CreatePrivateProfile() cons
     DeserializePrivateInfo(*this, *profile);
     DeserializePrivateInventory(*this, *profile);
     DeserializePrivateChests(chestSlots, *profile);
-    profile->SetAds({.counter = ads.Counter, .lastTimeGems = ads.LastTimeGems});
+    DeserializePrivateAds(ads, *profile);
     return profile;
 }
 

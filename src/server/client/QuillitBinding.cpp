@@ -44,6 +44,20 @@ void Post(NativeClient client, std::function<void(IQuillitListener&)> tell) {
     MainQueueDispatcher::Dispatch([client, tell = std::move(tell)] { TellListener(client, tell); });
 }
 
+/// The library's names of its result and event codes, for log lines and error codes.
+std::string RcToStr(int code) {
+    return Library::ResultName(code);
+}
+
+std::string EvToStr(int code) {
+    return Library::EventName(code);
+}
+
+/// The certificate files come with the joined back end.
+std::string FindCertPathFromName(const std::string& name) {
+    return Platform::BackendFolder::PathOf(name);
+}
+
 std::string Copy(const Library::QuillitBuffer& buffer) {
     return buffer.Len > 0 ? std::string(buffer.Data, buffer.Len) : std::string();
 }
@@ -72,7 +86,7 @@ void OnError(NativeClient client, uint32_t requestId, const Library::QuillitBind
     if (!registration) return;
     const QuillitError error = failure.Code == Library::ServerError
                                    ? QuillitError::Parse(Copy(failure.Buffer), registration->serializer)
-                                   : QuillitError{Library::ResultName(failure.Code), "Internal Quillit error"};
+                                   : QuillitError{RcToStr(failure.Code), "Internal Quillit error"};
     Post(client, [requestId, error](auto& listener) { listener.OnRequestError(requestId, error); });
 }
 
@@ -83,7 +97,7 @@ void OnPush(NativeClient client, const char* route, const Library::QuillitBuffer
 }
 
 void OnEvent(NativeClient client, int event, void*, const char* text, const char*) {
-    DLog("OnEvent - pinvoke callback START | ev={0} client={1}", Library::EventName(event), client);
+    DLog("OnEvent - pinvoke callback START | ev={0} client={1}", EvToStr(event), client);
     if (text) DLog("OnEvent - msg={0}", text);
     Post(client, [client, event](IQuillitListener&) {
         // The first state's handler may dispose of the listener.
@@ -132,7 +146,7 @@ void SetLogLevel(QuillitLogLevel level) {
 
 void SetCertificateName(const std::string& name) {
     InitializeOnce();
-    Library::SetCaFile(Platform::BackendFolder::PathOf(name), nullptr);
+    Library::SetCaFile(FindCertPathFromName(name), nullptr);
 }
 
 NativeClient CreateClient(bool enableTls, bool enablePolling, bool enableReconnect, int connectionTimeout,
@@ -166,7 +180,7 @@ void Request(NativeClient client, const std::string& route, const std::string& b
     CheckClient(client);
     const int result = Library::Request(client, route, body, requestId, timeout, &OnAnswer, &OnError);
     if (result == Library::Ok) return;
-    DLog("request - failed to perform request {0}", Library::ResultName(result));
+    DLog("request - failed to perform request {0}", RcToStr(result));
     TellListener(client, [requestId](IQuillitListener& listener) {
         listener.OnRequestError(requestId, {InternalErrorCode, "Failed to send request"});
     });

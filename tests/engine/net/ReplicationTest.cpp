@@ -179,6 +179,7 @@ TEST_F(Replication, AMessageLargerThanADatagramArrivesBeforeTheClosing) {
     connection->Send(2, large);
     connection->Close();
     ASSERT_TRUE(StepUntilReal([&] { return closings == 1; }));
+    EXPECT_FALSE(client.LostByTimeout());
     EXPECT_EQ(received, large);
     EXPECT_EQ(readInHook, 7);
     EXPECT_FALSE(player || copy || client.IsRunning());
