@@ -68,7 +68,7 @@ Label::~Label() = default;
 void Label::Forget() {
     _typeset.reset();
     Invalidate();
-    if (IsActiveAndEnabled()) LayoutRect::InvalidateLayout();
+    if (IsActiveAndEnabled()) LayoutRect::InvalidateLayout(GetObject());
 }
 
 Label::Typeset& Label::Shaped() const {

@@ -8,6 +8,7 @@
 namespace Engine {
 namespace {
 
+/// Asked for by an object that no canvas holds.
 bool layoutRequested = false;
 
 Layout* LayoutOn(const SceneObject& object) {
@@ -43,8 +44,11 @@ LayoutRect* LayoutRect::On(const SceneObject& object) {
     return nullptr;
 }
 
-void LayoutRect::InvalidateLayout() {
-    layoutRequested = true;
+void LayoutRect::InvalidateLayout(const SceneObject& object) {
+    if (Canvas* canvas = Canvas::RootOf(object))
+        canvas->RequestLayout();
+    else
+        layoutRequested = true;
 }
 
 bool LayoutRect::TakeLayoutRequest() {
@@ -109,7 +113,7 @@ void LayoutRect::Reapply() {
     const Rect before = _box;
     Refresh();
     if (_box == before) return;
-    InvalidateLayout();
+    InvalidateLayout(GetObject());
     ForEachChildRect(GetObject(), [](LayoutRect& child) { child.Reapply(); });
 }
 
@@ -117,12 +121,12 @@ template <class T> void LayoutRect::Change(T& field, T value) {
     Refresh();
     if (field == value) return;
     field = value;
-    InvalidateLayout();
+    InvalidateLayout(GetObject());
     Reapply();
 }
 
 void LayoutRect::OnParentChanged() {
-    InvalidateLayout();
+    InvalidateLayout(GetObject());
 }
 
 // ---- Anchors, position and size ----

@@ -89,9 +89,9 @@ public:
 
     // For layouts and canvases.
 
-    /// Has every canvas laid out again at the end of this frame.
-    static void InvalidateLayout();
-    /// Whether that was asked for since the last call.
+    /// Has the canvas that holds the object laid out again at the end of this frame; every canvas, when none holds it.
+    static void InvalidateLayout(const SceneObject& object);
+    /// Whether every canvas was asked to lay out since the last call.
     static bool TakeLayoutRequest();
     /// The object's rectangle, if it has one.
     static LayoutRect* On(const SceneObject& object);
@@ -113,8 +113,8 @@ private:
     };
 
     void OnCreated() override { Refresh(); }
-    void OnEnabled() override { InvalidateLayout(); }
-    void OnChildrenChanged() override { InvalidateLayout(); }
+    void OnEnabled() override { InvalidateLayout(GetObject()); }
+    void OnChildrenChanged() override { InvalidateLayout(GetObject()); }
     void OnParentChanged() override;
     void OnFieldsChanged() override { Reapply(); }
 
