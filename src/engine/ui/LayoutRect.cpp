@@ -109,11 +109,16 @@ void LayoutRect::Apply(const Rect& parent) const {
     _appliedParent = object.Parent();
 }
 
+bool LayoutRect::ShapesLayout() const {
+    return _fit != Fit::None || Resized.HasHandlers() || IsInLayout() || LayoutOn(GetObject());
+}
+
 void LayoutRect::Reapply() {
     const Rect before = _box;
     Refresh();
     if (_box == before) return;
-    InvalidateLayout(GetObject());
+    // What hangs from the anchors follows at once; only a layout's or a fit's part waits for the end of the frame.
+    if (ShapesLayout()) InvalidateLayout(GetObject());
     ForEachChildRect(GetObject(), [](LayoutRect& child) { child.Reapply(); });
 }
 
@@ -121,7 +126,7 @@ template <class T> void LayoutRect::Change(T& field, T value) {
     Refresh();
     if (field == value) return;
     field = value;
-    InvalidateLayout(GetObject());
+    if (ShapesLayout()) InvalidateLayout(GetObject());
     Reapply();
 }
 
