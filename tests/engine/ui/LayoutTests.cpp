@@ -151,3 +151,23 @@ TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
     StepFrames(2);
     EXPECT_EQ(entered, 1);
 }
+
+TEST_F(UiLayout, ResizingARectOutsideAnyLayoutMovesWhatHangsFromItWithoutALayout) {
+    Show(R"(
+- {name: Free, rect: {anchor: center, size: 56}, children: [{name: Tick, rect: {anchor: top, size: [4, 16]}}]}
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10}
+  children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40]}]
+)");
+    const uint64_t before = Canvas::LayoutCount();
+    Get<LayoutRect>("Free")->SetSize({80, 80});
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before);
+    EXPECT_THAT(BoundsOf("Tick"), IsBox(958, 564, 4, 16));
+
+    Get<LayoutRect>("A")->SetSize({200, 40});
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before + 1);
+    EXPECT_THAT(BoundsOf("B"), IsBox(210, 30, 100, 40));
+}
