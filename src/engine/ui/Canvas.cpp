@@ -17,6 +17,7 @@ namespace Engine {
 namespace {
 
 std::vector<Ref<Canvas>> enabledCanvases;
+uint64_t layoutCount = 0;
 
 /// Has everything that hears of a layout hear of it. They may change the tree, so they are listed first.
 void AnnounceLayout(const Canvas& root) {
@@ -25,22 +26,28 @@ void AnnounceLayout(const Canvas& root) {
     }
 }
 
-void LayOutIfRequested() {
-    if (!LayoutRect::TakeLayoutRequest()) return;
+} // namespace
+
+/// Lays out the root canvases whose part changed, or all of them when something outside any canvas asked.
+void Canvas::LayOutIfRequested() {
+    const bool everything = LayoutRect::TakeLayoutRequest();
     for (const Ref<Canvas> canvas : std::vector(enabledCanvases)) {
-        if (!canvas || !canvas->IsRoot()) continue;
+        if (!canvas || !canvas->IsRoot() || !(std::exchange(canvas->_layoutRequested, false) || everything)) continue;
         Guarded(canvas->GetObject(), [&] { canvas->GetRect().LayOutNow(); });
         AnnounceLayout(*canvas);
+        ++layoutCount;
     }
 }
+
+namespace {
 
 void LayOutCanvases() {
     // A layout is only ever seen.
     if (RenderDevice::NeverDraws()) return;
     for (const Ref<Canvas> canvas : enabledCanvases) canvas->FitToScreen();
-    LayOutIfRequested();
+    Canvas::LayOutIfRequested();
     RecyclingList::RefreshAll();
-    LayOutIfRequested();
+    Canvas::LayOutIfRequested();
 }
 
 } // namespace
@@ -68,6 +75,10 @@ std::vector<Ref<Canvas>> Canvas::InOrder() {
         return std::pair(canvas->Mode() == CanvasMode::Overlay, canvas->Order());
     });
     return canvases;
+}
+
+uint64_t Canvas::LayoutCount() {
+    return layoutCount;
 }
 
 void Canvas::OnEnabled() {

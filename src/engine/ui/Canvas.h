@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/ui/UiElement.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -51,10 +52,17 @@ public:
     std::optional<Vector3> ScreenToPlaneOf(const SceneObject& object, Vector2 screenPoint) const;
     /// Sizes the root rectangle to the screen and puts it before its camera.
     void FitToScreen();
+    /// Has the root canvas lay out its part at the end of this frame.
+    void RequestLayout() { Root()._layoutRequested = true; }
+    /// Counts the layouts of every canvas, so that what depends on where things lie knows when to look again.
+    static uint64_t LayoutCount();
     /// Fills the batches of every canvas. It runs only when a frame is drawn.
     static void PaintAll();
     /// In the latest frame that was drawn.
     int DrawCalls() const;
+
+    /// Lays out, at once, the root canvases that asked for it.
+    static void LayOutIfRequested();
 
 private:
     void OnEnabled() override;
@@ -67,6 +75,7 @@ private:
     int _order = 0;
     float _distance = 10;
     Vector2 _referenceSize{1920, 1080};
+    bool _layoutRequested = true;
 
     std::unique_ptr<FlatDrawing> _drawing;
 };

@@ -44,7 +44,7 @@ DESCRIBE(Image, OPTIONAL(_sprite),
 DESCRIBE(TextureImage, OPTIONAL(_texture), FIELDS(_uvRect))
 
 void Image::SetSprite(Ref<Sprite> sprite) {
-    if (Change(_sprite, sprite)) LayoutRect::InvalidateLayout();
+    if (Change(_sprite, sprite) && GetRect().ShapesLayout()) LayoutRect::InvalidateLayout(GetObject());
 }
 
 void Image::SetFillAmount(float amount) {

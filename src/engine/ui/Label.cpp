@@ -68,7 +68,8 @@ Label::~Label() = default;
 void Label::Forget() {
     _typeset.reset();
     Invalidate();
-    if (IsActiveAndEnabled()) LayoutRect::InvalidateLayout();
+    // Text is fitted into its rectangle when it is painted; only a rectangle that takes its size from it moves.
+    if (IsActiveAndEnabled() && GetRect().ShapesLayout()) LayoutRect::InvalidateLayout(GetObject());
 }
 
 Label::Typeset& Label::Shaped() const {

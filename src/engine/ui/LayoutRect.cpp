@@ -8,6 +8,7 @@
 namespace Engine {
 namespace {
 
+/// Asked for by an object that no canvas holds.
 bool layoutRequested = false;
 
 Layout* LayoutOn(const SceneObject& object) {
@@ -43,8 +44,11 @@ LayoutRect* LayoutRect::On(const SceneObject& object) {
     return nullptr;
 }
 
-void LayoutRect::InvalidateLayout() {
-    layoutRequested = true;
+void LayoutRect::InvalidateLayout(const SceneObject& object) {
+    if (Canvas* canvas = Canvas::RootOf(object))
+        canvas->RequestLayout();
+    else
+        layoutRequested = true;
 }
 
 bool LayoutRect::TakeLayoutRequest() {
@@ -105,11 +109,16 @@ void LayoutRect::Apply(const Rect& parent) const {
     _appliedParent = object.Parent();
 }
 
+bool LayoutRect::ShapesLayout() const {
+    return _fit != Fit::None || Resized.HasHandlers() || IsInLayout() || LayoutOn(GetObject());
+}
+
 void LayoutRect::Reapply() {
     const Rect before = _box;
     Refresh();
     if (_box == before) return;
-    InvalidateLayout();
+    // What hangs from the anchors follows at once; only a layout's or a fit's part waits for the end of the frame.
+    if (ShapesLayout()) InvalidateLayout(GetObject());
     ForEachChildRect(GetObject(), [](LayoutRect& child) { child.Reapply(); });
 }
 
@@ -117,12 +126,12 @@ template <class T> void LayoutRect::Change(T& field, T value) {
     Refresh();
     if (field == value) return;
     field = value;
-    InvalidateLayout();
+    if (ShapesLayout()) InvalidateLayout(GetObject());
     Reapply();
 }
 
 void LayoutRect::OnParentChanged() {
-    InvalidateLayout();
+    InvalidateLayout(GetObject());
 }
 
 // ---- Anchors, position and size ----

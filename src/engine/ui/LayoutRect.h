@@ -89,9 +89,12 @@ public:
 
     // For layouts and canvases.
 
-    /// Has every canvas laid out again at the end of this frame.
-    static void InvalidateLayout();
-    /// Whether that was asked for since the last call.
+    /// Has the canvas that holds the object laid out again at the end of this frame; every canvas, when none holds it.
+    static void InvalidateLayout(const SceneObject& object);
+    /// Whether a change of its size or contents can move anything but itself and what hangs from its anchors: when it
+    /// fits its contents, a layout places it or its children, or someone hears of its resizing.
+    bool ShapesLayout() const;
+    /// Whether every canvas was asked to lay out since the last call.
     static bool TakeLayoutRequest();
     /// The object's rectangle, if it has one.
     static LayoutRect* On(const SceneObject& object);
@@ -113,8 +116,8 @@ private:
     };
 
     void OnCreated() override { Refresh(); }
-    void OnEnabled() override { InvalidateLayout(); }
-    void OnChildrenChanged() override { InvalidateLayout(); }
+    void OnEnabled() override { InvalidateLayout(GetObject()); }
+    void OnChildrenChanged() override { InvalidateLayout(GetObject()); }
     void OnParentChanged() override;
     void OnFieldsChanged() override { Reapply(); }
 

@@ -6,9 +6,9 @@
 namespace Engine {
 namespace {
 
-template <class T> void Change(T& field, T value) {
+template <class T> void Change(const Component& owner, T& field, T value) {
     field = value;
-    LayoutRect::InvalidateLayout();
+    LayoutRect::InvalidateLayout(owner.GetObject());
 }
 
 float Gaps(size_t count, float spacing) {
@@ -28,7 +28,7 @@ DESCRIBE(ColumnLayout)
 DESCRIBE(GridLayout, FIELDS(_cell, _spacing, _columns, _rows))
 
 void Layout::SetAlign(Alignment align) {
-    Change(_align, align);
+    Change(*this, _align, align);
 }
 
 std::vector<LayoutRect*> Layout::Items() const {
@@ -51,7 +51,7 @@ float Layout::AlignedStart(Axis axis, float length) const {
 // ---- Rows and columns ----
 
 void LineLayout::SetSpacing(float spacing) {
-    Change(_spacing, spacing);
+    Change(*this, _spacing, spacing);
 }
 
 float LineLayout::PreferredSize(Axis axis) const {
@@ -117,16 +117,16 @@ void LineLayout::ArrangeAcross(Axis axis) {
 // ---- Grids ----
 
 void GridLayout::SetSpacing(Vector2 spacing) {
-    Change(_spacing, spacing);
+    Change(*this, _spacing, spacing);
 }
 
 void GridLayout::SetColumns(int columns) {
-    Change(_columns, std::max(1, columns));
+    Change(*this, _columns, std::max(1, columns));
     _rows = 0;
 }
 
 void GridLayout::SetRows(int rows) {
-    Change(_rows, std::max(1, rows));
+    Change(*this, _rows, std::max(1, rows));
     _columns = 0;
 }
 

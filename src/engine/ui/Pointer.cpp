@@ -27,6 +27,15 @@ struct Press {
 std::map<int, Press> presses;
 Ref<SceneObject> hovered;
 
+/// Where the mouse was when it was last looked under, and how things lay then. What lies under a pointer that stays
+/// still changes only with a layout or a scroll.
+struct HoverCheck {
+    std::optional<Vector2> mouse;
+    uint64_t layouts = 0;
+    bool operator==(const HoverCheck&) const = default;
+};
+std::optional<HoverCheck> lastHoverCheck;
+
 template <class Handler, class Test> Ref<SceneObject> NearestWith(Ref<SceneObject> object, Test test) {
     for (; object; object = object->Parent()) {
         bool found = false;
@@ -93,12 +102,17 @@ void FollowMouse() {
     // A mouse that has never moved is nowhere, which spares a process without one the search.
     const bool hasMouse = Input::DeviceInUse() == InputDevice::KeyboardAndMouse && Input::IsCursorVisible() &&
                           Input::MousePosition() != Vector2::Zero;
-    const Ref<SceneObject> hit = hasMouse ? Pointer::TopHitAt(Input::MousePosition()) : nullptr;
-    if (const Ref<SceneObject> now = NearestWith<IPressHandler>(hit); now != hovered) {
-        Send(std::exchange(hovered, now), &IPressHandler::OnPointerExit);
-        Send(now, &IPressHandler::OnPointerEnter);
+    const HoverCheck check{hasMouse ? std::optional(Input::MousePosition()) : std::nullopt, Canvas::LayoutCount()};
+    if (std::exchange(lastHoverCheck, check) != check) {
+        const Ref<SceneObject> hit = hasMouse ? Pointer::TopHitAt(Input::MousePosition()) : nullptr;
+        if (const Ref<SceneObject> now = NearestWith<IPressHandler>(hit); now != hovered) {
+            Send(std::exchange(hovered, now), &IPressHandler::OnPointerExit);
+            Send(now, &IPressHandler::OnPointerEnter);
+        }
     }
     if (Input::Wheel() == Vector2::Zero) return;
+    // The scroll moves what lies under the pointer.
+    lastHoverCheck.reset();
     Send(NearestWith<IWheelHandler>(Pointer::TopHitAt(Input::MousePosition())), &IWheelHandler::OnWheel,
          Input::Wheel());
 }
@@ -124,7 +138,10 @@ void AddHits(const Canvas& canvas, Vector2 screenPoint, std::vector<Ref<SceneObj
 } // namespace
 
 ENGINE_SYSTEM(Interface, DeliverInterfaceInput)
-ENGINE_ON_RESET([] { presses.clear(); })
+ENGINE_ON_RESET([] {
+    presses.clear();
+    lastHoverCheck.reset();
+})
 
 DESCRIBE(PointerArea, FIELDS(onPress, onRelease, onClick, onEnter, onExit, onDrag, onDragBegan, onDragEnded, _drags))
 

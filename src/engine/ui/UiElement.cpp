@@ -25,15 +25,15 @@ void UiElement::OnEnabled() {
     GetRect();
     const Canvas* canvas = GetObject().Layer() == 0 ? Canvas::RootOf(GetObject()) : nullptr;
     if (canvas) GetObject().SetLayer(canvas->GetObject().Layer());
-    LayoutRect::InvalidateLayout();
+    LayoutRect::InvalidateLayout(GetObject());
 }
 
 void UiElement::OnDisabled() {
-    LayoutRect::InvalidateLayout();
+    LayoutRect::InvalidateLayout(GetObject());
 }
 
 void UiElement::OnFieldsChanged() {
-    LayoutRect::InvalidateLayout();
+    LayoutRect::InvalidateLayout(GetObject());
 }
 
 } // namespace Engine

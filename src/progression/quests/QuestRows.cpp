@@ -227,7 +227,7 @@ void QuestListItem::UpdateScrollContentSize() {
     if (!_parentContentSizeFitter) return;
     _parentContentSizeFitter->SetEnabled(false);
     _parentContentSizeFitter->SetEnabled(true);
-    LayoutRect::InvalidateLayout();
+    LayoutRect::InvalidateLayout(GetObject());
 }
 
 // ---- A locked slot ----

@@ -109,3 +109,65 @@ TEST(UiContent, MistakesAreReported) {
                     testing::AllOf(testing::HasSubstr("a.yaml:2"), testing::HasSubstr(problem)));
     }
 }
+
+TEST_F(UiLayout, AChangeLaysOutTheCanvasesThatHoldIt) {
+    Show(R"(
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10}
+  children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40]}, {name: C, rect: [100, 40]}]
+)");
+    const Ref<SceneObject> other = Instantiate(Resources::Load<SceneObject>("screen"));
+    StepFrames();
+
+    const uint64_t before = Canvas::LayoutCount();
+    Named("A")->SetActive(false);
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before + 1);
+    EXPECT_THAT(BoundsOf("B"), IsBox(0, 30, 100, 40));
+
+    // Moving a rectangle to another canvas lays out both: the one it left closes up, the one it joined makes room.
+    const Ref<SceneObject> moved = Named("B");
+    moved->SetParent(other->FindDescendant("Row"), Keep::LocalPose);
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before + 3);
+    EXPECT_THAT(BoundsOf("C"), IsBox(0, 30, 100, 40));
+    EXPECT_THAT(LayoutRect::Of(*moved).ScreenBounds(), IsBox(330, 30, 100, 40));
+}
+
+TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
+    Show(R"(
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10}
+  children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40], PointerArea: {}}]
+)");
+    int entered = 0;
+    Get<PointerArea>("B")->onEnter.Add([&] { ++entered; });
+    MoveTo({50, 50});
+    StepFrames(3);
+    EXPECT_EQ(entered, 0);
+    Named("A")->SetActive(false);
+    StepFrames(2);
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(UiLayout, ResizingARectOutsideAnyLayoutMovesWhatHangsFromItWithoutALayout) {
+    Show(R"(
+- {name: Free, rect: {anchor: center, size: 56}, children: [{name: Tick, rect: {anchor: top, size: [4, 16]}}]}
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10}
+  children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40]}]
+)");
+    const uint64_t before = Canvas::LayoutCount();
+    Get<LayoutRect>("Free")->SetSize({80, 80});
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before);
+    EXPECT_THAT(BoundsOf("Tick"), IsBox(958, 564, 4, 16));
+
+    Get<LayoutRect>("A")->SetSize({200, 40});
+    StepFrames();
+    EXPECT_EQ(Canvas::LayoutCount(), before + 1);
+    EXPECT_THAT(BoundsOf("B"), IsBox(210, 30, 100, 40));
+}

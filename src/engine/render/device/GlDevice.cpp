@@ -174,6 +174,8 @@ void GlDevice::Apply(const DrawState& state) {
 }
 
 void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
+    // Most draws keep the program and state of the one before, and timing costs more than that comparison.
+    if (_program == program && _state == state) return;
     const DriverTime timed;
     if (std::exchange(_program, program) != program) glUseProgram(program);
     Apply(state);
