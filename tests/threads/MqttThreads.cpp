@@ -223,10 +223,11 @@ TEST(MqttThreads, AClientGivenUpAfterATimeoutNeverConnectsLate) {
 
 TEST(MqttThreads, SharedSubscribersComeAndGoWhileMessagesArrive) {
     const Broker broker;
+    // Outlives the client, whose reader may still be handing a message to the subscriber as the test ends.
+    std::atomic<int> heard = 0;
     auto client =
         MqttClientFactory::CreateSharedClient("tcp://127.0.0.1:" + std::to_string(broker.port), "shared", "", "");
     client->Connect(true);
-    std::atomic<int> heard = 0;
     const auto subscriber = std::make_shared<const std::function<bool(const PublishArrivedArgs&)>>(
         [&heard](const PublishArrivedArgs&) { return ++heard, true; });
     client->Subscribe({"loop/#", QoS::AtLeastOnce}, subscriber);
