@@ -14,7 +14,7 @@
 
 #include <netinet/in.h>
 #include <pwd.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,8 +53,15 @@ pid_t Spawn(std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A test that aborts must not leave its broker behind, holding the test's output open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
     return pid;
 }
 
