@@ -226,7 +226,7 @@ void QuestsManager::NotifyQuestProgress(const std::vector<std::shared_ptr<QuestD
     }
 }
 
-Routine QuestsManager::SetQuestListTask() {
+RoutineOf<QuestsManager::Answer<HandlerResponses::QuestsResponse>> QuestsManager::FetchQuestList() {
     Answer<QuestsResponse> task;
     {
         // Only the fetch looks busy, whichever way it ends: the popup's own set-up decides its look afterwards.
@@ -237,10 +237,14 @@ Routine QuestsManager::SetQuestListTask() {
         task = GetQuestList();
         co_await task;
     }
-    if (Failed(task)) {
-        LogFetchFailure(task->Exception());
-        co_return;
-    }
+    if (!Failed(task)) co_return task;
+    LogFetchFailure(task->Exception());
+    co_return nullptr;
+}
+
+Routine QuestsManager::SetQuestListTask() {
+    const Answer<QuestsResponse> task = co_await FetchQuestList();
+    if (!task) co_return;
     const auto user = App::PrivateUser();
     const std::vector<std::shared_ptr<QuestDataItem>> kept = user->GetQuestList().QuestSlots();
     auto content = FillQuestListInfo(*task->Result());
@@ -262,19 +266,8 @@ void QuestsManager::OnVipEndingDateChanged(DateTime) {
 }
 
 Routine QuestsManager::ResyncQuestsRoutine() {
-    Answer<QuestsResponse> task;
-    {
-        if (Popup()) Popup()->ShowPopupLoading(true);
-        const ScopeExit loading{[popup = Popup()] {
-            if (popup) popup->ShowPopupLoading(false);
-        }};
-        task = GetQuestList();
-        co_await task;
-    }
-    if (Failed(task)) {
-        LogFetchFailure(task->Exception());
-        co_return;
-    }
+    const Answer<QuestsResponse> task = co_await FetchQuestList();
+    if (!task) co_return;
     auto content = FillQuestListInfo(*task->Result());
     if (!content) co_return;
     App::PrivateUser()->UpdateProfileQuestList(*content);

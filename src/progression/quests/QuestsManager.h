@@ -70,6 +70,8 @@ public:
     void OnDestroyed() override;
 
 private:
+    /// The quest list, with the popup looking busy while it comes; none, logged, when the fetch failed.
+    RoutineOf<Answer<QuestsResponse>> FetchQuestList();
     Routine SetQuestListTask();
     Routine ResyncQuestsRoutine();
     Routine SkipQuestProcessAsync(int index, int cost);

@@ -508,37 +508,33 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(interstitialLoaded, placement))
         return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
-    EnsureHandler();
-    AdNetwork::Get(Id()).Load(
-        placement, WhileAlive([this, placement, attrProvider](bool loaded) {
-            interstitialLoaded[placement] = loaded;
-            if (loaded) {
-                AdsLogger::LogFormat("[FacebookAds] Interstitial was loaded. placementId={0}", placement);
-                Ads::DidCacheSuccess(Ad::Interstitial, attrProvider);
-            } else {
-                AdsLogger::LogWarningFormat(
-                    "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: ", placement, "no fill");
-                Ads::DidCacheFail(Ad::Interstitial, attrProvider);
-            }
-        }));
+    Load(interstitialLoaded, Ad::Interstitial, std::move(attrProvider),
+         {"[FacebookAds] Interstitial was loaded. placementId={0}",
+          "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: "});
 }
 
 void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(videoLoaded, placement)) return;
+    Load(videoLoaded, Ad::Video, std::move(attrProvider),
+         {"[FacebookAds] rewarded video was loaded. placementId={0}",
+          "[FacebookAds] rewarded video failed to load. placementId={0} error={1}"});
+}
+
+void Facebook::Load(std::map<std::string, bool>& loadedOf, AdType kind, AttributedProviderPtr attrProvider,
+                    LoadTexts texts) {
+    const std::string placement = attrProvider->Placement();
     EnsureHandler();
-    AdNetwork::Get(Id()).Load(
-        placement, WhileAlive([this, placement, attrProvider](bool loaded) {
-            videoLoaded[placement] = loaded;
-            if (loaded) {
-                AdsLogger::LogFormat("[FacebookAds] rewarded video was loaded. placementId={0}", placement);
-                Ads::DidCacheSuccess(Ad::Video, attrProvider);
-            } else {
-                AdsLogger::LogWarningFormat("[FacebookAds] rewarded video failed to load. placementId={0} error={1}",
-                                            placement, "no fill");
-                Ads::DidCacheFail(Ad::Video, attrProvider);
-            }
-        }));
+    AdNetwork::Get(Id()).Load(placement, WhileAlive([&loadedOf, kind, placement, attrProvider, texts](bool loaded) {
+                                  loadedOf[placement] = loaded;
+                                  if (loaded) {
+                                      AdsLogger::LogFormat(texts.loaded, placement);
+                                      Ads::DidCacheSuccess(kind, attrProvider);
+                                  } else {
+                                      AdsLogger::LogWarningFormat(texts.failed, placement, "no fill");
+                                      Ads::DidCacheFail(kind, attrProvider);
+                                  }
+                              }));
 }
 
 bool Facebook::HasInterstitialAvailable(const AttributedProvider& attrProvider) {

@@ -255,6 +255,13 @@ public:
 private:
     /// The object that the network's ad objects and banner views report to, made once.
     void EnsureHandler();
+    /// What the log says when an ad of a kind has loaded, and when it has not.
+    struct LoadTexts {
+        const char* loaded;
+        const char* failed;
+    };
+    /// Loads the placement's ad of that kind and keeps in `loadedOf` whether it came.
+    void Load(std::map<std::string, bool>& loadedOf, AdType kind, AttributedProviderPtr attrProvider, LoadTexts texts);
     std::string LocationOf(const std::map<std::string, std::string>& locations,
                            const AttributedProvider& attrProvider) const;
 
