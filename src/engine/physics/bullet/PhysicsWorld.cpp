@@ -83,7 +83,7 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
 const btDbvt& PhysicsWorld::Tree() {
     for (Proxy* proxy : _awaitingTree) {
         proxy->_awaitsTree = false;
-        btDbvtVolume box = proxy->Box();
+        btDbvtVolume box = proxy->GetSolid().Box();
         if (!FromBullet(box.Lengths()).IsFinite()) continue;
         if (proxy->_leaf) {
             _tree.update(proxy->_leaf, box, LeafSlack);
@@ -135,13 +135,12 @@ void PhysicsWorld::FindTriggerTouches() {
 }
 
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
+    const Solid& volume = trigger.GetSolid();
     const Ref<RigidBody> body = trigger.Body();
-    const btDbvtVolume& box = trigger.Box();
-    ForLeavesIn(Tree(), box, [&](void* leaf) {
+    ForLeavesIn(Tree(), volume.Box(), [&](void* leaf) {
         Proxy& other = *static_cast<Proxy*>(leaf);
         // Equal bodies also covers two colliders that have none.
-        if (!Collide(trigger, other) || other.Body() == body || !Intersect(box, other.Box())) return;
-        const Solid& volume = trigger.GetSolid();
+        if (!Collide(trigger, other) || other.Body() == body) return;
         const Solid& solid = other.GetSolid();
         if (Intersect(volume.Box(), solid.Box()) && volume.Touches(solid)) _triggerTouches.Add(trigger, other);
     });

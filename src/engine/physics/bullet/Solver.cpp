@@ -75,14 +75,14 @@ Solver::~Solver() = default;
 
 Body* Solver::Find(Ref<RigidBody> body) const {
     if (!body) return nullptr;
-    const auto found = _bodyOfOwner.find(body.Get());
-    return found == _bodyOfOwner.end() ? nullptr : found->second;
+    const auto found = std::ranges::find(_bodies, body.Get(), [](const auto& each) { return &each->Owner(); });
+    return found == _bodies.end() ? nullptr : found->get();
 }
 
 void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
-    _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
+    _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world));
 }
 
 void Solver::Remove(RigidBody& owner) {
@@ -93,7 +93,6 @@ void Solver::Remove(RigidBody& owner) {
         return entry.second == body;
     });
     std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
-    if (body) _bodyOfOwner.erase(&owner);
 }
 
 void Solver::Add(Joint& joint) {
