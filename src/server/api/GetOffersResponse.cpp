@@ -71,8 +71,7 @@ std::shared_ptr<User::OfferProfile> GetOffersResponse::CreateOfferProfile() cons
 void GetOffersResponse::DeserializeOfferProfile(User::OfferProfile* profile) const {
     if (!profile) return;
     const StoreInfo::OffersInfo& rules = GameCatalog::Get().GetStoreData().Info().offers;
-    for (const Entry& entry : OfKnownPacks(primary))
-        profile->AddMainOffer(CreateOffer(OfferType::Primary, entry));
+    for (const Entry& entry : OfKnownPacks(primary)) profile->AddMainOffer(CreateOffer(OfferType::Primary, entry));
     if (secondary) AddSecondaryOffers(OfKnownPacks(*secondary), *profile);
     for (const Entry& entry : OfKnownPacks(oneTime)) {
         if (const auto trigger = TriggerOf(entry, rules.oneTime.triggers)) {
