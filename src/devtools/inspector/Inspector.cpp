@@ -55,6 +55,17 @@ ViewerPointer Make(const ViewerAttribute& attribute) {
     return factory->second();
 }
 
+/// What a row was last given, and whether the player's edit of it waits for its viewer to take it.
+struct RowEdit {
+    std::string given;
+    bool waiting = false;
+};
+
+std::map<int, RowEdit>& RowEdits() {
+    static std::map<int, RowEdit> edits;
+    return edits;
+}
+
 template <class Viewer> ViewerPointer Make() {
     return std::make_shared<Viewer>();
 }
@@ -93,14 +104,20 @@ void DefaultViewer::Initialize(SerializeValue* value, IValueViewer*) {
 }
 
 std::string DefaultViewer::StringField(float indent, std::string_view label, const std::string& text, int id, bool) {
-    std::string& shown = mSTRCache.try_emplace(id, text).first->second;
+    std::string& kept = mSTRCache.try_emplace(id, text).first->second;
+    RowEdit& edit = RowEdits().try_emplace(id, RowEdit{text}).first->second;
+    if (edit.given != text) edit = {text}; // the value has moved on, so an edit still waiting is stale
     Engine::Gui::BeginRow();
     if (indent > 0) Engine::Gui::Space(indent);
     Engine::Gui::Label(label, {.maxWidth = LabelWidth});
     Engine::Gui::NameNextControl(std::to_string(id));
-    shown = Engine::Gui::TextField(shown);
+    if (std::string typed = Engine::Gui::TextField(kept); typed != kept) {
+        kept = std::move(typed);
+        edit.waiting = true;
+    }
     Engine::Gui::EndRow();
-    return shown;
+    // The kept text may be older than the value: handed back unedited, it would undo a change made elsewhere.
+    return edit.waiting ? kept : text;
 }
 
 int DefaultViewer::IntField(float indent, std::string_view label, int value, int id) {
