@@ -257,7 +257,7 @@ TEST(Viewers, EachRowShowsItsOwnValue) {
     EXPECT_THAT(texts, testing::IsSupersetOf({"true", "false", "00:00:00.5000000", "True", "null"}));
 }
 
-TEST(Viewers, ARowDoesNotUndoAChangeMadeElsewhere) {
+TEST(Viewers, ARowFollowsAChangeMadeElsewhereAndNeverUndoesIt) {
     Sample sample;
     SerializeObject model(TypeOf<Sample>(), &sample, {});
     auto& whole = const_cast<SerializeValue&>(ValueOf(model, "whole"));
@@ -267,7 +267,7 @@ TEST(Viewers, ARowDoesNotUndoAChangeMadeElsewhere) {
 
     sample.whole = 5;
     whole.UpdateValue(eSerializeUpdateType::ReferenceToSerialize);
-    Shown([&] { viewer.OnGUI(); });
+    EXPECT_THAT(Shown([&] { viewer.OnGUI(); }), testing::Contains("5"));
     EXPECT_EQ(whole.intValue, 5);
     EXPECT_EQ(sample.whole, 5);
 }

@@ -55,15 +55,10 @@ ViewerPointer Make(const ViewerAttribute& attribute) {
     return factory->second();
 }
 
-/// What a row was last given, and whether the player's edit of it waits for its viewer to take it.
-struct RowEdit {
-    std::string given;
-    bool waiting = false;
-};
-
-std::map<int, RowEdit>& RowEdits() {
-    static std::map<int, RowEdit> edits;
-    return edits;
+/// The text that each row was last given, by key.
+std::map<int, std::string>& GivenTexts() {
+    static std::map<int, std::string> texts;
+    return texts;
 }
 
 template <class Viewer> ViewerPointer Make() {
@@ -105,19 +100,18 @@ void DefaultViewer::Initialize(SerializeValue* value, IValueViewer*) {
 
 std::string DefaultViewer::StringField(float indent, std::string_view label, const std::string& text, int id, bool) {
     std::string& kept = mSTRCache.try_emplace(id, text).first->second;
-    RowEdit& edit = RowEdits().try_emplace(id, RowEdit{text}).first->second;
-    if (edit.given != text) edit = {text}; // the value has moved on, so an edit still waiting is stale
+    // The row can be edited, so it follows its value: what the player typed stays only until the value moves on.
+    if (std::string& given = GivenTexts().try_emplace(id, text).first->second; given != text) {
+        given = text;
+        kept = text;
+    }
     Engine::Gui::BeginRow();
     if (indent > 0) Engine::Gui::Space(indent);
     Engine::Gui::Label(label, {.maxWidth = LabelWidth});
     Engine::Gui::NameNextControl(std::to_string(id));
-    if (std::string typed = Engine::Gui::TextField(kept); typed != kept) {
-        kept = std::move(typed);
-        edit.waiting = true;
-    }
+    kept = Engine::Gui::TextField(kept);
     Engine::Gui::EndRow();
-    // The kept text may be older than the value: handed back unedited, it would undo a change made elsewhere.
-    return edit.waiting ? kept : text;
+    return kept;
 }
 
 int DefaultViewer::IntField(float indent, std::string_view label, int value, int id) {
