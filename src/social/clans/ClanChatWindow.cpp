@@ -18,6 +18,7 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "social/ClanManager.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/ClanItems.h"
@@ -660,6 +661,7 @@ Routine ClanChatWindow::OpenClanChest() {
     }};
     const auto item = ChestItem();
     const std::shared_ptr<Reward> reward = request->Result()->reward;
+    Analytics::OpenChest(*item, reward.get());
     MenuNavigation::ShowChestOpening(reward, item);
     if (reward) Player()->ApplyRewards(reward->Rewards());
 
