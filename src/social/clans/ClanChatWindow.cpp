@@ -653,12 +653,7 @@ Routine ClanChatWindow::OpenClanChest() {
         request->Exception();
         co_return;
     }
-    Analytics::SetupCurrencyVar("OpenChest");
-    Analytics::SetupCurrencyItemVar("OpenChest");
-    const ScopeExit clearContexts{[] {
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
+    const Analytics::CurrencyScope contexts("OpenChest");
     const auto item = ChestItem();
     const std::shared_ptr<Reward> reward = request->Result()->reward;
     Analytics::OpenChest(*item, reward.get());
