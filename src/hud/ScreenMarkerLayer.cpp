@@ -1,5 +1,6 @@
 #include "hud/ScreenMarkerLayer.h"
 
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "ui/UiKit.h"
@@ -15,6 +16,8 @@ namespace {
 
 /// Pixels that two settled boxes may share, for the rounding of their edges.
 constexpr float Slack = 0.5f;
+/// Seconds between two measurements of the HUD's fixed bars.
+constexpr float AreasInterval = 0.2f;
 
 Rect Union(const std::optional<Rect>& a, const Rect& b) {
     return a ? Rect::FromMinMax(Vector2::Min(a->Min(), b.Min()), Vector2::Max(a->Max(), b.Max())) : b;
@@ -44,15 +47,16 @@ Rect TextBounds(const Label& label, const LayoutRect& rect) {
     return {box.x + left, box.y, width, box.height};
 }
 
-/// The screen box around what an object and its shown children draw; nothing when they draw nothing.
+/// The screen box around what an object draws: its own text or picture, which its children lie on, or else what its
+/// shown children draw. Nothing when it draws nothing.
 std::optional<Rect> DrawnBounds(const SceneObject& object) {
-    std::optional<Rect> bounds;
     if (const LayoutRect* rect = LayoutRect::On(object)) {
         if (const Ref<Label> label = object.GetComponent<Label>(); label && !label->Text().empty())
-            bounds = TextBounds(*label, *rect);
-        else if (const Ref<Graphic> graphic = object.GetComponent<Graphic>(); graphic && graphic->Enabled())
-            bounds = rect->ScreenBounds();
+            return TextBounds(*label, *rect);
+        if (const Ref<Graphic> graphic = object.GetComponent<Graphic>(); graphic && graphic->Enabled())
+            return rect->ScreenBounds();
     }
+    std::optional<Rect> bounds;
     for (const SceneObject* child : object.ChildList())
         if (child->ActiveSelf())
             if (const std::optional<Rect> drawn = DrawnBounds(*child)) bounds = Union(bounds, *drawn);
@@ -101,7 +105,14 @@ void ScreenMarkerLayer::CollectAreas() {
             if (object && object->ActiveInHierarchy())
                 if (const std::optional<Rect> drawn = DrawnBounds(*object)) areas.push_back(*drawn);
     };
-    collect(_keepClear, _keepClearAreas);
+    // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
+    // takes a while, so they are measured again at most a few times a second.
+    const uint64_t layouts = Canvas::LayoutCount();
+    if (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue) {
+        collect(_keepClear, _keepClearAreas);
+        _keepClearLayouts = layouts;
+        _keepClearDue = Time::UnscaledNow() + AreasInterval;
+    }
     collect(_avoid, _avoidAreas);
 }
 

@@ -2,6 +2,7 @@
 #include "engine/math/Shapes.h"
 #include "ui/UiTypes.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -46,4 +47,6 @@ private:
     std::vector<Ref<WorldToScreenHudItem>> _markers;
     std::vector<MarkerPlacement> _placements;
     std::vector<Rect> _keepClearAreas, _avoidAreas;
+    uint64_t _keepClearLayouts = ~uint64_t{0};
+    float _keepClearDue = 0;
 };
