@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 
 #include <array>
 #include <cstdint>
