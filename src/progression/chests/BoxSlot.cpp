@@ -71,6 +71,16 @@ void ClearContexts() {
     Analytics::ClearCurrencyItemVar();
 }
 
+/// Marks the chest as opening, with the analytics contexts of an opening set, until the guard ends.
+auto OpeningGuard(const BoxSlot::Chest& chest) {
+    SetupContexts();
+    chest->isOpening = true;
+    return ScopeExit{[chest] {
+        chest->isOpening = false;
+        ClearContexts();
+    }};
+}
+
 std::string FreeOr(int cost, const Ref<LocalizationKey>& free) {
     return cost < 1 ? Text::ToUpper(free->GetLocalized()) : ToText(cost);
 }
@@ -322,18 +332,17 @@ void BoxSlot::ShowRewardedAd() {
 
 void BoxSlot::OpenChest() {
     if (!_chest || Chests().IsOpeningChest()) return;
-    _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->OpenChestRoutine(std::move(chest)); };
+    ShowChestScreen(&BoxSlot::OpenChestRoutine);
+}
+
+void BoxSlot::ShowChestScreen(Routine (BoxSlot::*opening)(Chest)) {
+    _chest->openRoutine = [slot = Ref(this), opening](Chest chest) { return ((*slot).*opening)(std::move(chest)); };
     App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
                                          std::make_shared<ChestStateParameter>(nullptr, _chest));
 }
 
 Routine BoxSlot::OpenChestRoutine(Chest chest) {
-    SetupContexts();
-    chest->isOpening = true;
-    const ScopeExit clear{[chest] {
-        chest->isOpening = false;
-        ClearContexts();
-    }};
+    const auto opening = OpeningGuard(chest);
     const auto task = Chests().OpenChestSlot(_slotIndex);
     co_await task;
     if (task->IsFaulted() || task->IsCancelled() || !task->Result()) co_return;
@@ -360,18 +369,11 @@ void BoxSlot::UnlockChestNow() {
     const auto user = App::PrivateUser();
     if (!user->Wallet().HasEnoughHardCurrency(cost)) return ShowCurrencyPopup(cost - user->HardCurrency());
     PopupManager::Instance()->Back();
-    _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->UnlockNowRoutine(std::move(chest)); };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
-                                         std::make_shared<ChestStateParameter>(nullptr, _chest));
+    ShowChestScreen(&BoxSlot::UnlockNowRoutine);
 }
 
 Routine BoxSlot::UnlockNowRoutine(Chest chest) {
-    SetupContexts();
-    chest->isOpening = true;
-    const ScopeExit clear{[chest] {
-        chest->isOpening = false;
-        ClearContexts();
-    }};
+    const auto opening = OpeningGuard(chest);
     const int cost = chest->UnlockNowCost();
     const auto task = Chests().UnlockChestSlot(_slotIndex, cost);
     co_await task;
