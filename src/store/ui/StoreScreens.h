@@ -1,12 +1,12 @@
 #pragma once
+#include "core/localization/LocalizationKey.h"
 #include "engine/routines/Routine.h"
 #include "store/Purchasing.h"
 
 #include <string>
 
 class ChestDataItem;
-#include "core/localization/LocalizationKey.h"
-class StorePackData;
+class PendingChest;
 struct Reward;
 
 // What the store's rows and popups share: their can't-buy and error popups, the analytics contexts, and the texts of
@@ -37,5 +37,8 @@ std::shared_ptr<ChestDataItem> MakeChest(UniqueId chestId);
 bool HoldsChest(const Reward& reward, UniqueId chestId);
 /// Opens the pending chest of `chest` and keeps its reward, with the contexts set for the opening only.
 Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought);
+/// Goes to the chest screen with a chest that a purchase brought, which opens it with the purchase's contexts set.
+/// An unknown chest only ends the purchase's contexts.
+void ShowBoughtChest(std::shared_ptr<PendingChest> pending, std::string kind, std::string itemBought);
 
 } // namespace StoreScreens
