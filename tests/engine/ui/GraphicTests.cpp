@@ -87,3 +87,23 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     }
     EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
 }
+
+TEST_F(UiGraphics, ATextMagnifiedByAlmostTheSameIsSharpenedOnce) {
+    Show("- {name: Text, rect: [300, 50], Label: {size: 28}}");
+    const Ref<Label> label = Get<Label>("Text");
+    label->SetText("Kestrel");
+    const auto restingAt = [&](float scale) {
+        label->MeshAt(1, scale);
+        std::vector<Vector2> uvs;
+        for (const UiVertex& vertex : label->MeshAt(1, scale).Vertices()) uvs.push_back(vertex.uv);
+        return uvs;
+    };
+    const std::vector<Vector2> whole = restingAt(1);
+    for (const float nearly : {1.01f, 1.02f, 0.985f}) EXPECT_EQ(restingAt(nearly), whole) << nearly;
+
+    const std::vector<Vector2> larger = restingAt(1.2f);
+    EXPECT_NE(larger, whole) << "painted anew at a scale that is far enough off";
+    std::vector<Vector2> moving;
+    for (const UiVertex& vertex : label->MeshAt(1, 1.05f).Vertices()) moving.push_back(vertex.uv);
+    EXPECT_EQ(moving, larger) << "while the scale moves, the last sharp text is stretched";
+}
