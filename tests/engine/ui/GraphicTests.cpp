@@ -88,6 +88,22 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
 }
 
+TEST_F(UiGraphics, AFullAtlasStartsAgainAtItsSizeAndGrowsWhenItSoonFillsAgain) {
+    Show("- {name: Text, text: A}");
+    Atlas& atlas = Atlas::Shared();
+    float widening = 0;
+    const auto fillUp = [&] {
+        const uint32_t generation = atlas.Generation();
+        while (generation == atlas.Generation()) atlas.Glyph(Font::Get(Font::DefaultName), 2, 200, 0, widening += 0.5f);
+        return atlas.Texel();
+    };
+    const Vector2 first = atlas.Texel();
+    EXPECT_EQ(fillUp(), first);
+    StepFrames(400);
+    EXPECT_EQ(fillUp(), first) << "filled again only a while later";
+    EXPECT_EQ(fillUp(), Vector2(first.x, first.y / 2));
+}
+
 TEST_F(UiGraphics, ATextMagnifiedByAlmostTheSameIsSharpenedOnce) {
     Show("- {name: Text, rect: [300, 50], Label: {size: 28}}");
     const Ref<Label> label = Get<Label>("Text");
