@@ -37,6 +37,15 @@ bool Body::TakeKinematicSwitch() {
     return std::exchange(_wasKinematic, _owner.IsKinematic()) != _owner.IsKinematic();
 }
 
+LayerMask Body::SolidLayers() const {
+    LayerMask layers;
+    for (const Part& part : _parts) {
+        const Collider& collider = part.proxy->GetCollider();
+        if (!collider.IsTrigger()) layers = layers | LayerMask::Of({collider.Layer()});
+    }
+    return layers;
+}
+
 void Body::AddPart(Proxy& proxy) {
     Disassemble();
     _parts.push_back({&proxy});

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/Proxy.h"
+#include "engine/scene/Layers.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +21,8 @@ public:
     bool IsSimulated() const { return _rigid.isInWorld(); }
     btRigidBody& Rigid() { return _rigid; }
 
+    /// Of the parts that are not triggers.
+    LayerMask SolidLayers() const;
     void AddPart(Proxy& proxy);
     void RemovePart(Proxy& proxy);
 

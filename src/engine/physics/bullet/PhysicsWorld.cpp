@@ -83,7 +83,7 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
 const btDbvt& PhysicsWorld::Tree() {
     for (Proxy* proxy : _awaitingTree) {
         proxy->_awaitsTree = false;
-        btDbvtVolume box = proxy->GetSolid().Box();
+        btDbvtVolume box = proxy->Box();
         if (!FromBullet(box.Lengths()).IsFinite()) continue;
         if (proxy->_leaf) {
             _tree.update(proxy->_leaf, box, LeafSlack);
@@ -115,11 +115,7 @@ void PhysicsWorld::Step() {
     const bool simulating = _solver.HasWork();
     if (simulating) {
         _solver.UpdateBodies();
-        for (Proxy* proxy : _awaitingSolver) {
-            proxy->_awaitsSolver = false;
-            _solver.Place(*proxy);
-        }
-        _awaitingSolver.clear();
+        PlaceAwaiting();
         _solver.Step(_contacts);
     }
     FindTriggerTouches();
@@ -129,18 +125,32 @@ void PhysicsWorld::Step() {
     if (simulating) _contacts.Announce();
 }
 
+void PhysicsWorld::PlaceAwaiting() {
+    const auto place = [&](Proxy* proxy) {
+        proxy->_awaitsSolver = false;
+        _solver.Place(*proxy);
+        return true;
+    };
+    // A fixture that has only moved, such as a running player's hit box, waits until a moving body could touch it.
+    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !_solver.HoldsAsFixture(*proxy) && place(proxy); });
+    const LayerMask reach = _solver.LayersInReach();
+    std::erase_if(_awaitingSolver,
+                  [&](Proxy* proxy) { return reach.Contains(proxy->GetCollider().Layer()) && place(proxy); });
+}
+
 void PhysicsWorld::FindTriggerTouches() {
     for (Proxy* trigger : _triggers)
         if (GetRules().collisions[trigger->GetCollider().Layer()] != LayerMask{}) FindTouchesOf(*trigger);
 }
 
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
-    const Solid& volume = trigger.GetSolid();
     const Ref<RigidBody> body = trigger.Body();
-    ForLeavesIn(Tree(), volume.Box(), [&](void* leaf) {
+    const btDbvtVolume& box = trigger.Box();
+    ForLeavesIn(Tree(), box, [&](void* leaf) {
         Proxy& other = *static_cast<Proxy*>(leaf);
         // Equal bodies also covers two colliders that have none.
-        if (!Collide(trigger, other) || other.Body() == body) return;
+        if (!Collide(trigger, other) || other.Body() == body || !Intersect(box, other.Box())) return;
+        const Solid& volume = trigger.GetSolid();
         const Solid& solid = other.GetSolid();
         if (Intersect(volume.Box(), solid.Box()) && volume.Touches(solid)) _triggerTouches.Add(trigger, other);
     });

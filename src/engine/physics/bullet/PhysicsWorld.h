@@ -33,6 +33,7 @@ public:
     void Reset();
 
 private:
+    void PlaceAwaiting();
     void FindTriggerTouches();
     void FindTouchesOf(Proxy& trigger);
     void ListAsTrigger(Proxy& proxy, bool listed);

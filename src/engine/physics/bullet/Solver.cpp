@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <bit>
 
 namespace Engine::Bullet {
 namespace {
@@ -75,14 +76,14 @@ Solver::~Solver() = default;
 
 Body* Solver::Find(Ref<RigidBody> body) const {
     if (!body) return nullptr;
-    const auto found = std::ranges::find(_bodies, body.Get(), [](const auto& each) { return &each->Owner(); });
-    return found == _bodies.end() ? nullptr : found->get();
+    const auto found = _bodyOfOwner.find(body.Get());
+    return found == _bodyOfOwner.end() ? nullptr : found->second;
 }
 
 void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
-    _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world));
+    _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
 }
 
 void Solver::Remove(RigidBody& owner) {
@@ -93,6 +94,7 @@ void Solver::Remove(RigidBody& owner) {
         return entry.second == body;
     });
     std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
+    if (body) _bodyOfOwner.erase(&owner);
 }
 
 void Solver::Add(Joint& joint) {
@@ -143,6 +145,24 @@ void Solver::Place(Proxy& proxy) {
         body->AddPart(proxy);
         _bodyOfPart[&proxy] = body;
     }
+}
+
+bool Solver::HoldsAsFixture(Proxy& proxy) {
+    const auto found = _fixtures.find(&proxy);
+    if (found == _fixtures.end() || found->second->shapeVersion != proxy.ShapeVersion()) return false;
+    const Ref<RigidBody> owner = proxy.Body();
+    return !owner || owner->IsKinematic() || !Find(owner);
+}
+
+LayerMask Solver::LayersInReach() const {
+    const auto& collisions = PhysicsWorld::Get().GetRules().collisions;
+    LayerMask reach;
+    for (const auto& body : _bodies) {
+        if (body->Owner().IsKinematic()) continue;
+        for (uint32_t layers = body->SolidLayers().bits; layers != 0; layers &= layers - 1)
+            reach = reach | collisions[std::countr_zero(layers)];
+    }
+    return reach;
 }
 
 void Solver::PlaceFixture(Proxy& proxy) {

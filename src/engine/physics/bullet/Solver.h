@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Ref.h"
+#include "engine/scene/Layers.h"
 
 #include <memory>
 #include <unordered_map>
@@ -37,6 +38,10 @@ public:
     void UpdateBodies();
     /// Takes note of a collider that is new or has changed.
     void Place(Proxy& proxy);
+    /// Whether the solver already holds the collider as a fixture of its present shape, so that only its pose is old.
+    bool HoldsAsFixture(Proxy& proxy);
+    /// The layers that the solid parts of the bodies it moves could touch.
+    LayerMask LayersInReach() const;
     void Step(Touches& contacts);
 
 private:
@@ -52,6 +57,7 @@ private:
     std::unique_ptr<Library> _library;
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
+    std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
     std::vector<std::unique_ptr<Link>> _links;
     /// Each collider is part of a body that the solver moves, or a fixture, or a trigger that it ignores.
     std::unordered_map<Proxy*, Body*> _bodyOfPart;
