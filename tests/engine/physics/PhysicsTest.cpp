@@ -196,6 +196,24 @@ TEST(PhysicsQueries, AMovedBoxIsHitOnItsFacesAndNotOnItsBounds) {
     }
 }
 
+TEST(PhysicsQueries, AColliderIsFoundWhereverItMovesAfterBeingSwitchedOffAndOn) {
+    const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
+    const auto hitAt = [&](float x) {
+        const auto hit = Physics::CastRay({x, 0, 0}, Vector3::Forward);
+        return hit && hit->collider == box;
+    };
+    for (const float x : {0.f, 3.f}) {
+        box->GetObject().SetPosition({x, 0, 5});
+        EXPECT_TRUE(hitAt(x));
+        box->SetEnabled(false);
+        EXPECT_FALSE(hitAt(x));
+        box->SetEnabled(true);
+        box->GetObject().SetPosition({x + 1, 0, 5});
+        EXPECT_TRUE(hitAt(x + 1));
+        EXPECT_FALSE(hitAt(x));
+    }
+}
+
 TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
     const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});

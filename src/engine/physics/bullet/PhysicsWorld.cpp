@@ -54,7 +54,8 @@ void PhysicsWorld::Add(Proxy& proxy) {
 
 void PhysicsWorld::Remove(Proxy& proxy) {
     proxy._serial = 0;
-    if (proxy._leaf) _tree.remove(std::exchange(proxy._leaf, nullptr));
+    if (proxy._leaf) (proxy._hasMoved ? _trees.moving : _trees.still).remove(std::exchange(proxy._leaf, nullptr));
+    proxy._hasMoved = false;
     if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree, &proxy);
     if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
     ListAsTrigger(proxy, false);
@@ -66,11 +67,17 @@ void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
     if (proxy._serial == 0) return;
     if (change == Change::Shape) ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
     if (!std::exchange(proxy._awaitsTree, true)) _awaitingTree.push_back(&proxy);
-    Resubmit(proxy);
+    Resubmit(proxy, change == Change::Pose);
 }
 
-void PhysicsWorld::Resubmit(Proxy& proxy) {
-    if (proxy._serial != 0 && !std::exchange(proxy._awaitsSolver, true)) _awaitingSolver.push_back(&proxy);
+void PhysicsWorld::Resubmit(Proxy& proxy, bool movedOnly) {
+    if (proxy._serial == 0) return;
+    if (std::exchange(proxy._awaitsSolver, true)) {
+        proxy._movedOnly = proxy._movedOnly && movedOnly;
+    } else {
+        _awaitingSolver.push_back(&proxy);
+        proxy._movedOnly = movedOnly;
+    }
 }
 
 void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
@@ -80,20 +87,26 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
         _triggers.push_back(&proxy);
 }
 
-const btDbvt& PhysicsWorld::Tree() {
+const Trees& PhysicsWorld::Tree() {
     for (Proxy* proxy : _awaitingTree) {
         proxy->_awaitsTree = false;
         btDbvtVolume box = proxy->Box();
         if (!FromBullet(box.Lengths()).IsFinite()) continue;
-        if (proxy->_leaf) {
-            _tree.update(proxy->_leaf, box, LeafSlack);
-        } else {
-            proxy->_leaf = _tree.insert(box, proxy);
+        if (!proxy->_leaf) {
+            proxy->_leaf = _trees.still.insert(box, proxy);
             ++_addedSinceBalanced;
+        } else if (proxy->_hasMoved) {
+            _trees.moving.update(proxy->_leaf, box, LeafSlack);
+        } else {
+            // Moving leaves would spread through the arena's and widen its branches.
+            _trees.still.remove(proxy->_leaf);
+            box.Expand({LeafSlack, LeafSlack, LeafSlack});
+            proxy->_leaf = _trees.moving.insert(box, proxy);
+            proxy->_hasMoved = true;
         }
     }
     _awaitingTree.clear();
-    return _tree;
+    return _trees;
 }
 
 const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
@@ -108,7 +121,7 @@ bool PhysicsWorld::Collide(const Proxy& proxy, const Proxy& other) {
 void PhysicsWorld::Step() {
     if (_addedSinceBalanced >= RebalanceAfter) {
         constexpr int BottomUpBelow = 8;
-        _tree.optimizeTopDown(BottomUpBelow);
+        _trees.still.optimizeTopDown(BottomUpBelow);
         _addedSinceBalanced = 0;
     }
 
@@ -131,8 +144,9 @@ void PhysicsWorld::PlaceAwaiting() {
         _solver.Place(*proxy);
         return true;
     };
-    // A fixture that has only moved, such as a running player's hit box, waits until a moving body could touch it.
-    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !_solver.HoldsAsFixture(*proxy) && place(proxy); });
+    // A collider that has only moved, such as a running player's hit box, waits until a moving body could touch it: as
+    // a fixture, only its pose is out of date, and as a part or a trigger, its place in the solver stays the same.
+    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !proxy->_movedOnly && place(proxy); });
     const LayerMask reach = _solver.LayersInReach();
     std::erase_if(_awaitingSolver,
                   [&](Proxy* proxy) { return reach.Contains(proxy->GetCollider().Layer()) && place(proxy); });

@@ -2,6 +2,7 @@
 #include "engine/physics/bullet/Proxy.h"
 #include "engine/physics/bullet/Solver.h"
 #include "engine/physics/bullet/Touches.h"
+#include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/Layers.h"
 
 namespace Engine::Bullet {
@@ -21,10 +22,10 @@ public:
     void Remove(Proxy& proxy);
     void NoteChange(Proxy& proxy, Change change);
     /// Tells the solver about the collider again, in its next step.
-    void Resubmit(Proxy& proxy);
+    void Resubmit(Proxy& proxy, bool movedOnly = false);
 
     /// Its leaves are `Proxy` pointers.
-    const btDbvt& Tree();
+    const Trees& Tree();
     const Rules& GetRules();
     bool Collide(const Proxy& proxy, const Proxy& other);
     Solver& GetSolver() { return _solver; }
@@ -38,7 +39,7 @@ private:
     void FindTouchesOf(Proxy& trigger);
     void ListAsTrigger(Proxy& proxy, bool listed);
 
-    btDbvt _tree;
+    Trees _trees;
     int _addedSinceBalanced = 0;
     uint32_t _lastSerial = 0;
     std::vector<Proxy*> _awaitingTree;

@@ -47,8 +47,12 @@ private:
 
     uint32_t _serial = 0;
     btDbvtNode* _leaf = nullptr;
+    /// Its leaf is in the tree of colliders that have moved since they were added.
+    bool _hasMoved = false;
     bool _awaitsTree = false;
     bool _awaitsSolver = false;
+    /// Nothing but its pose has changed since the solver last placed it.
+    bool _movedOnly = false;
 };
 
 } // namespace Engine::Bullet

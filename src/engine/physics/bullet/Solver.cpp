@@ -147,13 +147,6 @@ void Solver::Place(Proxy& proxy) {
     }
 }
 
-bool Solver::HoldsAsFixture(Proxy& proxy) {
-    const auto found = _fixtures.find(&proxy);
-    if (found == _fixtures.end() || found->second->shapeVersion != proxy.ShapeVersion()) return false;
-    const Ref<RigidBody> owner = proxy.Body();
-    return !owner || owner->IsKinematic() || !Find(owner);
-}
-
 LayerMask Solver::LayersInReach() const {
     const auto& collisions = PhysicsWorld::Get().GetRules().collisions;
     LayerMask reach;

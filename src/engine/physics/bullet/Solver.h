@@ -38,8 +38,6 @@ public:
     void UpdateBodies();
     /// Takes note of a collider that is new or has changed.
     void Place(Proxy& proxy);
-    /// Whether the solver already holds the collider as a fixture of its present shape, so that only its pose is old.
-    bool HoldsAsFixture(Proxy& proxy);
     /// The layers that the solid parts of the bodies it moves could touch.
     LayerMask LayersInReach() const;
     void Step(Touches& contacts);

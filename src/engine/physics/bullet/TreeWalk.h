@@ -4,6 +4,12 @@
 /// Searches of a bounding-box tree that, unlike the library's own, never allocate.
 namespace Engine::Bullet {
 
+/// The colliders that have stayed where they were added, as an arena's do, and those that have moved since.
+struct Trees {
+    btDbvt still;
+    btDbvt moving;
+};
+
 template <class Accept, class Visit> void WalkTree(const btDbvtNode* node, const Accept& accept, const Visit& visit) {
     for (; node && accept(node->volume); node = node->childs[1]) {
         if (node->isleaf()) return visit(node->data);
@@ -63,6 +69,17 @@ void WalkAlong(const btDbvtNode* node, const Beam& beam, const btVector3& invers
 template <class Visit> void ForLeavesAlong(const btDbvt& tree, const Beam& beam, const Visit& visit) {
     const btVector3 inverse = InverseOf(beam.direction);
     if (tree.m_root && EntryOf(tree.m_root->volume, beam, inverse)) WalkAlong(tree.m_root, beam, inverse, visit);
+}
+
+template <class Visit> void ForLeavesIn(const Trees& trees, const btDbvtVolume& box, const Visit& visit) {
+    ForLeavesIn(trees.still, box, visit);
+    ForLeavesIn(trees.moving, box, visit);
+}
+
+/// A visit that shortens the beam in the first tree spares the second what lies beyond.
+template <class Visit> void ForLeavesAlong(const Trees& trees, const Beam& beam, const Visit& visit) {
+    ForLeavesAlong(trees.still, beam, visit);
+    ForLeavesAlong(trees.moving, beam, visit);
 }
 
 } // namespace Engine::Bullet
