@@ -97,7 +97,8 @@ void Body::Assemble() {
     _inertia.setMax({LeastInertia, LeastInertia, LeastInertia});
 
     _rigid.setWorldTransform(ObjectPose());
-    _world.addRigidBody(&_rigid);
+    const LayerMask layers = SolidLayers();
+    _world.addRigidBody(&_rigid, FilterBits(layers), FilterBits(PhysicsWorld::Get().Reach(layers)));
 }
 
 void Body::BeforeStep() {

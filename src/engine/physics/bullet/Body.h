@@ -7,6 +7,11 @@
 
 namespace Engine::Bullet {
 
+/// Layers as the broad phase's filter groups and masks.
+inline int FilterBits(LayerMask layers) {
+    return static_cast<int>(layers.bits);
+}
+
 /// The solver's side of an enabled rigid body. Its frame is the object's, moved to the centre of mass.
 class Body {
 public:

@@ -6,6 +6,8 @@
 #include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <bit>
+
 namespace Engine::Bullet {
 namespace {
 
@@ -116,6 +118,13 @@ const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
 
 bool PhysicsWorld::Collide(const Proxy& proxy, const Proxy& other) {
     return GetRules().collisions[proxy.GetCollider().Layer()].Contains(other.GetCollider().Layer());
+}
+
+LayerMask PhysicsWorld::Reach(LayerMask layers) {
+    LayerMask reach;
+    for (uint32_t left = layers.bits; left != 0; left &= left - 1)
+        reach = reach | GetRules().collisions[std::countr_zero(left)];
+    return reach;
 }
 
 void PhysicsWorld::Step() {

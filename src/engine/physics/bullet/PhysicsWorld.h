@@ -28,6 +28,8 @@ public:
     const Trees& Tree();
     const Rules& GetRules();
     bool Collide(const Proxy& proxy, const Proxy& other);
+    /// The layers that any of these collide with.
+    LayerMask Reach(LayerMask layers);
     Solver& GetSolver() { return _solver; }
 
     void Step();

@@ -7,7 +7,6 @@
 #include "engine/scene/Time.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <bit>
 
 namespace Engine::Bullet {
 namespace {
@@ -37,6 +36,17 @@ btScalar LargerBounce(const btCollisionObject* object, const btCollisionObject* 
     return btMax(object->getRestitution(), other->getRestitution());
 }
 
+/// Leaves out, before the narrow phase, pairs that could never touch: two fixtures, or layers that do not meet.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy, btBroadphaseProxy* other) const override {
+        const auto fixed = [](const btBroadphaseProxy* each) {
+            return static_cast<const btCollisionObject*>(each->m_clientObject)->isStaticOrKinematicObject();
+        };
+        return (proxy->m_collisionFilterGroup & other->m_collisionFilterMask) != 0 &&
+               (other->m_collisionFilterGroup & proxy->m_collisionFilterMask) != 0 && !(fixed(proxy) && fixed(other));
+    }
+};
+
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = info.m_defaultMaxCollisionAlgorithmPoolSize = PoolSize;
@@ -48,6 +58,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 struct Solver::Library {
     btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
+    LayerFilter filter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver constraints;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &constraints, &configuration};
@@ -56,6 +67,7 @@ struct Solver::Library {
         gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
         gCalculateCombinedRestitutionCallback = LargerBounce;
         world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         btContactSolverInfo& settings = world.getSolverInfo();
         settings.m_numIterations = 16;
         // Push every overlap apart by position alone, so that a ragdoll that starts in the floor is not flung.
@@ -148,14 +160,10 @@ void Solver::Place(Proxy& proxy) {
 }
 
 LayerMask Solver::LayersInReach() const {
-    const auto& collisions = PhysicsWorld::Get().GetRules().collisions;
-    LayerMask reach;
-    for (const auto& body : _bodies) {
-        if (body->Owner().IsKinematic()) continue;
-        for (uint32_t layers = body->SolidLayers().bits; layers != 0; layers &= layers - 1)
-            reach = reach | collisions[std::countr_zero(layers)];
-    }
-    return reach;
+    LayerMask layers;
+    for (const auto& body : _bodies)
+        if (!body->Owner().IsKinematic()) layers = layers | body->SolidLayers();
+    return PhysicsWorld::Get().Reach(layers);
 }
 
 void Solver::PlaceFixture(Proxy& proxy) {
@@ -177,7 +185,8 @@ void Solver::PlaceFixture(Proxy& proxy) {
     object.setFriction(proxy.GetCollider().Friction());
     object.setRestitution(proxy.GetCollider().Bounce());
     object.forceActivationState(ISLAND_SLEEPING);
-    _library->world.addCollisionObject(&object);
+    const LayerMask layer = LayerMask::Of({proxy.GetCollider().Layer()});
+    _library->world.addCollisionObject(&object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
     _fixtures[&proxy] = std::move(fixture);
 }
 

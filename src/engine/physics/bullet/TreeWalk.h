@@ -76,10 +76,11 @@ template <class Visit> void ForLeavesIn(const Trees& trees, const btDbvtVolume& 
     ForLeavesIn(trees.moving, box, visit);
 }
 
-/// A visit that shortens the beam in the first tree spares the second what lies beyond.
+/// A visit that shortens the beam in the first tree spares the second what lies beyond. The few moving leaves go first:
+/// a ray aimed at a player that meets the player spares the arena's tree all that lies behind.
 template <class Visit> void ForLeavesAlong(const Trees& trees, const Beam& beam, const Visit& visit) {
-    ForLeavesAlong(trees.still, beam, visit);
     ForLeavesAlong(trees.moving, beam, visit);
+    ForLeavesAlong(trees.still, beam, visit);
 }
 
 } // namespace Engine::Bullet
