@@ -108,14 +108,14 @@ const btDbvtVolume& Proxy::Box() {
     const ColliderShape shape = _collider.ShapeAt(_collider.GetObject().WorldScale());
     if (shape.kind == Kind::Round || shape.corners.empty()) return _box = GetSolid().Box();
     // Most faceted colliders that move are hit boxes, which few queries reach between two moves: their faces wait.
-    const btTransform pose = FacetedPose(shape, Pose());
-    btVector3 mins = pose(ToBullet(shape.corners.front())), maxs = mins;
+    // The turned box around the corners is enclosed in turn, which is tight for a box and quicker than each corner.
+    btVector3 low = ToBullet(shape.corners.front()), high = low;
     for (const Vector3 corner : shape.corners) {
-        const btVector3 point = pose(ToBullet(corner));
-        mins.setMin(point);
-        maxs.setMax(point);
+        low.setMin(ToBullet(corner));
+        high.setMax(ToBullet(corner));
     }
-    return _box = btDbvtVolume::FromMM(mins, maxs);
+    const btTransform pose = FacetedPose(shape, Pose());
+    return _box = btDbvtVolume::FromCE(pose((low + high) / 2), pose.getBasis().absolute() * ((high - low) / 2));
 }
 
 Ref<RigidBody> Proxy::Body() {
