@@ -34,7 +34,7 @@ template <class Visit> void ForOverlapping(Vector3 center, float radius, Filter 
     if (!center.IsFinite() || !(radius >= 0)) return;
     const Segment point{ToBullet(center), ToBullet(center)};
     const btDbvtVolume box = BoxAround(point, radius);
-    ForLeavesIn(PhysicsWorld::Get().Tree(), box, [&](void* leaf) {
+    ForLeavesIn(PhysicsWorld::Get().Tree(filter.layers), box, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
         if (filter.Accepts(proxy) && Intersect(proxy.Box(), box) && proxy.GetSolid().Touches(point, radius))
             visit(proxy.GetCollider());
@@ -54,7 +54,7 @@ std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, L
 
     const Proxy* nearest = nullptr;
     SurfaceHit nearestHit{0, {0, 0, 0}};
-    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
         if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
@@ -73,7 +73,7 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
     const std::optional<Beam> beam = BeamOf(origin, direction, length);
     if (!beam) return hits;
 
-    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
         if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))

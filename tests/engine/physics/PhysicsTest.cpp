@@ -214,6 +214,28 @@ TEST(PhysicsQueries, AColliderIsFoundWhereverItMovesAfterBeingSwitchedOffAndOn) 
     }
 }
 
+TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
+    const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
+    box->GetObject().SetLayer(5);
+    const auto hitAt = [&](float x, int layer) {
+        const auto hit = Physics::CastRay({x, 0, 0}, Vector3::Forward, 100, LayerMask::Of({layer}));
+        return hit && hit->collider == box;
+    };
+    ASSERT_TRUE(hitAt(0, 5));
+
+    box->GetObject().SetPosition({3, 0, 5});
+    EXPECT_FALSE(hitAt(3, 7));
+    EXPECT_TRUE(hitAt(3, 5));
+    EXPECT_FALSE(hitAt(0, 5));
+
+    // Moved, then put on another layer before any query looked.
+    box->GetObject().SetPosition({6, 0, 5});
+    box->GetObject().SetLayer(7);
+    EXPECT_TRUE(hitAt(6, 7));
+    EXPECT_FALSE(hitAt(3, 7));
+    EXPECT_FALSE(hitAt(6, 5));
+}
+
 TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
     const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});

@@ -58,7 +58,7 @@ void PhysicsWorld::Remove(Proxy& proxy) {
     proxy._serial = 0;
     if (proxy._leaf) (proxy._hasMoved ? _trees.moving : _trees.still).remove(std::exchange(proxy._leaf, nullptr));
     proxy._hasMoved = false;
-    if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree, &proxy);
+    if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
     if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
     ListAsTrigger(proxy, false);
     _solver.Remove(proxy);
@@ -68,8 +68,17 @@ void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
     proxy.Note(change);
     if (proxy._serial == 0) return;
     if (change == Change::Shape) ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
-    if (!std::exchange(proxy._awaitsTree, true)) _awaitingTree.push_back(&proxy);
+    AwaitTree(proxy);
     Resubmit(proxy, change == Change::Pose);
+}
+
+void PhysicsWorld::AwaitTree(Proxy& proxy) {
+    const int layer = proxy.GetCollider().Layer();
+    if (proxy._awaitsTree && proxy._treeLayer == layer) return;
+    if (std::exchange(proxy._awaitsTree, true)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
+    proxy._treeLayer = layer;
+    _awaitingTree[layer].push_back(&proxy);
+    _layersAwaitingTree = _layersAwaitingTree | LayerMask::Of({layer});
 }
 
 void PhysicsWorld::Resubmit(Proxy& proxy, bool movedOnly) {
@@ -89,26 +98,32 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
         _triggers.push_back(&proxy);
 }
 
-const Trees& PhysicsWorld::Tree() {
-    for (Proxy* proxy : _awaitingTree) {
-        proxy->_awaitsTree = false;
-        btDbvtVolume box = proxy->Box();
-        if (!FromBullet(box.Lengths()).IsFinite()) continue;
-        if (!proxy->_leaf) {
-            proxy->_leaf = _trees.still.insert(box, proxy);
-            ++_addedSinceBalanced;
-        } else if (proxy->_hasMoved) {
-            _trees.moving.update(proxy->_leaf, box, LeafSlack);
-        } else {
-            // Moving leaves would spread through the arena's and widen its branches.
-            _trees.still.remove(proxy->_leaf);
-            box.Expand({LeafSlack, LeafSlack, LeafSlack});
-            proxy->_leaf = _trees.moving.insert(box, proxy);
-            proxy->_hasMoved = true;
-        }
+const Trees& PhysicsWorld::Tree(LayerMask layers) {
+    for (uint32_t left = (layers & _layersAwaitingTree).bits; left != 0; left &= left - 1) {
+        const int layer = std::countr_zero(left);
+        for (Proxy* proxy : _awaitingTree[layer]) Refresh(*proxy);
+        _awaitingTree[layer].clear();
+        _layersAwaitingTree = _layersAwaitingTree & ~LayerMask::Of({layer});
     }
-    _awaitingTree.clear();
     return _trees;
+}
+
+void PhysicsWorld::Refresh(Proxy& proxy) {
+    proxy._awaitsTree = false;
+    btDbvtVolume box = proxy.Box();
+    if (!FromBullet(box.Lengths()).IsFinite()) return;
+    if (!proxy._leaf) {
+        proxy._leaf = _trees.still.insert(box, &proxy);
+        ++_addedSinceBalanced;
+    } else if (proxy._hasMoved) {
+        _trees.moving.update(proxy._leaf, box, LeafSlack);
+    } else {
+        // Moving leaves would spread through the arena's and widen its branches.
+        _trees.still.remove(proxy._leaf);
+        box.Expand({LeafSlack, LeafSlack, LeafSlack});
+        proxy._leaf = _trees.moving.insert(box, &proxy);
+        proxy._hasMoved = true;
+    }
 }
 
 const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
@@ -169,7 +184,7 @@ void PhysicsWorld::FindTriggerTouches() {
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
     const Ref<RigidBody> body = trigger.Body();
     const btDbvtVolume& box = trigger.Box();
-    ForLeavesIn(Tree(), box, [&](void* leaf) {
+    ForLeavesIn(Tree(GetRules().collisions[trigger.GetCollider().Layer()]), box, [&](void* leaf) {
         Proxy& other = *static_cast<Proxy*>(leaf);
         // Equal bodies also covers two colliders that have none.
         if (!Collide(trigger, other) || other.Body() == body || !Intersect(box, other.Box())) return;

@@ -24,8 +24,9 @@ public:
     /// Tells the solver about the collider again, in its next step.
     void Resubmit(Proxy& proxy, bool movedOnly = false);
 
-    /// Its leaves are `Proxy` pointers.
-    const Trees& Tree();
+    /// Its leaves are `Proxy` pointers. Only those on the given layers are sure to be where their colliders are: a
+    /// query that filters by layer need not wait for the others.
+    const Trees& Tree(LayerMask layers = LayerMask::All);
     const Rules& GetRules();
     bool Collide(const Proxy& proxy, const Proxy& other);
     /// The layers that any of these collide with.
@@ -36,6 +37,8 @@ public:
     void Reset();
 
 private:
+    void AwaitTree(Proxy& proxy);
+    void Refresh(Proxy& proxy);
     void PlaceAwaiting();
     void FindTriggerTouches();
     void FindTouchesOf(Proxy& trigger);
@@ -44,7 +47,9 @@ private:
     Trees _trees;
     int _addedSinceBalanced = 0;
     uint32_t _lastSerial = 0;
-    std::vector<Proxy*> _awaitingTree;
+    /// By layer, the colliders whose leaves are out of date.
+    std::array<std::vector<Proxy*>, 32> _awaitingTree;
+    LayerMask _layersAwaitingTree;
     std::vector<Proxy*> _awaitingSolver;
     std::vector<Proxy*> _triggers;
     std::optional<Rules> _rules;

@@ -50,6 +50,8 @@ private:
     /// Its leaf is in the tree of colliders that have moved since they were added.
     bool _hasMoved = false;
     bool _awaitsTree = false;
+    /// The layer of the list in which it awaits the tree.
+    int _treeLayer = 0;
     bool _awaitsSolver = false;
     /// Nothing but its pose has changed since the solver last placed it.
     bool _movedOnly = false;
