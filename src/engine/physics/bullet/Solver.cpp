@@ -191,12 +191,17 @@ void Solver::PlaceFixture(Proxy& proxy) {
 }
 
 void Solver::Step(Touches& contacts) {
-    for (const auto& body : _bodies) body->BeforeStep();
+    // Most bodies are the bones of ragdolls that wait, and have nothing to do once they are out of the world.
+    _stepping.clear();
+    for (const auto& body : _bodies) {
+        body->BeforeStep();
+        if (body->IsSimulated()) _stepping.push_back(body.get());
+    }
     for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
     CollectContacts(contacts);
-    for (const auto& body : _bodies) body->StopAtWalls();
-    for (const auto& body : _bodies) body->AfterStep();
+    for (Body* body : _stepping) body->StopAtWalls();
+    for (Body* body : _stepping) body->AfterStep();
 }
 
 void Solver::CollectContacts(Touches& contacts) const {

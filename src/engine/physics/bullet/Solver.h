@@ -56,6 +56,8 @@ private:
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
     std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
+    /// Those in the world during the present step, in the same order.
+    std::vector<Body*> _stepping;
     std::vector<std::unique_ptr<Link>> _links;
     /// Each collider is part of a body that the solver moves, or a fixture, or a trigger that it ignores.
     std::unordered_map<Proxy*, Body*> _bodyOfPart;
