@@ -110,8 +110,4 @@ Vector3 Gravity() {
     return PhysicsWorld::Get().GetRules().gravity;
 }
 
-bool LayersCollide(int layer, int otherLayer) {
-    return PhysicsWorld::Get().GetRules().collisions.at(layer).Contains(otherLayer);
-}
-
 } // namespace Engine::Physics

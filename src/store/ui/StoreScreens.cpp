@@ -1,13 +1,19 @@
 #include "store/ui/StoreScreens.h"
 
 #include "app/App.h"
+#include "app/AppStateManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/localization/LocalizationKey.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"
+#include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
+#include "data/user/PendingChests.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "progression/chests/ChestStateParameter.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
@@ -61,6 +67,23 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
                                                                      std::move(onConfirm), std::move(onDismiss));
 }
 
+void ShowChestPicture(const Ref<Engine::Image>& picture, const ChestData& chest) {
+    Engine::SceneObject& slot = picture->GetObject();
+    slot.DestroyChildren();
+    const Ref<Engine::SceneObject> crate = chest.PlaceModel(&slot);
+    picture->SetEnabled(!crate);
+    if (!crate) return picture->SetSprite(chest.Icon());
+    // A crate stands a little inside its box, as an icon does.
+    constexpr float CrateShare = 0.85f;
+    Engine::LayoutRect& rect = Engine::LayoutRect::Of(*crate);
+    rect.AnchorAt(Engine::Alignment::Center);
+    rect.SetAnchoredPosition({});
+    const Vector2 room = Engine::LayoutRect::Of(slot).Size();
+    const Vector2 size = rect.ExtraSize();
+    if (size.x > 0 && size.y > 0)
+        crate->SetLocalScale(Vector3::One * (CrateShare * std::min(room.x / size.x, room.y / size.y)));
+}
+
 std::string LeagueTitle(int league) {
     const auto& leagues = GameCatalog::Get().Leagues();
     if (league < 0 || league >= std::ssize(leagues)) return {};
@@ -85,6 +108,18 @@ Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind,
     chest->reward = opening->Result()->reward;
     Log::Info("mostra as recompensas {} {}", chest->reward->Hard(), chest->reward->Soft());
     Analytics::OpenChest(*chest, *chest->reward);
+}
+
+void ShowBoughtChest(std::shared_ptr<PendingChest> pending, std::string kind, std::string itemBought) {
+    const auto chest = MakeChest(pending->ItemId());
+    if (!chest) return Analytics::ClearCurrencyVars();
+    chest->pending = std::move(pending);
+    chest->openRoutine = [kind = std::move(kind),
+                          itemBought = std::move(itemBought)](std::shared_ptr<ChestDataItem> item) {
+        return OpenPendingChest(std::move(item), kind, itemBought);
+    };
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(nullptr, chest));
 }
 
 } // namespace StoreScreens

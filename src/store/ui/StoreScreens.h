@@ -1,11 +1,17 @@
 #pragma once
+#include "core/localization/LocalizationKey.h"
 #include "engine/routines/Routine.h"
 #include "store/Purchasing.h"
 
 #include <string>
 
+class ChestData;
 class ChestDataItem;
-#include "core/localization/LocalizationKey.h"
+class PendingChest;
+
+namespace Engine {
+class Image;
+}
 class StorePackData;
 struct Reward;
 
@@ -27,6 +33,9 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
 
 /// Books the coming balance changes, of currency and of cards, to a purchase.
 
+/// Draws the chest's crate, fitted into the picture's box, as the store's packs and the chest slots draw it; a chest
+/// without one shows its icon.
+void ShowChestPicture(const Ref<Engine::Image>& picture, const ChestData& chest);
 /// Upper-cased; empty for an unknown league.
 std::string LeagueTitle(int league);
 /// A chest of that kind in the player's league; null for an unknown chest.
@@ -35,5 +44,8 @@ std::shared_ptr<ChestDataItem> MakeChest(UniqueId chestId);
 bool HoldsChest(const Reward& reward, UniqueId chestId);
 /// Opens the pending chest of `chest` and keeps its reward, with the contexts set for the opening only.
 Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought);
+/// Goes to the chest screen with a chest that a purchase brought, which opens it with the purchase's contexts set.
+/// An unknown chest only ends the purchase's contexts.
+void ShowBoughtChest(std::shared_ptr<PendingChest> pending, std::string kind, std::string itemBought);
 
 } // namespace StoreScreens
