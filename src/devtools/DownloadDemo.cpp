@@ -29,6 +29,8 @@ void DownloadDemo::Download() {
 }
 
 Routine DownloadDemo::FollowDownload() {
+    // The last result would show beside the popup as if it were about this download.
+    _status->SetText("");
     const auto task = AssetManager::LoadBundlesTask({_scene});
     const Ref<DownloadAssetScreen> popup = PopupManager::Instance()->ShowScreen<DownloadAssetScreen>();
     popup->Setup(_scene.Guid(), [task] { task->Cancel(); });

@@ -1,6 +1,7 @@
 #include "backend/server/Network.h"
 #include "backend/server/Operator.h"
 #include "backend/web/WebServer.h"
+#include "base/CommandLine.h"
 #include "base/Files.h"
 #include "base/Log.h"
 #include "base/Version.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
 
     CLI::App line("The online services of Gravik Brawl: accounts, items, matchmaking, chat and content.",
                   "gravik-backend");
+    UseReadableHelp(line);
     line.set_version_flag("--version", std::string(ProgramVersion()));
     line.add_option("--data-dir", settings.dataFolder, "Where its files are kept")->option_text("DIR");
     line.add_option("--listen", settings.listenAddress, "The address to listen on")

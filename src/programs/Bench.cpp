@@ -1,3 +1,4 @@
+#include "base/CommandLine.h"
 #include "base/Version.h"
 
 #include <bench/Benchmark.h>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     std::string name;
     double seconds = 5;
     CLI::App app("Runs a benchmark and prints key=value pairs as the last line.", "gravik-bench");
+    UseReadableHelp(app);
     app.set_version_flag("--version", std::string(ProgramVersion()));
     app.add_option("name", name, "The benchmark")->required()->check(CLI::IsMember(Benchmarks()));
     app.add_option("seconds", seconds, "How long to measure")->check(CLI::PositiveNumber)->capture_default_str();

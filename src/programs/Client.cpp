@@ -1,4 +1,5 @@
 #include "app/StartUp.h"
+#include "base/CommandLine.h"
 #include "base/Log.h"
 #include "base/Version.h"
 #include "engine/assets/Preferences.h"
@@ -156,6 +157,7 @@ void Play(const Options& options, std::optional<RemoteControl>& control) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App line("Gravik Brawl, a four-against-four hero shooter.", "gravik");
+    UseReadableHelp(line);
     DeclareOptions(line, options);
     try {
         line.parse(argc, argv);

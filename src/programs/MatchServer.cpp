@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/StartUp.h"
+#include "base/CommandLine.h"
 #include "base/Log.h"
 #include "base/Version.h"
 #include "engine/render/RenderDevice.h"
@@ -142,6 +143,7 @@ void Serve(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");
+    UseReadableHelp(line);
     DeclareOptions(line, options);
     try {
         line.parse(argc, argv);

@@ -1,3 +1,4 @@
+#include "base/CommandLine.h"
 #include "base/Version.h"
 #include "engine/pack/CodeReferences.h"
 #include "engine/pack/ContentCompiler.h"
@@ -36,6 +37,7 @@ int Pack(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     CLI::App app("Checks the game's content and compiles it into resources and bundles.", "gravik-pack");
+    UseReadableHelp(app);
     app.set_version_flag("--version", std::string(ProgramVersion()));
     auto* content = app.add_option("--content", options.content, "The content folder")->capture_default_str();
     auto* out = app.add_option("--out", options.out, "The data folder to write");

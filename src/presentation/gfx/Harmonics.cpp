@@ -96,8 +96,8 @@ SphericalHarmonicsL2 SphericalHarmonicsL2Extension::ProjectIntoSHL2(const CubeFa
 }
 
 void SphericalHarmonicsL2Extension::Button() {
-    // One square picture a face, looking along -x, +x, -y, +y, -z and +z.
-    constexpr std::array<Vector3, 6> Looks{{{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}}};
+    // One square picture a face, in the order of the cube's faces: along +x, -x, +y, -y, +z and -z.
+    constexpr std::array<Vector3, 6> Looks{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
     const Ref<SceneObject> holder = SceneObject::Create("Harmonics camera");
     holder->SetPosition(GetObject().Position());
     const Ref<Camera> camera = holder->AddComponent<Camera>();

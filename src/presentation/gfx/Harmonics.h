@@ -28,7 +28,7 @@ class SphericalHarmonicsL2Extension final : public Engine::Component {
     ENGINE_COMPONENT(SphericalHarmonicsL2Extension)
 
 public:
-    /// The six faces of a cube, in the order -x, +x, -y, +y, -z, +z, each of resolution x resolution gamma colours,
+    /// The six faces of a cube, in the order +x, -x, +y, -y, +z, -z, each of resolution x resolution gamma colours,
     /// row after row.
     using CubeFaces = std::array<std::vector<Color>, 6>;
 

@@ -75,3 +75,8 @@ Matrix4 ColorCorrection::ContrastMatrix(float brightness, float contrast, float 
 void ColorCorrection::OnFrame() {
     Shader::Globals().SetMatrix("_colorCorrection", ContrastMatrix(brightness, contrast, saturation, hueShift));
 }
+
+void ColorCorrection::OnDisabled() {
+    // Another scene's grade, if there is one, sets its own at its next frame.
+    Shader::Globals().SetMatrix("_colorCorrection", Matrix4{});
+}

@@ -52,6 +52,8 @@ public:
     static Matrix4 ContrastMatrix(float brightness, float contrast, float saturation, float angle);
 
     void OnFrame() override;
+    /// The grade leaves with its scene: surfaces of a scene without one show their own paint.
+    void OnDisabled() override;
 
 private:
     float hueShift = 0, brightness = 0, contrast = 1, saturation = 1;

@@ -31,6 +31,16 @@ void HeightFog::OnEnabled() {
     if (heightFogEnabled()) UpdateFog();
 }
 
+void HeightFog::OnDisabled() {
+    if (!heightFogEnabled()) return;
+    for (const Ref<HeightFog> fog : Engine::Scenes::FindComponents<HeightFog>())
+        if (fog != this && fog->Enabled()) return fog->UpdateFog();
+    // The shaders keep the mist on as long as the tier has it, so it is thinned to nothing.
+    Engine::ShaderValues& globals = Engine::Shader::Globals();
+    globals.SetFloat("_heightFogDensity", 0);
+    globals.SetFloat("_fogClamp", 0);
+}
+
 void HeightFog::UpdateFog() const {
     Engine::ShaderValues& globals = Engine::Shader::Globals();
     globals.SetColor("_dualColorFogColorUp", colorUp);

@@ -16,6 +16,8 @@ public:
     void UpdateFog() const;
 
     void OnEnabled() override;
+    /// The mist leaves with its scene: another scene's mist takes over, or there is none.
+    void OnDisabled() override;
 
     /// The mist's colour turns from `colorUp` to `colorDown` between the two distances.
     Color colorUp = Color::Clear;

@@ -3,6 +3,14 @@
 #include "core/UniqueId.h"
 #include "core/services/Parameters.h"
 
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace User {
+struct Loadout;
+}
+
 // What the families of analytics events share with each other. The rest of the game has no use for it.
 namespace Analytics {
 
@@ -29,6 +37,10 @@ struct MatchFacts {
 
 /// None without a match manager or a local profile.
 std::optional<MatchFacts> ReadRunningMatch();
+
+/// For each loadout i: "-Loadout", i, "-", then `beforeCharacter` and the character's name_level pair, then "-" and
+/// the pair of each of the two weapons and the two consumables; "Nothing" stands for an empty slot.
+std::string LoadoutsText(const std::vector<std::shared_ptr<User::Loadout>>& loadouts, std::string_view beforeCharacter);
 
 struct CurrencyContext {
     std::string kind;

@@ -81,20 +81,6 @@ std::string SlotsText(const User::ChestInventory& chests) {
     return text.empty() ? "empty" : text;
 }
 
-std::string LoadoutsText(const User::Loadouts& loadouts) {
-    const auto inSlot = [](const auto& items, size_t slot) {
-        return NameAndLevel(slot < items.size() ? items[slot] : nullptr);
-    };
-    std::string text;
-    for (size_t index = 0; index < loadouts.size(); ++index) {
-        const User::Loadout& loadout = *loadouts[index];
-        text +=
-            fmt::format("-Loadout{}-{}-{}-{}-{}-{}", index, NameAndLevel(loadout.character), inSlot(loadout.weapons, 0),
-                        inSlot(loadout.weapons, 1), inSlot(loadout.consumables, 0), inSlot(loadout.consumables, 1));
-    }
-    return text;
-}
-
 /// The keys of one kind of item: its id, name, part, part id and part level.
 struct UpgradeKeys {
     const char *id, *name, *part, *partId, *partLevel;
@@ -150,7 +136,7 @@ void PlayerInventory() {
     parameters.Set("AllCharactersLevel", Joined(characters, level));
     parameters.Set("AllWeaponsLevel", Joined(weapons, level));
     parameters.Set("AllConsumablesLevel", Joined(consumables, level));
-    parameters.Set("Loadouts", LoadoutsText(profile->GetLoadouts()));
+    parameters.Set("Loadouts", LoadoutsText(profile->GetLoadouts(), ""));
     SendEvent("PlayerInventory", parameters);
 }
 

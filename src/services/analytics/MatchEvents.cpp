@@ -58,20 +58,6 @@ std::string WeaponText(const WeaponDataItem* weapon) {
     return text;
 }
 
-std::string LoadoutSummary(const User::Loadouts& loadouts) {
-    const auto inSlot = [](const auto& items, size_t slot) {
-        return NameAndLevel(slot < items.size() ? items[slot] : nullptr);
-    };
-    std::string text;
-    for (size_t index = 0; index < loadouts.size(); ++index) {
-        const User::Loadout& loadout = *loadouts[index];
-        text += fmt::format("-Loadout{}--{}-{}-{}-{}-{}", index, NameAndLevel(loadout.character),
-                            inSlot(loadout.weapons, 0), inSlot(loadout.weapons, 1), inSlot(loadout.consumables, 0),
-                            inSlot(loadout.consumables, 1));
-    }
-    return text;
-}
-
 /// The name of what killed: a weapon, a character or a consumable; anything else is "unknown".
 std::string DeathReason(const CollectibleItemData& item) {
     const bool named = dynamic_cast<const WeaponData*>(&item) || dynamic_cast<const CharacterData*>(&item) ||
@@ -107,6 +93,20 @@ void SendAreaEvent(const char* eventId, float elapsedMatchTime, Team owner, floa
 }
 
 } // namespace
+
+std::string LoadoutsText(const User::Loadouts& loadouts, std::string_view beforeCharacter) {
+    const auto inSlot = [](const auto& items, size_t slot) {
+        return NameAndLevel(slot < items.size() ? items[slot] : nullptr);
+    };
+    std::string text;
+    for (size_t index = 0; index < loadouts.size(); ++index) {
+        const User::Loadout& loadout = *loadouts[index];
+        text += fmt::format("-Loadout{}-{}{}-{}-{}-{}-{}", index, beforeCharacter, NameAndLevel(loadout.character),
+                            inSlot(loadout.weapons, 0), inSlot(loadout.weapons, 1), inSlot(loadout.consumables, 0),
+                            inSlot(loadout.consumables, 1));
+    }
+    return text;
+}
 
 std::optional<MatchFacts> ReadRunningMatch() {
     if (!MatchManager::IsValid() || !MatchManager::Instance()->LocalProfile()) return std::nullopt;
@@ -146,7 +146,8 @@ void MatchStart(const std::string& matchId, UniqueId mapId, const NetworkUserPro
         parameters.Set("TrueElo", player.trueElo);
         parameters.Set("UserLevel", player.level);
         parameters.Set("UserLeague", player.league);
-        parameters.Set("Loadouts", LoadoutSummary(player.loadouts));
+        // Two dashes before each character, unlike the inventory snapshot.
+        parameters.Set("Loadouts", LoadoutsText(player.loadouts, "-"));
     }
     SendEvent("MatchStart", parameters);
     SaveStartStats();

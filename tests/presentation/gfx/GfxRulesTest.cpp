@@ -1,7 +1,13 @@
+#include "base/ScopeExit.h"
+#include "engine/assets/Resources.h"
 #include "engine/math/Matrix4.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/device/GlContext.h"
 #include "presentation/gfx/Harmonics.h"
 #include "presentation/gfx/PlanarReflections.h"
 #include "presentation/gfx/ShadowProbe.h"
@@ -11,6 +17,7 @@
 #include <gmock/gmock.h>
 
 using namespace Ombrial::GFX;
+using namespace Engine;
 
 namespace {
 
@@ -78,6 +85,21 @@ TEST(ColorCorrection, BuildsTheContrastMatrix) {
     ExpectNear(Apply(hue, {1, 0, 0}), {0.23803164f, 1.23803164f, 0.23803164f});
 }
 
+TEST(ColorCorrection, TheGradeLeavesWithItsScene) {
+    const auto published = [] {
+        const ShaderValues::Value* value = Shader::Globals().Find("_colorCorrection");
+        return value ? std::vector<float>(value->array) : std::vector<float>();
+    };
+    const Matrix4 unit;
+    const std::vector<float> identity(unit.Data(), unit.Data() + 16);
+    const Ref<ColorCorrection> grade = Spawn<ColorCorrection>();
+    StepFrames();
+    EXPECT_NE(published(), identity);
+
+    DestroyNow(grade->GetObject());
+    EXPECT_EQ(published(), identity) << "the next scene would show the last one's grade";
+}
+
 TEST(OctSky, FoldsTheSphereIntoASquare) {
     const Ref<Engine::Mesh> mesh = OctSky::GenerateSkyOctahedronMesh();
     const Engine::MeshData& data = mesh->Data();
@@ -110,6 +132,34 @@ TEST(SphericalHarmonics, ProjectsAnEvenLightOntoTheConstantTerm) {
     for (int channel = 0; channel < 3; ++channel) {
         EXPECT_NEAR(harmonics(channel, 0), linear, 1e-3f);
         for (int index = 1; index < 4; ++index) EXPECT_NEAR(harmonics(channel, index), 0, 1e-4f);
+    }
+}
+
+TEST(SphericalHarmonics, TheLightOfAWallLeansTheFirstBandTowardIt) {
+    GlContext::StartOffscreen();
+    const ScopeExit stop{GlContext::Stop};
+    const Ref<Material> white = Material::Create(Shader::Find("Unlit/Color"));
+    white->SetColor("_Color", Color::White);
+    const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
+    for (const Vector3 side : {Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0},
+                               Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
+        const Ref<SceneObject> wall = SceneObject::Create("Wall");
+        wall->SetPosition(side * 3);
+        wall->SetLocalScale(Vector3{20, 20, 20} - side.Abs() * 19);
+        const Ref<MeshRenderer> renderer = wall->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Resources::Load<Mesh>("meshes/cube"));
+        renderer->SetMaterial(white);
+
+        probe->Button();
+        // The basis takes the direction with its sign turned: light from +x gives a negative x term.
+        const ShaderValues& globals = Shader::Globals();
+        const Vector3 lean{globals.GetVector("_L1X").x, globals.GetVector("_L1Y").x, globals.GetVector("_L1Z").x};
+        EXPECT_GT(globals.GetVector("_L0").x, 0.05f) << side.ToString();
+        EXPECT_LT(Vector3::Dot(lean, side), -0.05f) << side.ToString() << " " << lean.ToString();
+        const Vector3 across = (lean - side * Vector3::Dot(lean, side)).Abs();
+        EXPECT_GT(std::abs(Vector3::Dot(lean, side)), std::max({across.x, across.y, across.z}))
+            << side.ToString() << " " << lean.ToString();
+        DestroyNow(wall);
     }
 }
 

@@ -108,4 +108,21 @@ TEST(Quality, FogThatWasEnabledOnALowTierShowsOnAHigherOne) {
     EXPECT_EQ(Shader::Globals().GetFloat("_b"), 2);
 }
 
+TEST(Quality, AScenesFogLeavesWithIt) {
+    HeightFog::InitializeOnGameLoadMethod();
+    Quality::StartRestartQualitySystem();
+    Quality::ChangeQualityUnsafe(Quality::GetMaxQualityTier());
+    const Ref<HeightFog> arena = Spawn<HeightFog>();
+    arena->density = 0.5f;
+    const Ref<HeightFog> other = Spawn<HeightFog>();
+    other->density = 0.25f;
+    other->UpdateFog();
+
+    Engine::DestroyNow(other->GetObject());
+    EXPECT_EQ(Shader::Globals().GetFloat("_heightFogDensity"), 0.5f) << "the fog that stays takes over";
+    Engine::DestroyNow(arena->GetObject());
+    EXPECT_EQ(Shader::Globals().GetFloat("_heightFogDensity"), 0);
+    EXPECT_EQ(Shader::Globals().GetFloat("_fogClamp"), 0);
+}
+
 } // namespace

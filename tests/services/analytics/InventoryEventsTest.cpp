@@ -6,6 +6,7 @@
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/AnalyticsState.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/Purchasing.h"
 #include "support/OfflineMenu.h"
@@ -45,6 +46,17 @@ TEST_F(InventoryEvents, TheSnapshotListsWhatThePlayerOwns) {
     ASSERT_GT(owned, 0);
     EXPECT_EQ(std::ranges::count(snapshot["AllWeaponsLevel"].AsText(), '-'), owned - 1);
     EXPECT_THAT(snapshot["Loadouts"].AsText(), testing::StartsWith("-Loadout0-"));
+}
+
+TEST_F(InventoryEvents, TheMatchStartPutsOneDashMoreBeforeEachCharacter) {
+    const User::Loadouts& loadouts = App::PrivateUser()->GetLoadouts();
+    ASSERT_FALSE(loadouts.empty());
+    const std::string snapshot = Analytics::LoadoutsText(loadouts, ""), start = Analytics::LoadoutsText(loadouts, "-");
+    EXPECT_THAT(snapshot, testing::MatchesRegex("(-Loadout[0-9]+-[A-Za-z]+_[0-9]+(-[A-Za-z]+(_[0-9]+)?){4})+"));
+    std::string widened = snapshot;
+    for (size_t at = widened.find("-Loadout"); at != std::string::npos; at = widened.find("-Loadout", at + 1))
+        widened.insert(widened.find('-', at + 1), "-");
+    EXPECT_EQ(start, widened);
 }
 
 } // namespace
