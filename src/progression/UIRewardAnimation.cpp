@@ -1,5 +1,6 @@
 #include "progression/UIRewardAnimation.h"
 
+#include "app/App.h"
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
 #include "engine/math/Math.h"
@@ -230,7 +231,11 @@ Routine UIRewardAnimation::PlayCachedDelayed(bool delayed) {
     const ScopeExit done{[self = Ref(this)] {
         if (self) self->playingCachedAnimations = false;
     }};
-    if (delayed) co_await Seconds{CachedStartDelay};
+    if (delayed) {
+        // The menus appear when the change of scene that brought them is over, and not while the screen is black.
+        while (App::IsValid() && App::Instance()->ChangingScene()) co_await NextFrame{};
+        co_await Seconds{CachedStartDelay};
+    }
     auto& queue = CachedAnimationEvents();
     while (!queue.empty()) {
         const UIRewardAnimationEvent next = queue.front();

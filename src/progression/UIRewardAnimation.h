@@ -60,7 +60,8 @@ public:
                         Ref<Engine::SceneObject> target = nullptr);
     /// Queues it until the menu is shown, or until `PlayCachedAnimations`.
     static void CacheAnimation(UIRewardAnimationEvent animEvent);
-    /// `delayed` waits a second first. Nothing while the queue is being played or there is no instance.
+    /// `delayed` waits until the menus are on screen, and a second more. Nothing while the queue is being played or
+    /// there is no instance.
     static void PlayCachedAnimations(bool delayed);
     static int CachedAnimationCount() { return static_cast<int>(CachedAnimationEvents().size()); }
 

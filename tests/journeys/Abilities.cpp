@@ -189,6 +189,19 @@ uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop =
     return enemy;
 }
 
+/// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is. Gives
+/// whether she came within reach.
+bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
+    constexpr int MostSteps = 240;
+    Pilot pilot(game);
+    const Vector3 at = game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position;
+    bool reached = false;
+    for (int step = 0; step < MostSteps && !reached; ++step) reached = pilot.StepTowards(at, reach);
+    pilot.Move({});
+    pilot.LetGoOfAim();
+    return reached;
+}
+
 /// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives why no enemy was hurt
 /// to the caster's credit, or why the caster did not live to see its end; nothing when all went well.
 std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
@@ -196,11 +209,16 @@ std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase
     Deploy(game);
     AutoPlayWithoutSkills(game);
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
-    const uint32_t enemy = StandBeforeEnemy(game, 120, hero.reach);
+    // The bots keep their distance while they fight, so she walks the last metres to an enemy that an ultimate of a
+    // short reach needs; one she cannot reach, for what stands between, is left for another.
+    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
+    for (int approach = 1; hero.reach < Reach && !CloseIn(game, enemy, hero.reach) && approach < 3; ++approach)
+        enemy = StandBeforeEnemy(game, 120, Reach);
     const std::string where =
         fmt::format("she stood at {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
                     game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position.ToString());
     AimAtEnemy aim(game, enemy);
+    aim.Settle();
     StrikeWatch watch(game);
     game.Press(Key::X);
     game.WaitForValue(MyUltimate + "UsingUltimate", true, 5);
@@ -294,19 +312,6 @@ constexpr float ThrowDrop = 0.6f;
 /// Metres within which a throw flies true, and nothing stands in its way: from further a degree's error in the aim,
 /// or in the throw, misses, and a prop or a railing between the two takes it more often.
 constexpr float ThrowReach = 3;
-
-/// Walks up to an enemy who stands still, for a few seconds at most: what is in the way stops her where she is. Gives
-/// whether she came within reach.
-bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
-    constexpr int MostSteps = 240;
-    Pilot pilot(game);
-    const Vector3 at = game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position;
-    bool reached = false;
-    for (int step = 0; step < MostSteps && !reached; ++step) reached = pilot.StepTowards(at, reach);
-    pilot.Move({});
-    pilot.LetGoOfAim();
-    return reached;
-}
 
 /// Uses the consumable beside an enemy.
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {

@@ -255,9 +255,13 @@ TEST(Journey, Chat) {
     ana.WaitUntil("ana is in her language's room", inLanguageRoom(ana));
     ana.Click("/ClanTab/Off");
     ana.WaitFor("Join a clan to talk with its members here.");
-    // A new login drops the chat connection, which is made afresh while the clan tab is shown.
+    // A new login drops the chat connection, which is made afresh while the clan tab is shown. It can be made again
+    // before a look finds it dropped, so the connections are counted.
+    constexpr std::string_view Connected = "Connected to the mqtt broker!";
+    const int connections = ana.TimesLogged(Connected);
     backend.Admin("grant " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(0), ' ').at(0) + " soft 1");
-    ana.WaitForValue("ChatController.IsConnected", false, ConnectDeadline);
+    ana.WaitUntil(
+        "ana's chat has connected afresh", [&] { return ana.TimesLogged(Connected) > connections; }, ConnectDeadline);
     ana.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
     ana.Click("/ChatTab/Off");
     ana.WaitUntil("ana is back in her language's room", inLanguageRoom(ana));

@@ -130,16 +130,15 @@ TEST(Journey, ChestsFromAWin) {
     winner.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     winner.WaitUntilGone("Connecting");
 
-    // The crate flies into the first slot, and the trophies and coins to their counters.
+    // The crate flies into the first slot while the trophies and then the coins fly to their counters. Each flight
+    // lasts a moment, so each is awaited as it begins.
     winner.WaitForValue("/Slot0:BoxSlot.Look", "Arriving", 10);
-    winner.Play(1.3);
-    winner.Screenshot("win-crate-landing");
     const auto flying = [&](int reward) {
         return winner.Read("UIRewardAnimation.rewards").At(static_cast<size_t>(reward))["animating"].AsBool();
     };
     winner.WaitUntil("the trophies' flight", [&] { return flying(3); }, 10);
     winner.Play(0.3);
-    winner.Screenshot("win-trophies-flying");
+    winner.Screenshot("win-crate-landing-trophies-flying");
     winner.WaitUntil("the coins' flight", [&] { return flying(2); }, 10);
     winner.Play(0.3);
     winner.Screenshot("win-coins-flying");

@@ -1,6 +1,7 @@
 #include "app/AppStateManager.h"
 #include "base/Json.h"
 #include "data/ContentKey.h"
+#include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/PlayerServices.h"
@@ -127,6 +128,28 @@ TEST_F(ProgressionScreens, ARewardOfNothingFliesNothing) {
     EXPECT_TRUE(StepUntil([&] { return !flights->IsAnimating(3); }, 3));
 }
 
+TEST_F(ProgressionScreens, TheRewardsOfAMatchFlyOnlyOnceTheMenusAreOnScreen) {
+    constexpr int Trophies = 3;
+    UIRewardAnimation::CacheAnimation({Trophies, 5});
+    App::SetExtraLoading(true); // holds the menu's scene change open, as a slow load does
+    App::LoadMenu();
+    const auto flying = [] {
+        const Ref<UIRewardAnimation> flights = Scenes::FindComponent<UIRewardAnimation>();
+        return flights && flights->IsAnimating(Trophies);
+    };
+    ASSERT_TRUE(
+        StepUntil([] { return App::Instance()->ChangingScene() && Scenes::FindComponent<UIRewardAnimation>(); }));
+    StepSeconds(2);
+    EXPECT_FALSE(flying());
+    EXPECT_EQ(UIRewardAnimation::CachedAnimationCount(), 1);
+
+    App::SetExtraLoading(false);
+    ASSERT_TRUE(StepUntil([] { return !App::Instance()->ChangingScene(); }));
+    StepSeconds(0.8);
+    EXPECT_FALSE(flying());
+    EXPECT_TRUE(StepUntil(flying, 1));
+}
+
 TEST_F(ProgressionScreens, ASeasonChestIsThatOfThePeakLeagueWhenTheTrophiesFellBelowTheThreshold) {
     auto season = std::make_shared<HandlerResponses::SeasonReset>();
     season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{DateTime::MinValue(), 2300};
@@ -160,6 +183,30 @@ TEST_F(ProgressionScreens, ALevelBeyondTheRankTablePlaysNoRankUp) {
     StepFrames(5);
     EXPECT_EQ(State(), AppState::LevelRoad);
     for (const Ref<LevelItemOnRoad>& node : Scenes::FindComponents<LevelItemOnRoad>()) EXPECT_FALSE(node->LevelledUp());
+}
+
+TEST_F(ProgressionScreens, ARankUpWaitsForTheLeagueUpThatHomeOpensOnItsReturn) {
+    // A won match raised both; the rank-up's delay ran out before home was back.
+    App::GetAppStateManager()->GoToState(AppState::Store);
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::Store; }));
+    App::PrivateUser()->SetLeague(1);
+    App::PrivateUser()->SetPendingLeagueUpDisplay(true);
+    App::PrivateUser()->SetRank(1);
+    App::GetEventHub()->RankChanged.Raise(1, nullptr);
+    StepSeconds(1.5);
+    EXPECT_EQ(State(), AppState::Store);
+
+    App::GetAppStateManager()->GoToState(AppState::Home);
+    std::vector<AppState> seen;
+    ASSERT_TRUE(StepUntil([&] {
+        if (seen.empty() || seen.back() != State()) seen.push_back(State());
+        return State() == AppState::League;
+    }));
+    EXPECT_EQ(seen, (std::vector<AppState>{AppState::Home, AppState::League}));
+
+    App::GetAppStateManager()->GoToState(AppState::Home);
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::LevelRoad; }));
+    EXPECT_TRUE(Scenes::FindComponent<LevelRoadScreen>()->LevelUpShown());
 }
 
 TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {

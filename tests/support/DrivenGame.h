@@ -112,6 +112,8 @@ public:
     int Count(std::string_view target) { return static_cast<int>(FindAll(target).size()); }
     /// Whether its log has this text, from this run or an earlier one.
     bool Logged(std::string_view text) const;
+    /// How many lines of its log, from this run and earlier ones, have this text.
+    int TimesLogged(std::string_view text) const;
 
     /// A described field or property. "Health.Current" is of the first `Health` component anywhere;
     /// "/Hud/Ammo:Label.Text" starts from a target. More names lead on through references, records and lists.

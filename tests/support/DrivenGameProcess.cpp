@@ -175,6 +175,11 @@ bool DrivenGame::Logged(std::string_view text) const {
     return Text::Contains(Files::Read(_logFile), text);
 }
 
+int DrivenGame::TimesLogged(std::string_view text) const {
+    return static_cast<int>(std::ranges::count_if(Text::Split(Files::Read(_logFile), '\n'),
+                                                  [&](const std::string& line) { return Text::Contains(line, text); }));
+}
+
 std::string DrivenGame::LogTail() const {
     const std::vector<std::string> lines = Text::Split(Files::TryRead(_logFile).value_or(""), '\n');
     const auto tail = std::span(lines).last(std::min(lines.size(), LogTailLines));

@@ -219,8 +219,14 @@ void RankUpController::Setup(int, Ref<GameRewardData> reward) {
 
 Routine RankUpController::DelayedSetup(Ref<GameRewardData> reward) {
     co_await Seconds{_delay};
-    // A win can raise the league too, and its road comes first: the rank's road waits until home is back.
-    while (App::GetAppStateManager()->CurrentState() != Constants::AppState::Home) co_await NextFrame{};
+    // A win can raise the league too, and its road comes first: the rank's road waits until home is back and has
+    // opened the promotion, which it does a moment after it shows.
+    const auto homeIsFree = [] {
+        const auto user = App::PrivateUser();
+        return App::GetAppStateManager()->CurrentState() == Constants::AppState::Home &&
+               !(user && user->PendingLeagueUpDisplay());
+    };
+    while (!homeIsFree()) co_await NextFrame{};
     Log::Debug("DelayedSetup");
     App::GetAppStateManager()->GoToState(
         Constants::AppState::LevelRoad,

@@ -61,13 +61,17 @@ struct ChatController::Shared {
         const std::scoped_lock held(lock);
         if (client && client->IsConnected()) {
             Log::Info("Subscribing to {}", topic);
-            // Held across the call, so that a quick acknowledgement finds the id.
-            const int id = client->Subscribe(topic, ChatMqtt::QoS::BestEfforts);
-            TopicMessageIds[id] = topic;
-            OnSubscribedToTopic[topic] = std::move(onSubscribe);
-        } else {
-            SubscribeTopicsWhenConnected.emplace_back(topic, std::move(onSubscribe));
+            try {
+                // Held across the call, so that a quick acknowledgement finds the id.
+                const int id = client->Subscribe(topic, ChatMqtt::QoS::BestEfforts);
+                TopicMessageIds[id] = topic;
+                OnSubscribedToTopic[topic] = std::move(onSubscribe);
+                return;
+            } catch (const ChatMqtt::MqttNotConnectedException&) {
+                // The link went down since the look; the reconnection that follows subscribes afresh.
+            }
         }
+        SubscribeTopicsWhenConnected.emplace_back(topic, std::move(onSubscribe));
     }
 
     void Queue(Action action) {
@@ -280,7 +284,11 @@ void ChatController::RegisterSubscription(const std::string& topic, Action onSub
 void ChatController::UnsubscribeFromTopic(const std::string& topic) {
     const std::scoped_lock held(_shared->lock);
     if (!_shared->client || !_shared->client->IsConnected() || topic.empty() || !IsSubscribed(topic)) return;
-    _shared->client->Unsubscribe({topic});
+    try {
+        _shared->client->Unsubscribe({topic});
+    } catch (const ChatMqtt::MqttNotConnectedException&) {
+        // The link went down since the look, and its subscriptions with it.
+    }
     _shared->IsSubscribedToTopic[topic] = false;
     Log::Info("unsubscribed from topic {}", topic);
     if (const auto action = _onChatUnsubscribedActions.find(topic); action != _onChatUnsubscribedActions.end())
@@ -312,7 +320,11 @@ void ChatController::PublishSomething(const std::string& topic, const Chat::Chat
     if (!_shared->client || !_shared->client->IsConnected() || topic.empty()) return;
     const std::string json = Chat::CreateMessageJson(message, UniqueId::Generate(), App::UtcNow()).ToString();
     Log::Info("Publish: topic={} json={}", topic, json);
-    _shared->client->Publish(topic, json, ChatMqtt::QoS::BestEfforts, false);
+    try {
+        _shared->client->Publish(topic, json, ChatMqtt::QoS::BestEfforts, false);
+    } catch (const ChatMqtt::MqttNotConnectedException& lost) {
+        Log::Warning("Chat message not sent: {}", lost.what());
+    }
 }
 
 Routine ChatController::GetChatHistoryInternal(std::string topic, Action onFinish) {
