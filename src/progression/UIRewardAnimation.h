@@ -64,6 +64,8 @@ public:
     /// there is no instance.
     static void PlayCachedAnimations(bool delayed);
     static int CachedAnimationCount() { return static_cast<int>(CachedAnimationEvents().size()); }
+    /// Drops the flights still waiting for the menu; the queue outlives scenes, so a fresh start begins with this.
+    static void ForgetCachedAnimations() { CachedAnimationEvents().clear(); }
 
     std::vector<Reward>& rewards() { return _rewards; }
     bool IsAnimating(int rewardIndex) const;

@@ -130,6 +130,7 @@ TEST_F(ProgressionScreens, ARewardOfNothingFliesNothing) {
 
 TEST_F(ProgressionScreens, TheRewardsOfAMatchFlyOnlyOnceTheMenusAreOnScreen) {
     constexpr int Trophies = 3;
+    UIRewardAnimation::ForgetCachedAnimations(); // what earlier tests left queued
     UIRewardAnimation::CacheAnimation({Trophies, 5});
     App::SetExtraLoading(true); // holds the menu's scene change open, as a slow load does
     App::LoadMenu();
