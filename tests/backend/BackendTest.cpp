@@ -120,6 +120,88 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
                 testing::ThrowsMessage<Backend::Refusal>("The token is unknown"));
 }
 
+// A route that the client knows and the back end does not would fail only when a player first reaches that screen.
+TEST(Backend, ServesEveryRouteThatTheClientSends) {
+    TestBackend backend;
+    const auto player = backend.LogIn();
+    for (const char* route : {
+             Routes::GetPublicProfileRoute,
+             Routes::UpdateNameRoute,
+             Routes::FinishTutorialStepRoute,
+             Routes::CurrentMatchRoute,
+             Routes::OpenSeasonResetChestRoute,
+             Routes::FindMatchRoute,
+             Routes::FindCasualMatchRoute,
+             Routes::SendMatchEnded,
+             Routes::CreateSquadRoute,
+             Routes::JoinSquadRoute,
+             Routes::LeaveSquadRoute,
+             Routes::GetClanSquadsRoute,
+             Routes::SetSquadMemberReadyRoute,
+             Routes::ChangeSquadGameModeRoute,
+             Routes::FindSquadMatchRoute,
+             Routes::FindCasualSquadMatchRoute,
+             Routes::BuyPackRoute,
+             Routes::BuyOfferRoute,
+             Routes::DismissOneTimeOfferRoute,
+             Routes::GetOffersRoute,
+             Routes::ViewOffersRoute,
+             Routes::ViewAllPrimaryAndSecondaryOffersRoute,
+             Routes::BuyWeaponUpgradeRoute,
+             Routes::BuyCharacterUpgradeRoute,
+             Routes::BuyConsumableUpgradeRoute,
+             Routes::EquipWeaponRoute,
+             Routes::AutoequipLoadoutRoute,
+             Routes::OptimizeLoadoutRoute,
+             Routes::EquipItemLoadoutRoute,
+             Routes::EquipSkinOnItemRoute,
+             Routes::VisualizeItemRoute,
+             Routes::GetMetagameHashRoute,
+             Routes::StartUnlockingChestSlotRoute,
+             Routes::UnlockChestSlotRoute,
+             Routes::OpenChestSlotRoute,
+             Routes::OpenClanChestRoute,
+             Routes::OpenQuestChestRoute,
+             Routes::OpenPendingChestRoute,
+             Routes::OpenDailyChestRoute,
+             Routes::OpenFreeChestRoute,
+             Routes::ApplyAdsReduceTimeRoute,
+             Routes::AdsRewardRoute,
+             Routes::DeliverPurchaseRoute,
+             Routes::GetQuestsRoute,
+             Routes::ClaimQuestRoute,
+             Routes::SkipQuestRoute,
+             Routes::GetTopGlobalRoute,
+             Routes::GetTopLocallRoute,
+             Routes::GetTopClansGlobalRoute,
+             Routes::GetTopClansLocalRoute,
+             Routes::GetTopPlayersLastSeasonRoute,
+             Routes::LinkFacebookAccountRoute,
+             Routes::LinkGameCenterAccountRoute,
+             Routes::LinkGooglePlayAccountRoute,
+             Routes::GetPlayerWithFacebookIDRoute,
+             Routes::GetPlayerWithGameCenterIDRoute,
+             Routes::GetPlayerWithGooglePlayIDRoute,
+             Routes::ReportAbuseRoute,
+             Routes::GetClanRoute,
+             Routes::CreateClanRoute,
+             Routes::UpdateClanRoute,
+             Routes::ApplyForMembershipRoute,
+             Routes::LeaveClanRoute,
+             Routes::PromoteDemoteRoute,
+             Routes::DeleteMembershipRoute,
+             Routes::InviteToClanRoute,
+             Routes::ApproveDenyMembershipInvitationRoute,
+             Routes::SearchClansRoute,
+             Routes::GetRecommendedClansRoute,
+             Routes::MessageClanRoute,
+             Routes::GetMemberOnlineRoute,
+             Routes::AuthorizeChatRoute,
+         }) {
+        EXPECT_NE(player->ErrorOf(route), "QLT-404") << route;
+    }
+}
+
 TEST(Backend, ABrokenFrameClosesOnlyItsOwnConnection) {
     TestBackend backend;
     const auto bystander = backend.LogIn();

@@ -183,6 +183,35 @@ TEST(SerializeModel, ArraysResizeInTheModelAndRemoveFromTheMember) {
     EXPECT_EQ(sample.leaves[2].text, "leaf");
 }
 
+TEST(SerializeModel, CopyingValuesFromAnotherModelShowsWhatTheMembersNowHold) {
+    Sample from, to;
+    from.whole = 7;
+    from.empty = std::make_shared<Leaf>(Leaf{8, "eight"});
+    from.leaves.push_back(Leaf{9, "nine"});
+    SerializeObject source(TypeOf<Sample>(), &from, {});
+    SerializeObject model(TypeOf<Sample>(), &to, {});
+    model.SetValues(&source);
+    EXPECT_EQ(to.whole, 7);
+    EXPECT_EQ(to.empty, from.empty);
+    EXPECT_EQ(ValueOf(*ValueOf(model, "empty").objectValue, "number").intValue, 8);
+    EXPECT_EQ(ValueOf(model, "leaves").arrayValue->objectValues.size(), 3u);
+}
+
+TEST(SerializeModel, ANumberThatDoesNotFitItsMemberIsReadAsNothing) {
+    Sample sample;
+    sample.maybeWhole = 3;
+    SerializeObject model(TypeOf<Sample>(), &sample, {});
+    const std::tuple<const char*, Json, const char*> cases[] = {{"whole", Json(12), "12"},
+                                                                {"small", Json(100000), "0"},
+                                                                {"byte", Json(-1), "0"},
+                                                                {"maybeWhole", Json("three"), "null"}};
+    for (const auto& [name, given, member] : cases) {
+        auto& value = const_cast<SerializeValue&>(ValueOf(model, name));
+        value.SetValueNative(given);
+        EXPECT_EQ(value.MemberText(), member) << name;
+    }
+}
+
 // ---- Viewers, in a pass of the immediate-mode interface ----
 
 struct Pass final : Engine::GuiComponent {
@@ -226,6 +255,21 @@ TEST(Viewers, EachRowShowsItsOwnValue) {
         for (const Row& row : rows) dynamic_cast<IEngineGUI&>(*row.viewer).OnGUI();
     });
     EXPECT_THAT(texts, testing::IsSupersetOf({"true", "false", "00:00:00.5000000", "True", "null"}));
+}
+
+TEST(Viewers, ARowFollowsAChangeMadeElsewhereAndNeverUndoesIt) {
+    Sample sample;
+    SerializeObject model(TypeOf<Sample>(), &sample, {});
+    auto& whole = const_cast<SerializeValue&>(ValueOf(model, "whole"));
+    IntViewer viewer;
+    viewer.Initialize(&whole, nullptr);
+    Shown([&] { viewer.OnGUI(); });
+
+    sample.whole = 5;
+    whole.UpdateValue(eSerializeUpdateType::ReferenceToSerialize);
+    EXPECT_THAT(Shown([&] { viewer.OnGUI(); }), testing::Contains("5"));
+    EXPECT_EQ(whole.intValue, 5);
+    EXPECT_EQ(sample.whole, 5);
 }
 
 struct Numbers {

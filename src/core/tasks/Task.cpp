@@ -23,7 +23,7 @@ std::string Task::ErrorMessage() const {
 }
 
 void Task::Rethrow() const {
-    if (_thrown) std::rethrow_exception(_exception);
+    if (_exceptionDispatchInfo) _exceptionDispatchInfo->Throw();
 }
 
 void Task::Cancel() {
@@ -49,9 +49,8 @@ void Task::Finish(bool ranToCompletion) {
 
 void Task::Throw(std::exception_ptr exception) {
     if (_finished) return;
-    if (!exception) throw Error(ErrorKind::Argument, "Value cannot be null: source");
+    _exceptionDispatchInfo = ExceptionDispatchInfo::Capture(exception);
     _exception = std::move(exception);
-    _thrown = true;
     _mustBeObserved = ShouldObserveException(_exception);
     Finish(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Error.h"
 #include "base/Ref.h"
+#include "core/tasks/ExceptionDispatchInfo.h"
 
 #include <functional>
 #include <memory>
@@ -83,9 +84,10 @@ private:
 
     std::vector<Continuation> _onFinished;
     std::exception_ptr _exception;
+    /// Made by `Throw`, so that `Rethrow` raises that failure and not the cancellation of a plain `Cancel`.
+    std::optional<ExceptionDispatchInfo> _exceptionDispatchInfo;
     bool _finished = false;
     bool _disposed = false;
-    bool _thrown = false;
     bool _mustBeObserved = false;
     mutable bool _exceptionObserved = false;
 };

@@ -12,6 +12,11 @@ struct OfferProfile {
 
     Offers mainOffers, secondaryOffers, oneTimeOffers, recurringOffers;
 
+    void AddMainOffer(std::shared_ptr<OfferItem> offer) { mainOffers.push_back(std::move(offer)); }
+    void AddSecondaryOffer(std::shared_ptr<OfferItem> offer) { secondaryOffers.push_back(std::move(offer)); }
+    void AddOneTimeOffer(std::shared_ptr<OfferItem> offer) { oneTimeOffers.push_back(std::move(offer)); }
+    void AddRecurringOffer(std::shared_ptr<OfferItem> offer) { recurringOffers.push_back(std::move(offer)); }
+
     /// Moves the chests of all but the recurring offers to this league.
     void UpdateLeague(int league) const;
 };

@@ -55,6 +55,12 @@ ViewerPointer Make(const ViewerAttribute& attribute) {
     return factory->second();
 }
 
+/// The text that each row was last given, by key.
+std::map<int, std::string>& GivenTexts() {
+    static std::map<int, std::string> texts;
+    return texts;
+}
+
 template <class Viewer> ViewerPointer Make() {
     return std::make_shared<Viewer>();
 }
@@ -93,14 +99,19 @@ void DefaultViewer::Initialize(SerializeValue* value, IValueViewer*) {
 }
 
 std::string DefaultViewer::StringField(float indent, std::string_view label, const std::string& text, int id, bool) {
-    std::string& shown = mSTRCache.try_emplace(id, text).first->second;
+    std::string& kept = mSTRCache.try_emplace(id, text).first->second;
+    // The row can be edited, so it follows its value: what the player typed stays only until the value moves on.
+    if (std::string& given = GivenTexts().try_emplace(id, text).first->second; given != text) {
+        given = text;
+        kept = text;
+    }
     Engine::Gui::BeginRow();
     if (indent > 0) Engine::Gui::Space(indent);
     Engine::Gui::Label(label, {.maxWidth = LabelWidth});
     Engine::Gui::NameNextControl(std::to_string(id));
-    shown = Engine::Gui::TextField(shown);
+    kept = Engine::Gui::TextField(kept);
     Engine::Gui::EndRow();
-    return shown;
+    return kept;
 }
 
 int DefaultViewer::IntField(float indent, std::string_view label, int value, int id) {

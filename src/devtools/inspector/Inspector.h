@@ -71,8 +71,8 @@ public:
     /// Distinct for distinct live viewers; the key, with small offsets, of this viewer's rows and foldouts.
     int HashCode() const { return _hashCode; }
 
-    /// One labelled row. The first text seen for a key is kept for it, and edits to the row are kept there too;
-    /// the text that the row holds is returned.
+    /// One labelled row, which rows of the same key share. It shows `text` and gives it back, unless the player
+    /// has typed into the row since `text` last changed: then it shows and gives back what was typed.
     static std::string StringField(float indent, std::string_view label, const std::string& text, int id,
                                    bool isValue = false);
     /// A number in a row. It gives back `value` unless the row has been edited to another number.

@@ -129,6 +129,8 @@ void SerializeObject::SetValues(SerializeObject* other) {
     for (size_t index = 0; index < count; ++index) {
         SerializeValue& mine = *_serializeValues[index];
         if (void* source = other->_serializeValues[index]->MemberAddress()) mine.MemberSetValue(source);
+        // A member that now holds another object is followed, so that the model shows what it holds.
+        mine.Repoint();
         mine.UpdateValue(eSerializeUpdateType::ReferenceToSerialize);
     }
 }
@@ -419,12 +421,18 @@ void SerializeValue::WriteScalar() {
 }
 
 void SerializeValue::SetValueNative(const Json& value) {
+    // A value that is no number of the member's kind is logged and read as 0; the optional int is left empty.
     const auto integer = [&](auto& cache) {
+        using Number = std::remove_reference_t<decltype(cache)>;
         try {
-            cache = static_cast<std::remove_reference_t<decltype(cache)>>(value.AsInt64());
+            const int64_t number = value.AsInt64();
+            if (!std::in_range<Number>(number)) throw Error(ErrorKind::Overflow, "the number is out of range");
+            cache = static_cast<Number>(number);
+            return true;
         } catch (const Error& error) {
             Log::Warning("{}: {}", fieldName, error.what());
             cache = 0;
+            return false;
         }
     };
     switch (type) {
@@ -433,13 +441,10 @@ void SerializeValue::SetValueNative(const Json& value) {
     case Datatype::INT64: integer(int64Value); break;
     case Datatype::BYTE: integer(byteValue); break;
     case Datatype::NULLABLE_INT:
-        if (value.IsNull()) {
-            nullableIntValue.reset();
-        } else {
-            int32_t number = 0;
-            integer(number);
+        if (int32_t number = 0; !value.IsNull() && integer(number))
             nullableIntValue = number;
-        }
+        else
+            nullableIntValue.reset();
         break;
     case Datatype::FLOAT: floatValue = value.AsFloat(); break;
     case Datatype::NULLABLE_FLOAT:

@@ -11,7 +11,6 @@ namespace HandlerResponses {
 namespace {
 
 using Entry = GetOffersResponse::OfferResponse;
-using Offers = User::OfferProfile::Offers;
 using OfferType = OfferItem::OfferType;
 
 Ref<StorePackData> PackOf(const Entry& entry) {
@@ -48,15 +47,14 @@ std::vector<Entry> OfKnownPacks(std::vector<Entry> entries) {
     return entries;
 }
 
-Offers CreateSecondaryOffers(const std::vector<Entry>& entries) {
-    Offers offers;
+/// Exactly five, real ones first, then placeholders.
+void AddSecondaryOffers(const std::vector<Entry>& entries, User::OfferProfile& profile) {
     for (int index = 0; index < GetOffersResponse::SecondaryOfferCount; ++index) {
-        offers.push_back(index < std::ssize(entries)
-                             ? CreateOffer(OfferType::Secondary, entries[index], index)
-                             : std::make_shared<OfferItem>(OfferType::Secondary, UniqueId::Empty, nullptr,
-                                                           Purchasing::BuyableInfo(), nullptr, index));
+        profile.AddSecondaryOffer(index < std::ssize(entries)
+                                      ? CreateOffer(OfferType::Secondary, entries[index], index)
+                                      : std::make_shared<OfferItem>(OfferType::Secondary, UniqueId::Empty, nullptr,
+                                                                    Purchasing::BuyableInfo(), nullptr, index));
     }
-    return offers;
 }
 
 } // namespace
@@ -73,17 +71,16 @@ std::shared_ptr<User::OfferProfile> GetOffersResponse::CreateOfferProfile() cons
 void GetOffersResponse::DeserializeOfferProfile(User::OfferProfile* profile) const {
     if (!profile) return;
     const StoreInfo::OffersInfo& rules = GameCatalog::Get().GetStoreData().Info().offers;
-    for (const Entry& entry : OfKnownPacks(primary))
-        profile->mainOffers.push_back(CreateOffer(OfferType::Primary, entry));
-    if (secondary) profile->secondaryOffers = CreateSecondaryOffers(OfKnownPacks(*secondary));
+    for (const Entry& entry : OfKnownPacks(primary)) profile->AddMainOffer(CreateOffer(OfferType::Primary, entry));
+    if (secondary) AddSecondaryOffers(OfKnownPacks(*secondary), *profile);
     for (const Entry& entry : OfKnownPacks(oneTime)) {
         if (const auto trigger = TriggerOf(entry, rules.oneTime.triggers)) {
-            profile->oneTimeOffers.push_back(CreateOffer(OfferType::OneTime, entry, 0, trigger));
+            profile->AddOneTimeOffer(CreateOffer(OfferType::OneTime, entry, 0, trigger));
         }
     }
     for (const Entry& entry : OfKnownPacks(recurring)) {
         if (const auto trigger = TriggerOf(entry, rules.recurring.triggers)) {
-            profile->recurringOffers.push_back(CreateOffer(OfferType::Recurring, entry, 0, {}, trigger));
+            profile->AddRecurringOffer(CreateOffer(OfferType::Recurring, entry, 0, {}, trigger));
         }
     }
 }

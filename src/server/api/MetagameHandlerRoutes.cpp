@@ -53,8 +53,13 @@ Reader<Account::AccountLinkData> ReadLinkedAccount() {
         [](const Json& answer) { return FromJson<std::shared_ptr<Account::AccountLinkData>>(answer.At("response")); };
 }
 
-Reader<Clan::ClanProfile> ReadClan() {
-    return [](const Json& answer) { return FromJson<std::shared_ptr<Clan::ClanProfile>>(answer.At("clan")); };
+/// `logged`: the clan, as the server now has it, goes to the log.
+Reader<Clan::ClanProfile> ReadClan(bool logged = false) {
+    return [logged](const Json& answer) {
+        const Json& clan = answer.At("clan");
+        if (logged) Log::Debug("{}", clan.ToString());
+        return FromJson<std::shared_ptr<Clan::ClanProfile>>(clan);
+    };
 }
 
 /// For the callbacks that are also told which chest was opened.
@@ -369,7 +374,7 @@ Answer<Clan::ClanProfile> Client::CreateClan(const Clan::ClanProfile& clanProfil
 Answer<Clan::ClanProfile> Client::UpdateClan(const Clan::ClanProfile& clanProfile) {
     const Json body = ClanBody(clanProfile);
     Log::Debug("{}", body.ToString());
-    return CreateRequest(UpdateClanRoute, body, Logged(ReadClan()), Hook());
+    return CreateRequest(UpdateClanRoute, body, ReadClan(true), Hook());
 }
 
 Answer<ApplyMembership> Client::JoinClan(UniqueId clanId) {
