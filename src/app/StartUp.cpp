@@ -51,7 +51,7 @@ void AfterFirstScene() {
     // Core services
 
     // Platform services
-    Vexlo::Modules::Analytics::Initialize();
+    Vexlo::Modules::Analytics::InitializeOnLoadMethod();
     Vexlo::Modules::RemoteConfig::Initialize();
     Vexlo::Modules::GDPRHelper::Initialize();
     Vexlo::Modules::Notifications::Initialize();

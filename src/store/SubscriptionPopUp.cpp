@@ -12,6 +12,7 @@
 #include "engine/ui/Tweener.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "services/analytics/Analytics.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
@@ -112,12 +113,12 @@ Routine SubscriptionPopUp::Subscribe() {
     Analytics::SubscriptionClicked(_analyticsCameFrom, _selectedIndex, timesShown);
     Current = subscriptionPeriods.at(_selectedIndex).storePackData;
     rewardIndex = Current->UIRewardAnimationIndex();
-    StoreScreens::SetCurrencyContexts(AnalyticsKind, Current->Name());
+    Analytics::SetupCurrencyVars(AnalyticsKind, Current->Name());
     const bool hasChests = HasChests();
     // A chest's opening clears the contexts; without one on its way, they are cleared here.
     bool chestWillOpen = false;
     const ScopeExit clear{[&chestWillOpen] {
-        if (!chestWillOpen) StoreScreens::ClearCurrencyContexts();
+        if (!chestWillOpen) Analytics::ClearCurrencyVars();
     }};
 
     if (App::GetStore()->CanBuy(*Current, Currency::Iap) != OrderError::None) {
@@ -167,7 +168,7 @@ void SubscriptionPopUp::ChestAdded(std::shared_ptr<PendingChest> pending) {
     if (!Current || !StoreScreens::HoldsChest(Current->Info().reward, pending->ItemId())) return;
     StopListening();
     const auto chest = StoreScreens::MakeChest(pending->ItemId());
-    if (!chest) return StoreScreens::ClearCurrencyContexts();
+    if (!chest) return Analytics::ClearCurrencyVars();
     chest->pending = pending;
     chest->openRoutine = [name = Current->Name()](std::shared_ptr<ChestDataItem> item) {
         return StoreScreens::OpenPendingChest(std::move(item), ChestAnalyticsKind, name);

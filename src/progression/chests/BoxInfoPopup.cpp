@@ -71,14 +71,9 @@ User::ChestInventory& Chests() {
 Routine OpenAccumulated(std::shared_ptr<ChestDataItem> chest,
                         User::ChestInventory::OpeningTask (User::ChestInventory::*open)()) {
     if (!chest || Chests().IsOpeningChest()) co_return;
-    Analytics::SetupCurrencyVar("OpenChest", "");
-    Analytics::SetupCurrencyItemVar("OpenChest", "");
+    const Analytics::CurrencyScope contexts("OpenChest");
     chest->isOpening = true;
-    const ScopeExit clear{[chest] {
-        chest->isOpening = false;
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
+    const ScopeExit clear{[chest] { chest->isOpening = false; }};
     const auto task = (Chests().*open)();
     co_await task;
     if (task->IsFaulted() || task->IsCancelled() || !task->Result()) co_return;

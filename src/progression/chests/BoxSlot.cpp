@@ -61,16 +61,6 @@ void ShowCurrencyPopup(int missing) {
         popup->Setup(StorePackData::PackCategory::Hard, missing);
 }
 
-void SetupContexts() {
-    Analytics::SetupCurrencyVar("OpenChest", "");
-    Analytics::SetupCurrencyItemVar("OpenChest", "");
-}
-
-void ClearContexts() {
-    Analytics::ClearCurrencyVar();
-    Analytics::ClearCurrencyItemVar();
-}
-
 std::string FreeOr(int cost, const Ref<LocalizationKey>& free) {
     return cost < 1 ? Text::ToUpper(free->GetLocalized()) : ToText(cost);
 }
@@ -328,12 +318,9 @@ void BoxSlot::OpenChest() {
 }
 
 Routine BoxSlot::OpenChestRoutine(Chest chest) {
-    SetupContexts();
+    const Analytics::CurrencyScope contexts("OpenChest");
     chest->isOpening = true;
-    const ScopeExit clear{[chest] {
-        chest->isOpening = false;
-        ClearContexts();
-    }};
+    const ScopeExit clear{[chest] { chest->isOpening = false; }};
     const auto task = Chests().OpenChestSlot(_slotIndex);
     co_await task;
     if (task->IsFaulted() || task->IsCancelled() || !task->Result()) co_return;
@@ -366,12 +353,9 @@ void BoxSlot::UnlockChestNow() {
 }
 
 Routine BoxSlot::UnlockNowRoutine(Chest chest) {
-    SetupContexts();
+    const Analytics::CurrencyScope contexts("OpenChest");
     chest->isOpening = true;
-    const ScopeExit clear{[chest] {
-        chest->isOpening = false;
-        ClearContexts();
-    }};
+    const ScopeExit clear{[chest] { chest->isOpening = false; }};
     const int cost = chest->UnlockNowCost();
     const auto task = Chests().UnlockChestSlot(_slotIndex, cost);
     co_await task;

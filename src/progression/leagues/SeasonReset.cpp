@@ -267,8 +267,7 @@ Routine SeasonResetPopUp::OpenSeasonResetChestTask() {
         Back();
         co_return;
     }
-    Analytics::SetupCurrencyVar("OpenChest", "");
-    Analytics::SetupCurrencyItemVar("OpenChest", "");
+    Analytics::SetupCurrencyVars("OpenChest");
     std::shared_ptr<ChestDataItem> chest;
     if (_seasonFinishLeagueData)
         if (const Ref<ChestData> data =
@@ -279,8 +278,7 @@ Routine SeasonResetPopUp::OpenSeasonResetChestTask() {
     if (chest) Analytics::OpenChest(*chest, *answer.reward);
     user->SetSeasonReset(answer.seasonReset);
     user->ApplyRewards(answer.reward->Rewards());
-    Analytics::ClearCurrencyVar();
-    Analytics::ClearCurrencyItemVar();
+    Analytics::ClearCurrencyVars();
     Back();
     App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
                                          std::make_shared<ChestStateParameter>(answer.reward, chest));

@@ -50,15 +50,7 @@ Ref<MetagameHandlerClient> Client() {
     return App::MetagameClient();
 }
 
-/// Sets the currency contexts for a quest flow and clears them when it ends, however it ends.
-ScopeExit<std::function<void()>> QuestContexts() {
-    Analytics::SetupCurrencyVar("Quest", "");
-    Analytics::SetupCurrencyItemVar("Quest", "");
-    return ScopeExit<std::function<void()>>{[] {
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
-}
+constexpr const char* QuestKind = "Quest";
 
 template <class T> bool Failed(const std::shared_ptr<Framework::TaskOf<std::shared_ptr<T>>>& task) {
     return task->IsFaulted() || task->IsCancelled() || !task->Result();
@@ -291,7 +283,7 @@ void QuestsManager::ClaimQuestProcess(UniqueId questId, int questIndex, Ref<Scen
 
 Routine QuestsManager::ClaimQuestRoutine(UniqueId questId, int questIndex, Ref<SceneObject> originTransform,
                                          Ref<SceneObject> targetTransform) {
-    const auto contexts = QuestContexts();
+    const Analytics::CurrencyScope contexts(QuestKind);
     Log::Info("Claiming quest. Index = {}", questIndex);
     const auto user = App::PrivateUser();
     const auto chest = user->GetQuestList().QuestChest();
@@ -363,7 +355,7 @@ void QuestsManager::SkipQuestProcess(int questToSkipIndex) {
 }
 
 Routine QuestsManager::SkipQuestProcessAsync(int index, int cost) {
-    const auto contexts = QuestContexts();
+    const Analytics::CurrencyScope contexts(QuestKind);
     const auto user = App::PrivateUser();
     if (!user->Wallet().HasEnoughHardCurrency(cost)) {
         if (const auto popup = PopupManager::Instance()->ShowScreen<CurrencyPopup>())
@@ -397,7 +389,7 @@ void QuestsManager::OpenQuestChestProcess() {
 }
 
 Routine QuestsManager::OpenQuestChestRoutine() {
-    const auto contexts = QuestContexts();
+    const Analytics::CurrencyScope contexts(QuestKind);
     Log::Info("Opening Quest Chest");
     Popup()->ShowItemLoading(true, -1, true);
     const ScopeExit loading{[popup = Popup()] {

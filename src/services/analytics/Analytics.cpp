@@ -189,6 +189,16 @@ void ClearCurrencyItemVar() {
     state.currencyItemVariation = {};
 }
 
+void SetupCurrencyVars(const std::string& kind, const std::string& itemBought) {
+    SetupCurrencyVar(kind, itemBought);
+    SetupCurrencyItemVar(kind, itemBought);
+}
+
+void ClearCurrencyVars() {
+    ClearCurrencyVar();
+    ClearCurrencyItemVar();
+}
+
 void SetLastButtonClicked(std::string identifier) {
     state.lastButtonClicked = std::move(identifier);
 }

@@ -39,6 +39,20 @@ void ClearCurrencyVar();
 /// ...and for the card events.
 void SetupCurrencyItemVar(std::string kind, std::string itemBought = {});
 void ClearCurrencyItemVar();
+/// Both at once, as the flows that open chests or upgrade with cards and coins tag what they spend and win.
+void SetupCurrencyVars(const std::string& kind, const std::string& itemBought = {});
+void ClearCurrencyVars();
+
+/// Both contexts for as long as it lives, however the flow that holds it ends.
+class CurrencyScope {
+public:
+    explicit CurrencyScope(const std::string& kind, const std::string& itemBought = {}) {
+        SetupCurrencyVars(kind, itemBought);
+    }
+    ~CurrencyScope() { ClearCurrencyVars(); }
+    CurrencyScope(const CurrencyScope&) = delete;
+    CurrencyScope& operator=(const CurrencyScope&) = delete;
+};
 
 void SetLastButtonClicked(std::string identifier);
 

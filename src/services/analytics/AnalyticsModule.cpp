@@ -111,11 +111,8 @@ void Analytics::CreateLoggers() {
 }
 
 void Analytics::Register(std::shared_ptr<IAnalyticsLogger> logger) {
-    const auto classOf = [](const IAnalyticsLogger& any) -> const std::type_info& { return typeid(any); };
-    for (const auto& known : _loggers) {
-        if (classOf(*known) == classOf(*logger)) return;
-    }
-    _loggers.push_back(std::move(logger));
+    const IAnalyticsLogger& any = *logger;
+    if (_loggersTypes.insert(typeid(any)).second) _loggers.push_back(std::move(logger));
 }
 
 void Analytics::UpdatePlayerId() {

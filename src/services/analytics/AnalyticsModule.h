@@ -3,6 +3,9 @@
 #include "core/Singleton.h"
 #include "services/analytics/AnalyticsLoggers.h"
 
+#include <typeindex>
+#include <unordered_set>
+
 namespace Vexlo::Modules {
 
 /// The one place through which analytics events leave the process: it hands each to all of its loggers.
@@ -15,6 +18,8 @@ public:
 
     /// Creates the loggers that `AnalyticsData` names. A service logger given here takes the place of the named one.
     static void Initialize(std::shared_ptr<AnalyticsModule::IZircal> zircal = nullptr);
+    /// The application-load step's start of the module.
+    static void InitializeOnLoadMethod() { Initialize(); }
     /// Ignored when a logger of its class is registered.
     static void AddLogger(std::shared_ptr<AnalyticsModule::IAnalyticsLogger> logger);
 
@@ -55,6 +60,8 @@ private:
     void ReportAppUpdate();
 
     std::vector<std::shared_ptr<AnalyticsModule::IAnalyticsLogger>> _loggers;
+    /// The classes of `_loggers`: one logger a class.
+    std::unordered_set<std::type_index> _loggersTypes;
     std::shared_ptr<IZircal> _zircal;
 };
 

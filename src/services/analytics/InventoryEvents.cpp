@@ -13,6 +13,7 @@
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/AnalyticsState.h"
 
 #include <fmt/core.h>
 
@@ -20,11 +21,6 @@ namespace Analytics {
 namespace {
 
 constexpr bool OneTime = true;
-
-struct MenuCounts {
-    int home = 0, loadout = 0, upgrades = 0;
-};
-MenuCounts menuCounts;
 
 template <class Item> std::string NameOf(const Item& item) {
     return item.Data()->Info().name;
@@ -224,19 +220,20 @@ void OpenConsumableTab() {
 }
 
 void EnterHomeScreen() {
-    SendEvent("EnterHomeScreen", {{"Count", menuCounts.home++}});
+    SendEvent("EnterHomeScreen", {{"Count", GetState().homeCount++}});
 }
 
 void EnterLoadout() {
-    SendEvent("EnterLoadout", {{"Count", menuCounts.loadout++}});
+    SendEvent("EnterLoadout", {{"Count", GetState().loadoutCount++}});
 }
 
 void EnterUpgrades(const std::string& kind) {
-    SendEvent("EnterUpgrades", {{"Count", menuCounts.upgrades++}, {"Type", kind}});
+    SendEvent("EnterUpgrades", {{"Count", GetState().upgradeCount++}, {"Type", kind}});
 }
 
 void ResetMenuCounts() {
-    menuCounts = {};
+    State& state = GetState();
+    state.homeCount = state.loadoutCount = state.upgradeCount = 0;
 }
 
 void ChestReceived(const ChestDataItem& chest) {

@@ -6,10 +6,12 @@
 namespace Analytics {
 
 void OnInvalidOfferGenerated(UniqueId offerId, UniqueId packId) {
-    const auto player = PlayerServices::Current().SignedInPlayer();
-    SendEvent(
-        "InvalidOfferGenerated",
-        {{"PlayerPublicId", player ? player->PublicId() : UniqueId::Empty}, {"OfferId", offerId}, {"PackId", packId}});
+    Parameters parameters;
+    if (const auto player = PlayerServices::Current().SignedInPlayer())
+        parameters.Set("PlayerPublicId", player->PublicId());
+    parameters.Set("OfferId", offerId);
+    parameters.Set("PackId", packId);
+    SendEvent("InvalidOfferGenerated", parameters);
 }
 
 } // namespace Analytics

@@ -23,8 +23,11 @@ std::string Source() {
     return EnumName(states ? states->CurrentState() : Constants::AppState::None);
 }
 
-Parameters Variation(int delta, int balanceAfter, const CurrencyContext& context) {
-    Parameters parameters{{"BalanceAfter", balanceAfter}, {"Delta", delta}, {"Source", Source()}};
+/// After the keys that come before it: the card event names its item first.
+Parameters Variation(int delta, int balanceAfter, const CurrencyContext& context, Parameters parameters = {}) {
+    parameters.Set("BalanceAfter", balanceAfter);
+    parameters.Set("Delta", delta);
+    parameters.Set("Source", Source());
     context.AddTo(parameters);
     return parameters;
 }
@@ -69,18 +72,18 @@ void CardsCurrencyVar(UniqueId itemId, int delta) {
     const auto item = App::PrivateUser()->Inventory().GetItem(itemId);
     const std::string name = item ? NameOf(*item) : std::string();
     if (name.empty()) return;
-    Parameters parameters = Variation(delta, item->Amount(), GetState().currencyItemVariation);
-    parameters.Set("ItemName", name);
-    SendEvent("CardsCurrencyVar", parameters);
+    SendEvent("CardsCurrencyVar",
+              Variation(delta, item->Amount(), GetState().currencyItemVariation, {{"ItemName", name}}));
 }
 
 void LogItemPurchased(const Purchasing::IBuyable& storeItem, Purchasing::Currency currency) {
     const Purchasing::BuyableInfo& price = storeItem.BuyInfo();
-    Parameters parameters{{"Currency", EnumName(currency)}, {"Kind", "NoKind"}, {"ItemId", storeItem.GetUniqueId()}};
+    Parameters parameters{{"Currency", EnumName(currency)}, {"Kind", "NoKind"}};
     if (currency != Purchasing::Currency::Iap) {
         const auto& cost = currency == Purchasing::Currency::Hard ? price.hardCurrencyCost : price.softCurrencyCost;
         parameters.Set("Price", cost.value_or(0));
     }
+    parameters.Set("ItemId", storeItem.GetUniqueId());
     SendEvent("BuyItem", parameters);
 }
 

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "core/services/AndroidUtils.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/system/Application.h"
 
 namespace Vexlo::Modules::IAPModule {
 
@@ -31,6 +32,7 @@ template <class Result = void, class... Args> Result Call(const char* method, co
 
 template <class... Args> void Start(const char* method, const Args&... arguments) {
     Binding::Instance()->GetObject().SetName("VexloBillingManagerBinding");
+    if (Engine::Application::IsEditor()) return;
     if (!AndroidBillingHelper) AndroidBillingHelper.emplace("com.vexlo.libs.billing.engine.BillingWrapper");
     Call(method, Platform::CurrentActivity(), ToJson(arguments)..., DebugPlugin);
 }
@@ -48,12 +50,20 @@ template <class Parse> auto ParseFields(const std::string& text, Parse parse) {
 }
 
 void RaiseOutcome(const Event<bool>& event, const std::string& text) {
+    if (!event.HasHandlers()) return;
     if (const auto success = ParseFields(text, [](const auto& fields) { return ParseBool(fields.at(0)); }))
         event.Raise(*success);
 }
 
+/// Whole seconds, the remainder dropped toward zero. A count outside the calendar reads as no date, like any other
+/// text that is no count, so that a purchase is not lost over its expiration.
 DateTime ParseExpiration(const std::string& milliseconds) {
-    if (const auto number = TryParseInt64(milliseconds)) return DateTime::FromUnixSeconds(*number / 1000);
+    if (const auto number = TryParseInt64(milliseconds)) {
+        try {
+            return DateTime::FromUnixSeconds(*number / 1000);
+        } catch (const Error&) {
+        }
+    }
     Log::Error("IAP: Couldn't parse to new subscription expiration date to float!");
     return DateTime::MinValue();
 }
@@ -139,10 +149,10 @@ std::optional<Iap::ProductInfo> Binding::GetProduct(const std::string& productId
     return ParseProduct(Call<std::string>("GetProduct", productId));
 }
 
-std::vector<Iap::ProductInfo> Binding::GetProductsList() {
+std::optional<std::vector<Iap::ProductInfo>> Binding::GetProductsList() {
     const auto list = Call<std::string>("GetProductsList");
+    if (list.empty()) return std::nullopt;
     std::vector<Iap::ProductInfo> products;
-    if (list.empty()) return products;
     for (const std::string& entry : Text::Split(list, '|'))
         if (const auto product = ParseProduct(entry)) products.push_back(*product);
     return products;
@@ -168,6 +178,7 @@ void Binding::onPurchasesUpdateFinished(const std::string& text) {
 }
 
 void Binding::onPurchaseFinished(const std::string& text) {
+    if (!OnPurchaseFinished.HasHandlers()) return;
     const auto purchase = ParseFields(text, [](const Texts& fields) {
         const PurchaseInfo info{fields.at(0), fields.at(1), fields.at(2), ParseBool(fields.at(3)),
                                 ParseExpiration(fields.at(4))};
@@ -177,7 +188,7 @@ void Binding::onPurchaseFinished(const std::string& text) {
 }
 
 void Binding::onSubscriptionExpirationUpdated(const std::string& text) {
-    if (text.empty()) return;
+    if (text.empty() || !OnSubscriptionUpdated.HasHandlers()) return;
     const auto subscription = ParseFields(text, [](const Texts& fields) {
         return SubscriptionInfo{fields.at(0), fields.at(1), fields.at(2), ParseExpiration(fields.at(3))};
     });
@@ -185,6 +196,7 @@ void Binding::onSubscriptionExpirationUpdated(const std::string& text) {
 }
 
 void Binding::onConsumeFinished(const std::string& text) {
+    if (!OnConsumeFinished.HasHandlers()) return;
     const auto consumed =
         ParseFields(text, [](const Texts& fields) { return std::pair(fields.at(0), ParseBool(fields.at(1))); });
     if (consumed) OnConsumeFinished.Raise(consumed->first, consumed->second);

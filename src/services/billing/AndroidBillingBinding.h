@@ -55,11 +55,13 @@ public:
     static void ResetSubscriptionExpirations();
 
     static std::optional<Iap::ProductInfo> GetProduct(const std::string& productId);
-    static std::vector<Iap::ProductInfo> GetProductsList();
+    /// Nothing when the plug-in gives no list at all.
+    static std::optional<std::vector<Iap::ProductInfo>> GetProductsList();
     static std::optional<PurchaseInfo> GetPurchase(const std::string& productId);
 
 private:
-    // The plug-in's messages, by its names. A text that does not parse raises nothing.
+    // The plug-in's messages, by its names. A text that does not parse raises nothing, and with nobody listening a
+    // text is not even read.
     void onBillingStarted(const std::string& text);
     void onProductsUpdateFinished(const std::string& text);
     void onPurchasesUpdateFinished(const std::string& text);

@@ -126,8 +126,8 @@ std::string Iap::GetItemPrice(const std::string& itemId) {
     return Ready() ? Binding::GetProduct(itemId).value_or(ProductInfo{}).price : "";
 }
 
-std::vector<Iap::ProductInfo> Iap::GetProductsList() {
-    return Ready() ? Binding::GetProductsList() : std::vector<ProductInfo>{};
+std::optional<std::vector<Iap::ProductInfo>> Iap::GetProductsList() {
+    return Ready() ? Binding::GetProductsList() : std::nullopt;
 }
 
 void Iap::UpdateItems() {

@@ -62,7 +62,8 @@ public:
 
     /// Empty while the product has not loaded.
     static std::string GetItemPrice(const std::string& itemId);
-    static std::vector<ProductInfo> GetProductsList();
+    /// Nothing before `Initialize`, or when the plug-in has no list.
+    static std::optional<std::vector<ProductInfo>> GetProductsList();
     static void UpdateItems();
     static void UpdateProducts();
     static void UpdateSubscription();

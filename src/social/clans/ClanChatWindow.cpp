@@ -18,6 +18,7 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/analytics/Analytics.h"
+#include "services/analytics/InventoryEvents.h"
 #include "social/ClanManager.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/ClanItems.h"
@@ -652,14 +653,10 @@ Routine ClanChatWindow::OpenClanChest() {
         request->Exception();
         co_return;
     }
-    Analytics::SetupCurrencyVar("OpenChest");
-    Analytics::SetupCurrencyItemVar("OpenChest");
-    const ScopeExit clearContexts{[] {
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
+    const Analytics::CurrencyScope contexts("OpenChest");
     const auto item = ChestItem();
     const std::shared_ptr<Reward> reward = request->Result()->reward;
+    Analytics::OpenChest(*item, reward.get());
     MenuNavigation::ShowChestOpening(reward, item);
     if (reward) Player()->ApplyRewards(reward->Rewards());
 

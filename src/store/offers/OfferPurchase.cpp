@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
@@ -109,12 +110,12 @@ Routine OfferPurchase::BuyPack() {
         co_return;
     }
     const std::string packName = offer->pack ? offer->pack->Name() : std::string();
-    StoreScreens::SetCurrencyContexts(AnalyticsKind, packName);
+    Analytics::SetupCurrencyVars(AnalyticsKind, packName);
     const bool hasChests = offer->GetBaseChestsAmount() > 0;
     // The contexts stay set only for a chest on its way to the opening screen, whose opening clears them.
     bool chestWillOpen = false;
     const ScopeExit done{[this, &chestWillOpen] {
-        if (!chestWillOpen) StoreScreens::ClearCurrencyContexts();
+        if (!chestWillOpen) Analytics::ClearCurrencyVars();
         _buyInProgress = false;
     }};
 

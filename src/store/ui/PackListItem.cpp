@@ -10,6 +10,7 @@
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "progression/chests/ChestStateParameter.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
@@ -149,12 +150,12 @@ void PackListItem::ShowCantBuyPopup(OrderError error, Currency currency) {
 
 Routine PackListItem::BuyPack() {
     const Ref<StorePackData> pack = _current;
-    StoreScreens::SetCurrencyContexts(AnalyticsKind, pack->Name());
+    Analytics::SetupCurrencyVars(AnalyticsKind, pack->Name());
     const bool hasChests = HasChests();
     // The contexts stay set only for a chest that is on its way to be opened, whose opening clears them.
     bool chestWillOpen = false;
     const ScopeExit clear{[&chestWillOpen] {
-        if (!chestWillOpen) StoreScreens::ClearCurrencyContexts();
+        if (!chestWillOpen) Analytics::ClearCurrencyVars();
     }};
 
     const Currency currency = Store::GetBestCurrencyForBuyable(*pack);
@@ -204,7 +205,7 @@ void PackListItem::ChestAdded(std::shared_ptr<PendingChest> pending) {
     if (!_current || !StoreScreens::HoldsChest(_current->Info().reward, pending->ItemId())) return;
     StopListening();
     const auto chest = StoreScreens::MakeChest(pending->ItemId());
-    if (!chest) return StoreScreens::ClearCurrencyContexts();
+    if (!chest) return Analytics::ClearCurrencyVars();
     chest->pending = pending;
     chest->openRoutine = [kind = std::string(AnalyticsKind),
                           name = _current->Name()](std::shared_ptr<ChestDataItem> item) {

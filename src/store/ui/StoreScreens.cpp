@@ -2,7 +2,6 @@
 
 #include "app/App.h"
 #include "base/Log.h"
-#include "base/ScopeExit.h"
 #include "base/Text.h"
 #include "core/localization/LocalizationKey.h"
 #include "data/GameCatalog.h"
@@ -62,16 +61,6 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
                                                                      std::move(onConfirm), std::move(onDismiss));
 }
 
-void SetCurrencyContexts(const std::string& kind, const std::string& itemBought) {
-    Analytics::SetupCurrencyVar(kind, itemBought);
-    Analytics::SetupCurrencyItemVar(kind, itemBought);
-}
-
-void ClearCurrencyContexts() {
-    Analytics::ClearCurrencyVar();
-    Analytics::ClearCurrencyItemVar();
-}
-
 std::string LeagueTitle(int league) {
     const auto& leagues = GameCatalog::Get().Leagues();
     if (league < 0 || league >= std::ssize(leagues)) return {};
@@ -89,8 +78,7 @@ bool HoldsChest(const Reward& reward, UniqueId chestId) {
 }
 
 Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought) {
-    SetCurrencyContexts(kind, itemBought);
-    const ScopeExit clear{[] { ClearCurrencyContexts(); }};
+    const Analytics::CurrencyScope contexts(kind, itemBought);
     const auto opening = App::PrivateUser()->GetChestInventory().OpenPendingChest(chest->pending);
     co_await opening;
     if (opening->IsFaulted() || !opening->Result() || !opening->Result()->reward) co_return;

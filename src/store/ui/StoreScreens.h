@@ -26,8 +26,6 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
              std::function<void()> onDismiss);
 
 /// Books the coming balance changes, of currency and of cards, to a purchase.
-void SetCurrencyContexts(const std::string& kind, const std::string& itemBought);
-void ClearCurrencyContexts();
 
 /// Upper-cased; empty for an unknown league.
 std::string LeagueTitle(int league);

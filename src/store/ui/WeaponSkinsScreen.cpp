@@ -125,7 +125,7 @@ Routine WeaponSkinsScreen::BuySkinRoutine() {
     if (!pack) co_return;
     if (App::GetStore()->CanBuy(*pack, Currency::Hard) != OrderError::None) co_return ShowCurrencyPopup();
     Analytics::SetupCurrencyVar("WeaponSkin", _weaponItem->Data()->Info().name + "|" + _currentSkinId.ToString());
-    const ScopeExit clear{[] { StoreScreens::ClearCurrencyContexts(); }};
+    const ScopeExit clear{[] { Analytics::ClearCurrencyVars(); }};
     const Store::OrderPtr order = App::GetStore()->Buy(*pack, Currency::Hard);
     co_await order;
     if (order->IsFaulted()) co_return ShowCurrencyPopup();

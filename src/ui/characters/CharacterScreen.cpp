@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "ui/UiKit.h"
 #include "ui/characters/CharacterUpgradeScreen.h"
@@ -288,8 +289,8 @@ Routine CharacterScreen::BuyUpgrade() {
     if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) co_return;
     const auto character = App::PrivateUser()->Inventory().GetItem<CharacterDataItem>(level->itemId);
     Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeCharacter, 1);
-    const UpgradeFlow::CurrencyContext context(
-        "CharacterUpgrade", UpgradeFlow::ItemBought(character->Data()->Info().name, {}, level->level));
+    const Analytics::CurrencyScope context("CharacterUpgrade",
+                                           UpgradeFlow::ItemBought(character->Data()->Info().name, {}, level->level));
     const CharacterParams before = character->CurrentAttributes();
     const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
     co_await order;

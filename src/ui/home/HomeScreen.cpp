@@ -138,14 +138,9 @@ void HomeScreen::CheckPendingChests() {
 }
 
 Routine HomeScreen::OpenPendingChest(std::shared_ptr<PendingChest> pending, std::shared_ptr<ChestDataItem> chestItem) {
-    Analytics::SetupCurrencyVar("PendingChest");
-    Analytics::SetupCurrencyItemVar("PendingChest");
+    const Analytics::CurrencyScope contexts("PendingChest");
     SetShown(_fullScreenBlocker, true);
-    const ScopeExit done{[blocker = _fullScreenBlocker] {
-        SetShown(blocker, false);
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
+    const ScopeExit done{[blocker = _fullScreenBlocker] { SetShown(blocker, false); }};
     const auto task = Profile()->GetChestInventory().OpenPendingChest(pending);
     co_await task;
     if (task->IsFaulted() || !task->Result() || !task->Result()->reward) co_return;

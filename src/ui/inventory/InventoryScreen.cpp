@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 #include "ui/UiKit.h"
@@ -479,7 +480,7 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
         for (int step = 1; step <= 5; ++step) Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, step);
 
     const char* kind = isWeapon ? "WeaponUpgrade" : "ConsumableUpgrade";
-    const UpgradeFlow::CurrencyContext context(
+    const Analytics::CurrencyScope context(
         kind, UpgradeFlow::ItemBought(item->Data()->Info().name, level->PartName(), level->level));
     const auto before = item->CurrentAttributes();
     const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);

@@ -7,7 +7,6 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Button.h"
-#include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "store/Store.h"
@@ -64,16 +63,6 @@ void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumabl
 
 std::string ItemBought(const std::string& name, const std::string& part, int level) {
     return part.empty() ? name + "|" + ToText(level) : name + "|" + part + "|" + ToText(level);
-}
-
-CurrencyContext::CurrencyContext(const std::string& kind, const std::string& itemBought) {
-    Analytics::SetupCurrencyVar(kind, itemBought);
-    Analytics::SetupCurrencyItemVar(kind, itemBought);
-}
-
-CurrencyContext::~CurrencyContext() {
-    Analytics::ClearCurrencyVar();
-    Analytics::ClearCurrencyItemVar();
 }
 
 } // namespace UpgradeFlow

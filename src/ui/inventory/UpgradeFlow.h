@@ -27,15 +27,6 @@ void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumabl
 /// "name|part|level", or "name|level" without a part.
 std::string ItemBought(const std::string& name, const std::string& part, int level);
 
-/// Tags the currency spent meanwhile with what was bought.
-class CurrencyContext {
-public:
-    CurrencyContext(const std::string& kind, const std::string& itemBought);
-    ~CurrencyContext();
-    CurrencyContext(const CurrencyContext&) = delete;
-    CurrencyContext& operator=(const CurrencyContext&) = delete;
-};
-
 /// Keeps an upgrade button disabled while its order is checked and placed. The button comes back when the hold
 /// ends, unless the order went through: then the presentation that follows takes over the screen.
 class ButtonHold {

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/ui/PartListItem.h"
 #include "ui/UiKit.h"
@@ -162,7 +163,7 @@ Routine WeaponPartsPanel::Purchase(std::shared_ptr<WeaponUpgradeLevel> level) {
     if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) co_return;
     App::PrivateUser()->Tutorial().tutorialStepper.AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, 2);
     const auto weapon = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(level->itemId);
-    const UpgradeFlow::CurrencyContext context(
+    const Analytics::CurrencyScope context(
         "WeaponUpgrade", UpgradeFlow::ItemBought(weapon->Data()->Info().name, level->PartName(), level->level));
     const WeaponParams before = weapon->CurrentAttributes();
     const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);

@@ -12,6 +12,7 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "server/api/ItemResponses.h"
 #include "server/api/MetagameHandlerClient.h"
+#include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/Store.h"
 #include "ui/UiKit.h"
@@ -124,8 +125,8 @@ template <class Item> Routine LoadoutInventory::BuyUpgrade(std::shared_ptr<Item>
         stepper.AdvanceCurrentStep(Constants::TutorialSteps::MenuUpgradeWeapon, 2);
 
     const std::string part = isCharacter ? std::string() : level->PartName();
-    const UpgradeFlow::CurrencyContext context(kind,
-                                               UpgradeFlow::ItemBought(item->Data()->Info().name, part, level->level));
+    const Analytics::CurrencyScope context(kind,
+                                           UpgradeFlow::ItemBought(item->Data()->Info().name, part, level->level));
     const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
     co_await order;
     if (order->IsFaulted()) {

@@ -1,7 +1,6 @@
 #include "ui/loadout/LoadoutMenuItem.h"
 
 #include "app/App.h"
-#include "base/ScopeExit.h"
 #include "core/localization/GlobalLocalization.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
@@ -256,12 +255,7 @@ void LoadoutMenuItem::BuyNewLoadout() {
 }
 
 Routine LoadoutMenuItem::BuyPack(Ref<StorePackData> pack) {
-    Analytics::SetupCurrencyVar("StorePack", pack->Name());
-    Analytics::SetupCurrencyItemVar("StorePack", pack->Name());
-    const ScopeExit clearContexts{[] {
-        Analytics::ClearCurrencyVar();
-        Analytics::ClearCurrencyItemVar();
-    }};
+    const Analytics::CurrencyScope contexts("StorePack", pack->Name());
 
     const Currency currency = Store::GetBestCurrencyForBuyable(*pack);
     if (App::GetStore()->CanBuy(*pack, currency) != OrderError::None) co_return;

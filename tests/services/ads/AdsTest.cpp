@@ -161,6 +161,28 @@ TEST(AttributedProviders, EqualByProviderPlacementAndType) {
 
 } // namespace
 
+TEST(AdsConfiguration, AnEntryCountsByItsFirstKeyAndAnEmptySettingOverridesNothing) {
+    MainThreadDispatcher::Initialize();
+    Ads::Initialize([] {
+        AdsConfig config;
+        config.networks.videos = {{{"test", "a"}}, {{"test", ""}}, {{"vungle", "v"}, {"test", "x"}}, {{"test", "a"}}};
+        config.providersSetup["test"] = {{"key", "remote"}, {"gameId", ""}};
+        return config;
+    });
+    PlacementsMap placements = Ads::GetAllPlacementsForProvider("test");
+    EXPECT_EQ(placements.size(), 5u);
+    EXPECT_THAT(placements[Ads::RegularVideosKey], testing::ElementsAre("a", "a"));
+    EXPECT_THAT(placements[Ads::CrosspromoVideosKey], testing::IsEmpty());
+
+    std::string key = "packaged", gameId = "packaged", appId = "packaged";
+    ProviderData::LoadProviderConfig("test", "key", key);
+    ProviderData::LoadProviderConfig("test", "gameId", gameId);
+    ProviderData::LoadProviderConfig("vungle", "appId", appId);
+    EXPECT_EQ(key, "remote");
+    EXPECT_EQ(gameId, "packaged");
+    EXPECT_EQ(appId, "packaged");
+}
+
 TEST(AdNetworkAnswers, ReachNoProviderThatIsGone) {
     const bool logsWere = std::exchange(Ads::LogsEnabled, true);
     auto provider = std::make_shared<Facebook>();

@@ -6,6 +6,7 @@
 #include "platform/plugins/ServiceStandIns.h"
 #include "services/analytics/AnalyticsModule.h"
 #include "services/analytics/AnalyticsState.h"
+#include "services/analytics/OfferEvents.h"
 #include "support/EngineTest.h"
 
 using namespace Platform;
@@ -88,6 +89,13 @@ TEST(Analytics, TheNextStartReportsAMatchThatWasNotLeft) {
     Vexlo::Parameters stats;
     Analytics::LoadStats(stats);
     EXPECT_EQ(stats.At("BattleKills").ToString(), "3");
+}
+
+TEST(Analytics, AnOfferMadeBeforeSignInNamesNoPlayer) {
+    const UniqueId offer = UniqueId::Generate(), pack = UniqueId::Generate();
+    Analytics::OnInvalidOfferGenerated(offer, pack);
+    EXPECT_THAT(Events(), ElementsAre(Format(R"(["InvalidOfferGenerated",{{"OfferId":"{0}","PackId":"{1}"}},false])",
+                                             offer, pack)));
 }
 
 TEST(Analytics, MatchHistoryGoesOutAtEachHalfMinutePassed) {

@@ -1,9 +1,13 @@
 #include "services/analytics/InventoryEvents.h"
 
+#include "data/items/UpgradeStep.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
+#include "services/analytics/Analytics.h"
+#include "services/analytics/StoreEvents.h"
+#include "store/Purchasing.h"
 #include "support/OfflineMenu.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +22,12 @@ Json LastEvent(std::string_view name) {
         if (event.At(0).AsText() == name) found = event.At(1);
     }
     return found;
+}
+
+std::vector<std::string> KeysOf(const Json& parameters) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : parameters.Members()) keys.push_back(key);
+    return keys;
 }
 
 using InventoryEvents = OfflineMenu;
@@ -35,6 +45,28 @@ TEST_F(InventoryEvents, TheSnapshotListsWhatThePlayerOwns) {
     ASSERT_GT(owned, 0);
     EXPECT_EQ(std::ranges::count(snapshot["AllWeaponsLevel"].AsText(), '-'), owned - 1);
     EXPECT_THAT(snapshot["Loadouts"].AsText(), testing::StartsWith("-Loadout0-"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InventoryEvents, CurrencyEventsNameTheirKeysInTheirOrder) {
+    const auto weapons = App::PrivateUser()->Inventory().GetAllWeapons();
+    const auto upgradable =
+        std::ranges::find_if(weapons, [](const auto& weapon) { return weapon->GetNextUpgrade() != nullptr; });
+    ASSERT_NE(upgradable, weapons.end());
+    const auto& weapon = *upgradable;
+    Analytics::SetupCurrencyItemVar("WeaponUpgrade", "Rifle|scope|2");
+    Analytics::CardsCurrencyVar(weapon->GetUniqueId(), -2);
+    Analytics::ClearCurrencyItemVar();
+    Analytics::LogItemPurchased(*weapon->GetNextUpgrade(), Purchasing::Currency::Soft);
+
+    using testing::ElementsAre;
+    EXPECT_THAT(KeysOf(LastEvent("CardsCurrencyVar")),
+                ElementsAre("ItemName", "BalanceAfter", "Delta", "Source", "Kind", "ItemBought"));
+    EXPECT_EQ(LastEvent("CardsCurrencyVar")["BalanceAfter"], ToText(weapon->Amount()));
+    EXPECT_THAT(KeysOf(LastEvent("BuyItem")), ElementsAre("Currency", "Kind", "Price", "ItemId"));
 }
 
 } // namespace

@@ -36,14 +36,23 @@ TEST(Iap, ReadsThePlugInsPurchasesAndDropsMalformedOnes) {
 
     for (const char* text :
          {"p1;o1;t1;False;0", "p1;o1;t1;perhaps;0;SUCCESS", "p1;o1;t1;False;0;LOST", "p1;o1;t1;False;0;user_canceled",
-          "p2;o2;t2;TRUE;-1999;SUCCESS", "p3;o3;t3;True;soon;FAILED"})
+          "p2;o2;t2;TRUE;-1999;SUCCESS", "p3;o3;t3;True;soon;FAILED", "p4;o4;t4;True;-9223372036854775807;SUCCESS"})
         Receive("onPurchaseFinished", text);
-    ASSERT_EQ(heard.size(), 3u);
+    ASSERT_EQ(heard.size(), 4u);
     EXPECT_EQ(heard[0].error, Iap::TransactionError::Cancel);
     EXPECT_TRUE(heard[1].success);
     EXPECT_EQ(heard[1].subscriptionExpiration, DateTime(1969, 12, 31, 23, 59, 59));
     EXPECT_EQ(heard[2].errorMessage, "FAILED");
     EXPECT_EQ(heard[2].subscriptionExpiration, DateTime::MinValue());
+    // A count of milliseconds outside the calendar costs the date, not the purchase.
+    EXPECT_TRUE(heard[3].success);
+    EXPECT_EQ(heard[3].subscriptionExpiration, DateTime::MinValue());
+}
+
+TEST(Iap, AMessageThatNobodyAwaitsIsNotRead) {
+    Receive("onPurchaseFinished", "p1;o1");
+    Receive("onConsumeFinished", "p1");
+    EXPECT_FALSE(WasLogged("malformed"));
 }
 
 } // namespace
