@@ -67,20 +67,30 @@ Vector3 WorldToScreenHudItem::ScaleAt(float depth) const {
     return Vector3::One * _minScale + (Vector3::One * _maxScale - Vector3::One * _minScale) * t;
 }
 
-void WorldToScreenHudItem::OnLateFrame() {
+bool WorldToScreenHudItem::Follow() {
     const Ref<Camera> camera = Camera::Main();
-    if (!_target || !_visible || !_observer || !camera || !_canvasRect) return;
+    if (!_target || !_visible || !_observer || !camera || !_canvasRect) return false;
     _distance = (_target->Position() - _observer->Position()).Length();
     const Vector3 s = camera->WorldToScreen(_target->Position() + _offset);
     Vector2 p{s.x, s.y};
     if (_interpolate) p = Vector2::LerpUnclamped(_prevPos, p, PositionSmoothing);
     _prevPos = p;
-    _visual->SetActive(s.z > 0);
-    if (!(s.z > 0)) return;
+    _depth = s.z;
+    if (!(s.z > 0)) {
+        _visual->SetActive(false);
+        return false;
+    }
     const Vector2 local = _canvasRect->ScreenToLocal(p).value_or(Vector2{});
     if (canvasGroup) canvasGroup->SetAlpha(std::clamp(local.Length() * 0.01f - 0.75f, 0.0f, 0.55f) + 0.25f);
     _myRect->SetAnchoredPosition(local);
+    if (_myRect->Shift() != Vector2{}) _myRect->SetShift({});
     const Vector3 target = ScaleAt(s.z);
     _visual->SetLocalScale(_interpolate ? _visual->LocalScale() + (target - _visual->LocalScale()) * ScaleSmoothing
                                         : target);
+    return true;
+}
+
+void WorldToScreenHudItem::Settle(float lift, bool shown) {
+    if (lift != 0) _myRect->SetShift({0, lift});
+    _visual->SetActive(shown);
 }

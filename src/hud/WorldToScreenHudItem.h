@@ -2,7 +2,8 @@
 #include "ui/UiTypes.h"
 
 /// A marker on the HUD that follows something in the world: the bar over a player, the marker of a flag. It moves
-/// under the HUD's panel of markers, shows only in front of the camera, and shrinks with distance.
+/// under the HUD's panel of markers, shows only in front of the camera, and shrinks with distance. The panel
+/// moves it each frame and may nudge or hide it to keep it off the HUD and other markers.
 class WorldToScreenHudItem final : public Engine::Component {
     ENGINE_COMPONENT(WorldToScreenHudItem)
 
@@ -25,9 +26,15 @@ public:
     /// The scale at a depth, between the two ends of the range.
     Vector3 ScaleAt(float depth) const;
 
+    /// Moves it to where its target is seen. False when it is not to be drawn this frame.
+    bool Follow();
+    /// The target's depth before the camera, as of the last `Follow`.
+    float Depth() const { return _depth; }
+    /// Draws it, raised by `lift` layout units, or hides it for this frame.
+    void Settle(float lift, bool shown);
+
     void OnCreated() override;
     void OnStarted() override;
-    void OnLateFrame() override;
 
 private:
     float _minScale = 0.1f, _maxScale = 1, _maxDistance = 1000, _minDistance = 10;
@@ -42,7 +49,7 @@ private:
     Vector3 _offset;
     Ref<Engine::LayoutRect> _canvasRect, _myRect;
     Vector2 _prevPos;
-    float _distance = 0;
+    float _distance = 0, _depth = 0;
     bool _cancelShowDelay = false;
     Ref<Engine::AlphaGroup> canvasGroup;
 };

@@ -40,6 +40,8 @@ void OpenAccountSettings(DrivenGame& game) {
 void SignIn(DrivenGame& game, const std::string& account) {
     game.Click(std::string(Social) + " > Log in");
     game.WaitFor("Test sign-in");
+    // Pictured once it has faded in over the settings.
+    game.Locate("/SignInTestDialog/Name");
     game.Screenshot("sign-in-dialog");
     game.Click("/SignInTestDialog/Name");
     game.Type(account);

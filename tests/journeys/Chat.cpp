@@ -42,6 +42,8 @@ void OpenChat(DrivenGame& player, bool first = true) {
     player.Click("/TopBar/Chat");
     if (first) {
         player.WaitFor("Chat rules");
+        // Once the popup has faded in, so that the picture shows it and not the chat through it.
+        player.Locate("/InfoPopupBig/Ok");
         player.Screenshot("rules");
         player.Click("/InfoPopupBig/Ok");
     }

@@ -118,7 +118,8 @@ TEST(Journey, Clan) {
     ana.WaitFor("/ClanScreen/ClanPanel/Info > 3/25");
     ana.Screenshot("members");
     ana.Click("/ClanScreen/ClanPanel/Members > Bianca");
-    ana.WaitFor("/ProfilePage > Promote");
+    // At rest, so that the picture shows the page and not its fade over the clan screen.
+    ana.Locate("/ProfilePage > Promote");
     ana.Screenshot("member-profile");
     ana.Click("/ProfilePage > Promote");
     ana.WaitFor("Promoted");

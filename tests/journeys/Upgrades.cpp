@@ -30,7 +30,8 @@ void Upgrade(DrivenGame& game, const std::string& button, const std::string& pre
              const std::string& shot) {
     game.Click(button);
     game.WaitForValue("AppStateManager.CurrentState", presentation);
-    game.Play(2.5);
+    // Late enough that every statistic has counted up and shows its gain.
+    game.Play(3.6);
     game.Screenshot(shot);
     game.WaitForValue("AppStateManager.CurrentState", screen, 10);
 }

@@ -10,6 +10,7 @@
 #include "engine/assets/Preferences.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutRect.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
 #include "services/analytics/Analytics.h"
@@ -111,6 +112,25 @@ TEST_F(StoreScreens, AChestPackShowsItsCrateAndARowReusedForGemsShowsTheIconAgai
     StepFrames();
     EXPECT_EQ(slot->ChildCount(), 0);
     EXPECT_TRUE(Shows(*row, "Picture"));
+}
+
+TEST_F(StoreScreens, AnOfferOfAChestShowsItsCrateInsideThePicturesBox) {
+    const auto row = MakeRow<PackOneTimeOfferItem>("one-time-offer-row");
+    const auto offer = MakeOffer(OfferItem::OfferType::OneTime, "pack/offer-starter");
+    row->Setup(offer);
+    ASSERT_EQ(offer->GetOfferDisplayType(), OfferItem::OfferDisplayType::ChestAndHard);
+    const Ref<SceneObject> picture = row->GetObject().Find("ChestAndHard/Picture");
+    ASSERT_EQ(picture->ChildCount(), 1) << "the crate, not the chest's icon";
+    StepFrames();
+    const Rect box = LayoutRect::Of(*picture).ScreenBounds();
+    const Rect crate = LayoutRect::Of(*picture->Child(0)).ScreenBounds();
+    EXPECT_GE(crate.x, box.x);
+    EXPECT_LE(crate.Max().x, box.Max().x);
+    EXPECT_GE(crate.y, box.y);
+    EXPECT_LE(crate.Max().y, box.Max().y);
+    row->Setup(offer);
+    StepFrames();
+    EXPECT_EQ(picture->ChildCount(), 1) << "showing it again replaces the crate";
 }
 
 TEST_F(StoreScreens, AnOfferOfCoinsShowsSoldOutOnceBought) {

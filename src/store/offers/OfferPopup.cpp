@@ -77,7 +77,7 @@ void OfferPopup::ShowChest(const ChestLayout& layout, int amount) {
     _nameLabel->GetObject().SetActive(false);
     if (const auto& chests = _offer->OfferChests(); !chests.empty()) {
         const ChestDataItem& chest = *chests.front().chestItem;
-        layout.image->SetSprite(chest.Data()->Icon());
+        StoreScreens::ShowChestPicture(layout.image, *chest.Data());
         layout.leagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
         layout.nameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
     }

@@ -83,7 +83,7 @@ void FillChest(const OfferChestLayout& layout, OfferItem& offer, int amount) {
     layout.group->SetActive(true);
     if (!offer.OfferChests().empty()) {
         const ChestDataItem& chest = *offer.OfferChests().front().chestItem;
-        layout.image->SetSprite(chest.Data()->Icon());
+        StoreScreens::ShowChestPicture(layout.image, *chest.Data());
         layout.leagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
         layout.nameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
     }
@@ -248,7 +248,7 @@ void PackSpecialOfferItem::Setup(OfferPtr offer) {
         _chestGroup->SetActive(true);
         if (const auto& chests = _offer->OfferChests(); !chests.empty()) {
             const ChestDataItem& chest = *chests.front().chestItem;
-            _chestImage->SetSprite(chest.Data()->Icon());
+            StoreScreens::ShowChestPicture(_chestImage, *chest.Data());
             _amountLabel->SetText(StoreScreens::LeagueTitle(chest.league));
             _amountGroup->SetActive(true);
             _offerTitle->SetText(Text::ToUpper(chest.Data()->Title()));
@@ -370,7 +370,7 @@ void PackSecondaryOfferItem::Setup(OfferPtr offer) {
         _chestGroup->SetActive(true);
         if (const auto& chests = _offer->OfferChests(); !chests.empty() && chests.front().chestItem) {
             const ChestDataItem& chest = *chests.front().chestItem;
-            _chestImage->SetSprite(chest.Data()->Icon());
+            StoreScreens::ShowChestPicture(_chestImage, *chest.Data());
             _chestLeagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
             _chestNameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
         }

@@ -6,8 +6,11 @@
 #include "core/localization/LocalizationKey.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"
+#include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
@@ -59,6 +62,23 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
              std::function<void()> onDismiss) {
     PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(title, content->GetLocalized(), true,
                                                                      std::move(onConfirm), std::move(onDismiss));
+}
+
+void ShowChestPicture(const Ref<Engine::Image>& picture, const ChestData& chest) {
+    Engine::SceneObject& slot = picture->GetObject();
+    slot.DestroyChildren();
+    const Ref<Engine::SceneObject> crate = chest.PlaceModel(&slot);
+    picture->SetEnabled(!crate);
+    if (!crate) return picture->SetSprite(chest.Icon());
+    // A crate stands a little inside its box, as an icon does.
+    constexpr float CrateShare = 0.85f;
+    Engine::LayoutRect& rect = Engine::LayoutRect::Of(*crate);
+    rect.AnchorAt(Engine::Alignment::Center);
+    rect.SetAnchoredPosition({});
+    const Vector2 room = Engine::LayoutRect::Of(slot).Size();
+    const Vector2 size = rect.ExtraSize();
+    if (size.x > 0 && size.y > 0)
+        crate->SetLocalScale(Vector3::One * (CrateShare * std::min(room.x / size.x, room.y / size.y)));
 }
 
 std::string LeagueTitle(int league) {

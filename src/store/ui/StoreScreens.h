@@ -4,8 +4,13 @@
 
 #include <string>
 
+class ChestData;
 class ChestDataItem;
 #include "core/localization/LocalizationKey.h"
+
+namespace Engine {
+class Image;
+}
 class StorePackData;
 struct Reward;
 
@@ -27,6 +32,9 @@ void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std:
 
 /// Books the coming balance changes, of currency and of cards, to a purchase.
 
+/// Draws the chest's crate, fitted into the picture's box, as the store's packs and the chest slots draw it; a chest
+/// without one shows its icon.
+void ShowChestPicture(const Ref<Engine::Image>& picture, const ChestData& chest);
 /// Upper-cased; empty for an unknown league.
 std::string LeagueTitle(int league);
 /// A chest of that kind in the player's league; null for an unknown chest.

@@ -35,6 +35,9 @@ std::string General(float value) {
 } // namespace
 
 std::string UpgradeStatsItem::DeltaText(float delta) {
+    // The difference of two stored values carries their rounding (33.28 - 32 is 1.2800007); no gain is finer than this.
+    constexpr float Finest = 1000;
+    delta = std::round(delta * Finest) / Finest;
     // A shorter reload is a negative change: it carries its own sign.
     return (delta > 0 ? "+" : "") + General(delta);
 }

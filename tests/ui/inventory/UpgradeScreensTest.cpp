@@ -44,7 +44,8 @@ protected:
 } // namespace
 
 TEST(UpgradeStatsItem, WritesAPlusOnlyBeforeAGain) {
-    const std::pair<float, const char*> cases[] = {{1.3f, "+1.3"}, {-0.2f, "-0.2"}, {0, "0"}};
+    const std::pair<float, const char*> cases[] = {
+        {1.3f, "+1.3"}, {-0.2f, "-0.2"}, {0, "0"}, {33.28f - 32, "+1.28"}, {0.0004f, "0"}};
     for (const auto& [delta, text] : cases) EXPECT_EQ(UpgradeStatsItem::DeltaText(delta), text) << delta;
 }
 

@@ -1,0 +1,140 @@
+#include "hud/ScreenMarkerLayer.h"
+
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "hud/WorldToScreenHudItem.h"
+#include "ui/UiKit.h"
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Engine;
+
+DESCRIBE(ScreenMarkerLayer, FIELDS(_keepClear, _avoid, _gap))
+
+namespace {
+
+/// Pixels that two settled boxes may share, for the rounding of their edges.
+constexpr float Slack = 0.5f;
+/// Seconds between two measurements of the HUD's fixed bars.
+constexpr float AreasInterval = 0.2f;
+
+Rect Union(const std::optional<Rect>& a, const Rect& b) {
+    return a ? Rect::FromMinMax(Vector2::Min(a->Min(), b.Min()), Vector2::Max(a->Max(), b.Max())) : b;
+}
+
+Rect Grown(const Rect& rect, float by) {
+    return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
+}
+
+Rect Raised(const Rect& rect, float by) {
+    return {rect.x, rect.y + by, rect.width, rect.height};
+}
+
+/// What a label covers: its box, narrowed to the width of its text.
+Rect TextBounds(const Label& label, const LayoutRect& rect) {
+    const Rect box = rect.ScreenBounds();
+    const float units = rect.Width();
+    const float text = std::min(label.PreferredWidth(), units);
+    if (units <= 0 || text >= units) return box;
+    const float width = box.width * text / units;
+    const Alignment align = label.Align();
+    const float spare = box.width - width;
+    const float left = align == Alignment::Left || align == Alignment::TopLeft || align == Alignment::BottomLeft ? 0
+                       : align == Alignment::Right || align == Alignment::TopRight || align == Alignment::BottomRight
+                           ? spare
+                           : spare / 2;
+    return {box.x + left, box.y, width, box.height};
+}
+
+/// The screen box around what an object draws: its own text or picture, which its children lie on, or else what its
+/// shown children draw. Nothing when it draws nothing.
+std::optional<Rect> DrawnBounds(const SceneObject& object) {
+    if (const LayoutRect* rect = LayoutRect::On(object)) {
+        if (const Ref<Label> label = object.GetComponent<Label>(); label && !label->Text().empty())
+            return TextBounds(*label, *rect);
+        if (const Ref<Graphic> graphic = object.GetComponent<Graphic>(); graphic && graphic->Enabled())
+            return rect->ScreenBounds();
+    }
+    std::optional<Rect> bounds;
+    for (const SceneObject* child : object.ChildList())
+        if (child->ActiveSelf())
+            if (const std::optional<Rect> drawn = DrawnBounds(*child)) bounds = Union(bounds, *drawn);
+    return bounds;
+}
+
+/// The first of `obstacles` that `rect` comes within `gap` of.
+const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float gap) {
+    const Rect grown = Grown(rect, gap);
+    for (const Rect& obstacle : obstacles)
+        if (grown.Overlaps(obstacle)) return &obstacle;
+    return nullptr;
+}
+
+} // namespace
+
+void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear,
+                               std::span<const Rect> avoid, float gap) {
+    std::vector<size_t> order(markers.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::ranges::stable_sort(order, {}, [&](size_t i) { return markers[i].depth; });
+
+    std::vector<Rect> taken(avoid.begin(), avoid.end());
+    for (const size_t i : order) {
+        MarkerPlacement& marker = markers[i];
+        marker.lift = 0;
+        // Once it has moved it keeps going the same way, so that it cannot swing between two obstacles.
+        float direction = 0;
+        for (size_t step = 0; step <= taken.size(); ++step) {
+            const Rect here = Raised(marker.bounds, marker.lift);
+            const Rect* obstacle = Blocking(here, taken, gap);
+            if (!obstacle) break;
+            if (direction == 0) direction = here.Center().y >= obstacle->Center().y ? 1.0f : -1.0f;
+            marker.lift += direction > 0 ? obstacle->Max().y + gap - here.y : obstacle->y - gap - here.Max().y;
+        }
+        const Rect settled = Raised(marker.bounds, marker.lift);
+        marker.shown = !Blocking(settled, keepClear, -Slack) && !Blocking(settled, taken, -Slack);
+        if (marker.shown) taken.push_back(settled);
+    }
+}
+
+void ScreenMarkerLayer::CollectAreas() {
+    const auto collect = [](const std::vector<Ref<SceneObject>>& objects, std::vector<Rect>& areas) {
+        areas.clear();
+        for (const Ref<SceneObject>& object : objects)
+            if (object && object->ActiveInHierarchy())
+                if (const std::optional<Rect> drawn = DrawnBounds(*object)) areas.push_back(*drawn);
+    };
+    // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
+    // takes a while, so they are measured again at most a few times a second.
+    const uint64_t layouts = Canvas::LayoutCount();
+    if (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue) {
+        collect(_keepClear, _keepClearAreas);
+        _keepClearLayouts = layouts;
+        _keepClearDue = Time::UnscaledNow() + AreasInterval;
+    }
+    collect(_avoid, _avoidAreas);
+}
+
+void ScreenMarkerLayer::OnLateFrame() {
+    _markers.clear();
+    _placements.clear();
+    for (const SceneObject* child : GetObject().ChildList()) {
+        const Ref<WorldToScreenHudItem> marker = child->GetComponent<WorldToScreenHudItem>();
+        if (!marker || !marker->Enabled() || !child->ActiveSelf() || !marker->Follow()) continue;
+        const std::optional<Rect> drawn = DrawnBounds(*marker->Visual());
+        if (!drawn) {
+            marker->Settle(0, true);
+            continue;
+        }
+        _markers.push_back(marker);
+        _placements.push_back({.bounds = *drawn, .depth = marker->Depth()});
+    }
+    if (_markers.empty()) return;
+    CollectAreas();
+    const Canvas* canvas = Canvas::RootOf(GetObject());
+    const float pixels = canvas ? canvas->ScaleFactor() : 1;
+    Settle(_placements, _keepClearAreas, _avoidAreas, _gap * pixels);
+    for (size_t i = 0; i < _markers.size(); ++i)
+        _markers[i]->Settle(_placements[i].lift / pixels, _placements[i].shown);
+}

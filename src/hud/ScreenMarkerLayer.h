@@ -1,0 +1,52 @@
+#pragma once
+#include "engine/math/Shapes.h"
+#include "ui/UiTypes.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class WorldToScreenHudItem;
+
+/// Where one marker ends up this frame, in screen pixels.
+struct MarkerPlacement {
+    Rect bounds;
+    /// From the camera: the nearer marker keeps its place.
+    float depth = 0;
+    /// Up the screen, from where its target puts it.
+    float lift = 0;
+    bool shown = true;
+};
+
+/// The panel of the HUD that world markers live in. Each frame it has them follow their targets, then keeps them
+/// readable: a marker steps up or down clear of the nearer ones and of the moving parts of the HUD, and one that
+/// would lie over a fixed bar of the HUD is not drawn.
+class ScreenMarkerLayer final : public Engine::Component {
+    ENGINE_COMPONENT(ScreenMarkerLayer)
+
+public:
+    static constexpr bool ForDrawing = true;
+
+    /// Settles the markers nearest first. `keepClear` holds what no marker may cover, `avoid` what they step aside
+    /// from; `gap` is the least room between two markers.
+    static void Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear, std::span<const Rect> avoid,
+                       float gap);
+
+    void OnLateFrame() override;
+
+private:
+    void CollectAreas();
+
+    /// Fixed parts of the HUD: the score bar, the players along the top, the kill feed, the buttons.
+    std::vector<Ref<Engine::SceneObject>> _keepClear;
+    /// Parts of the HUD that move over the world, such as the objective's badge.
+    std::vector<Ref<Engine::SceneObject>> _avoid;
+    /// Layout units.
+    float _gap = 4;
+
+    std::vector<Ref<WorldToScreenHudItem>> _markers;
+    std::vector<MarkerPlacement> _placements;
+    std::vector<Rect> _keepClearAreas, _avoidAreas;
+    uint64_t _keepClearLayouts = ~uint64_t{0};
+    float _keepClearDue = 0;
+};

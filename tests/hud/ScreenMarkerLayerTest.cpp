@@ -1,0 +1,92 @@
+#include "hud/ScreenMarkerLayer.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/LayoutRect.h"
+#include "hud/WorldToScreenHudItem.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
+#include "support/OfflineMatch.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+constexpr float Gap = 4;
+
+struct SettleCase {
+    const char* name;
+    std::vector<MarkerPlacement> markers;
+    std::vector<Rect> keepClear, avoid;
+    std::vector<float> lifts;
+    std::vector<bool> shown;
+};
+
+MarkerPlacement At(float x, float y, float depth) {
+    return {.bounds = {x, y, 100, 40}, .depth = depth};
+}
+
+} // namespace
+
+TEST(ScreenMarkerLayer, SettlesMarkersNearestFirst) {
+    const SettleCase cases[] = {
+        {"apart, both stay", {At(0, 0, 5), At(200, 0, 9)}, {}, {}, {0, 0}, {true, true}},
+        {"the farther steps over the nearer", {At(10, 5, 9), At(0, 0, 5)}, {}, {}, {39, 0}, {true, true}},
+        {"one lower steps down", {At(0, 0, 5), At(10, -5, 9)}, {}, {}, {0, -39}, {true, true}},
+        {"a pile stacks up", {At(0, 0, 1), At(0, 0, 2), At(0, 0, 3)}, {}, {}, {0, 44, 88}, {true, true, true}},
+        {"over a bar of the HUD it hides", {At(0, 0, 5)}, {{50, 30, 100, 100}}, {}, {0}, {false}},
+        {"stepping into a bar hides it", {At(0, 0, 1), At(0, 0, 2)}, {{0, 60, 100, 20}}, {}, {0, 44}, {true, false}},
+        {"a hidden one takes no room", {At(0, 50, 1), At(0, 50, 2)}, {{0, 60, 100, 20}}, {}, {0, 0}, {false, false}},
+        {"it steps aside from the objective", {At(0, 0, 5)}, {}, {{0, 30, 100, 100}}, {-14}, {true}},
+    };
+    for (const SettleCase& c : cases) {
+        std::vector<MarkerPlacement> markers = c.markers;
+        ScreenMarkerLayer::Settle(markers, c.keepClear, c.avoid, Gap);
+        for (size_t i = 0; i < markers.size(); ++i) {
+            EXPECT_FLOAT_EQ(markers[i].lift, c.lifts[i]) << c.name << ", marker " << i;
+            EXPECT_EQ(markers[i].shown, c.shown[i]) << c.name << ", marker " << i;
+        }
+    }
+}
+
+namespace {
+
+Rect NickBounds(const PlayerController& player) {
+    return LayoutRect::Of(*player.GetHealth()->HudItem()->Visual()->Find("Nick")).ScreenBounds();
+}
+
+bool Drawn(const PlayerController& player) {
+    return player.GetHealth()->HudItem()->InView();
+}
+
+} // namespace
+
+TEST_F(OfflineMatch, AlliesStandingTogetherKeepTheirNamesApart) {
+    Place(*human, Open, 90);
+    const Ref<PlayerController> near = AddDummy(Team::A, Open + Vector3{8, 0, 0});
+    const Ref<PlayerController> far = AddDummy(Team::A, Open + Vector3{8.4f, 0, 0.2f});
+    StepFrames(3);
+    ASSERT_TRUE(Drawn(*near) && Drawn(*far));
+    EXPECT_FALSE(NickBounds(*near).Overlaps(NickBounds(*far)));
+    const auto shift = [](const PlayerController& player) {
+        return LayoutRect::Of(*player.GetHealth()->HudItem()->Visual()).Shift();
+    };
+    EXPECT_EQ(shift(*near), Vector2{}) << "the nearer one keeps its place";
+    EXPECT_NE(shift(*far), Vector2{});
+}
+
+TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
+    const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{12, 0, 0});
+    const Rect bar = LayoutRect::Of(*Scenes::FindObject("HudCanvas/Hud/ScoreBar/Bg")).ScreenBounds();
+    bool hidden = false;
+    // Looking further down moves the ally's marker up the screen, through the bar and past the top.
+    for (float pitch = 0; pitch <= 40; pitch += 2) {
+        Place(*human, Open, 90, pitch);
+        StepFrames();
+        if (Drawn(*ally))
+            EXPECT_FALSE(NickBounds(*ally).Overlaps(bar)) << "at a pitch of " << pitch;
+        else
+            hidden = hidden || NickBounds(*ally).y < bar.Max().y;
+    }
+    EXPECT_TRUE(hidden) << "the marker reached the bar at some pitch";
+}
