@@ -2,7 +2,16 @@
 
 say() { printf '\033[1m==> %s\033[0m\n' "$*"; }
 
-as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+as_root() {
+    if [ "$(id -u)" = 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null; then
+        sudo "$@"
+    else
+        echo "Installing packages needs root, and there is no sudo: run this once as root, or install sudo." >&2
+        return 1
+    fi
+}
 
 listed_packages() { sed -e 's/#.*//' -e '/^\s*$/d' packages.txt; }
 

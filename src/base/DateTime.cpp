@@ -162,13 +162,6 @@ DateTime DateTime::operator+(TimeSpan span) const {
     return DateTime(_ticks + span.Ticks(), _kind);
 }
 
-DateTime DateTime::AddMonths(int months) const {
-    const int index = Year() * 12 + Month() - 1 + months;
-    const int newYear = index / 12, newMonth = index % 12 + 1;
-    const auto lastDay = static_cast<unsigned>((year(newYear) / month(newMonth) / last).day());
-    return DateTime(newYear, newMonth, std::min<int>(Day(), lastDay), 0, 0, 0, _kind) + TimeOfDay();
-}
-
 DateTime DateTime::ToUniversalTime() const {
     if (_kind == DateTimeKind::Utc) return *this;
     const int64_t offset = LocalOffsetTicks(_ticks - LocalOffsetTicks(_ticks));

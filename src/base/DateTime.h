@@ -90,8 +90,6 @@ public:
     DateTime AddMinutes(double amount) const { return *this + TimeSpan::FromMinutes(amount); }
     DateTime AddHours(double amount) const { return *this + TimeSpan::FromHours(amount); }
     DateTime AddDays(double amount) const { return *this + TimeSpan::FromDays(amount); }
-    /// Keeps the day of the month where the new month has it, else takes its last.
-    DateTime AddMonths(int months) const;
 
     /// A date of unspecified kind counts as local here...
     DateTime ToUniversalTime() const;

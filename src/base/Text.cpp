@@ -103,15 +103,6 @@ bool IsWhiteSpace(char32_t character) {
 bool IsUpper(char32_t character) {
     return InCategory(character, U_GC_LU_MASK);
 }
-bool IsLower(char32_t character) {
-    return InCategory(character, U_GC_LL_MASK);
-}
-bool IsPunctuation(char32_t character) {
-    return InCategory(character, U_GC_P_MASK);
-}
-bool IsSymbol(char32_t character) {
-    return InCategory(character, U_GC_S_MASK);
-}
 bool IsControl(char32_t character) {
     return InCategory(character, U_GC_CC_MASK);
 }

@@ -23,9 +23,6 @@ bool IsDigit(char32_t character);
 bool IsLetterOrDigit(char32_t character);
 bool IsWhiteSpace(char32_t character);
 bool IsUpper(char32_t character);
-bool IsLower(char32_t character);
-bool IsPunctuation(char32_t character);
-bool IsSymbol(char32_t character);
 bool IsControl(char32_t character);
 
 /// Character by character, so the length stays.

@@ -64,10 +64,6 @@ void CrosshairController::Shoot() {
     SetSize(_rectInitialSize * (1 + _shootSize));
 }
 
-float CrosshairController::SizeFactor() const {
-    return _rect && _rectInitialSize.x > 0 ? _rect->Size().x / _rectInitialSize.x : 1;
-}
-
 void CrosshairController::OnFrame() {
     if (!_player || !_rect) return;
     const float speed = _player->Velocity().Length();

@@ -16,8 +16,6 @@ class CrosshairController final : public Engine::Component {
 public:
     void Setup(float weaponSpread, Ref<PlayerController> player);
     void Shoot();
-    /// Of the rectangle's size at set-up.
-    float SizeFactor() const;
 
     void OnFrame() override;
 

@@ -111,12 +111,7 @@ void ClanManager::BecomeCommander(User::PrivateProfile& player, const Json&) {
 }
 
 void ClanManager::LoseMembership(User::PrivateProfile& player, const Json&) {
-    player.SetClanBadge(nullptr);
-    player.SetClanLevel(Seniority::member);
-    player.SetClanName("");
-    player.SetClanTrophies(0);
-    player.SetClanId(UniqueId::Empty);
-    player.UpdateClan();
+    player.LeaveClan();
 }
 
 void ClanManager::ChangePlayerStatus(User::PrivateProfile&, const Json& body) {

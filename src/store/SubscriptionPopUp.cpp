@@ -1,17 +1,14 @@
 #include "store/SubscriptionPopUp.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
-#include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
 #include "progression/UIRewardAnimation.h"
-#include "progression/chests/ChestStateParameter.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/Store.h"
@@ -167,14 +164,7 @@ void SubscriptionPopUp::StopListening() {
 void SubscriptionPopUp::ChestAdded(std::shared_ptr<PendingChest> pending) {
     if (!Current || !StoreScreens::HoldsChest(Current->Info().reward, pending->ItemId())) return;
     StopListening();
-    const auto chest = StoreScreens::MakeChest(pending->ItemId());
-    if (!chest) return Analytics::ClearCurrencyVars();
-    chest->pending = pending;
-    chest->openRoutine = [name = Current->Name()](std::shared_ptr<ChestDataItem> item) {
-        return StoreScreens::OpenPendingChest(std::move(item), ChestAnalyticsKind, name);
-    };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
-                                         std::make_shared<ChestStateParameter>(nullptr, chest));
+    StoreScreens::ShowBoughtChest(std::move(pending), ChestAnalyticsKind, Current->Name());
 }
 
 void SubscriptionManager::OnStarted() {

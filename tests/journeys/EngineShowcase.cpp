@@ -9,6 +9,9 @@
 
 namespace {
 
+/// Where the centre of a crate that lies on the quay's floor can be, less half a crate at each edge.
+const Bounds QuayFloor{{0, 0, 0}, {9.6f, 0.1f, 5.6f}};
+
 void WatchTheWorld(DrivenGame& game) {
     // The way from the first stop to the second leads round the container.
     const Bounds container{{-1.5f, 1, 1.5f}, {2.6f, 2, 0.95f}};
@@ -21,8 +24,13 @@ void WatchTheWorld(DrivenGame& game) {
         return game.Read<int>("ShowcaseWalker.arrivals") == 2;
     });
     EXPECT_NEAR(game.Find("/Hero").position.z, 4, 0.1f);
-    EXPECT_NEAR(std::ranges::min(game.FindAll("/Crate"), {}, [](auto& crate) { return crate.position.y; }).position.y,
-                0.4f, 0.1f);
+    // Now and then the top crate bounces off the others and slides over the quay's edge into the sea; those that
+    // stay on the quay rest on its floor or on each other, never in it.
+    std::vector<float> heights;
+    for (const DrivenGame::Found& crate : game.FindAll("/Crate"))
+        if (QuayFloor.Contains(crate.position.WithY(0))) heights.push_back(crate.position.y);
+    ASSERT_FALSE(heights.empty());
+    EXPECT_NEAR(std::ranges::min(heights), 0.4f, 0.1f);
 }
 
 void WatchTheQuay(DrivenGame& game) {

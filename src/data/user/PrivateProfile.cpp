@@ -33,6 +33,15 @@ void PrivateProfile::UpdateClan() const {
     ClanChanged.Raise();
 }
 
+void PrivateProfile::LeaveClan() {
+    SetClanBadge(nullptr);
+    SetClanLevel(Seniority::member);
+    SetClanName("");
+    SetClanTrophies(0);
+    SetClanId(UniqueId::Empty);
+    UpdateClan();
+}
+
 std::shared_ptr<PublicProfile> PrivateProfile::CreatePublicVersion() const {
     auto copy = std::make_shared<PublicProfile>(_publicId);
     copy->nickname = _nickname;

@@ -183,6 +183,8 @@ public:
     std::vector<HandlerResponses::ClanMessage>& Messages() { return _messages; }
     std::vector<HandlerResponses::PendingInvite>& PendingInvites() { return _pendingInvites; }
     void UpdateClan() const;
+    /// Forgets the clan that the player left or lost, and tells the listeners.
+    void LeaveClan();
     void UpdateInbox() const { InboxChanged.Raise(); }
 
     // ---- Loadouts. An index beyond the list throws. ----

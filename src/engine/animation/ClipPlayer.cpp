@@ -12,11 +12,6 @@ void ClipPlayer::OnEnabled() {
     if (_playOnEnable && !_playing) Play();
 }
 
-void ClipPlayer::SetClip(Ref<AnimationClip> clip) {
-    Stop();
-    _clip = clip;
-}
-
 void ClipPlayer::Play() {
     _playing = static_cast<bool>(_clip);
     _progress = 0;

@@ -9,8 +9,6 @@ class ClipPlayer final : public AnimationPlayer {
 
 public:
     Ref<AnimationClip> Clip() const { return _clip; }
-    /// Stops what is playing.
-    void SetClip(Ref<AnimationClip> clip);
 
     /// From the start.
     void Play();

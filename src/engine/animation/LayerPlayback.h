@@ -15,7 +15,6 @@ public:
     const std::string& StateName() const { return _current.state->first; }
     const AnimatorState& State() const { return _current.state->second; }
     float Progress() const { return _current.progress; }
-    float Weight() const { return _weight; }
     void SetWeight(float weight) { _weight = Math::Clamp01(weight); }
 
     /// Jumps to a state, whose next pose is exactly that at `progress`. False when the layer has no such state.

@@ -202,10 +202,6 @@ void Post(std::string_view event, Ref<SceneObject> object) {
     state.posts.push_back(std::move(post));
 }
 
-void StopAll() {
-    Voices::Get().Stop([](const Voice& voice) { return !voice.event.empty(); });
-}
-
 bool IsPlaying(std::string_view event) {
     return Voices::Get().Count([&](const Voice& voice) { return voice.event == event; }) > 0;
 }

@@ -33,7 +33,6 @@ bool IsBankLoaded(std::string_view bank);
 
 /// A one-shot stays where it started and outlives its object; a loop follows the object and ends with it.
 void Post(std::string_view event, Ref<SceneObject> object);
-void StopAll();
 bool IsPlaying(std::string_view event);
 
 void SetSwitch(std::string_view groupAndValue, Ref<SceneObject> object);

@@ -13,19 +13,6 @@ float MoveTowards(float from, float to, float maxStep) {
     return std::fabs(to - from) <= maxStep ? to : from + Sign(to - from) * maxStep;
 }
 
-float SmoothDamp(float from, float to, float& velocity, float smoothTime, float deltaTime, float maxSpeed) {
-    smoothTime = std::max(smoothTime, 1e-4f);
-    const float stiffness = 2 / smoothTime;
-    const float decay = std::exp(-stiffness * deltaTime);
-    const float offset = Clamp(from - to, -maxSpeed * smoothTime, maxSpeed * smoothTime);
-    const float push = (velocity + stiffness * offset) * deltaTime;
-    velocity = (velocity - stiffness * push) * decay;
-    const float result = from - offset + (offset + push) * decay;
-    if ((to > from) != (result > to)) return result;
-    velocity = 0;
-    return to;
-}
-
 float Repeat(float value, float length) {
     return Clamp(value - std::floor(value / length) * length, 0.0f, length);
 }
@@ -42,11 +29,6 @@ float LerpAngle(float from, float to, float t) {
     return from + DeltaAngle(from, to) * Clamp01(t);
 }
 
-float MoveTowardsAngle(float from, float to, float maxStep) {
-    const float turn = DeltaAngle(from, to);
-    return std::fabs(turn) < maxStep ? to : MoveTowards(from, from + turn, maxStep);
-}
-
 bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * Epsilon);
 }
@@ -58,11 +40,6 @@ float RoundHalfToEven(float value) {
 double RoundHalfToEven(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     return std::nearbyint(value * scale) / scale;
-}
-
-double RoundHalfAwayFromZero(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
 }
 
 int TruncateToInt(double value) {

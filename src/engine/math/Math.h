@@ -37,8 +37,6 @@ constexpr float InverseLerp(float from, float to, float value) {
 }
 float SmoothStep(float from, float to, float t);
 float MoveTowards(float from, float to, float maxStep);
-/// A critically damped spring that takes about `smoothTime` to arrive. Keep `velocity` between calls.
-float SmoothDamp(float from, float to, float& velocity, float smoothTime, float deltaTime, float maxSpeed = Infinity);
 
 /// Wraps into [0, length].
 float Repeat(float value, float length);
@@ -47,14 +45,12 @@ float PingPong(float value, float length);
 /// The shortest turn, in (-180, 180].
 float DeltaAngle(float from, float to);
 float LerpAngle(float from, float to, float t);
-float MoveTowardsAngle(float from, float to, float maxStep);
 
 /// Equal to within a millionth of the larger magnitude.
 bool Approximately(float a, float b);
 
 float RoundHalfToEven(float value);
 double RoundHalfToEven(double value, int decimals = 0);
-double RoundHalfAwayFromZero(double value, int decimals = 0);
 
 /// Conversions to `int` give its lowest value for NaN or a number out of range.
 int TruncateToInt(double value);

@@ -55,11 +55,6 @@ Vector3 RandomGenerator::OnUnitSphere() {
         if (const Vector3 direction = InsideUnitSphere().Normalized(); direction != Vector3::Zero) return direction;
 }
 
-Quaternion RandomGenerator::Rotation() {
-    const Vector3 forward = OnUnitSphere();
-    return Quaternion::LookRotation(forward, OnUnitSphere());
-}
-
 RandomGenerator& Random::Shared() {
     static RandomGenerator generator(static_cast<int32_t>(std::random_device()()));
     return generator;

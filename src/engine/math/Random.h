@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +27,6 @@ public:
     Vector2 InsideUnitCircle();
     Vector3 InsideUnitSphere();
     Vector3 OnUnitSphere();
-    Quaternion Rotation();
 
 private:
     State _state{};
@@ -65,9 +64,6 @@ inline Vector3 InsideUnitSphere() {
 }
 inline Vector3 OnUnitSphere() {
     return Shared().OnUnitSphere();
-}
-inline Quaternion Rotation() {
-    return Shared().Rotation();
 }
 
 } // namespace Random

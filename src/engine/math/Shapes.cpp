@@ -25,21 +25,6 @@ bool Bounds::Intersects(const Bounds& other) const {
     return true;
 }
 
-std::optional<float> Bounds::Intersect(const Ray& ray) const {
-    float enter = 0, leave = Math::Infinity;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float toMin = Min()[axis] - ray.origin[axis], toMax = Max()[axis] - ray.origin[axis];
-        const float speed = ray.direction[axis];
-        if (speed == 0) {
-            if (toMin > 0 || toMax < 0) return std::nullopt;
-            continue;
-        }
-        enter = std::fmax(enter, (speed > 0 ? toMin : toMax) / speed);
-        leave = std::fmin(leave, (speed > 0 ? toMax : toMin) / speed);
-    }
-    return enter <= leave ? std::optional(enter) : std::nullopt;
-}
-
 void Bounds::Encapsulate(Vector3 point) {
     Encapsulate(Bounds{point, {}});
 }

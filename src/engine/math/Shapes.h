@@ -49,8 +49,6 @@ struct Bounds {
     /// The faces count as inside.
     bool Contains(Vector3 point) const;
     bool Intersects(const Bounds& other) const;
-    /// The distance at which the ray enters; 0 when it starts inside.
-    std::optional<float> Intersect(const Ray& ray) const;
     Vector3 ClosestPoint(Vector3 point) const { return Vector3::Min(Vector3::Max(point, Min()), Max()); }
     void Encapsulate(Vector3 point);
     void Encapsulate(const Bounds& other);

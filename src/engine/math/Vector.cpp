@@ -12,13 +12,6 @@ Vector2 Vector2::ClampedTo(float maxLength) const {
 std::string Vector2::ToString() const {
     return Format("({0:F1}, {1:F1})", x, y);
 }
-float Vector2::Angle(Vector2 from, Vector2 to) {
-    return Vector3::Angle(Vector3::From(from), Vector3::From(to));
-}
-
-float Vector2::SignedAngle(Vector2 from, Vector2 to) {
-    return Angle(from, to) * Math::Sign(from.x * to.y - from.y * to.x);
-}
 
 Vector3 Vector3::ClampedTo(float maxLength) const {
     return SquaredLength() > maxLength * maxLength ? Normalized() * maxLength : *this;
@@ -33,16 +26,6 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
     return std::atan2(Cross(from, to).Length(), Dot(from, to)) * Math::RadiansToDegrees;
 }
 
-float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
-    return Angle(from, to) * Math::Sign(Dot(axis, Cross(from, to)));
-}
-
-Vector3 Vector3::Slerp(Vector3 from, Vector3 to, float t) {
-    if (from.IsNear(Zero) || to.IsNear(Zero)) return Lerp(from, to, t);
-    const Quaternion turn = Quaternion::Slerp({}, Quaternion::FromTo(from, to), t);
-    return turn * from.Normalized() * Math::Lerp(from.Length(), to.Length(), t);
-}
-
 Vector3 Vector3::MoveTowards(Vector3 from, Vector3 to, float maxStep) {
     const float distance = Distance(from, to);
     return distance <= maxStep || distance == 0 ? to : from + (to - from) / distance * maxStep;
@@ -53,12 +36,6 @@ Vector3 Vector3::RotateTowards(Vector3 from, Vector3 to, float maxRadians, float
     const Quaternion turn =
         Quaternion::RotateTowards({}, Quaternion::FromTo(from, to), maxRadians * Math::RadiansToDegrees);
     return turn * from.Normalized() * Math::MoveTowards(from.Length(), to.Length(), maxLengthStep);
-}
-
-Vector3 Vector3::SmoothDamp(Vector3 from, Vector3 to, Vector3& velocity, float smoothTime, float deltaTime) {
-    for (int axis = 0; axis < 3; ++axis)
-        from[axis] = Math::SmoothDamp(from[axis], to[axis], velocity[axis], smoothTime, deltaTime);
-    return from;
 }
 
 Vector3 Vector3::Project(Vector3 vector, Vector3 onto) {

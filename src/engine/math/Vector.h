@@ -21,9 +21,6 @@ struct Vector2 {
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
-    static float Angle(Vector2 from, Vector2 to);
-    /// Positive counter-clockwise.
-    static float SignedAngle(Vector2 from, Vector2 to);
     static constexpr Vector2 LerpUnclamped(Vector2 from, Vector2 to, float t) { return from + (to - from) * t; }
     static constexpr Vector2 Lerp(Vector2 from, Vector2 to, float t) {
         return LerpUnclamped(from, to, Math::Clamp01(t));
@@ -84,16 +81,12 @@ struct Vector3 {
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
     /// From 0 to 180; 0 when either is zero.
     static float Angle(Vector3 from, Vector3 to);
-    static float SignedAngle(Vector3 from, Vector3 to, Vector3 axis);
     static constexpr Vector3 LerpUnclamped(Vector3 from, Vector3 to, float t) { return from + (to - from) * t; }
     static constexpr Vector3 Lerp(Vector3 from, Vector3 to, float t) {
         return LerpUnclamped(from, to, Math::Clamp01(t));
     }
-    /// Turns the direction evenly and blends the length.
-    static Vector3 Slerp(Vector3 from, Vector3 to, float t);
     static Vector3 MoveTowards(Vector3 from, Vector3 to, float maxStep);
     static Vector3 RotateTowards(Vector3 from, Vector3 to, float maxRadians, float maxLengthStep = 0);
-    static Vector3 SmoothDamp(Vector3 from, Vector3 to, Vector3& velocity, float smoothTime, float deltaTime);
     static Vector3 Project(Vector3 vector, Vector3 onto);
     static Vector3 ProjectOnPlane(Vector3 vector, Vector3 normal) { return vector - Project(vector, normal); }
     static constexpr Vector3 Reflect(Vector3 direction, Vector3 normal) {

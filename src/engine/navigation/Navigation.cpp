@@ -11,9 +11,4 @@ bool FindPath(Vector3 from, Vector3 to, NavigationPath& path) {
     return false;
 }
 
-std::optional<Vector3> NearestPoint(Vector3 point, float within) {
-    const Ref<NavigationMesh> mesh = NavigationSurface::CurrentMesh();
-    return mesh ? mesh->NearestPoint(point, within) : std::nullopt;
-}
-
 } // namespace Engine::Navigation

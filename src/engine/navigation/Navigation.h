@@ -21,7 +21,6 @@ inline constexpr float SnapDistance = 6;
 
 /// False, with the corners cleared, when there is no mesh near either end.
 bool FindPath(Vector3 from, Vector3 to, NavigationPath& path);
-std::optional<Vector3> NearestPoint(Vector3 point, float within = SnapDistance);
 
 } // namespace Navigation
 } // namespace Engine

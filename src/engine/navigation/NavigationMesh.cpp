@@ -91,10 +91,4 @@ bool NavigationMesh::FindPath(Vector3 from, Vector3 to, NavigationPath& path) {
     return !path.corners.empty();
 }
 
-std::optional<Vector3> NavigationMesh::NearestPoint(Vector3 point, float within) {
-    const auto place = GetSearch().Nearest(point, Vector3::One * within);
-    if (!place || Vector3::Distance(place->point, point) > within) return std::nullopt;
-    return place->point;
-}
-
 } // namespace Engine

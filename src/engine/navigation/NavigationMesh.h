@@ -14,7 +14,6 @@ public:
     ~NavigationMesh() override;
 
     bool FindPath(Vector3 from, Vector3 to, NavigationPath& path);
-    std::optional<Vector3> NearestPoint(Vector3 point, float within);
 
 private:
     class Search;

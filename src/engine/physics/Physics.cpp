@@ -33,9 +33,11 @@ RayHit HitOn(const Proxy& proxy, const Beam& beam, const SurfaceHit& hit) {
 template <class Visit> void ForOverlapping(Vector3 center, float radius, Filter filter, const Visit& visit) {
     if (!center.IsFinite() || !(radius >= 0)) return;
     const Segment point{ToBullet(center), ToBullet(center)};
-    ForLeavesIn(PhysicsWorld::Get().Tree(), BoxAround(point, radius), [&](void* leaf) {
+    const btDbvtVolume box = BoxAround(point, radius);
+    ForLeavesIn(PhysicsWorld::Get().Tree(filter.layers), box, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (filter.Accepts(proxy) && proxy.GetSolid().Touches(point, radius)) visit(proxy.GetCollider());
+        if (filter.Accepts(proxy) && Intersect(proxy.Box(), box) && proxy.GetSolid().Touches(point, radius))
+            visit(proxy.GetCollider());
     });
 }
 
@@ -52,9 +54,9 @@ std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, L
 
     const Proxy* nearest = nullptr;
     SurfaceHit nearestHit{0, {0, 0, 0}};
-    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (!Filter{layers, triggers}.Accepts(proxy)) return;
+        if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
             nearest = &proxy;
             nearestHit = *hit;
@@ -71,9 +73,9 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
     const std::optional<Beam> beam = BeamOf(origin, direction, length);
     if (!beam) return hits;
 
-    ForLeavesAlong(PhysicsWorld::Get().Tree(), *beam, [&](void* leaf) {
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
         Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (!Filter{layers, triggers}.Accepts(proxy)) return;
+        if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))
             hits.push_back(HitOn(proxy, *beam, *hit));
     });
@@ -108,10 +110,6 @@ std::optional<Separation> Penetration(const Collider& body, const Collider& obst
 
 Vector3 Gravity() {
     return PhysicsWorld::Get().GetRules().gravity;
-}
-
-bool LayersCollide(int layer, int otherLayer) {
-    return PhysicsWorld::Get().GetRules().collisions.at(layer).Contains(otherLayer);
 }
 
 } // namespace Engine::Physics

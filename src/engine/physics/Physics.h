@@ -44,8 +44,6 @@ std::span<Ref<Collider>> Overlapping(std::span<Ref<Collider>> buffer, Vector3 ce
 std::optional<Separation> Penetration(const Collider& body, const Collider& obstacle);
 
 Vector3 Gravity();
-/// Whether colliders of these layers bump into or trigger each other. Queries go by their own masks instead.
-bool LayersCollide(int layer, int otherLayer);
 
 } // namespace Physics
 } // namespace Engine

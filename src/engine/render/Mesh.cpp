@@ -32,6 +32,15 @@ template <class Visit> void EachVertex(const Blob& packed, std::span<const Verte
     }
 }
 
+template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameMesh(const MeshData& a, const MeshData& b) {
+    return SameBytes(a.vertices, b.vertices) && SameBytes(a.indices, b.indices) &&
+           SameBytes(a.subMeshStarts, b.subMeshStarts) && SameBytes(a.bindPoses, b.bindPoses);
+}
+
 } // namespace
 
 DESCRIBE(Mesh, FIELDS(_vertices, _indices, _subMeshStarts, _bindPoses))
@@ -173,6 +182,13 @@ MeshData& Mesh::Edit() {
     _changed = true;
     _measures.reset();
     return _data;
+}
+
+bool Mesh::Exchange(MeshData& data) {
+    // A mesh that keeps its triangles on the device alone has nothing here to compare with.
+    if (!_deviceOnly && SameMesh(Data(), data)) return false;
+    std::swap(Edit(), data);
+    return true;
 }
 
 const Mesh::Measures& Mesh::Measure() const {

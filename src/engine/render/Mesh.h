@@ -62,6 +62,9 @@ public:
     /// The bounds and the device's copy follow by themselves; do not keep the reference.
     MeshData& Edit();
     void SetData(MeshData data) { Edit() = std::move(data); }
+    /// Takes `data` where it differs from what this holds, and hands back the storage it held in `data`, for the next
+    /// fill; the same triangles keep the device's copy as it is. Whether it changed.
+    bool Exchange(MeshData& data);
     Bounds GetBounds() const;
     bool BlendsBones() const;
 

@@ -102,10 +102,6 @@ void ParticleSystem::Stop(Children children) {
     for (const Ref<ParticleSystem> system : Family(children)) system->_emitting = false;
 }
 
-void ParticleSystem::Clear(Children children) {
-    for (const Ref<ParticleSystem> system : Family(children)) system->_particles.clear();
-}
-
 ParticleSystem::Particle ParticleSystem::NewParticle() const {
     const Ray launch = Launch(shape);
     const Quaternion aim = Quaternion::Euler(shape.rotation);

@@ -88,7 +88,6 @@ public:
     void Play(Children children = Children::Include);
     /// Stops emitting; live particles run their course.
     void Stop(Children children = Children::Include);
-    void Clear(Children children = Children::Include);
     /// Adds particles now, playing or not.
     void Emit(int count);
     /// While it emits or has live particles.

@@ -16,10 +16,6 @@ int Height() {
     return screenHeight;
 }
 
-float Aspect() {
-    return static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
-}
-
 void SetSize(int width, int height) {
     screenWidth = std::max(width, 1);
     screenHeight = std::max(height, 1);

@@ -5,7 +5,6 @@ namespace Engine::Screen {
 
 int Width();
 int Height();
-float Aspect();
 /// For the window's owner. Sides under one pixel count as one.
 void SetSize(int width, int height);
 

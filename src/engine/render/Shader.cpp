@@ -6,6 +6,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <cstring>
+
 namespace Engine {
 
 DESCRIBE(Shader, FIELDS(_text))
@@ -110,7 +112,10 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; const Input& input : variant.textures) device.SetTexture(input.uniform, textures[index++]);
     for (Input& input : variant.values) {
         const std::span<const float> numbers = NumbersFor(input.uniform, Look(input.name, sources));
-        if (std::ranges::equal(numbers, input.sent)) continue;
+        // Bones are a thousand numbers a draw: compared as bytes, which is also what the device was sent.
+        if (numbers.size() == input.sent.size() &&
+            std::memcmp(numbers.data(), input.sent.data(), numbers.size_bytes()) == 0)
+            continue;
         input.sent.assign(numbers.begin(), numbers.end());
         device.SetUniform(input.uniform, numbers);
     }

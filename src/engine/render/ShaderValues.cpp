@@ -66,11 +66,6 @@ Color ShaderValues::GetColor(ShaderName name) const {
     return {vector.x, vector.y, vector.z, vector.w};
 }
 
-Ref<Texture> ShaderValues::GetTexture(ShaderName name) const {
-    const Value* value = Find(name);
-    return value ? value->texture : nullptr;
-}
-
 void ShaderValues::SetVector(ShaderName name, Vector4 vector) {
     Value& value = FindOrAdd(name);
     value.vector = vector;

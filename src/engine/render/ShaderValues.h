@@ -44,7 +44,6 @@ public:
     float GetFloat(ShaderName name) const { return GetVector(name).x; }
     Vector4 GetVector(ShaderName name) const;
     Color GetColor(ShaderName name) const;
-    Ref<Texture> GetTexture(ShaderName name) const;
 
     void SetFloat(ShaderName name, float value) { SetVector(name, {value}); }
     void SetInt(ShaderName name, int value) { SetFloat(name, static_cast<float>(value)); }

@@ -80,12 +80,14 @@ bool UploadedTexture::Lost() const {
 
 void UploadedTexture::Clear() {
     _pending.clear();
-    _texture = {};
-    _uploaded = false;
+    // A device copy lost with its device is made again on the next upload.
+    if (!_texture) _uploaded = false;
 }
 
 void UploadedTexture::Resize(int width, int height) {
     Clear();
+    _texture = {};
+    _uploaded = false;
     _description.width = std::max(width, 1);
     _description.height = std::max(height, 1);
 }

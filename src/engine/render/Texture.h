@@ -58,9 +58,9 @@ public:
     void Write(int x, int y, Picture pixels);
     /// Its device copy was made on a device that has since been replaced.
     bool Lost() const;
-    /// Forgets what was written, and the device copy.
+    /// Forgets what was written. The device copy is kept, and its pixels are undefined again.
     void Clear();
-    /// Clears it and takes another size.
+    /// Clears it, drops the device copy and takes another size.
     void Resize(int width, int height);
 
     DeviceId OnDevice() override;

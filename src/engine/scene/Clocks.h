@@ -6,8 +6,7 @@ namespace Engine {
 struct Clocks {
     double scaled = 0, scaledDelta = 0;
     double unscaled = 0, unscaledDelta = 0;
-    double physics = 0, unscaledPhysics = 0;
-    double sceneLoaded = 0;
+    double physics = 0;
     /// Added to real time: what passed between frames on a driven clock, and what keeps a change of clock seamless.
     double realOffset = 0;
     float scale = 1;

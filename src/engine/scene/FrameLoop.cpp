@@ -70,8 +70,6 @@ void AdvanceClocks(double seconds) {
 void RunPhysicsSteps() {
     while (Clocks::HasPassed(clocks.physics + PhysicsStepSeconds, clocks.scaled)) {
         clocks.physics += PhysicsStepSeconds;
-        clocks.unscaledPhysics =
-            clocks.unscaled - (clocks.scale > 0 ? (clocks.scaled - clocks.physics) / clocks.scale : 0);
         clocks.inPhysicsStep = true;
         Lifecycle::Run(Lifecycle::PhysicsStepHook);
         Run(Phase::Physics);

@@ -139,7 +139,6 @@ Ref<Scene> LoadNow(std::string_view name, LoadMode mode) {
         others.pop_back();
         Engine::Unload(others);
         clocks.scale = 1;
-        clocks.sceneLoaded = clocks.scaled;
     }
     const Ref<Scene> scene = AddScene(entry.name, entry.sceneIndex);
     if (mode == LoadMode::Single) state.active = scene;
@@ -174,9 +173,6 @@ Scene& Active() {
     return *state.active;
 }
 
-void SetActive(Scene& scene) {
-    state.active = scene;
-}
 Scene& Persistent() {
     return state.persistent;
 }

@@ -63,7 +63,6 @@ std::shared_ptr<Operation> Unload(std::string_view name);
 
 /// Where new objects go. There always is one, if only a nameless one.
 Scene& Active();
-void SetActive(Scene& scene);
 /// The scene of the objects that are kept across scenes.
 Scene& Persistent();
 Ref<Scene> Find(std::string_view name);

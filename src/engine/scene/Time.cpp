@@ -35,15 +35,6 @@ float UnscaledDelta() {
 float PhysicsNow() {
     return static_cast<float>(clocks.physics);
 }
-float UnscaledPhysicsNow() {
-    return static_cast<float>(clocks.unscaledPhysics);
-}
-bool InPhysicsStep() {
-    return clocks.inPhysicsStep;
-}
-float SinceSceneLoad() {
-    return static_cast<float>(std::max(0.0, clocks.Now() - clocks.sceneLoaded));
-}
 float RealNow() {
     return static_cast<float>(clocks.RealNow());
 }

@@ -15,10 +15,6 @@ float UnscaledNow();
 float UnscaledDelta();
 /// The time of the latest physics step.
 float PhysicsNow();
-float UnscaledPhysicsNow();
-bool InPhysicsStep();
-/// Scaled time since a scene last replaced the others.
-float SinceSceneLoad();
 /// Time since the program started, read now. On a driven clock it moves only between frames.
 float RealNow();
 int FrameCount();

@@ -18,6 +18,14 @@ constexpr float LargeArea = 200'000;
 constexpr float CullMargin = 128;
 constexpr Color DisabledGrey{0.9f, 1, 1.22f};
 
+/// A batch's triangles are painted here and then traded for its own storage where they differ, so that a batch
+/// painted as it was keeps its buffer on the device, and painting allocates only as batches grow. One canvas is
+/// painted at a time, on the main thread.
+MeshData& Fill() {
+    static auto& fill = *new MeshData; // outlives the canvases destroyed at exit
+    return fill;
+}
+
 /// From a graphic's space to its canvas's.
 struct FlatTransform {
     Vector2 right, up, origin;
@@ -37,7 +45,9 @@ public:
         : _drawing(drawing),
           _pixelsPerUnit(canvas.ScaleFactor()),
           _onScreen(canvas.Mode() != CanvasMode::World),
-          _screen(canvas.Root().GetRect().SettledBox()) {}
+          _screen(canvas.Root().GetRect().SettledBox()) {
+        Fill().Clear();
+    }
 
     void Add(Graphic& graphic, const ElementPlace& place) {
         if (place.inherited.alpha <= 0 || IsOutOfSight(place)) return;
@@ -53,7 +63,10 @@ public:
         Emit(graphic);
     }
 
-    void Finish() { _drawing.SetBatchCount(_batchCount); }
+    void Finish() {
+        EndBatch();
+        _drawing.SetBatchCount(_batchCount);
+    }
 
 private:
     bool IsOutOfSight(const ElementPlace& place) const {
@@ -112,14 +125,19 @@ private:
 
     MeshData& MeshFor(Ref<Texture> texture, Ref<Material> material) {
         if (!_batch || _batch->texture != texture || _batch->material != material) {
+            EndBatch();
             _drawing.SetBatchCount(std::max(_drawing.BatchCount(), _batchCount + 1));
             _batch = &_drawing.BatchAt(_batchCount++);
             _batch->texture = texture;
             _batch->material = material;
-            _mesh = &_batch->mesh.Edit();
-            _mesh->Clear();
         }
-        return *_mesh;
+        return Fill();
+    }
+
+    void EndBatch() {
+        if (!_batch) return;
+        _batch->mesh.Exchange(Fill());
+        Fill().Clear();
     }
 
     FlatDrawing& _drawing;
@@ -128,7 +146,6 @@ private:
     const Rect _screen;
     UiMesh _quads;
     FlatDrawing::Batch* _batch = nullptr;
-    MeshData* _mesh = nullptr;
     int _batchCount = 0;
 };
 

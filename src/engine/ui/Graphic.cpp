@@ -12,6 +12,13 @@ namespace {
 constexpr float ScaleSteps = 256;
 constexpr float SmallestScale = 0.25f;
 constexpr float LargestScale = 4;
+/// A magnified graphic is made sharp at the nearest of these steps and stretched the rest of the way, by 3 % at most:
+/// a name whose scale follows a distance would otherwise fill the atlas with its text at every size it rests at.
+constexpr float SharpScalesPerDoubling = 12;
+
+float SharpScaleFor(float scale) {
+    return std::exp2(std::round(std::log2(scale) * SharpScalesPerDoubling) / SharpScalesPerDoubling);
+}
 
 void MapOntoBox(UiMesh& mesh, const Rect& box) {
     for (UiVertex& vertex : mesh.Vertices()) {
@@ -29,7 +36,8 @@ DESCRIBE(MeshModifier)
 const UiMesh& Graphic::MeshAt(float pixelsPerUnit, float scale) {
     // While the scale is moving the mesh is stretched; once it rests, the mesh is made sharp for it.
     scale = Math::Clamp(std::round(scale * ScaleSteps) / ScaleSteps, SmallestScale, LargestScale);
-    if (std::exchange(_lastScale, scale) == scale) pixelsPerUnit *= scale;
+    if (std::exchange(_lastScale, scale) == scale) _sharpScale = SharpScaleFor(scale);
+    pixelsPerUnit *= _sharpScale;
 
     const BuiltFor wanted{GetRect().SettledBox(), pixelsPerUnit, Atlas::Shared().Generation(), OwnTexture()};
     if (_built == wanted) return _mesh;

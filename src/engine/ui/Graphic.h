@@ -80,6 +80,8 @@ private:
     UiMesh _mesh;
     std::optional<BuiltFor> _built;
     float _lastScale = 1;
+    /// The magnification that the mesh was last made sharp for.
+    float _sharpScale = 1;
 };
 
 /// Rewrites the mesh of the graphics on its object each time they build it. Enabling or disabling it rebuilds them.

@@ -20,7 +20,6 @@ public:
     /// As the player reads it: without markup, and in capitals if the label asks for them.
     std::string PlainText() const;
     float FontSize() const { return _size; }
-    void SetFontSize(float size) { Reshape(_size, size); }
     Alignment Align() const { return _align; }
     void SetAlign(Alignment align) { Change(_align, align); }
     bool Markup() const { return _markup; }

@@ -27,10 +27,6 @@ DESCRIBE(RowLayout)
 DESCRIBE(ColumnLayout)
 DESCRIBE(GridLayout, FIELDS(_cell, _spacing, _columns, _rows))
 
-void Layout::SetAlign(Alignment align) {
-    Change(*this, _align, align);
-}
-
 std::vector<LayoutRect*> Layout::Items() const {
     std::vector<LayoutRect*> items;
     for (const SceneObject* child : GetObject().ChildList()) {
@@ -115,10 +111,6 @@ void LineLayout::ArrangeAcross(Axis axis) {
 }
 
 // ---- Grids ----
-
-void GridLayout::SetSpacing(Vector2 spacing) {
-    Change(*this, _spacing, spacing);
-}
 
 void GridLayout::SetColumns(int columns) {
     Change(*this, _columns, std::max(1, columns));

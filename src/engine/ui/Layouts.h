@@ -13,7 +13,6 @@ public:
     Insets Padding() const { return _padding; }
     /// Where the children gather when they do not fill the room.
     Alignment Align() const { return _align; }
-    void SetAlign(Alignment align);
 
     /// Sizes and places the children along one axis.
     virtual void ArrangeChildren(Axis axis) = 0;
@@ -84,7 +83,6 @@ public:
     /// A width of zero shares the grid's width among its columns.
     Vector2 Cell() const { return _cell; }
     Vector2 Spacing() const { return _spacing; }
-    void SetSpacing(Vector2 spacing);
     int Columns() const { return _columns; }
     int Rows() const { return _rows; }
     /// Each fixes that count, at 1 or more, and frees the other.

@@ -54,7 +54,6 @@ public:
 
     /// Empty until the list's object has first been active.
     Ref<ScrollView> GetScrollView() const { return _view; }
-    int CellCount() const { return static_cast<int>(_rows.size()); }
     /// The cells in sight, in row order.
     const std::vector<Ref<ListCell>>& VisibleCells() const { return _visible; }
     /// The scroll position at which a row's leading edge is at the start of the view.

@@ -8,11 +8,6 @@ DESCRIBE(ToggleGroup, FIELDS(_allowNone))
 DESCRIBE(Toggle, FIELDS(_isOn, onChanged, onSelected), OPTIONAL(_group, _whenOn, _whenOff), PROPERTIES(IsOn),
          METHODS(SetIsOn))
 
-Ref<Toggle> ToggleGroup::Selected() const {
-    const auto found = std::ranges::find_if(_members, [](Ref<Toggle> member) { return member && member->IsOn(); });
-    return found == _members.end() ? nullptr : *found;
-}
-
 void Toggle::OnCreated() {
     JoinGroup();
     Show();

@@ -9,11 +9,6 @@ class Toggle;
 class ToggleGroup final : public Component {
     ENGINE_COMPONENT(ToggleGroup)
 
-public:
-    /// Empty when none is on.
-    Ref<Toggle> Selected() const;
-
-private:
     friend class Toggle;
 
     /// Whether a click may turn the selected toggle off.

@@ -1,6 +1,7 @@
 #include "player/input/VirtualJoystick.h"
 
 #include "base/Fields.h"
+#include "core/utils/UiRectExtensions.h"
 #include "engine/input/Input.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +31,7 @@ float CentimetresPerPixel() {
 } // namespace
 
 void VirtualJoystick::OnStarted() {
-    if (_joystickBg->Width() / 2 * PixelsPerUnit() * CentimetresPerPixel() > _maxJoystickRadiusCm)
+    if (UiRectExtensions::GetSize(*_joystickBg).x / 2 * PixelsPerUnit() * CentimetresPerPixel() > _maxJoystickRadiusCm)
         SetJoystickRadiusCM(_maxJoystickRadiusCm);
     Rest();
 }
@@ -41,8 +42,8 @@ float VirtualJoystick::PixelsPerUnit() const {
 
 void VirtualJoystick::SetJoystickRadiusCM(float radius) {
     const Vector2 size = Vector2::One * (2 * radius / CentimetresPerPixel() / PixelsPerUnit());
-    _joystickBg->SetSize(size);
-    _joystickThumb->SetSize(size * ThumbShare);
+    UiRectExtensions::SetSize(*_joystickBg, size);
+    UiRectExtensions::SetSize(*_joystickThumb, size * ThumbShare);
 }
 
 void VirtualJoystick::Show() {

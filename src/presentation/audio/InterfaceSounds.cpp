@@ -2,7 +2,6 @@
 
 #include "base/Fields.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Toggle.h"
 #include "presentation/audio/UIAudioSource.h"
 
 DESCRIBE(UISound, OPTIONAL(_onEnableSound, _onDisableSound, _onClickSound))
@@ -36,19 +35,6 @@ void ButtonSound::OnClick() {
     UIAudioSource::Play(_onClick);
 }
 
-void ToggleSound::OnCreated() {
-    _toggle = GetComponent<Engine::Toggle>();
-    _toggle->onChanged.Add(this, &ToggleSound::OnToggleChange);
-}
-
-void ToggleSound::OnStarted() {
-    OnToggleChange(_toggle->IsOn());
-}
-
 void ToggleSound::OnToggleChange(bool isOn) {
     UIAudioSource::Play(isOn ? _onSound : _offSound);
-}
-
-void ToggleSound::OnDestroyed() {
-    if (_toggle) _toggle->onChanged.Remove(this, &ToggleSound::OnToggleChange);
 }

@@ -1,11 +1,11 @@
 #pragma once
 #include "core/AudioClipGroup.h"
 #include "engine/scene/Component.h"
+#include "ui/shell/ToggleFollower.h"
 
 namespace Engine {
 class Button;
-class Toggle;
-} // namespace Engine
+}
 
 /// Sounds for an element's appearing, disappearing and, if it is a button, being clicked.
 class UISound final : public Engine::Component {
@@ -37,18 +37,13 @@ private:
     Ref<Engine::Button> _button;
 };
 
-/// Sounds the state of the toggle on its object: at each change, and once when it is first shown.
-class ToggleSound final : public Engine::Component {
+/// Sounds the state of its toggle: at each change, and once when it is first shown.
+class ToggleSound final : public ToggleFollower {
     ENGINE_COMPONENT(ToggleSound)
 
 public:
-    void OnToggleChange(bool isOn);
-
-    void OnCreated() override;
-    void OnStarted() override;
-    void OnDestroyed() override;
+    void OnToggleChange(bool isOn) override;
 
 private:
     Framework::AudioClipInfo _onSound, _offSound;
-    Ref<Engine::Toggle> _toggle;
 };

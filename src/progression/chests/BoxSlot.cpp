@@ -312,7 +312,11 @@ void BoxSlot::ShowRewardedAd() {
 
 void BoxSlot::OpenChest() {
     if (!_chest || Chests().IsOpeningChest()) return;
-    _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->OpenChestRoutine(std::move(chest)); };
+    ShowChestScreen(&BoxSlot::OpenChestRoutine);
+}
+
+void BoxSlot::ShowChestScreen(Routine (BoxSlot::*opening)(Chest)) {
+    _chest->openRoutine = [slot = Ref(this), opening](Chest chest) { return ((*slot).*opening)(std::move(chest)); };
     App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
                                          std::make_shared<ChestStateParameter>(nullptr, _chest));
 }
@@ -347,9 +351,7 @@ void BoxSlot::UnlockChestNow() {
     const auto user = App::PrivateUser();
     if (!user->Wallet().HasEnoughHardCurrency(cost)) return ShowCurrencyPopup(cost - user->HardCurrency());
     PopupManager::Instance()->Back();
-    _chest->openRoutine = [slot = Ref(this)](Chest chest) { return slot->UnlockNowRoutine(std::move(chest)); };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
-                                         std::make_shared<ChestStateParameter>(nullptr, _chest));
+    ShowChestScreen(&BoxSlot::UnlockNowRoutine);
 }
 
 Routine BoxSlot::UnlockNowRoutine(Chest chest) {

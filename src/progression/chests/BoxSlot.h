@@ -47,6 +47,8 @@ private:
     bool PopupShownForMe() const;
     Routine GetBoxAnimation();
     Routine ClosePopupWhenOnTop();
+    /// Goes to the chest screen, which runs `opening` once it shows.
+    void ShowChestScreen(Routine (BoxSlot::*opening)(Chest));
     void CompleteTutorialStep();
     int UnlockNowCost() const;
 

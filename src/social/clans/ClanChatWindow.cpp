@@ -401,15 +401,7 @@ void ClanChatWindow::LeaveClanConfirmation() {
 Routine ClanChatWindow::LeaveRoutine() {
     const auto request = App::MetagameClient()->LeaveClan();
     co_await request;
-    if (!request->IsFaulted()) {
-        const auto player = Player();
-        player->SetClanBadge(nullptr);
-        player->SetClanLevel(Seniority::member);
-        player->SetClanName("");
-        player->SetClanTrophies(0);
-        player->SetClanId(UniqueId::Empty);
-        player->UpdateClan();
-    }
+    if (!request->IsFaulted()) Player()->LeaveClan();
     PopupManager::Instance()->Back();
 }
 

@@ -254,15 +254,7 @@ void ClanWindow::MessageClan() {
 Routine ClanWindow::Leave() {
     const auto request = App::MetagameClient()->LeaveClan();
     co_await request;
-    if (!request->IsFaulted()) {
-        const auto player = App::PrivateUser();
-        player->SetClanBadge(nullptr);
-        player->SetClanLevel(Seniority::member);
-        player->SetClanName("");
-        player->SetClanTrophies(0);
-        player->SetClanId(UniqueId::Empty);
-        player->UpdateClan();
-    }
+    if (!request->IsFaulted()) App::PrivateUser()->LeaveClan();
     PopupManager::Instance()->Back();
 }
 

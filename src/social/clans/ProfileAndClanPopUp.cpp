@@ -88,17 +88,14 @@ Routine ProfileAndClanPopUp::ShowProfileRoutine(UniqueId profileId, int fetch) {
 }
 
 void ProfileAndClanPopUp::ShowProfile(ProfilePtr profile) {
-    if (!_profilesVisited) _profilesVisited.emplace();
-    Enter(State::Profile);
-    ++_fetch;
-    SetLoading(false);
-    _clanWindow->Close();
-    ShowTitle(_playerProfileTitle);
-    CheckBackState();
-    _playerProfileWindow->Open(std::move(profile), true);
+    OpenPlayerWindow(std::move(profile), true);
 }
 
 void ProfileAndClanPopUp::ShowInbox(ProfilePtr profile) {
+    OpenPlayerWindow(std::move(profile), false);
+}
+
+void ProfileAndClanPopUp::OpenPlayerWindow(ProfilePtr profile, bool profileTab) {
     if (!_profilesVisited) _profilesVisited.emplace();
     Enter(State::Profile);
     ++_fetch;
@@ -106,7 +103,7 @@ void ProfileAndClanPopUp::ShowInbox(ProfilePtr profile) {
     _clanWindow->Close();
     ShowTitle(_playerProfileTitle);
     CheckBackState();
-    _playerProfileWindow->Open(std::move(profile), false);
+    _playerProfileWindow->Open(std::move(profile), profileTab);
 }
 
 void ProfileAndClanPopUp::ShowClan(UniqueId clanId) {

@@ -50,6 +50,8 @@ private:
     void Enter(State state);
     void SetLoading(bool loading);
     void ShowTitle(const Ref<LocalizationKey>& key);
+    /// Shows a profile that is at hand, on its profile tab or on its clan inbox.
+    void OpenPlayerWindow(ProfilePtr profile, bool profileTab);
     Routine ShowProfileRoutine(UniqueId profileId, int fetch);
     Routine ShowClanRoutine(UniqueId clanId, int fetch);
 

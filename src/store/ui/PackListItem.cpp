@@ -1,15 +1,14 @@
 #include "store/ui/PackListItem.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "core/localization/GlobalLocalization.h"
 #include "core/utils/TextFormats.h"
 #include "data/items/ChestData.h"
-#include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxInfoPopup.h"
-#include "progression/chests/ChestStateParameter.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
@@ -204,13 +203,5 @@ void PackListItem::StopListening() {
 void PackListItem::ChestAdded(std::shared_ptr<PendingChest> pending) {
     if (!_current || !StoreScreens::HoldsChest(_current->Info().reward, pending->ItemId())) return;
     StopListening();
-    const auto chest = StoreScreens::MakeChest(pending->ItemId());
-    if (!chest) return Analytics::ClearCurrencyVars();
-    chest->pending = pending;
-    chest->openRoutine = [kind = std::string(AnalyticsKind),
-                          name = _current->Name()](std::shared_ptr<ChestDataItem> item) {
-        return StoreScreens::OpenPendingChest(std::move(item), kind, name);
-    };
-    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
-                                         std::make_shared<ChestStateParameter>(nullptr, chest));
+    StoreScreens::ShowBoughtChest(std::move(pending), AnalyticsKind, _current->Name());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/localization/LocalizationKey.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneEvent.h"
 #include "store/Purchasing.h"
@@ -8,8 +9,6 @@ class Image;
 class Label;
 class Tweener;
 } // namespace Engine
-class ChestDataItem;
-#include "core/localization/LocalizationKey.h"
 class PendingChest;
 class StorePackData;
 

@@ -1,6 +1,7 @@
 #include "store/ui/StoreScreens.h"
 
 #include "app/App.h"
+#include "app/AppStateManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/localization/LocalizationKey.h"
@@ -8,9 +9,11 @@
 #include "data/LeagueData.h"
 #include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
+#include "data/user/PendingChests.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "progression/chests/ChestStateParameter.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
@@ -105,6 +108,18 @@ Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind,
     chest->reward = opening->Result()->reward;
     Log::Info("mostra as recompensas {} {}", chest->reward->Hard(), chest->reward->Soft());
     Analytics::OpenChest(*chest, *chest->reward);
+}
+
+void ShowBoughtChest(std::shared_ptr<PendingChest> pending, std::string kind, std::string itemBought) {
+    const auto chest = MakeChest(pending->ItemId());
+    if (!chest) return Analytics::ClearCurrencyVars();
+    chest->pending = std::move(pending);
+    chest->openRoutine = [kind = std::move(kind),
+                          itemBought = std::move(itemBought)](std::shared_ptr<ChestDataItem> item) {
+        return OpenPendingChest(std::move(item), kind, itemBought);
+    };
+    App::GetAppStateManager()->GoToState(Constants::AppState::Chest,
+                                         std::make_shared<ChestStateParameter>(nullptr, chest));
 }
 
 } // namespace StoreScreens

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/localization/LocalizationKey.h"
 #include "engine/routines/Routine.h"
 #include "store/Purchasing.h"
 
@@ -6,7 +7,7 @@
 
 class ChestData;
 class ChestDataItem;
-#include "core/localization/LocalizationKey.h"
+class PendingChest;
 
 namespace Engine {
 class Image;
@@ -43,5 +44,8 @@ std::shared_ptr<ChestDataItem> MakeChest(UniqueId chestId);
 bool HoldsChest(const Reward& reward, UniqueId chestId);
 /// Opens the pending chest of `chest` and keeps its reward, with the contexts set for the opening only.
 Routine OpenPendingChest(std::shared_ptr<ChestDataItem> chest, std::string kind, std::string itemBought);
+/// Goes to the chest screen with a chest that a purchase brought, which opens it with the purchase's contexts set.
+/// An unknown chest only ends the purchase's contexts.
+void ShowBoughtChest(std::shared_ptr<PendingChest> pending, std::string kind, std::string itemBought);
 
 } // namespace StoreScreens

@@ -150,11 +150,6 @@ void LoadoutInventory::FlashFeedback(int loadoutIndex, LoadoutSlots slot) {
     _loadoutItem->FlashFeedback(loadoutIndex, slot);
 }
 
-std::shared_ptr<User::Loadout> LoadoutInventory::EditedLoadoutRecord() const {
-    const User::Loadouts& loadouts = App::PrivateUser()->GetLoadouts();
-    return _loadout >= 0 && _loadout < std::ssize(loadouts) ? loadouts[static_cast<size_t>(_loadout)] : nullptr;
-}
-
 void LoadoutInventory::Setup(std::shared_ptr<BaseItem> forItem, int loadout, LoadoutSlots selectedSlot,
                              bool shouldHighlightItem) {
     BuildToggles();

@@ -89,7 +89,6 @@ private:
     void RefreshSelectedButtons();
     /// The overlay's item, whatever its kind.
     std::shared_ptr<BaseItem> SelectedItem() const;
-    std::shared_ptr<User::Loadout> EditedLoadoutRecord() const;
 
     Routine HighlightAndSelectItem(Ref<CharacterListItem> itemToHighlight);
     Routine ScrollToSelected(Vector2 targetPos);

@@ -7,13 +7,12 @@
 #include "engine/system/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Toggle.h"
 #include "ui/UiKit.h"
 
 using namespace Engine;
 
-DESCRIBE(ToggleAction, FIELDS(_toggle, _onToggleOn, _onToggleOff), METHODS(OnToggleChange))
-DESCRIBE(OnObjOnToogle, FIELDS(_toggle, _objToOn, _objToOff), METHODS(OnToggleChange))
+DESCRIBE(ToggleAction, FIELDS(_onToggleOn, _onToggleOff), METHODS(OnToggleChange))
+DESCRIBE(OnObjOnToogle, FIELDS(_objToOn, _objToOff), METHODS(OnToggleChange))
 DESCRIBE(OpenUrl, FIELDS(_url), METHODS(Open))
 DESCRIBE(SilencerUpgradeButton, FIELDS(_action, _actionKey, _equippedKey), OPTIONAL(_button), METHODS(UpdateState))
 DESCRIBE(UserIdInfo)
@@ -26,34 +25,8 @@ constexpr size_t ShortIdLength = 8;
 
 } // namespace
 
-void ToggleAction::OnCreated() {
-    if (!_toggle) _toggle = GetComponent<Toggle>();
-    if (_toggle) _toggle->onChanged.Add(this, &ToggleAction::OnToggleChange);
-}
-
-void ToggleAction::OnStarted() {
-    if (_toggle) OnToggleChange(_toggle->IsOn());
-}
-
-void ToggleAction::OnDestroyed() {
-    if (_toggle) _toggle->onChanged.RemoveAll(this);
-}
-
 void ToggleAction::OnToggleChange(bool isOn) {
     (isOn ? _onToggleOn : _onToggleOff).Raise();
-}
-
-void OnObjOnToogle::OnCreated() {
-    if (!_toggle) _toggle = GetComponent<Toggle>();
-    if (_toggle) _toggle->onChanged.Add(this, &OnObjOnToogle::OnToggleChange);
-}
-
-void OnObjOnToogle::OnStarted() {
-    if (_toggle) OnToggleChange(_toggle->IsOn());
-}
-
-void OnObjOnToogle::OnDestroyed() {
-    if (_toggle) _toggle->onChanged.RemoveAll(this);
 }
 
 void OnObjOnToogle::OnToggleChange(bool isOn) {

@@ -2,36 +2,29 @@
 #include "base/DateTime.h"
 #include "engine/scene/SceneEvent.h"
 #include "ui/UiTypes.h"
+#include "ui/shell/ToggleFollower.h"
 
 class CharacterDataItem;
 
 /// Raises one event when its toggle turns on and another when it turns off.
-class ToggleAction final : public Engine::Component {
+class ToggleAction final : public ToggleFollower {
     ENGINE_COMPONENT(ToggleAction)
 
 public:
-    void OnToggleChange(bool isOn);
-    void OnCreated() override;
-    void OnStarted() override;
-    void OnDestroyed() override;
+    void OnToggleChange(bool isOn) override;
 
 private:
-    Ref<Engine::Toggle> _toggle;
     SceneEvent<> _onToggleOn, _onToggleOff;
 };
 
 /// Shows one list of objects and hides another while its toggle is on, and the reverse while it is off.
-class OnObjOnToogle final : public Engine::Component {
+class OnObjOnToogle final : public ToggleFollower {
     ENGINE_COMPONENT(OnObjOnToogle)
 
 public:
-    void OnToggleChange(bool isOn);
-    void OnCreated() override;
-    void OnStarted() override;
-    void OnDestroyed() override;
+    void OnToggleChange(bool isOn) override;
 
 private:
-    Ref<Engine::Toggle> _toggle;
     std::vector<Ref<Engine::SceneObject>> _objToOn, _objToOff;
 };
 

@@ -176,6 +176,66 @@ TEST(PhysicsQueries, SeeMovesAndResizesAtOnceAndNameTheBodysObject) {
     EXPECT_EQ(&head->Owner(), &head->GetObject());
 }
 
+TEST(PhysicsQueries, AMovedBoxIsHitOnItsFacesAndNotOnItsBounds) {
+    // A unit box turned 45 degrees about y: its corners reach 0.707 to each side, its faces cross the z axis at 0.707.
+    const Ref<RigidBody> player = Place<RigidBody>({0, 0, 10});
+    const Ref<BoxCollider> hitBox = Spawn<BoxCollider>(player->GetObject());
+    hitBox->GetObject().SetLocalRotation(Quaternion::Euler({0, 45, 0}));
+    const float halfDiagonal = std::sqrt(0.5f);
+
+    for (const float x : {0.f, 12.f, -3.5f}) {
+        player->GetObject().SetPosition({x, 0, 10});
+        const auto hit = Physics::CastRay({x, 0, 0}, Vector3::Forward);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, hitBox);
+        EXPECT_NEAR(hit->distance, 10 - halfDiagonal, 1e-3f);
+        // Inside the box's bounds, beside its corner.
+        EXPECT_FALSE(Physics::CastRay({x + 0.5f, 0, 9.35f}, Vector3::Forward, 0.3f));
+        EXPECT_THAT(Physics::Overlapping({x + 0.5f, 0, 9.5f}, 0.05f), IsEmpty());
+        EXPECT_THAT(Physics::Overlapping({x, 0, 10 - halfDiagonal + 0.05f}, 0.1f), ElementsAre(hitBox));
+    }
+}
+
+TEST(PhysicsQueries, AColliderIsFoundWhereverItMovesAfterBeingSwitchedOffAndOn) {
+    const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
+    const auto hitAt = [&](float x) {
+        const auto hit = Physics::CastRay({x, 0, 0}, Vector3::Forward);
+        return hit && hit->collider == box;
+    };
+    for (const float x : {0.f, 3.f}) {
+        box->GetObject().SetPosition({x, 0, 5});
+        EXPECT_TRUE(hitAt(x));
+        box->SetEnabled(false);
+        EXPECT_FALSE(hitAt(x));
+        box->SetEnabled(true);
+        box->GetObject().SetPosition({x + 1, 0, 5});
+        EXPECT_TRUE(hitAt(x + 1));
+        EXPECT_FALSE(hitAt(x));
+    }
+}
+
+TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
+    const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
+    box->GetObject().SetLayer(5);
+    const auto hitAt = [&](float x, int layer) {
+        const auto hit = Physics::CastRay({x, 0, 0}, Vector3::Forward, 100, LayerMask::Of({layer}));
+        return hit && hit->collider == box;
+    };
+    ASSERT_TRUE(hitAt(0, 5));
+
+    box->GetObject().SetPosition({3, 0, 5});
+    EXPECT_FALSE(hitAt(3, 7));
+    EXPECT_TRUE(hitAt(3, 5));
+    EXPECT_FALSE(hitAt(0, 5));
+
+    // Moved, then put on another layer before any query looked.
+    box->GetObject().SetPosition({6, 0, 5});
+    box->GetObject().SetLayer(7);
+    EXPECT_TRUE(hitAt(6, 7));
+    EXPECT_FALSE(hitAt(3, 7));
+    EXPECT_FALSE(hitAt(6, 5));
+}
+
 TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
     const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});
@@ -303,6 +363,27 @@ TEST(PhysicsBodies, TheContentsMatrixSaysWhichLayersCollide) {
     ball->GetObject().SetLayer(10);
     StepSeconds(1);
     EXPECT_LT(ball->Position().y, -2);
+}
+
+TEST(PhysicsBodies, AFixtureMovedWhileNothingCouldTouchItIsMetWhereItNowIs) {
+    UseContent(
+        {{"physics.yaml", "{asset: PhysicsSettings, resource: PhysicsSettings, collisions: {0: [9, 24], 15: [24]}}"}});
+    PlaceFloor();
+    const Ref<Collider> shield = Place<BoxCollider>({10, 1, 0}, {2, 0.2f, 2});
+    shield->GetObject().SetLayer(15);
+    // A ragdoll's bone keeps the solver busy, but meets the floor alone.
+    const Ref<RigidBody> bone = PlaceBody<SphereCollider>({-5, 0.5f, 0});
+    bone->GetObject().SetLayer(9);
+    bone->SetVelocity({1, 0, 0});
+    StepFrames(2);
+    shield->GetObject().SetPosition({0, 1, 0});
+    StepFrames(2);
+    ASSERT_FALSE(bone->IsAsleep());
+
+    const Ref<RigidBody> grenade = PlaceBody<SphereCollider>({0, 3, 0}, 0.2f);
+    grenade->GetObject().SetLayer(24);
+    StepSeconds(1.5);
+    EXPECT_NEAR(grenade->Position().y, 1.2f, 0.05f);
 }
 
 TEST(PhysicsBodies, NothingFastPassesAThinWallUnnoticed) {

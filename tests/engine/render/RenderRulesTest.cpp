@@ -1,5 +1,7 @@
+#include "base/ScopeExit.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
@@ -98,6 +100,44 @@ TEST(Particles, FastOnesHitTheWorldFromAMovedShape) {
     EXPECT_NEAR(counter->hits[0].point.x, 9.5f, 0.01f);
     EXPECT_NEAR(counter->hits[0].normal.x, -1, 0.01f);
     EXPECT_EQ(system->ParticleCount(), 0);
+}
+
+/// Counts what is written to it.
+class CountingDevice final : public RenderDevice {
+public:
+    DeviceId CreateGeometry() override { return ++_made; }
+    void WriteGeometry(DeviceId, std::span<const Vertex> vertices, std::span<const std::uint32_t>) override {
+        ++writes;
+        lastVertices = static_cast<int>(vertices.size());
+    }
+
+    int writes = 0, lastVertices = 0;
+
+private:
+    DeviceId _made = 0;
+};
+
+TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
+    auto owned = std::make_unique<CountingDevice>();
+    CountingDevice& device = *owned;
+    RenderDevice::Install(std::move(owned));
+    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+    Mesh mesh(MeshData::Quad());
+    mesh.OnDevice();
+
+    MeshData fill = MeshData::Quad();
+    EXPECT_FALSE(mesh.Exchange(fill));
+    mesh.OnDevice();
+    EXPECT_EQ(device.writes, 1);
+
+    fill.vertices[2].color = 0xFF0000FF;
+    fill.AddQuad(fill.vertices[0], fill.vertices[1], fill.vertices[2], fill.vertices[3]);
+    EXPECT_TRUE(mesh.Exchange(fill));
+    mesh.OnDevice();
+    EXPECT_EQ(device.writes, 2);
+    EXPECT_EQ(device.lastVertices, 8);
+    EXPECT_EQ(fill.vertices.size(), 4u) << "the storage it held comes back for the next fill";
+    EXPECT_EQ(mesh.Data().vertices[2].color, 0xFF0000FF);
 }
 
 TEST(ShaderSource, RefusesWhatItDoesNotUnderstand) {

@@ -87,3 +87,39 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     }
     EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
 }
+
+TEST_F(UiGraphics, AFullAtlasStartsAgainAtItsSizeAndGrowsWhenItSoonFillsAgain) {
+    Show("- {name: Text, text: A}");
+    Atlas& atlas = Atlas::Shared();
+    float widening = 0;
+    const auto fillUp = [&] {
+        const uint32_t generation = atlas.Generation();
+        while (generation == atlas.Generation()) atlas.Glyph(Font::Get(Font::DefaultName), 2, 200, 0, widening += 0.5f);
+        return atlas.Texel();
+    };
+    const Vector2 first = atlas.Texel();
+    EXPECT_EQ(fillUp(), first);
+    StepFrames(400);
+    EXPECT_EQ(fillUp(), first) << "filled again only a while later";
+    EXPECT_EQ(fillUp(), Vector2(first.x, first.y / 2));
+}
+
+TEST_F(UiGraphics, ATextMagnifiedByAlmostTheSameIsSharpenedOnce) {
+    Show("- {name: Text, rect: [300, 50], Label: {size: 28}}");
+    const Ref<Label> label = Get<Label>("Text");
+    label->SetText("Kestrel");
+    const auto restingAt = [&](float scale) {
+        label->MeshAt(1, scale);
+        std::vector<Vector2> uvs;
+        for (const UiVertex& vertex : label->MeshAt(1, scale).Vertices()) uvs.push_back(vertex.uv);
+        return uvs;
+    };
+    const std::vector<Vector2> whole = restingAt(1);
+    for (const float nearly : {1.01f, 1.02f, 0.985f}) EXPECT_EQ(restingAt(nearly), whole) << nearly;
+
+    const std::vector<Vector2> larger = restingAt(1.2f);
+    EXPECT_NE(larger, whole) << "painted anew at a scale that is far enough off";
+    std::vector<Vector2> moving;
+    for (const UiVertex& vertex : label->MeshAt(1, 1.05f).Vertices()) moving.push_back(vertex.uv);
+    EXPECT_EQ(moving, larger) << "while the scale moves, the last sharp text is stretched";
+}

@@ -37,6 +37,15 @@ bool Body::TakeKinematicSwitch() {
     return std::exchange(_wasKinematic, _owner.IsKinematic()) != _owner.IsKinematic();
 }
 
+LayerMask Body::SolidLayers() const {
+    LayerMask layers;
+    for (const Part& part : _parts) {
+        const Collider& collider = part.proxy->GetCollider();
+        if (!collider.IsTrigger()) layers = layers | LayerMask::Of({collider.Layer()});
+    }
+    return layers;
+}
+
 void Body::AddPart(Proxy& proxy) {
     Disassemble();
     _parts.push_back({&proxy});
@@ -88,7 +97,8 @@ void Body::Assemble() {
     _inertia.setMax({LeastInertia, LeastInertia, LeastInertia});
 
     _rigid.setWorldTransform(ObjectPose());
-    _world.addRigidBody(&_rigid);
+    const LayerMask layers = SolidLayers();
+    _world.addRigidBody(&_rigid, FilterBits(layers), FilterBits(PhysicsWorld::Get().Reach(layers)));
 }
 
 void Body::BeforeStep() {
@@ -140,14 +150,15 @@ void Body::StopAtWalls() {
 
     PhysicsWorld& physics = PhysicsWorld::Get();
     Beam beam{start, travel / distance, distance + standOff};
-    ForLeavesAlong(physics.Tree(), beam, [&](void* leaf) {
-        Proxy& wall = *static_cast<Proxy*>(leaf);
-        if (wall.GetCollider().IsTrigger() || !physics.Collide(*lead->proxy, wall)) return;
-        if (const Ref<RigidBody> body = wall.Body(); body && !body->IsKinematic()) return;
-        const std::optional<SurfaceHit> hit = wall.GetSolid().Cast(beam);
-        // A wall that it was stopped at in the last step has had its say.
-        if (hit && hit->distance > standOff * 1.1f) beam.length = hit->distance;
-    });
+    ForLeavesAlong(physics.Tree(physics.GetRules().collisions[lead->proxy->GetCollider().Layer()]), beam,
+                   [&](void* leaf) {
+                       Proxy& wall = *static_cast<Proxy*>(leaf);
+                       if (wall.GetCollider().IsTrigger() || !physics.Collide(*lead->proxy, wall)) return;
+                       if (const Ref<RigidBody> body = wall.Body(); body && !body->IsKinematic()) return;
+                       const std::optional<SurfaceHit> hit = wall.GetSolid().Cast(beam);
+                       // A wall that it was stopped at in the last step has had its say.
+                       if (hit && hit->distance > standOff * 1.1f) beam.length = hit->distance;
+                   });
     _rigid.getWorldTransform().getOrigin() -= beam.direction * (distance + standOff - beam.length);
 }
 

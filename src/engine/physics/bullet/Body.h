@@ -1,10 +1,16 @@
 #pragma once
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/bullet/Proxy.h"
+#include "engine/scene/Layers.h"
 
 #include <btBulletDynamicsCommon.h>
 
 namespace Engine::Bullet {
+
+/// Layers as the broad phase's filter groups and masks.
+inline int FilterBits(LayerMask layers) {
+    return static_cast<int>(layers.bits);
+}
 
 /// The solver's side of an enabled rigid body. Its frame is the object's, moved to the centre of mass.
 class Body {
@@ -20,6 +26,8 @@ public:
     bool IsSimulated() const { return _rigid.isInWorld(); }
     btRigidBody& Rigid() { return _rigid; }
 
+    /// Of the parts that are not triggers.
+    LayerMask SolidLayers() const;
     void AddPart(Proxy& proxy);
     void RemovePart(Proxy& proxy);
 

@@ -6,6 +6,8 @@
 #include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <bit>
+
 namespace Engine::Bullet {
 namespace {
 
@@ -54,8 +56,9 @@ void PhysicsWorld::Add(Proxy& proxy) {
 
 void PhysicsWorld::Remove(Proxy& proxy) {
     proxy._serial = 0;
-    if (proxy._leaf) _tree.remove(std::exchange(proxy._leaf, nullptr));
-    if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree, &proxy);
+    if (proxy._leaf) (proxy._hasMoved ? _trees.moving : _trees.still).remove(std::exchange(proxy._leaf, nullptr));
+    proxy._hasMoved = false;
+    if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
     if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
     ListAsTrigger(proxy, false);
     _solver.Remove(proxy);
@@ -65,12 +68,27 @@ void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
     proxy.Note(change);
     if (proxy._serial == 0) return;
     if (change == Change::Shape) ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
-    if (!std::exchange(proxy._awaitsTree, true)) _awaitingTree.push_back(&proxy);
-    Resubmit(proxy);
+    AwaitTree(proxy);
+    Resubmit(proxy, change == Change::Pose);
 }
 
-void PhysicsWorld::Resubmit(Proxy& proxy) {
-    if (proxy._serial != 0 && !std::exchange(proxy._awaitsSolver, true)) _awaitingSolver.push_back(&proxy);
+void PhysicsWorld::AwaitTree(Proxy& proxy) {
+    const int layer = proxy.GetCollider().Layer();
+    if (proxy._awaitsTree && proxy._treeLayer == layer) return;
+    if (std::exchange(proxy._awaitsTree, true)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
+    proxy._treeLayer = layer;
+    _awaitingTree[layer].push_back(&proxy);
+    _layersAwaitingTree = _layersAwaitingTree | LayerMask::Of({layer});
+}
+
+void PhysicsWorld::Resubmit(Proxy& proxy, bool movedOnly) {
+    if (proxy._serial == 0) return;
+    if (std::exchange(proxy._awaitsSolver, true)) {
+        proxy._movedOnly = proxy._movedOnly && movedOnly;
+    } else {
+        _awaitingSolver.push_back(&proxy);
+        proxy._movedOnly = movedOnly;
+    }
 }
 
 void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
@@ -80,20 +98,32 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
         _triggers.push_back(&proxy);
 }
 
-const btDbvt& PhysicsWorld::Tree() {
-    for (Proxy* proxy : _awaitingTree) {
-        proxy->_awaitsTree = false;
-        btDbvtVolume box = proxy->GetSolid().Box();
-        if (!FromBullet(box.Lengths()).IsFinite()) continue;
-        if (proxy->_leaf) {
-            _tree.update(proxy->_leaf, box, LeafSlack);
-        } else {
-            proxy->_leaf = _tree.insert(box, proxy);
-            ++_addedSinceBalanced;
-        }
+const Trees& PhysicsWorld::Tree(LayerMask layers) {
+    for (uint32_t left = (layers & _layersAwaitingTree).bits; left != 0; left &= left - 1) {
+        const int layer = std::countr_zero(left);
+        for (Proxy* proxy : _awaitingTree[layer]) Refresh(*proxy);
+        _awaitingTree[layer].clear();
+        _layersAwaitingTree = _layersAwaitingTree & ~LayerMask::Of({layer});
     }
-    _awaitingTree.clear();
-    return _tree;
+    return _trees;
+}
+
+void PhysicsWorld::Refresh(Proxy& proxy) {
+    proxy._awaitsTree = false;
+    btDbvtVolume box = proxy.Box();
+    if (!FromBullet(box.Lengths()).IsFinite()) return;
+    if (!proxy._leaf) {
+        proxy._leaf = _trees.still.insert(box, &proxy);
+        ++_addedSinceBalanced;
+    } else if (proxy._hasMoved) {
+        _trees.moving.update(proxy._leaf, box, LeafSlack);
+    } else {
+        // Moving leaves would spread through the arena's and widen its branches.
+        _trees.still.remove(proxy._leaf);
+        box.Expand({LeafSlack, LeafSlack, LeafSlack});
+        proxy._leaf = _trees.moving.insert(box, &proxy);
+        proxy._hasMoved = true;
+    }
 }
 
 const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
@@ -105,21 +135,24 @@ bool PhysicsWorld::Collide(const Proxy& proxy, const Proxy& other) {
     return GetRules().collisions[proxy.GetCollider().Layer()].Contains(other.GetCollider().Layer());
 }
 
+LayerMask PhysicsWorld::Reach(LayerMask layers) {
+    LayerMask reach;
+    for (uint32_t left = layers.bits; left != 0; left &= left - 1)
+        reach = reach | GetRules().collisions[std::countr_zero(left)];
+    return reach;
+}
+
 void PhysicsWorld::Step() {
     if (_addedSinceBalanced >= RebalanceAfter) {
         constexpr int BottomUpBelow = 8;
-        _tree.optimizeTopDown(BottomUpBelow);
+        _trees.still.optimizeTopDown(BottomUpBelow);
         _addedSinceBalanced = 0;
     }
 
     const bool simulating = _solver.HasWork();
     if (simulating) {
         _solver.UpdateBodies();
-        for (Proxy* proxy : _awaitingSolver) {
-            proxy->_awaitsSolver = false;
-            _solver.Place(*proxy);
-        }
-        _awaitingSolver.clear();
+        PlaceAwaiting();
         _solver.Step(_contacts);
     }
     FindTriggerTouches();
@@ -129,18 +162,33 @@ void PhysicsWorld::Step() {
     if (simulating) _contacts.Announce();
 }
 
+void PhysicsWorld::PlaceAwaiting() {
+    const auto place = [&](Proxy* proxy) {
+        proxy->_awaitsSolver = false;
+        _solver.Place(*proxy);
+        return true;
+    };
+    // A collider that has only moved, such as a running player's hit box, waits until a moving body could touch it: as
+    // a fixture, only its pose is out of date, and as a part or a trigger, its place in the solver stays the same.
+    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !proxy->_movedOnly && place(proxy); });
+    const LayerMask reach = _solver.LayersInReach();
+    std::erase_if(_awaitingSolver,
+                  [&](Proxy* proxy) { return reach.Contains(proxy->GetCollider().Layer()) && place(proxy); });
+}
+
 void PhysicsWorld::FindTriggerTouches() {
     for (Proxy* trigger : _triggers)
         if (GetRules().collisions[trigger->GetCollider().Layer()] != LayerMask{}) FindTouchesOf(*trigger);
 }
 
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
-    const Solid& volume = trigger.GetSolid();
     const Ref<RigidBody> body = trigger.Body();
-    ForLeavesIn(Tree(), volume.Box(), [&](void* leaf) {
+    const btDbvtVolume& box = trigger.Box();
+    ForLeavesIn(Tree(GetRules().collisions[trigger.GetCollider().Layer()]), box, [&](void* leaf) {
         Proxy& other = *static_cast<Proxy*>(leaf);
         // Equal bodies also covers two colliders that have none.
-        if (!Collide(trigger, other) || other.Body() == body) return;
+        if (!Collide(trigger, other) || other.Body() == body || !Intersect(box, other.Box())) return;
+        const Solid& volume = trigger.GetSolid();
         const Solid& solid = other.GetSolid();
         if (Intersect(volume.Box(), solid.Box()) && volume.Touches(solid)) _triggerTouches.Add(trigger, other);
     });

@@ -2,6 +2,7 @@
 #include "engine/physics/bullet/Proxy.h"
 #include "engine/physics/bullet/Solver.h"
 #include "engine/physics/bullet/Touches.h"
+#include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/Layers.h"
 
 namespace Engine::Bullet {
@@ -21,26 +22,34 @@ public:
     void Remove(Proxy& proxy);
     void NoteChange(Proxy& proxy, Change change);
     /// Tells the solver about the collider again, in its next step.
-    void Resubmit(Proxy& proxy);
+    void Resubmit(Proxy& proxy, bool movedOnly = false);
 
-    /// Its leaves are `Proxy` pointers.
-    const btDbvt& Tree();
+    /// Its leaves are `Proxy` pointers. Only those on the given layers are sure to be where their colliders are: a
+    /// query that filters by layer need not wait for the others.
+    const Trees& Tree(LayerMask layers = LayerMask::All);
     const Rules& GetRules();
     bool Collide(const Proxy& proxy, const Proxy& other);
+    /// The layers that any of these collide with.
+    LayerMask Reach(LayerMask layers);
     Solver& GetSolver() { return _solver; }
 
     void Step();
     void Reset();
 
 private:
+    void AwaitTree(Proxy& proxy);
+    void Refresh(Proxy& proxy);
+    void PlaceAwaiting();
     void FindTriggerTouches();
     void FindTouchesOf(Proxy& trigger);
     void ListAsTrigger(Proxy& proxy, bool listed);
 
-    btDbvt _tree;
+    Trees _trees;
     int _addedSinceBalanced = 0;
     uint32_t _lastSerial = 0;
-    std::vector<Proxy*> _awaitingTree;
+    /// By layer, the colliders whose leaves are out of date.
+    std::array<std::vector<Proxy*>, 32> _awaitingTree;
+    LayerMask _layersAwaitingTree;
     std::vector<Proxy*> _awaitingSolver;
     std::vector<Proxy*> _triggers;
     std::optional<Rules> _rules;

@@ -54,10 +54,20 @@ std::unique_ptr<btCollisionShape> SolverShape(const ColliderShape& shape) {
     return std::make_unique<btBoxShape>(ToBullet(Vector3::Max(shape.stretch.Abs() / 2, Vector3::One * SmallestSize)));
 }
 
+/// Takes a faceted shape's corners to the world.
+btTransform FacetedPose(const ColliderShape& shape, btTransform pose) {
+    // A box of no thickness would have no sides, and so no end.
+    Vector3 stretch = shape.stretch;
+    for (int axis = 0; axis < 3; ++axis)
+        if (shape.kind == Kind::Box) stretch[axis] = std::max(std::abs(stretch[axis]), SmallestSize);
+    pose.setBasis(pose.getBasis().scaled(ToBullet(stretch)));
+    return pose;
+}
+
 } // namespace
 
 void Proxy::Note(Change change) {
-    _solidStale = true;
+    _solidStale = _boxStale = true;
     if (change == Change::Shape) ++_shapeVersion;
     if (change == Change::Body) _bodyStale = true;
 }
@@ -67,29 +77,45 @@ btTransform Proxy::Pose() const {
     return ToBullet(object.TransformPoint(_collider.Center()), object.Rotation());
 }
 
-const Solid& Proxy::GetSolid() {
-    // No hook tells a collider that is not enabled yet about its object's moves.
-    if (!_solidStale && _serial != 0) return _solid;
-    _solidStale = false;
-
+Vector3 Proxy::NoteScale() {
     const Vector3 scale = _collider.GetObject().WorldScale();
     if (Vector3::Distance(scale, _scale) > ScaleTolerance * scale.Length()) {
         _scale = scale;
         ++_shapeVersion;
     }
-    const ColliderShape shape = _collider.ShapeAt(scale);
-    btTransform pose = Pose();
-    if (shape.kind == Kind::Round) {
+    return scale;
+}
+
+const Solid& Proxy::GetSolid() {
+    // No hook tells a collider that is not enabled yet about its object's moves.
+    if (!_solidStale && _serial != 0) return _solid;
+    _solidStale = false;
+
+    const ColliderShape shape = _collider.ShapeAt(NoteScale());
+    const btTransform pose = Pose();
+    if (shape.kind == Kind::Round)
         _solid.SetRound({pose(ToBullet(-shape.reach)), pose(ToBullet(shape.reach))}, shape.radius);
-    } else {
-        // A box of no thickness would have no sides, and so no end.
-        Vector3 stretch = shape.stretch;
-        for (int axis = 0; axis < 3; ++axis)
-            if (shape.kind == Kind::Box) stretch[axis] = std::max(std::abs(stretch[axis]), SmallestSize);
-        pose.setBasis(pose.getBasis().scaled(ToBullet(stretch)));
-        _solid.SetFaceted(shape.corners, shape.indices, pose, shape.kind != Kind::Shell);
-    }
+    else
+        _solid.SetFaceted(shape.corners, shape.indices, FacetedPose(shape, pose), shape.kind != Kind::Shell);
     return _solid;
+}
+
+const btDbvtVolume& Proxy::Box() {
+    if (!_boxStale && _serial != 0) return _box;
+    _boxStale = false;
+    if (!_solidStale && _serial != 0) return _box = _solid.Box();
+
+    const ColliderShape shape = _collider.ShapeAt(_collider.GetObject().WorldScale());
+    if (shape.kind == Kind::Round || shape.corners.empty()) return _box = GetSolid().Box();
+    // Most faceted colliders that move are hit boxes, which few queries reach between two moves: their faces wait.
+    // The turned box around the corners is enclosed in turn, which is tight for a box and quicker than each corner.
+    btVector3 low = ToBullet(shape.corners.front()), high = low;
+    for (const Vector3 corner : shape.corners) {
+        low.setMin(ToBullet(corner));
+        high.setMax(ToBullet(corner));
+    }
+    const btTransform pose = FacetedPose(shape, Pose());
+    return _box = btDbvtVolume::FromCE(pose((low + high) / 2), pose.getBasis().absolute() * ((high - low) / 2));
 }
 
 Ref<RigidBody> Proxy::Body() {
@@ -100,7 +126,7 @@ Ref<RigidBody> Proxy::Body() {
 }
 
 uint32_t Proxy::ShapeVersion() {
-    GetSolid();
+    NoteScale();
     return _shapeVersion;
 }
 

@@ -18,6 +18,8 @@ public:
     uint32_t Serial() const { return _serial; }
 
     const Solid& GetSolid();
+    /// Encloses the solid, though not always tightly; quicker to bring up to date after a move, as it needs no faces.
+    const btDbvtVolume& Box();
     Ref<RigidBody> Body();
     /// Of its centre, in the world.
     btTransform Pose() const;
@@ -30,10 +32,14 @@ private:
     friend class PhysicsWorld;
 
     void Note(Change change);
+    /// Raises the shape's version when the scale has changed.
+    Vector3 NoteScale();
 
     Collider& _collider;
     Solid _solid;
     bool _solidStale = true;
+    btDbvtVolume _box;
+    bool _boxStale = true;
     Vector3 _scale;
     uint32_t _shapeVersion = 0;
     Ref<RigidBody> _body;
@@ -41,8 +47,14 @@ private:
 
     uint32_t _serial = 0;
     btDbvtNode* _leaf = nullptr;
+    /// Its leaf is in the tree of colliders that have moved since they were added.
+    bool _hasMoved = false;
     bool _awaitsTree = false;
+    /// The layer of the list in which it awaits the tree.
+    int _treeLayer = 0;
     bool _awaitsSolver = false;
+    /// Nothing but its pose has changed since the solver last placed it.
+    bool _movedOnly = false;
 };
 
 } // namespace Engine::Bullet

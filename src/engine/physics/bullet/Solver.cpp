@@ -36,6 +36,17 @@ btScalar LargerBounce(const btCollisionObject* object, const btCollisionObject* 
     return btMax(object->getRestitution(), other->getRestitution());
 }
 
+/// Leaves out, before the narrow phase, pairs that could never touch: two fixtures, or layers that do not meet.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy, btBroadphaseProxy* other) const override {
+        const auto fixed = [](const btBroadphaseProxy* each) {
+            return static_cast<const btCollisionObject*>(each->m_clientObject)->isStaticOrKinematicObject();
+        };
+        return (proxy->m_collisionFilterGroup & other->m_collisionFilterMask) != 0 &&
+               (other->m_collisionFilterGroup & proxy->m_collisionFilterMask) != 0 && !(fixed(proxy) && fixed(other));
+    }
+};
+
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = info.m_defaultMaxCollisionAlgorithmPoolSize = PoolSize;
@@ -47,6 +58,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 struct Solver::Library {
     btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
+    LayerFilter filter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver constraints;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &constraints, &configuration};
@@ -55,6 +67,7 @@ struct Solver::Library {
         gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
         gCalculateCombinedRestitutionCallback = LargerBounce;
         world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
         btContactSolverInfo& settings = world.getSolverInfo();
         settings.m_numIterations = 16;
         // Push every overlap apart by position alone, so that a ragdoll that starts in the floor is not flung.
@@ -75,14 +88,14 @@ Solver::~Solver() = default;
 
 Body* Solver::Find(Ref<RigidBody> body) const {
     if (!body) return nullptr;
-    const auto found = std::ranges::find(_bodies, body.Get(), [](const auto& each) { return &each->Owner(); });
-    return found == _bodies.end() ? nullptr : found->get();
+    const auto found = _bodyOfOwner.find(body.Get());
+    return found == _bodyOfOwner.end() ? nullptr : found->second;
 }
 
 void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
-    _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world));
+    _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
 }
 
 void Solver::Remove(RigidBody& owner) {
@@ -93,6 +106,7 @@ void Solver::Remove(RigidBody& owner) {
         return entry.second == body;
     });
     std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
+    if (body) _bodyOfOwner.erase(&owner);
 }
 
 void Solver::Add(Joint& joint) {
@@ -145,6 +159,13 @@ void Solver::Place(Proxy& proxy) {
     }
 }
 
+LayerMask Solver::LayersInReach() const {
+    LayerMask layers;
+    for (const auto& body : _bodies)
+        if (!body->Owner().IsKinematic()) layers = layers | body->SolidLayers();
+    return PhysicsWorld::Get().Reach(layers);
+}
+
 void Solver::PlaceFixture(Proxy& proxy) {
     const btTransform pose = proxy.Pose();
     if (!FromBullet(pose.getOrigin()).IsFinite()) return;
@@ -164,17 +185,23 @@ void Solver::PlaceFixture(Proxy& proxy) {
     object.setFriction(proxy.GetCollider().Friction());
     object.setRestitution(proxy.GetCollider().Bounce());
     object.forceActivationState(ISLAND_SLEEPING);
-    _library->world.addCollisionObject(&object);
+    const LayerMask layer = LayerMask::Of({proxy.GetCollider().Layer()});
+    _library->world.addCollisionObject(&object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
     _fixtures[&proxy] = std::move(fixture);
 }
 
 void Solver::Step(Touches& contacts) {
-    for (const auto& body : _bodies) body->BeforeStep();
+    // Most bodies are the bones of ragdolls that wait, and have nothing to do once they are out of the world.
+    _stepping.clear();
+    for (const auto& body : _bodies) {
+        body->BeforeStep();
+        if (body->IsSimulated()) _stepping.push_back(body.get());
+    }
     for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
     CollectContacts(contacts);
-    for (const auto& body : _bodies) body->StopAtWalls();
-    for (const auto& body : _bodies) body->AfterStep();
+    for (Body* body : _stepping) body->StopAtWalls();
+    for (Body* body : _stepping) body->AfterStep();
 }
 
 void Solver::CollectContacts(Touches& contacts) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Ref.h"
+#include "engine/scene/Layers.h"
 
 #include <memory>
 #include <unordered_map>
@@ -37,6 +38,8 @@ public:
     void UpdateBodies();
     /// Takes note of a collider that is new or has changed.
     void Place(Proxy& proxy);
+    /// The layers that the solid parts of the bodies it moves could touch.
+    LayerMask LayersInReach() const;
     void Step(Touches& contacts);
 
 private:
@@ -52,6 +55,9 @@ private:
     std::unique_ptr<Library> _library;
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
+    std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
+    /// Those in the world during the present step, in the same order.
+    std::vector<Body*> _stepping;
     std::vector<std::unique_ptr<Link>> _links;
     /// Each collider is part of a body that the solver moves, or a fixture, or a trigger that it ignores.
     std::unordered_map<Proxy*, Body*> _bodyOfPart;

@@ -4,6 +4,12 @@
 /// Searches of a bounding-box tree that, unlike the library's own, never allocate.
 namespace Engine::Bullet {
 
+/// The colliders that have stayed where they were added, as an arena's do, and those that have moved since.
+struct Trees {
+    btDbvt still;
+    btDbvt moving;
+};
+
 template <class Accept, class Visit> void WalkTree(const btDbvtNode* node, const Accept& accept, const Visit& visit) {
     for (; node && accept(node->volume); node = node->childs[1]) {
         if (node->isleaf()) return visit(node->data);
@@ -16,26 +22,65 @@ template <class Visit> void ForLeavesIn(const btDbvt& tree, const btDbvtVolume& 
     WalkTree(tree.m_root, [&](const btDbvtVolume& volume) { return Intersect(volume, box); }, visit);
 }
 
-/// Calls `visit(data)` for each leaf whose box the beam crosses. `visit` may shorten it.
-template <class Visit> void ForLeavesAlong(const btDbvt& tree, const Beam& beam, const Visit& visit) {
+/// Where the beam enters the box, as a distance along it; nothing when it misses or ends before.
+inline std::optional<btScalar> EntryOf(const btDbvtVolume& box, const Beam& beam, const btVector3& inverse) {
     constexpr btScalar Slack = 1e-3f;
     const btVector3 slack(Slack, Slack, Slack);
+    const btVector3 toMin = (box.Mins() - slack - beam.origin) * inverse;
+    const btVector3 toMax = (box.Maxs() + slack - beam.origin) * inverse;
+    btScalar enter = 0;
+    btScalar leave = beam.length;
+    for (int axis = 0; axis < 3; ++axis) {
+        enter = btMax(enter, btMin(toMin[axis], toMax[axis]));
+        leave = btMin(leave, btMax(toMin[axis], toMax[axis]));
+    }
+    return enter <= leave ? std::optional(enter) : std::nullopt;
+}
+
+/// One over each of the direction's components, large where it is nought.
+inline btVector3 InverseOf(const btVector3& direction) {
     btVector3 inverse(0, 0, 0);
     for (int axis = 0; axis < 3; ++axis)
-        inverse[axis] = btFabs(beam.direction[axis]) > 1 / BT_LARGE_FLOAT ? 1 / beam.direction[axis] : BT_LARGE_FLOAT;
+        inverse[axis] = btFabs(direction[axis]) > 1 / BT_LARGE_FLOAT ? 1 / direction[axis] : BT_LARGE_FLOAT;
+    return inverse;
+}
 
-    const auto crosses = [&](const btDbvtVolume& volume) {
-        const btVector3 toMin = (volume.Mins() - slack - beam.origin) * inverse;
-        const btVector3 toMax = (volume.Maxs() + slack - beam.origin) * inverse;
-        btScalar enter = 0;
-        btScalar leave = beam.length;
-        for (int axis = 0; axis < 3; ++axis) {
-            enter = btMax(enter, btMin(toMin[axis], toMax[axis]));
-            leave = btMin(leave, btMax(toMin[axis], toMax[axis]));
-        }
-        return enter <= leave;
-    };
-    WalkTree(tree.m_root, crosses, visit);
+inline bool Crosses(const btDbvtVolume& box, const Beam& beam) {
+    return EntryOf(box, beam, InverseOf(beam.direction)).has_value();
+}
+
+/// Nearer branches first, so that a visit that shortens the beam spares the branches behind what it hit.
+template <class Visit>
+void WalkAlong(const btDbvtNode* node, const Beam& beam, const btVector3& inverse, const Visit& visit) {
+    if (node->isleaf()) return visit(node->data);
+    const btDbvtNode* near = node->childs[0];
+    const btDbvtNode* far = node->childs[1];
+    std::optional<btScalar> nearEntry = EntryOf(near->volume, beam, inverse);
+    std::optional<btScalar> farEntry = EntryOf(far->volume, beam, inverse);
+    if (farEntry && (!nearEntry || *farEntry < *nearEntry)) {
+        std::swap(near, far);
+        std::swap(nearEntry, farEntry);
+    }
+    if (nearEntry) WalkAlong(near, beam, inverse, visit);
+    if (farEntry && *farEntry <= beam.length) WalkAlong(far, beam, inverse, visit);
+}
+
+/// Calls `visit(data)` for each leaf whose box the beam crosses. `visit` may shorten it.
+template <class Visit> void ForLeavesAlong(const btDbvt& tree, const Beam& beam, const Visit& visit) {
+    const btVector3 inverse = InverseOf(beam.direction);
+    if (tree.m_root && EntryOf(tree.m_root->volume, beam, inverse)) WalkAlong(tree.m_root, beam, inverse, visit);
+}
+
+template <class Visit> void ForLeavesIn(const Trees& trees, const btDbvtVolume& box, const Visit& visit) {
+    ForLeavesIn(trees.still, box, visit);
+    ForLeavesIn(trees.moving, box, visit);
+}
+
+/// A visit that shortens the beam in the first tree spares the second what lies beyond. The few moving leaves go first:
+/// a ray aimed at a player that meets the player spares the arena's tree all that lies behind.
+template <class Visit> void ForLeavesAlong(const Trees& trees, const Beam& beam, const Visit& visit) {
+    ForLeavesAlong(trees.moving, beam, visit);
+    ForLeavesAlong(trees.still, beam, visit);
 }
 
 } // namespace Engine::Bullet

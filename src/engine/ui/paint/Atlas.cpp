@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/text/Font.h"
 
 namespace Engine {
@@ -16,6 +17,8 @@ constexpr float PenSteps = 3;
 /// Above this size in pixels a glyph is not worth painting for several pen positions.
 constexpr float LargeGlyph = 36;
 constexpr float LargestGlyph = 600;
+/// An atlas that fills up again within this many frames of starting again is too small for what is shown.
+constexpr int RefillFrames = 300;
 
 std::unique_ptr<Atlas> sharedAtlas;
 uint32_t lastGeneration = 0;
@@ -76,10 +79,14 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
     const int height = bitmap.height + 2 * Rim;
     Shelf* shelf = ShelfFor(width, height);
     if (!shelf) {
-        if (_height < Size) {
+        // Most of what fills it over a while is no longer shown, as screens, names and numbers change: starting again
+        // at its size keeps the memory that a larger texture would take for good.
+        const int frame = Time::FrameCount();
+        if (_height < Size && _filledAt && frame - *_filledAt < RefillFrames) {
             _height = std::min(_height * 2, Size);
             _texture->Resize(Size, _height);
         }
+        _filledAt = frame;
         StartAgain();
         shelf = ShelfFor(width, height);
         if (!shelf) return {};

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace Engine {
@@ -13,8 +14,8 @@ class Texture;
 class UploadedTexture;
 
 /// The one texture from which boxes, sprites and text are drawn. Each is painted into it at the size in pixels at which
-/// it is shown. When it is full it grows, up to a square, or starts again; either way meshes of an earlier generation
-/// have to be built anew.
+/// it is shown. When it is full it starts again, and grows, up to a square, when it soon fills again; either way meshes
+/// of an earlier generation have to be built anew.
 class Atlas {
 public:
     static constexpr int Size = 2048;
@@ -69,6 +70,8 @@ private:
     std::unordered_map<Key, Patch, KeyHash> _patches;
     std::vector<Shelf> _shelves;
     int _height = FirstHeight;
+    /// The frame in which it was last found full.
+    std::optional<int> _filledAt;
     uint32_t _generation = 0;
 };
 
