@@ -50,6 +50,7 @@ Figures Client(double seconds) {
     return {{"fps", tally.frames / tally.seconds},
             {"game_ms", (tally.processorSeconds - tally.driverSeconds) / tally.frames * 1000},
             {"draw_calls", tally.drawCalls / tally.frames},
+            {"raster_ms", tally.otherThreadsSeconds / tally.frames * 1000},
             {"rss_mb", megabytes}};
 }
 

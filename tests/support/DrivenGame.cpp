@@ -271,6 +271,7 @@ DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
             .seconds = tally.At("seconds").AsDouble(),
             .processorSeconds = tally.At("processorSeconds").AsDouble(),
             .driverSeconds = tally.At("driverSeconds").AsDouble(),
+            .otherThreadsSeconds = tally.At("otherThreadsSeconds").AsDouble(),
             .drawCalls = tally.At("drawCalls").AsDouble()};
 }
 

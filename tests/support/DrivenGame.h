@@ -137,8 +137,9 @@ public:
     /// What the real-time frames since the last call cost.
     struct FrameTally {
         int frames = 0;
-        /// Passed, and the processor time of its main thread: in all and inside the graphics driver.
-        double seconds = 0, processorSeconds = 0, driverSeconds = 0, drawCalls = 0;
+        /// Passed; the processor time of its main thread, in all and inside the graphics driver; and that of its
+        /// other threads, which with a software renderer are mostly the rasterizer's.
+        double seconds = 0, processorSeconds = 0, driverSeconds = 0, otherThreadsSeconds = 0, drawCalls = 0;
     };
     FrameTally TakeFrameTally();
     void SetMinimized(bool minimized);

@@ -22,8 +22,8 @@ constexpr int MaxFaultsReported = 5;
 /// What the real-time frames cost since it was last asked, for benchmarks.
 struct FrameTally {
     int frames = 0;
-    /// Passed; and the processor time of this thread, in all and inside the graphics driver.
-    double seconds = 0, processorSeconds = 0, driverSeconds = 0;
+    /// Passed; the processor time of this thread, in all and inside the graphics driver; and that of the others.
+    double seconds = 0, processorSeconds = 0, driverSeconds = 0, otherThreadsSeconds = 0;
     int64_t drawCalls = 0;
 } tally;
 
@@ -32,13 +32,15 @@ ENGINE_ON_RESET([] { tally = {}; })
 /// Gives the seconds that it took.
 double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
-    const double processorStart = ThreadProcessorSeconds();
+    const double processorStart = ThreadProcessorSeconds(), processStart = ProcessProcessorSeconds();
     RunLoop::RunFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Rendering::FrameCounts counts = Rendering::LastFrame();
     ++tally.frames;
     tally.seconds += seconds;
-    tally.processorSeconds += ThreadProcessorSeconds() - processorStart;
+    const double thread = ThreadProcessorSeconds() - processorStart;
+    tally.processorSeconds += thread;
+    tally.otherThreadsSeconds += ProcessProcessorSeconds() - processStart - thread;
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
     return seconds;
@@ -57,6 +59,7 @@ Json TakeFrameTally(const Json&) {
                          {"seconds", taken.seconds},
                          {"processorSeconds", taken.processorSeconds},
                          {"driverSeconds", taken.driverSeconds},
+                         {"otherThreadsSeconds", taken.otherThreadsSeconds},
                          {"drawCalls", static_cast<double>(taken.drawCalls)}});
 }
 

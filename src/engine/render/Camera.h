@@ -58,6 +58,8 @@ public:
     void SetOrder(float order) { _order = order; }
     /// The part of the target that it fills, from 0 to 1.
     Rect Viewport() const { return _viewport; }
+    /// Whether it paints every pixel of its target, so that what was there before cannot show.
+    bool CoversTarget() const;
     /// Empty for the screen.
     Ref<RenderTexture> Target() const { return _target; }
     void SetTarget(Ref<RenderTexture> target) { _target = target; }
@@ -89,8 +91,9 @@ public:
     /// Draws the six faces of a cube texture from where it stands.
     void RenderToCube(RenderTexture& cube);
     std::vector<Ref<IImageEffect>> ImageEffects() const;
-    /// For the frame: draws with `target` standing in for its own.
-    void RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement = nullptr);
+    /// For the frame: draws with `target` standing in for its own, into that share of its depth buffer (see
+    /// `Drawing::Target::depthRange`).
+    void RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement = nullptr, Vector2 depthRange = {0, 1});
 
     void OnEnabled() override;
     void OnDisabled() override;

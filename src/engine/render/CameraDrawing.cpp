@@ -25,11 +25,10 @@ DrawList VisibleItems(const View& view) {
     return list;
 }
 
-/// After everything opaque, so that only the pixels that stay sky are shaded.
-void AddSky(DrawList& list) {
+const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
     const Ref<Environment> environment = Environment::Current();
-    if (!environment || !environment->sky) return;
-    list.push_back({.mesh = &BuiltIn::SkyDome(), .material = environment->sky.Get(), .queue = RenderQueue::LastOpaque});
+    const bool drawsSky = camera.Clear() == ClearMode::Sky && !camera.Orthographic() && !replacement;
+    return drawsSky && environment && environment->sky ? environment->sky.Get() : nullptr;
 }
 
 void DrawScene(const Camera& camera, const View& view, const Drawing::Target& target, Ref<Shader> replacement) {
@@ -37,21 +36,29 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     Lighting::ApplyScene(view);
     Drawing::SetTarget(target);
     Drawing::SetView(view);
-    if (camera.Clear() != ClearMode::Nothing)
-        Drawing::Clear(camera.Clear() == ClearMode::Depth ? std::nullopt : std::optional(camera.Background()));
+    // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
+    // software renderer is spared filling the whole screen with a colour that never shows.
+    const Material* sky = SkyMaterial(camera, replacement);
+    const bool isInFront = target.depthRange.y < 1;
+    if (camera.Clear() == ClearMode::Depth && !isInFront) Drawing::Clear(std::nullopt);
+    if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
+        Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
 
     DrawList list = VisibleItems(view);
     const Material substitute(replacement);
-    if (replacement) {
+    if (replacement)
         for (DrawItem& item : list) item.material = &substitute;
-    } else if (camera.Clear() == ClearMode::Sky && !camera.Orthographic()) {
-        AddSky(list);
-    }
+    // After everything opaque, so that only the pixels that stay sky are shaded.
+    if (sky) list.push_back({.mesh = &BuiltIn::SkyDome(), .material = sky, .queue = RenderQueue::LastOpaque});
     Drawing::Sort(list);
     for (const DrawItem& item : list) Drawing::Draw(item);
 }
 
 } // namespace
+
+bool Camera::CoversTarget() const {
+    return _viewport == Rect{0, 0, 1, 1} && (_clear == ClearMode::Sky || _clear == ClearMode::Color);
+}
 
 std::vector<Ref<IImageEffect>> Camera::ImageEffects() const {
     std::vector<Ref<IImageEffect>> effects = GetComponents<IImageEffect>();
@@ -65,12 +72,14 @@ void Camera::Render(Ref<Shader> replacement) {
     RenderInto(_target, replacement);
 }
 
-void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement) {
+void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vector2 depthRange) {
     const View view = GetView();
     if (_makesDepthTexture) DrawDepthTexture(view);
     const bool fillsTarget = _viewport == Rect{0, 0, 1, 1};
-    DrawScene(*this, view, {.texture = target, .viewport = fillsTarget ? std::nullopt : std::optional(Pixels())},
-              replacement);
+    DrawScene(
+        *this, view,
+        {.texture = target, .viewport = fillsTarget ? std::nullopt : std::optional(Pixels()), .depthRange = depthRange},
+        replacement);
     if (target && !replacement) ApplyImageEffects(target);
 }
 

@@ -74,6 +74,7 @@ void SetTarget(const Target& target) {
 
     const PixelRect viewport = target.viewport.value_or(whole);
     RenderDevice::Current().SetTarget(onDevice, viewport);
+    RenderDevice::Current().SetDepthRange(target.depthRange.x, target.depthRange.y);
     ViewValues().SetVector("uTargetSize", {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     currentTarget = target;
 }

@@ -22,6 +22,9 @@ struct Target {
     /// All of it when unset.
     std::optional<PixelRect> viewport;
     int cubeFace = 0;
+    /// The share of the depth buffer that its draws use. Drawn into a share short of the far end, they lie in front
+    /// of all that was drawn before, as if the depth had been cleared.
+    Vector2 depthRange{0, 1};
 };
 
 const Target& CurrentTarget();

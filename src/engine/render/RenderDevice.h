@@ -80,6 +80,8 @@ public:
 
     virtual void SetTarget(const DeviceTarget&, PixelRect /*viewport*/) {}
     virtual void SetScissor(std::optional<PixelRect>) {}
+    /// The share of the depth buffer that the draws that follow use, from 0 (nearest) to 1.
+    virtual void SetDepthRange(float /*nearest*/, float /*farthest*/) {}
     virtual void Clear(std::optional<std::array<float, 4>> /*color*/, bool /*depth*/) {}
     virtual void UseProgram(DeviceId, const DrawState&) {}
     /// Sets a value of the program in use; an array may be given in part.

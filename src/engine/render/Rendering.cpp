@@ -15,11 +15,38 @@ constexpr int SmoothEdgesLevel = 3;
 constexpr int SmoothEdgeSamples = 4;
 /// Interface elements that are turned in depth stay inside this.
 constexpr float OverlayDepth = 10000;
+/// The share of the depth range that each camera drawn over others on the screen takes at the near end.
+constexpr float LayerDepth = 1.0f / 64;
 
 int qualityLevel = 0;
 FrameCounts lastFrame;
 
 ENGINE_ON_RESET([] { qualityLevel = 0; })
+
+bool DrawsOnScreen(Ref<Camera> camera) {
+    return camera && !camera->Target();
+}
+
+/// For each camera, the share of the depth range that it draws into. A camera on the screen that clears only the
+/// depth (the arms over the world) shows in front of those before it. Instead of clearing the whole screen's depth
+/// again, each such camera takes a nearer share, and the first camera the rest.
+std::vector<Vector2> DepthRanges(const std::vector<Ref<Camera>>& cameras) {
+    const auto first = std::ranges::find_if(cameras, DrawsOnScreen);
+    const auto isLayer = [](Ref<Camera> camera) {
+        return DrawsOnScreen(camera) && camera->Clear() == ClearMode::Depth;
+    };
+    const float layers =
+        first == cameras.end() ? 0 : static_cast<float>(std::count_if(first + 1, cameras.end(), isLayer));
+    std::vector<Vector2> ranges(cameras.size(), {0, 1});
+    float layer = 0;
+    for (auto camera = first; camera != cameras.end(); ++camera) {
+        if (!DrawsOnScreen(*camera)) continue;
+        if (camera != first && isLayer(*camera)) ++layer;
+        const float nearest = (layers - layer) * LayerDepth;
+        ranges[camera - cameras.begin()] = {nearest, layer == 0 ? 1 : nearest + LayerDepth};
+    }
+    return ranges;
+}
 
 void DrawCameras() {
     const std::vector<Ref<Camera>> cameras = Camera::All();
@@ -30,10 +57,13 @@ void DrawCameras() {
         screen = RenderTexture::Borrow({Screen::Width(), Screen::Height()}, RenderTexture::Depth::Buffer);
 
     Drawing::SetTarget({screen});
-    Drawing::Clear(Color::Black);
-    for (const Ref<Camera> camera : cameras) {
+    const auto first = std::ranges::find_if(cameras, DrawsOnScreen);
+    if (first == cameras.end() || !(*first)->CoversTarget()) Drawing::Clear(Color::Black);
+    const std::vector<Vector2> depthRanges = DepthRanges(cameras);
+    for (size_t index = 0; index < cameras.size(); ++index) {
+        const Ref<Camera> camera = cameras[index];
         try {
-            if (camera) camera->RenderInto(camera->Target() ? camera->Target() : screen);
+            if (camera) camera->RenderInto(camera->Target() ? camera->Target() : screen, nullptr, depthRanges[index]);
         } catch (...) {
             Log::Fault("Drawing a camera");
         }

@@ -3,6 +3,7 @@
 #include "engine/input/InputQueue.h"
 #include "engine/render/BuiltIn.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/FlatDrawing.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
@@ -109,6 +110,34 @@ TEST_F(Drawn, ALaterCameraDrawsItsLayersOverTheFirst) {
     EXPECT_EQ(At(2, 0), Red);
     later->SetOrder(-1);
     EXPECT_EQ(At(0, 0), Red);
+}
+
+TEST_F(Drawn, ALaterCameraKeepsItsOwnThingsInDepthOrder) {
+    AddCube({0, 0, 0}, Plain(Color::Red));
+    const Ref<Camera> later = AddCamera();
+    later->SetCullingMask(LayerMask::Of({8}));
+    later->SetClear(ClearMode::Depth);
+    // Nearer things are drawn first, so the farther cube would win if the later camera lost its depth.
+    AddCube({0, 0, 5}, Plain(Color::Green))->GetObject().SetLayer(8);
+    AddCube({0, 0, 3}, Plain(Color::Blue))->GetObject().SetLayer(8);
+    EXPECT_EQ(At(0, 0), Blue);
+    EXPECT_EQ(At(2, 0), Black);
+}
+
+TEST_F(Drawn, TheSkyStandsInForTheBackgroundOnlyWhereItIsDrawn) {
+    const Ref<Material> sky = Material::Create(Shader::Find("Sky/Gradient"));
+    for (const char* band : {"_Zenith", "_Horizon", "_Ground"}) sky->SetColor(band, Color::Green);
+    sky->SetFloat("_SunSize", 0.001f);
+    Spawn<Environment>()->sky = sky;
+    camera->SetBackground(Color::Red);
+    camera->SetOrthographic(false);
+    AddCube({0, 0, 0}, Plain(Color::Blue));
+    EXPECT_EQ(At(0, 0), Blue);
+    EXPECT_EQ(At(4, 4), Green);
+
+    // An orthographic camera has no sky, and shows its background again rather than the last frame.
+    camera->SetOrthographic(true);
+    EXPECT_EQ(At(4, 4), Red);
 }
 
 TEST_F(Drawn, OnlyFrontFacesShowEvenWhenMirroredOrMerged) {

@@ -152,6 +152,10 @@ void GlDevice::SetScissor(std::optional<PixelRect> area) {
     if (area) glScissor(area->x, area->y, std::max(area->width, 0), std::max(area->height, 0));
 }
 
+void GlDevice::SetDepthRange(float nearest, float farthest) {
+    glDepthRangef(nearest, farthest);
+}
+
 void GlDevice::Clear(std::optional<std::array<float, 4>> color, bool depth) {
     const DriverTime timed;
     Apply(DrawState{}); // the write masks hold for clearing too
@@ -163,6 +167,7 @@ void GlDevice::Apply(const DrawState& state) {
     if (_state == state) return;
     _state = state;
     ApplyBlend(state.blend);
+
     SetEnabled(GL_DEPTH_TEST, state.depthTest != DepthTest::Always || state.writesDepth);
     glDepthFunc(DepthFunction(state.depthTest));
     glDepthMask(state.writesDepth);

@@ -36,6 +36,7 @@ public:
 
     void SetTarget(const DeviceTarget& target, PixelRect viewport) override;
     void SetScissor(std::optional<PixelRect> area) override;
+    void SetDepthRange(float nearest, float farthest) override;
     void Clear(std::optional<std::array<float, 4>> color, bool depth) override;
     void UseProgram(DeviceId program, const DrawState& state) override;
     void SetUniform(const DeviceUniform& uniform, std::span<const float> values) override;
