@@ -25,6 +25,8 @@ public:
     Event<StateParameter> OnUpdateState;
 
     T CurrentState() const { return _currentState; }
+    /// A transition runs or waits its turn.
+    bool IsChangingState() const { return _currentStateTransition || !_stateQueue.empty(); }
 
     /// Runs inside the call when the machine is idle, else after the transitions requested before.
     /// A request that repeats the last target is dropped.

@@ -92,13 +92,6 @@ private:
     bool _hurtEnemy = false;
 };
 
-/// The game plays the local human, but leaves the ultimate and the consumables to the journey.
-void AutoPlayWithoutSkills(DrivenGame& game) {
-    AutoPlay(game);
-    for (const char* button : {"ultimateUseTime", "consumableUseTime", "ultimateUseTimer", "consumableUseTimer"})
-        game.Write(AutoPlayer + button, 1e9);
-}
-
 /// Plays until an enemy stands within `reach` metres on the player's own level, and within `aim` pixels of the
 /// crosshair, and gives the nearest to it. The game's aim turns only towards enemies in clear sight, so the one it is
 /// on can be reached; one above or below stands behind a railing or an edge.
@@ -177,7 +170,7 @@ void ExpectWeaponFires(DrivenGame& game) {
 /// The game plays the player up to an enemy in clear sight. Then every bot stands still, and the player takes over and
 /// aims at that enemy, `drop` metres below its centre. Gives that enemy.
 uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop = 0) {
-    AutoPlayWithoutSkills(game);
+    AutoPlay(game, {.skills = false});
     const uint32_t enemy = ApproachEnemy(game, aim, reach);
     HoldBotsStill(game);
     // From here on only what the player uses hurts anyone on its behalf, and the aim assist pulls the crosshair
@@ -207,7 +200,7 @@ bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
 std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
     StartOfflineMatch(game, {.hero = hero.key, .infiniteUltimate = true});
     Deploy(game);
-    AutoPlayWithoutSkills(game);
+    AutoPlay(game, {.skills = false});
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
     // The bots keep their distance while they fight, so she walks the last metres to an enemy that an ultimate of a
     // short reach needs; one she cannot reach, for what stands between, is left for another.
@@ -236,7 +229,7 @@ std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase
     if (!game.Read<bool>(Me + "IsAlive")) return "she fell before it ended; " + where;
     // What it left behind may still strike for a moment, while the weapon that is back in hand holds its fire.
     watch.LookFor(5);
-    AutoPlayWithoutSkills(game);
+    AutoPlay(game, {.skills = false});
     ExpectWeaponFires(game);
     if (!watch.Credited()) return "no enemy was hurt to her credit; " + where;
     return std::nullopt;
@@ -417,7 +410,7 @@ TEST(Journey, ConsumablesOnline) {
     bia.Screenshot("back");
 
     // A sentry gun where the enemies are, which fires for its caster while her own weapon is silent.
-    AutoPlayWithoutSkills(ana);
+    AutoPlay(ana, {.skills = false});
     ana.Write(AutoPlayer + "canShoot", false);
     ana.Write(Input + "autoShootEnabled", false);
     for (int attempt = 0; attempt < 3 && ana.Count(sentry) == 0; ++attempt) {

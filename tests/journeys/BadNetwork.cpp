@@ -10,7 +10,6 @@ using Engine::Key;
 namespace {
 
 const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
-const std::string AutoPlayer = std::string(LocalPlayer) + ":DebugAutoPlayController.";
 constexpr LossyLink::Conditions Bad{.delay = 100ms, .jitter = 20ms, .loss = 0.05f};
 
 /// Has the match servers that the back end starts send their players to the link.
@@ -68,9 +67,7 @@ TEST(Journey, BadNetwork) {
     // Through a slow, lossy link, what is under the crosshair is still what is hit.
     link.SetConditions(Bad);
     ana.WaitUntil("the link is slow", [&] { return ana.Read<int>("MultiplayerManager.GetLatency") >= 150; }, 30);
-    AutoPlay(ana);
-    for (const char* skill : {"ultimateUseTime", "consumableUseTime", "ultimateUseTimer", "consumableUseTimer"})
-        ana.Write(AutoPlayer + skill, 1e9);
+    AutoPlay(ana, {.skills = false});
     // A hit shows its damage where it struck.
     std::optional<Enemy> last;
     ana.WaitUntil(

@@ -127,6 +127,9 @@ TEST(Journey, ChestsFromAWin) {
     // A player without a name is "You" on their own screen only.
     EXPECT_EQ(std::ranges::count(winner.Texts("/HudCanvas/Hud/FinalRanking/Window"), "You"), 1);
     winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    // Only the winner goes on, on a clock that the journey drives, so that a flight of a second cannot pass unseen
+    // while a picture is taken.
+    winner.SetRealTime(false);
     winner.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     winner.WaitUntilGone("Connecting");
 

@@ -100,6 +100,28 @@ void Use(DrivenGame& game, const std::string& button, Key key) {
         game.Press(key);
 }
 
+/// Reloads the weapon in hand by the device's own control, once some rounds are spent. The game goes on playing
+/// meanwhile, but no longer reaches for the ultimate, a consumable or the other weapon, as hands that hold those
+/// reload nothing.
+void ReloadAPartUsedClip(DrivenGame& game) {
+    AutoPlay(game, {.skills = false, .switchWeapons = false});
+    for (;;) {
+        game.WaitUntil("a part-used clip in free hands", [&] {
+            return game.Read<bool>(Me + "IsAlive") && !game.Read<bool>(Me + "IsUsingUltimate") &&
+                   !game.Read<bool>(Me + "IsUsingConsumable") && !game.Read<bool>(MyWeapons + "Reloading") &&
+                   game.TextOf(Bar + "Ammo/Rounds") != game.TextOf(Bar + "Ammo/Clip");
+        });
+        Use(game, "Reload", Key::R);
+        game.WaitUntil(
+            "the reload starts",
+            [&] { return game.Read<bool>(MyWeapons + "Reloading") || !game.Read<bool>(Me + "IsAlive"); }, 5);
+        if (game.Read<bool>(Me + "IsAlive")) break;
+        // Killed as the button went down: the next life tries again.
+        game.WaitFor("Choose your loadout", 30);
+        Deploy(game);
+    }
+}
+
 /// One life and the next, played by the device's own controls.
 void PlayALife(DrivenGame& game) {
     const bool touch = game.UsesTouch();
@@ -149,13 +171,7 @@ void PlayALife(DrivenGame& game) {
     game.WaitUntil("a kill", [&] { return game.Read<int>(Me + "UserProfile.kills") > 0; }, 180);
     game.Screenshot("kill");
 
-    // Reloading a part-used clip.
-    game.WaitUntil("a part-used clip", [&] {
-        return game.Read<bool>(Me + "IsAlive") && !game.Read<bool>(MyWeapons + "Reloading") &&
-               game.TextOf(Bar + "Ammo/Rounds") != game.TextOf(Bar + "Ammo/Clip");
-    });
-    Use(game, "Reload", Key::R);
-    game.WaitForValue(MyWeapons + "Reloading", true, 5);
+    ReloadAPartUsedClip(game);
 
     // Death, and back on the field from the spawn screen.
     game.WaitUntil("death", [&] { return !game.Read<bool>(Me + "IsAlive"); }, 180);
@@ -194,11 +210,8 @@ TEST(Journey, EveryWeaponHurts) {
         SCOPED_TRACE(weapon);
         StartOfflineMatch(game, {.weapon = weapon});
         Deploy(game);
-        AutoPlay(game);
         // Only the weapon in hand hurts anyone.
-        for (const char* timer : {"ultimateUseTimer", "consumableUseTimer", "changeWeaponTimer", "ultimateUseTime",
-                                  "consumableUseTime", "changeWeaponTime"})
-            game.Write(std::string(LocalPlayer) + ":DebugAutoPlayController." + timer, 1e9);
+        AutoPlay(game, {.skills = false, .switchWeapons = false});
         game.WaitUntil("an enemy is hurt", [&] { return HasHurtAnEnemy(game); }, 120);
         game.Screenshot(weapon);
         game.Restart();

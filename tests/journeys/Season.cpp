@@ -108,6 +108,9 @@ TEST(Journey, PromotedByAWin) {
     DrivenGame& winner = PlayUntilOneWins(backend, ana, bia, {"grant all score 1499", "grant all trophies 99"});
     winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
     winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    // Only the winner goes on, on a clock that the journey drives, so that a banner of two seconds cannot pass unseen
+    // while a picture is taken.
+    winner.SetRealTime(false);
 
     // The league's road comes first: its bar climbs and the new league's card celebrates.
     winner.WaitForValue("AppStateManager.CurrentState", "League", 60);

@@ -4,6 +4,7 @@
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
+#include "data/LeagueData.h"
 #include "data/PlayerServices.h"
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/GameRewardData.h"
@@ -208,6 +209,27 @@ TEST_F(ProgressionScreens, ARankUpWaitsForTheLeagueUpThatHomeOpensOnItsReturn) {
     App::GetAppStateManager()->GoToState(AppState::Home);
     ASSERT_TRUE(StepUntil([] { return State() == AppState::LevelRoad; }));
     EXPECT_TRUE(Scenes::FindComponent<LevelRoadScreen>()->LevelUpShown());
+}
+
+// However long the way home takes after a win that raised both, the league's road comes before the rank's.
+TEST_F(ProgressionScreens, ARankUpWaitsForTheLeagueUpOfTheSameWin) {
+    User::PrivateProfile& player = *App::PrivateUser();
+    App::GetAppStateManager()->GoToState(AppState::Store);
+    StepFrames(2);
+    player.SetTrophies(GameCatalog::Get().FindLeague(player.League() + 1)->Info().requiredElo + 1);
+    player.CheckLeagueUp();
+    player.SetScore(GameCatalog::Rules().player.ranks.at(static_cast<size_t>(player.Rank()) + 1).score);
+    player.CheckRankUp();
+    StepSeconds(1.5);
+
+    App::GetAppStateManager()->GoToState(AppState::Home);
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::League; }));
+    StepSeconds(1.5);
+    EXPECT_EQ(State(), AppState::League);
+    App::GetAppStateManager()->GoToPreviousState();
+    ASSERT_TRUE(StepUntil([] { return State() == AppState::LevelRoad; }));
+    StepFrames(2);
+    EXPECT_TRUE(Scenes::FindComponents<LevelRoadScreen>().at(0)->LevelUpShown());
 }
 
 TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {

@@ -9,10 +9,14 @@
 #include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 /// Loading and the countdown.
 constexpr double StartDeadline = 90;
+/// Seconds on a timer that never runs out in a match.
+constexpr double Never = 1e9;
 
 void WaitForLogin(DrivenGame& game) {
     game.WaitForValue("DeveloperLogin.IsReady", true, StartDeadline);
@@ -56,8 +60,15 @@ void Deploy(DrivenGame& game) {
     game.WaitForValue(player + "IsInitialized", true);
 }
 
-void AutoPlay(DrivenGame& game) {
+void AutoPlay(DrivenGame& game, const AutoPlayChoice& choice) {
     game.Call("DeveloperLogin.AutoPlay");
+    // Its buttons are pressed when their timers run out, and each timer is wound up again by its period.
+    std::vector<const char*> heldBack;
+    if (!choice.skills) heldBack.insert(heldBack.end(), {"ultimateUse", "consumableUse"});
+    if (!choice.switchWeapons) heldBack.push_back("changeWeapon");
+    for (const char* button : heldBack)
+        for (const char* timer : {"Time", "Timer"})
+            game.Write(fmt::format("{}:DebugAutoPlayController.{}{}", LocalPlayer, button, timer), Never);
 }
 
 QuickMatches::QuickMatches(int players, int matchSeconds, int teamSize) {

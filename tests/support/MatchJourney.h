@@ -27,8 +27,16 @@ void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice = {});
 void BattleFromHome(DrivenGame& game);
 /// Enters the field with the first loadout, and waits until the player is on it.
 void Deploy(DrivenGame& game);
-/// From now on the game plays the local human.
-void AutoPlay(DrivenGame& game);
+/// What the game may do by itself, besides moving, aiming and shooting, when it plays the local human.
+struct AutoPlayChoice {
+    /// Use the ultimate and the consumables.
+    bool skills = true;
+    /// Change weapons now and then.
+    bool switchWeapons = true;
+};
+
+/// From now on the game plays the local human. Called again, it may hold back more; what it held back stays so.
+void AutoPlay(DrivenGame& game, const AutoPlayChoice& choice = {});
 
 /// Shortens the waits and the match on the match servers of the back ends that are started while it lives.
 class QuickMatches {

@@ -35,8 +35,9 @@ DESCRIBE(PlayerController,
                 _knockMinDistance, _knockInterval, _enableGhost),
          OPTIONAL(_debugGhost),
          PROPERTIES(IsLocalHuman, IsLocalPlayer, IsBot, GetTeam, IsAlive, IsInitialized, IsSafeRespawn, IsScoped,
-                    IsMovingEnable, Grounded, Velocity, Latency, Corrections, SendPackagesCount,
-                    SelectedLoadoutIndexIndex, DamageMultiplier, MoveSpeedMultiplier, NetworkObjectId, UserProfile),
+                    IsUsingUltimate, IsUsingConsumable, IsMovingEnable, Grounded, Velocity, Latency, Corrections,
+                    SendPackagesCount, SelectedLoadoutIndexIndex, DamageMultiplier, MoveSpeedMultiplier,
+                    NetworkObjectId, UserProfile),
          METHODS(Kill, Deploy, FinishSafeSpawn, SendSpawnNow))
 
 namespace {

@@ -209,6 +209,13 @@ void RankUpController::OnDestroyed() {
     if (App::IsValid() && App::GetEventHub()) App::GetEventHub()->RankChanged.Remove(this, &RankUpController::Setup);
 }
 
+bool RankUpController::IsHomeAtRest() {
+    const AppStateManager& states = *App::GetAppStateManager();
+    const auto user = App::PrivateUser();
+    return states.CurrentState() == Constants::AppState::Home && !states.IsChangingState() &&
+           !(user && user->PendingLeagueUpDisplay());
+}
+
 void RankUpController::Refresh() {
     if (const auto user = App::PrivateUser()) user->ApplyNewRank();
 }
@@ -219,14 +226,9 @@ void RankUpController::Setup(int, Ref<GameRewardData> reward) {
 
 Routine RankUpController::DelayedSetup(Ref<GameRewardData> reward) {
     co_await Seconds{_delay};
-    // A win can raise the league too, and its road comes first: the rank's road waits until home is back and has
-    // opened the promotion, which it does a moment after it shows.
-    const auto homeIsFree = [] {
-        const auto user = App::PrivateUser();
-        return App::GetAppStateManager()->CurrentState() == Constants::AppState::Home &&
-               !(user && user->PendingLeagueUpDisplay());
-    };
-    while (!homeIsFree()) co_await NextFrame{};
+    // A win can raise the league too, and its road comes first: the rank's road waits until home is back with the
+    // league's news shown, however long the way home took.
+    while (!IsHomeAtRest()) co_await NextFrame{};
     Log::Debug("DelayedSetup");
     App::GetAppStateManager()->GoToState(
         Constants::AppState::LevelRoad,

@@ -93,6 +93,8 @@ public:
     void OnDestroyed() override;
 
 private:
+    /// Home is shown, no screen is on its way, and no league's news waits to be shown.
+    static bool IsHomeAtRest();
     Routine DelayedSetup(Ref<GameRewardData> reward);
 
     float _delay = 1;
