@@ -185,6 +185,8 @@ TEST(Journey, HudDoubleKill) {
     ana.Hold(Key::Space, 0.3);
     ana.WaitUntil("a double kill", [&] { return ana.Read<int>("FeedbackMessages.KilledInARow") >= 2; }, 10);
     EXPECT_EQ(ana.Read<std::string>("FeedbackMessages.MessageTranslated"), "DOUBLE KILL");
+    // The feed hears of each kill by its own message, which can come a frame after the banner's count.
+    ana.WaitUntil("both kills in the feed", [&] { return ana.Count("/HudCanvas/Hud/Log/KillLine") >= 2; }, 2);
     EXPECT_EQ(ana.Count("/HudCanvas/Hud/Log/KillLine"), 2);
     ana.Play(0.3);
     ana.Screenshot("double-kill");
