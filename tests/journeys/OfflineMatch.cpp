@@ -122,6 +122,28 @@ void ReloadAPartUsedClip(DrivenGame& game) {
     }
 }
 
+/// Up the ramp to the loading dock, two metres above the yard. A bot can kill the player on the way: the next life
+/// walks the way again from the spawn, as a straight line from elsewhere would run into a wall.
+void WalkUpToTheDock(DrivenGame& game, Pilot& pilot) {
+    const std::vector<Vector3> corners{{-26, 0, 0}, {-22, 0, -3.5f}, {-8, 0, -3.5f}, {-8, 0, -13}};
+    constexpr int MostFrames = 60 * 60;
+    int frames = 0;
+    for (size_t next = 0; next < corners.size();) {
+        if (++frames > MostFrames)
+            game.Fail(fmt::format("Timed out at {}, walking up to the dock", pilot.Position().ToString()));
+        if (game.Read<bool>(Me + "IsAlive")) {
+            next += pilot.StepTowards(corners[next]) ? 1 : 0;
+            continue;
+        }
+        pilot.Move({});
+        pilot.LetGoOfAim();
+        game.WaitFor("Choose your loadout", 30);
+        Deploy(game);
+        pilot.WaitUntilInControl();
+        next = 0;
+    }
+}
+
 /// One life and the next, played by the device's own controls.
 void PlayALife(DrivenGame& game) {
     const bool touch = game.UsesTouch();
@@ -156,9 +178,8 @@ void PlayALife(DrivenGame& game) {
     Use(game, "Scope", Key::LeftShift);
     game.WaitForValue(Me + "IsScoped", false, 5);
 
-    // Up the ramp to the loading dock, two metres above the yard.
     Pilot pilot(game);
-    pilot.WalkAlong({{-26, 0, 0}, {-22, 0, -3.5f}, {-8, 0, -3.5f}, {-8, 0, -13}});
+    WalkUpToTheDock(game, pilot);
     EXPECT_GT(pilot.Position().y, 1.8f) << "it did not climb the ramp";
     game.Screenshot("on-the-dock");
 
