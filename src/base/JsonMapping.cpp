@@ -187,24 +187,22 @@ void AppendJsonText(std::string& out, const TypeInfo& type, const void* value) {
         return;
     }
     case Kind::List:
-        out += '[';
+    case Kind::Map: {
+        // A map writes each element under its key's text.
+        const bool keyed = type.kind == Kind::Map;
+        out += keyed ? '{' : '[';
         for (size_t i = 0; i < type.count(value); ++i) {
             separate(i);
+            if (keyed) {
+                const Json key = ToJson(type.key(), type.keyAt(value, i));
+                Json::AppendQuoted(out, key.IsText() ? key.AsText() : key.ToString());
+                out += ':';
+            }
             appendElement(i);
         }
-        out += ']';
+        out += keyed ? '}' : ']';
         return;
-    case Kind::Map:
-        out += '{';
-        for (size_t i = 0; i < type.count(value); ++i) {
-            separate(i);
-            const Json key = ToJson(type.key(), type.keyAt(value, i));
-            Json::AppendQuoted(out, key.IsText() ? key.AsText() : key.ToString());
-            out += ':';
-            appendElement(i);
-        }
-        out += '}';
-        return;
+    }
     default: ToJson(type, value).AppendText(out);
     }
 }
