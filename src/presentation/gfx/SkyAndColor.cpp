@@ -13,7 +13,7 @@ DESCRIBE(ColorCorrection, FIELDS(hueShift, brightness, contrast, saturation))
 namespace {
 
 constexpr float Pole = 1.4142135f;
-// The weights that each channel adds to all three at full saturation.
+// The grey that saturation 0 leaves: the weight of each channel in it.
 constexpr float RedWeight = 0.21336605f, GreenWeight = 0.23803164f, BlueWeight = 0.075276f;
 
 } // namespace
@@ -63,11 +63,9 @@ Matrix4 ColorCorrection::ContrastMatrix(float brightness, float contrast, float 
     const Matrix4 brighten{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {brightness, brightness, brightness, 1}}};
     const float t = (1 - contrast) * 0.5f;
     const Matrix4 contrasted{{{contrast, 0, 0, 0}, {0, contrast, 0, 0}, {0, 0, contrast, 0}, {t, t, t, 1}}};
-    const float s = saturation;
-    const Matrix4 saturated{{{s + RedWeight, RedWeight, RedWeight, 0},
-                             {GreenWeight, s + GreenWeight, GreenWeight, 0},
-                             {BlueWeight, BlueWeight, s + BlueWeight, 0},
-                             {0, 0, 0, 1}}};
+    // Between the grey and the colour itself: saturation 1 leaves a colour as it is, 0 makes it grey.
+    const float s = saturation, r = (1 - s) * RedWeight, g = (1 - s) * GreenWeight, b = (1 - s) * BlueWeight;
+    const Matrix4 saturated{{{s + r, r, r, 0}, {g, s + g, g, 0}, {b, b, s + b, 0}, {0, 0, 0, 1}}};
     const Matrix4 hue = Matrix4::Compose({}, Quaternion::AngleAxis(angle, Vector3(1, 1, 1).Normalized()));
     return brighten * contrasted * saturated * hue;
 }

@@ -1,3 +1,4 @@
+#include "base/JsonMapping.h"
 #include "base/ScopeExit.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Matrix4.h"
@@ -80,9 +81,20 @@ TEST(ColorCorrection, BuildsTheContrastMatrix) {
     const float l = 0.21336605f * 0.5f + 0.23803164f * 0.25f + 0.075276f;
     ExpectNear(Apply(grey, {0.5f, 0.25f, 1}), {l, l, l});
     ExpectNear(Apply(ColorCorrection::ContrastMatrix(0.1f, 0, 1, 0), {0.9f, 0.1f, 0.3f}), {0.6f, 0.6f, 0.6f});
-    // The hue turns first: red goes to green before the saturation adds its weights.
+    // The hue turns first: red goes to green, which full saturation keeps.
     const Matrix4 hue = ColorCorrection::ContrastMatrix(0, 1, 1, 120);
-    ExpectNear(Apply(hue, {1, 0, 0}), {0.23803164f, 1.23803164f, 0.23803164f});
+    ExpectNear(Apply(hue, {1, 0, 0}), {0, 1, 0});
+}
+
+TEST(ColorCorrection, SaturationMovesAColourTowardItsGrey) {
+    // The neutral grade leaves every colour as it is; half saturation lies halfway to the grey.
+    const Matrix4 neutral = ColorCorrection::ContrastMatrix(0, 1, 1, 0);
+    const Matrix4 half = ColorCorrection::ContrastMatrix(0, 1, 0.5f, 0);
+    for (const Vector3 color : {Vector3{1, 0, 0}, Vector3{0.2f, 0.7f, 0.4f}, Vector3{1, 1, 1}, Vector3{0, 0, 0}}) {
+        ExpectNear(Apply(neutral, color), color);
+        const float l = 0.21336605f * color.x + 0.23803164f * color.y + 0.075276f * color.z;
+        ExpectNear(Apply(half, color), (color + Vector3{l, l, l}) * 0.5f);
+    }
 }
 
 TEST(ColorCorrection, TheGradeLeavesWithItsScene) {
@@ -93,6 +105,7 @@ TEST(ColorCorrection, TheGradeLeavesWithItsScene) {
     const Matrix4 unit;
     const std::vector<float> identity(unit.Data(), unit.Data() + 16);
     const Ref<ColorCorrection> grade = Spawn<ColorCorrection>();
+    ReadJson(Json::Parse(R"({"saturation": 1.2})"), *grade);
     StepFrames();
     EXPECT_NE(published(), identity);
 
