@@ -7,6 +7,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ombrial::GFX {
@@ -26,6 +27,26 @@ constexpr std::size_t TgaHeaderSize = 18;
 
 float GammaToLinear(float value) {
     return value <= 0.04045f ? value / 12.92f : std::pow((value + 0.055f) / 1.055f, 2.4f);
+}
+
+/// Where a face looks at (u, v), each from -1 to 1 across it; none for a face that is not one of the six. Both the
+/// projection and the capture of the faces go by this one table.
+Vector3 FaceDirection(int face, float u, float v) {
+    switch (face) {
+    case 0: return {1, u, v};
+    case 1: return {-1, -u, v};
+    case 2: return {u, 1, -v};
+    case 3: return {u, -1, -v};
+    case 4: return {v, u, 1};
+    case 5: return {v, -u, -1};
+    default: return {};
+    }
+}
+
+/// The same picture with each row turned end for end.
+std::vector<Color> MirrorRows(std::vector<Color> colors, int side) {
+    for (auto row = colors.begin(); row + side <= colors.end(); row += side) std::reverse(row, row + side);
+    return colors;
 }
 
 } // namespace
@@ -67,15 +88,8 @@ Vector4 SphericalHarmonicsL2Extension::GetCubemapPixelDirection(int x, int y, in
     const float u = (x + 0.5f) * 2 / r - 1, v = (y + 0.5f) * 2 / r - 1, t = 1 / r;
     const float angle =
         AreaElement(u - t, v - t) - AreaElement(u - t, v + t) - AreaElement(u + t, v - t) + AreaElement(u + t, v + t);
-    switch (face) {
-    case 0: return {1, u, v, angle};
-    case 1: return {-1, -u, v, angle};
-    case 2: return {u, 1, -v, angle};
-    case 3: return {u, -1, -v, angle};
-    case 4: return {v, u, 1, angle};
-    case 5: return {v, -u, -1, angle};
-    default: return {0, 0, 0, 1};
-    }
+    if (face < 0 || face >= 6) return {0, 0, 0, 1};
+    return Vector4::From(FaceDirection(face, u, v), angle);
 }
 
 SphericalHarmonicsL2 SphericalHarmonicsL2Extension::ProjectIntoSHL2(const CubeFaces& faces) {
@@ -96,8 +110,6 @@ SphericalHarmonicsL2 SphericalHarmonicsL2Extension::ProjectIntoSHL2(const CubeFa
 }
 
 void SphericalHarmonicsL2Extension::Button() {
-    // One square picture a face, in the order of the cube's faces: along +x, -x, +y, -y, +z and -z.
-    constexpr std::array<Vector3, 6> Looks{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
     const Ref<SceneObject> holder = SceneObject::Create("Harmonics camera");
     holder->SetPosition(GetObject().Position());
     const Ref<Camera> camera = holder->AddComponent<Camera>();
@@ -108,10 +120,13 @@ void SphericalHarmonicsL2Extension::Button() {
     camera->SetTarget(face);
     CubeFaces faces;
     for (int index = 0; index < 6; ++index) {
-        const Vector3 look = Looks[index];
-        holder->SetRotation(Quaternion::LookRotation(look, std::abs(look.y) > 0.5f ? Vector3::Forward : Vector3::Up));
+        // The camera looks along the face's middle with its picture's rows along u and its columns along v. Half the
+        // faces run u against the camera's right hand, so their rows are read back to front.
+        const Vector3 forward = FaceDirection(index, 0, 0);
+        holder->SetRotation(Quaternion::LookRotation(forward, FaceDirection(index, 0, 1) - forward));
+        const bool mirrored = Vector3::Dot(holder->Right(), FaceDirection(index, 1, 0) - forward) < 0;
         camera->Render();
-        faces[index] = face->ReadColors();
+        faces[index] = mirrored ? MirrorRows(face->ReadColors(), TestCubeSide) : face->ReadColors();
     }
     cubeTest = face;
     const SphericalHarmonicsL2 harmonics = ProjectIntoSHL2(faces);

@@ -29,7 +29,7 @@ class SphericalHarmonicsL2Extension final : public Engine::Component {
 
 public:
     /// The six faces of a cube, in the order +x, -x, +y, -y, +z, -z, each of resolution x resolution gamma colours,
-    /// row after row.
+    /// row after row; texel (x, y) of a face looks along `GetCubemapPixelDirection(x, y, resolution, face)`.
     using CubeFaces = std::array<std::vector<Color>, 6>;
 
     static float SampleSphericalHarmonicsBasis(int l, int m, Vector3 normalizedDirection);

@@ -176,6 +176,35 @@ TEST(SphericalHarmonics, TheLightOfAWallLeansTheFirstBandTowardIt) {
     }
 }
 
+TEST(SphericalHarmonics, ABrightSpotIsFoundWhereItWasPut) {
+    GlContext::StartOffscreen();
+    const ScopeExit stop{GlContext::Stop};
+    const Ref<Material> white = Material::Create(Shader::Find("Unlit/Color"));
+    white->SetColor("_Color", Color::White);
+    const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
+    const auto lean = [&] {
+        probe->Button();
+        const ShaderValues& globals = Shader::Globals();
+        return Vector3{globals.GetVector("_L1X").x, globals.GetVector("_L1Y").x, globals.GetVector("_L1Z").x};
+    };
+    const Vector3 background = lean();
+    // One direction off the middle of each face, so that a face read turned or mirrored points elsewhere.
+    for (const Vector3 direction : {Vector3{1, 0.45f, 0.3f}, Vector3{-1, 0.3f, -0.45f}, Vector3{0.4f, 1, -0.35f},
+                                    Vector3{-0.35f, -1, 0.4f}, Vector3{0.45f, -0.3f, 1}, Vector3{-0.3f, 0.45f, -1}}) {
+        const Ref<SceneObject> spot = SceneObject::Create("Spot");
+        spot->SetPosition(direction.Normalized() * 4);
+        spot->SetLocalScale({0.8f, 0.8f, 0.8f});
+        const Ref<MeshRenderer> renderer = spot->AddComponent<MeshRenderer>();
+        renderer->SetMesh(Resources::Load<Mesh>("meshes/cube"));
+        renderer->SetMaterial(white);
+        // The basis takes the direction with its sign turned.
+        const Vector3 found = -(lean() - background);
+        EXPECT_GT(Vector3::Dot(found.Normalized(), direction.Normalized()), 0.97f)
+            << direction.ToString() << " read back as " << found.Normalized().ToString();
+        DestroyNow(spot);
+    }
+}
+
 TEST(SphericalHarmonics, TheDebugLinesGoFromTheObjectAlongEachTexel) {
     const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
     probe->GetObject().SetPosition({1, 2, 3});
