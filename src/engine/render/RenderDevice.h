@@ -79,6 +79,9 @@ public:
     virtual void DestroyProgram(DeviceId) {}
 
     virtual void SetTarget(const DeviceTarget&, PixelRect /*viewport*/) {}
+    /// Says that nothing drawn in a target so far is needed again, so that the driver need neither keep nor load it.
+    /// The present target stays.
+    virtual void Discard(const DeviceTarget&) {}
     virtual void SetScissor(std::optional<PixelRect>) {}
     /// The share of the depth buffer that the draws that follow use, from 0 (nearest) to 1.
     virtual void SetDepthRange(float /*nearest*/, float /*farthest*/) {}

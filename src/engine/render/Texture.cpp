@@ -131,6 +131,9 @@ Ref<RenderTexture> RenderTexture::Borrow(const TextureDescription& description, 
     if (spare == spareTextures.end()) return Create(description, depth);
     const Ref<RenderTexture> texture = *spare;
     spareTextures.erase(spare);
+    if (texture->_texture)
+        for (int face = 0; face < (description.cube ? 6 : 1); ++face)
+            RenderDevice::Current().Discard(texture->Attachments(face));
     return texture;
 }
 
@@ -163,6 +166,10 @@ DeviceId RenderTexture::OnDevice() {
 DeviceTarget RenderTexture::AsTarget(int cubeFace) {
     if (!_texture) Allocate();
     _mipmapsStale = _description.mipmaps;
+    return Attachments(cubeFace);
+}
+
+DeviceTarget RenderTexture::Attachments(int cubeFace) const {
     if (_description.format == TextureFormat::Depth || _description.format == TextureFormat::ShallowDepth)
         return {.depth = _texture.Id()};
     return {.colors = {_texture.Id()}, .depth = _depthBuffer.Id(), .cubeFace = cubeFace};

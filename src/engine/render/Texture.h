@@ -88,7 +88,8 @@ public:
     /// Owned by the engine until it is given to `Destroy`.
     static Ref<RenderTexture> Create(const TextureDescription& description, Depth depth = Depth::None);
 
-    /// One from a pool, with whatever its last user left in it. Give it back with `Release`.
+    /// One from a pool, whose last user's drawing the driver is told it may drop: draw all of it before reading it.
+    /// Give it back with `Release`.
     static Ref<RenderTexture> Borrow(const TextureDescription& description, Depth depth = Depth::None);
     static void Release(Ref<RenderTexture> texture);
     static bool Supports(TextureFormat format) { return RenderDevice::Current().CanRenderTo(format); }
@@ -105,6 +106,7 @@ public:
 
 private:
     void Allocate();
+    DeviceTarget Attachments(int cubeFace) const;
 
     /// For content, which makes RGBA targets with depth.
     Vector2 _size;

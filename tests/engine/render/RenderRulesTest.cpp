@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -110,8 +111,11 @@ public:
         ++writes;
         lastVertices = static_cast<int>(vertices.size());
     }
+    DeviceId CreateTexture(const TextureDescription&) override { return ++_made; }
+    void Discard(const DeviceTarget& target) override { discarded.push_back(target); }
 
     int writes = 0, lastVertices = 0;
+    std::vector<DeviceTarget> discarded;
 
 private:
     DeviceId _made = 0;
@@ -138,6 +142,24 @@ TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
     EXPECT_EQ(device.lastVertices, 8);
     EXPECT_EQ(fill.vertices.size(), 4u) << "the storage it held comes back for the next fill";
     EXPECT_EQ(mesh.Data().vertices[2].color, 0xFF0000FF);
+}
+
+TEST(RenderTexture, ABorrowedTextureKeepsNothingOfItsLastUser) {
+    auto owned = std::make_unique<CountingDevice>();
+    CountingDevice& device = *owned;
+    RenderDevice::Install(std::move(owned));
+    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+    const TextureDescription description{.width = 24, .height = 8};
+
+    const Ref<RenderTexture> first = RenderTexture::Borrow(description, RenderTexture::Depth::Buffer);
+    const DeviceTarget drawnInto = first->AsTarget();
+    EXPECT_THAT(device.discarded, testing::IsEmpty()) << "a new texture starts clear";
+    RenderTexture::Release(first);
+
+    const Ref<RenderTexture> again = RenderTexture::Borrow(description, RenderTexture::Depth::Buffer);
+    ASSERT_EQ(again, first);
+    EXPECT_THAT(device.discarded, testing::ElementsAre(drawnInto)) << "its colour and its depth alike";
+    RenderTexture::Release(again);
 }
 
 TEST(ShaderSource, RefusesWhatItDoesNotUnderstand) {

@@ -4,6 +4,7 @@
 #include "engine/render/device/DriverTime.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <malloc.h>
 
 namespace Engine {
@@ -51,6 +52,7 @@ DeviceFacts ReadFacts() {
 GlDevice::GlDevice(Output output) : _output(output) {
     DeviceFacts::Current() = ReadFacts();
     glGenFramebuffers(1, &_textureFramebuffer);
+    glGenFramebuffers(1, &_discardFramebuffer);
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -135,6 +137,11 @@ void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
     SetScissor(std::nullopt);
     if (_targetIsScreen) return;
 
+    const std::array<GLenum, 2> outputs = Attach(target);
+    glDrawBuffers(outputs[1] == GL_NONE ? 1 : 2, outputs.data());
+}
+
+std::array<GLenum, 2> GlDevice::Attach(const DeviceTarget& target) {
     std::array<GLenum, 2> outputs{};
     for (unsigned index = 0; index < outputs.size(); ++index) {
         const DeviceId color = target.colors[index];
@@ -144,7 +151,23 @@ void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
         outputs[index] = color != 0 ? GL_COLOR_ATTACHMENT0 + index : GL_NONE;
     }
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, target.depth, 0);
-    glDrawBuffers(outputs[1] == GL_NONE ? 1 : 2, outputs.data());
+    return outputs;
+}
+
+void GlDevice::Discard(const DeviceTarget& target) {
+    // The screen shows what it holds.
+    if (target == DeviceTarget{}) return;
+    const DriverTime timed;
+    glBindFramebuffer(GL_FRAMEBUFFER, _discardFramebuffer);
+    std::array<GLenum, 3> attachments{};
+    const auto last =
+        std::ranges::copy_if(Attach(target), attachments.begin(), [](GLenum output) { return output != GL_NONE; }).out;
+    const GLsizei count = static_cast<GLsizei>(last - attachments.begin());
+    attachments[count] = GL_DEPTH_ATTACHMENT;
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, count + (target.depth != 0 ? 1 : 0), attachments.data());
+    // Let go of the textures, which may be destroyed before this framebuffer is used again.
+    Attach({});
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetIsScreen ? ScreenFramebuffer() : _textureFramebuffer);
 }
 
 void GlDevice::SetScissor(std::optional<PixelRect> area) {

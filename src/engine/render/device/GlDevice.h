@@ -35,6 +35,7 @@ public:
     void DestroyProgram(DeviceId program) override;
 
     void SetTarget(const DeviceTarget& target, PixelRect viewport) override;
+    void Discard(const DeviceTarget& target) override;
     void SetScissor(std::optional<PixelRect> area) override;
     void SetDepthRange(float nearest, float farthest) override;
     void Clear(std::optional<std::array<float, 4>> color, bool depth) override;
@@ -62,6 +63,8 @@ private:
 
     DeviceId ScreenFramebuffer() const;
     unsigned BindForEditing(DeviceId texture);
+    /// Attaches the target's textures to the bound framebuffer and returns what it draws to.
+    std::array<unsigned, 2> Attach(const DeviceTarget& target);
     void Apply(const DrawState& state);
 
     Output _output;
@@ -71,6 +74,8 @@ private:
     Surface _finished;
     Surface _multisampled;
     DeviceId _textureFramebuffer = 0;
+    /// For naming what a discard covers without disturbing the present target's.
+    DeviceId _discardFramebuffer = 0;
     bool _targetIsScreen = true;
     DeviceId _program = 0;
     std::optional<DrawState> _state;
