@@ -40,7 +40,8 @@ TEST(Journey, Clan) {
     ReachMenuRanked(ana, backend, "Anais");
 
     ana.Click("/MenuBar/Clan");
-    ana.WaitFor("Found a clan");
+    // At rest, so that the pictures show the screen and not its fade over Home.
+    ana.Locate("/ClanScreen > Found a clan");
     // The top bar names the player, and follows the clan that she founds.
     const std::string topBarNick = "/TopBar/Content/Player/Nick";
     EXPECT_EQ(ana.TextOf(topBarNick + "/Name"), "Anais");
@@ -90,7 +91,7 @@ TEST(Journey, Clan) {
     bia.WaitFor("/ClanScreen/SearchPanel/Results > Night Owls");
     bia.Screenshot("search");
     bia.Click("/ClanScreen/SearchPanel/Results > Night Owls");
-    bia.WaitFor("/ClanPage > Join");
+    bia.Locate("/ClanPage > Join");
     bia.Screenshot("clan-page");
 
     bia.Click("/ClanPage > Join");
