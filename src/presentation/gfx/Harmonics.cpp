@@ -116,7 +116,7 @@ void SphericalHarmonicsL2Extension::Button() {
     camera->SetEnabled(false);
     camera->SetFieldOfView(90);
     const Ref<RenderTexture> face =
-        RenderTexture::Create({.width = TestCubeSide, .height = TestCubeSide, .format = TextureFormat::Rgba32F});
+        RenderTexture::Borrow({.width = TestCubeSide, .height = TestCubeSide, .format = TextureFormat::Rgba32F});
     camera->SetTarget(face);
     CubeFaces faces;
     for (int index = 0; index < 6; ++index) {
@@ -128,14 +128,22 @@ void SphericalHarmonicsL2Extension::Button() {
         camera->Render();
         faces[index] = mirrored ? MirrorRows(face->ReadColors(), TestCubeSide) : face->ReadColors();
     }
-    cubeTest = face;
+    // The same surroundings as one cube, for shaders to sample.
+    const Ref<RenderTexture> cube = RenderTexture::Create({.width = TestCubeSide,
+                                                           .height = TestCubeSide,
+                                                           .format = TextureFormat::Rgba32F,
+                                                           .mipmaps = true,
+                                                           .cube = true});
+    camera->RenderToCube(*cube);
+    cubeTest = cube;
     const SphericalHarmonicsL2 harmonics = ProjectIntoSHL2(faces);
     for (int index = 0; const char* name : {"_L0", "_L1X", "_L1Y", "_L1Z"}) {
         Shader::Globals().SetVector(name, {harmonics(0, index), harmonics(1, index), harmonics(2, index), 0});
         ++index;
     }
-    Shader::Globals().SetTexture("_testCube", face);
+    Shader::Globals().SetTexture("_testCube", cube);
     DestroyNow(holder);
+    RenderTexture::Release(face);
 }
 
 namespace Texture2DExtensions {

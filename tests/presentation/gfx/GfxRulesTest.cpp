@@ -188,6 +188,9 @@ TEST(SphericalHarmonics, ABrightSpotIsFoundWhereItWasPut) {
         return Vector3{globals.GetVector("_L1X").x, globals.GetVector("_L1Y").x, globals.GetVector("_L1Z").x};
     };
     const Vector3 background = lean();
+    const ShaderValues::Value* cube = Shader::Globals().Find("_testCube");
+    ASSERT_TRUE(cube && cube->texture);
+    EXPECT_TRUE(cube->texture->Description().cube) << "shaders sample the surroundings as a cube";
     // One direction off the middle of each face, so that a face read turned or mirrored points elsewhere.
     for (const Vector3 direction : {Vector3{1, 0.45f, 0.3f}, Vector3{-1, 0.3f, -0.45f}, Vector3{0.4f, 1, -0.35f},
                                     Vector3{-0.35f, -1, 0.4f}, Vector3{0.45f, -0.3f, 1}, Vector3{-0.3f, 0.45f, -1}}) {
