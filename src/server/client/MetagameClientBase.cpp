@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/tasks/RoutineTask.h"
+#include "engine/system/Application.h"
 #include "platform/backend/BackendFolder.h"
 #include "server/client/AddressProvider.h"
 #include "server/client/QuillitClient.h"
@@ -203,6 +204,13 @@ void MetagameClientBase::Request::OnAnswer(const std::string& text) const {
 }
 
 void MetagameClientBase::Request::OnError(const Quillit::QuillitError& error) const {
+    // Let go of by our own hand, for a new attempt or because the game quits: a failure that nobody need read.
+    const bool quitting = Engine::Application::IsQuitting();
+    if (quitting || (error.Code == Quillit::InternalErrorCode && error.Msg == Quillit::ExitedMessage)) {
+        finish({}, std::make_exception_ptr(RequestFailException(ErrorKind::Disposed, error.Code)));
+        if (!quitting) HandleError(error.Code, parallel ? error.Msg : error.Msg + " Route: " + route);
+        return;
+    }
     finish({}, std::make_exception_ptr(RequestFailException(error.Code)));
     HandleError(error.Code, parallel ? error.Msg : error.Msg + " Route: " + route);
     if (parallel && !handleError) Log::Info("CreateRequest : RequestFail ({}) {}", route, Explain(task->Exception()));
