@@ -204,14 +204,13 @@ void MetagameClientBase::Request::OnAnswer(const std::string& text) const {
 }
 
 void MetagameClientBase::Request::OnError(const Quillit::QuillitError& error) const {
-    // Let go of by our own hand, for a new attempt or because the game quits: a failure that nobody need read.
+    // Let go of by our own hand, for a new attempt or because the game quits: a failure that nobody need read, and
+    // one that a quitting game need not even report.
     const bool quitting = Engine::Application::IsQuitting();
-    if (quitting || (error.Code == Quillit::InternalErrorCode && error.Msg == Quillit::ExitedMessage)) {
-        finish({}, std::make_exception_ptr(RequestFailException(ErrorKind::Disposed, error.Code)));
-        if (!quitting) HandleError(error.Code, parallel ? error.Msg : error.Msg + " Route: " + route);
-        return;
-    }
-    finish({}, std::make_exception_ptr(RequestFailException(error.Code)));
+    const bool ours = quitting || (error.Code == Quillit::InternalErrorCode && error.Msg == Quillit::ExitedMessage);
+    finish({}, std::make_exception_ptr(ours ? RequestFailException(ErrorKind::Disposed, error.Code)
+                                            : RequestFailException(error.Code)));
+    if (quitting) return;
     HandleError(error.Code, parallel ? error.Msg : error.Msg + " Route: " + route);
     if (parallel && !handleError) Log::Info("CreateRequest : RequestFail ({}) {}", route, Explain(task->Exception()));
 }
