@@ -151,6 +151,7 @@ public:
     void OnCreated() override;
     void OnStarted() override { StartRoutine(StartUp()); }
     void OnPaused(bool paused) override;
+    void OnQuitting() override;
     void OnDestroyed() override;
 
 private:

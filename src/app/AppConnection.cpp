@@ -199,6 +199,11 @@ void App::OnDataMismatch() {
     DisconnectFromMetagame();
 }
 
+void App::OnQuitting() {
+    Analytics::OnApplicationQuit();
+    AppBase::OnQuitting();
+}
+
 void App::OnPaused(bool paused) {
     Analytics::OnApplicationPause(paused);
     if (paused) _pauseTime = Time::RealNow();

@@ -1,3 +1,5 @@
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
 #include "data/SignedInPlayer.h"
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/Reward.h"
@@ -121,18 +123,23 @@ TEST_F(Chests, AVipQueuesOneChestWhichAThirdReplaces) {
     EXPECT_EQ(third->RemainingTimeToUnlock().TotalSeconds(), third->UnlockTime());
 }
 
-TEST_F(Chests, ARefusedStartLeavesTheQueueOfAFormerVip) {
+TEST_F(Chests, ARefusedStartStillEmptiesTheQueueOfAFormerVip) {
     MakeVip();
-    Put("chest/steel", 0);
-    const auto queued = Put("chest/gold", 1);
-    Put("chest/wooden", 2);
+    const auto running = Put("chest/steel", 0), queued = Put("chest/gold", 1), third = Put("chest/wooden", 2);
     inventory.StartUnlockingChestSlot(0);
     inventory.StartUnlockingChestSlot(1);
     player->SetVipEndingDate(Clock::UtcNow());
-    const auto end = queued->lockedUntil;
+    const auto end = running->lockedUntil;
+    queued->avaiableAdAccelerations = 0;
+    services->requests.clear();
 
     EXPECT_TRUE(inventory.StartUnlockingChestSlot(2)->IsCancelled());
-    EXPECT_EQ(queued->lockedUntil, end);
+    EXPECT_FALSE(queued->IsStarted());
+    EXPECT_EQ(queued->avaiableAdAccelerations, GameCatalog::Rules().ads.accelerationsPerChest);
+    EXPECT_EQ(running->lockedUntil, end);
+    EXPECT_FALSE(third->IsStarted());
+    EXPECT_THAT(inventory.GetUnlockingChests(), testing::SizeIs(1));
+    EXPECT_TRUE(services->requests.empty());
 }
 
 TEST_F(Chests, AnAnswerWithoutARewardTakesOnlyAPendingChest) {

@@ -7,43 +7,6 @@
 using namespace Engine;
 namespace Messages = Constants::NetworkMessages;
 
-namespace {
-
-/// What a real server sends a player who joins: the admission reply, then the objects and the state.
-const std::vector<ScriptedWire::Bytes>& Welcome() {
-    static const std::vector<ScriptedWire::Bytes> packets = [] {
-        if (!StartWithoutBackend()) std::abort();
-        std::vector<ScriptedWire::Bytes> sent;
-        {
-            ScriptedMatchServer server(GameMode::CaptureTheFlag);
-            server.Join(1, "Bystander", "B");
-            server.Join(0, "Fuzzer", "A");
-            StepMatchUntil(MatchManager::MatchRunning);
-            sent = server.wire.sent.at(0);
-        }
-        World::Reset();
-        return sent;
-    }();
-    return packets;
-}
-
-void JoinMatch(ScriptedWire& wire) {
-    const std::vector<ScriptedWire::Bytes>& welcome = Welcome();
-    // After a match that has ended, the client starts afresh, as a new process would.
-    if (App::IsValid()) World::Reset();
-    if (!StartWithoutBackend()) std::abort();
-    wire = {};
-    MultiplayerManager::Instance()->StartClient(wire.MakeTransport());
-    wire.incoming = {{ScriptedWire::Kind::Opened, 0}, {ScriptedWire::Kind::Received, 0, welcome.front()}};
-    // Its request for admission, then those for the objects and for its player.
-    if (!StepMatchUntil([&] { return wire.sent[0].size() >= 3; })) std::abort();
-    for (const ScriptedWire::Bytes& packet : std::span(welcome).subspan(1))
-        wire.incoming.push_back({ScriptedWire::Kind::Received, 0, packet});
-    FrameLoop::Step(0.02);
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr uint8_t ThenFrame = 0x20;
     static const Log::Listener noFaults([](Log::Level level, std::string_view) {
@@ -54,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Loading a map for each input would be too slow, so the client stays in its match for as long as it can.
     static ScriptedWire& wire = *new ScriptedWire;
-    if (!MatchManager::IsValid() || !MatchManager::Instance()->LocalPlayer()) JoinMatch(wire);
+    if ((!MatchManager::IsValid() || !MatchManager::Instance()->LocalPlayer()) && !JoinAsClient(wire)) std::abort();
 
     for (NetworkReader input({data, size}); input.Remaining() >= 2;) {
         const uint8_t choice = input.ReadByte();

@@ -1,3 +1,4 @@
+#include "engine/system/Application.h"
 #include "platform/native/Wire.h"
 #include "server/ConnectedClient.h"
 
@@ -112,12 +113,38 @@ TEST_F(MetagameClient, ANewConnectionEndsEveryOpenRequest) {
     EXPECT_EQ(replaced->Result(), ConnectionResult::ConnectionError);
 }
 
+TEST_F(MetagameClient, RequestsCutOffByOurOwnHandAreNoFault) {
+    // A new attempt lets go of the requests in flight: a hook hears of it, but the failure needs no reader.
+    const auto unheard = client->CreateRequest("unheard", Json::Object(), nullptr);
+    Parallel("heard");
+    server.NextRequest();
+    server.NextRequest();
+    client->Connect();
+    EXPECT_THAT(reports, ElementsAre("QLT-LIB-INT: quillit exited"));
+    EXPECT_TRUE(unheard->IsFaulted());
+    EXPECT_NO_THROW(unheard->Dispose());
+    ASSERT_EQ(Connect(*client), ConnectionResult::Success);
+
+    // The game quits with a request open: nothing is reported.
+    const auto last = client->CreateRequest("last", Json::Object(), nullptr);
+    Parallel("heard");
+    server.NextRequest();
+    server.NextRequest();
+    Engine::Application::Quit();
+    Engine::DestroyNow(app);
+    EXPECT_TRUE(last->IsFaulted());
+    EXPECT_NO_THROW(last->Dispose());
+    EXPECT_THAT(reports, SizeIs(1));
+}
+
 TEST_F(MetagameClient, AfterALostConnectionRequestsAreRefused) {
     const auto inFlight = Parallel("first");
     server.NextRequest();
     server.DropConnection();
     EXPECT_EQ(NextDisconnection(), DisconnectReason::Disconnected);
     EXPECT_EQ(inFlight->ErrorMessage(), "QLT_RC_RESET");
+    // A reset that we did not cause is the server's loss, and is reported.
+    EXPECT_THAT(reports, ElementsAre(StartsWith("QLT_RC_RESET: ")));
 
     reports.clear();
     int refusals = 0;

@@ -143,3 +143,39 @@ private:
     std::map<Engine::PeerId, Engine::ConnectionPtr> _connections;
     Subscription _onConnected;
 };
+
+/// What a real server sends a player who joins: the admission reply, then the objects and the state. Recorded once,
+/// from the server role in a world of its own; empty when that failed.
+inline const std::vector<ScriptedWire::Bytes>& Welcome() {
+    static const std::vector<ScriptedWire::Bytes> packets = [] {
+        std::vector<ScriptedWire::Bytes> sent;
+        if (!StartWithoutBackend()) return sent;
+        {
+            ScriptedMatchServer server(GameMode::CaptureTheFlag);
+            server.Join(1, "Bystander", "B");
+            server.Join(0, "Fuzzer", "A");
+            StepMatchUntil(MatchManager::MatchRunning);
+            sent = server.wire.sent.at(0);
+        }
+        Engine::World::Reset();
+        return sent;
+    }();
+    return packets;
+}
+
+/// The client role in a running match on a scripted wire, as peer 0, started afresh as a new process would be.
+inline bool JoinAsClient(ScriptedWire& wire) {
+    const std::vector<ScriptedWire::Bytes>& welcome = Welcome();
+    if (welcome.empty()) return false;
+    if (App::IsValid()) Engine::World::Reset();
+    if (!StartWithoutBackend()) return false;
+    wire = {};
+    MultiplayerManager::Instance()->StartClient(wire.MakeTransport());
+    wire.incoming = {{ScriptedWire::Kind::Opened, 0}, {ScriptedWire::Kind::Received, 0, welcome.front()}};
+    // Its request for admission, then those for the objects and for its player.
+    if (!StepMatchUntil([&] { return wire.sent[0].size() >= 3; })) return false;
+    for (const ScriptedWire::Bytes& packet : std::span(welcome).subspan(1))
+        wire.incoming.push_back({ScriptedWire::Kind::Received, 0, packet});
+    Engine::FrameLoop::Step(0.02);
+    return true;
+}

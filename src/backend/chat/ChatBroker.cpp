@@ -166,7 +166,11 @@ ChatBroker::ChatBroker(Server& server)
         });
     });
     server.Serve(MetagameRoutes::AuthorizeChatRoute, Server::Access::LoggedIn, [this](Request& request) {
-        request.BeforeAnswer([this, &player = request.Caller()] { UpdateAccess(player); });
+        // The broker drops the connections of a player whose rights it is told, and the client asks just before it
+        // connects: rights that stand are not told again, or they would cut the connection being made.
+        request.BeforeAnswer([this, &player = request.Caller()] {
+            if (!IsKnown(player) || IsOutdated(player)) UpdateAccess(player);
+        });
         return Request::Done();
     });
     server.Data().Define("CREATE TABLE IF NOT EXISTS abuse_reports (reporter TEXT NOT NULL, offender TEXT NOT NULL,"
@@ -326,6 +330,10 @@ void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> pass
 
     const std::scoped_lock lock(_mutex);
     _clans[player.Id()] = banned ? UniqueId::Empty : clan;
+    if (banned)
+        _banned.insert(player.Id());
+    else
+        _banned.erase(player.Id());
     if (password) _tokens[player.Id()] = Crypto::Sha256(password->ToString());
 }
 
@@ -334,8 +342,14 @@ bool ChatBroker::IsOutdated(const Player& player) const {
     const auto known = _clans.find(player.Id());
     if (known == _clans.end()) return false;
     const auto& ban = player.Profile().BannedFromChatUntil();
-    const UniqueId expected = ban && *ban > Clock::UtcNow() ? UniqueId::Empty : player.Profile().ClanId();
-    return known->second != expected;
+    const bool banned = ban && *ban > Clock::UtcNow();
+    return known->second != (banned ? UniqueId::Empty : player.Profile().ClanId()) ||
+           _banned.contains(player.Id()) != banned;
+}
+
+bool ChatBroker::IsKnown(const Player& player) const {
+    const std::scoped_lock lock(_mutex);
+    return _clans.contains(player.Id());
 }
 
 void ChatBroker::Keep(std::string topic, std::string payload) {

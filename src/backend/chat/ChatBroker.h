@@ -3,6 +3,7 @@
 
 #include <deque>
 #include <mutex>
+#include <set>
 
 namespace Engine {
 class ChildProcess;
@@ -54,6 +55,7 @@ private:
     void Keep(std::string topic, std::string payload);
     /// Whether the broker was told of the player, and holds rights for them that have since changed.
     bool IsOutdated(const Player& player) const;
+    bool IsKnown(const Player& player) const;
 
     Server& _server;
     std::filesystem::path _folder;
@@ -67,6 +69,8 @@ private:
     std::map<std::string, std::deque<HistoryRecord>> _history;
     /// The clan room that each player may read, the empty id for none.
     std::map<UniqueId, UniqueId> _clans;
+    /// The players whom the broker was told to refuse.
+    std::set<UniqueId> _banned;
     /// The digest of each player's latest access token.
     std::map<UniqueId, std::string> _tokens;
 };

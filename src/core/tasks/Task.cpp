@@ -56,7 +56,9 @@ void Task::Throw(std::exception_ptr exception) {
 }
 
 bool Task::ShouldObserveException(const std::exception_ptr& exception) const {
-    return KindOf(exception) != ErrorKind::Cancelled;
+    // Work cut off because its owner let go of it is no fault to report.
+    const ErrorKind kind = KindOf(exception);
+    return kind != ErrorKind::Cancelled && kind != ErrorKind::Disposed;
 }
 
 std::exception_ptr Task::UnobservedException() const {

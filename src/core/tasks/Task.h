@@ -14,7 +14,8 @@ namespace Framework {
 ///
 /// Tasks are made with `std::make_shared` and held by `shared_ptr`. A routine waits with `co_await task`, resumes
 /// however the task ended, and tests `IsFaulted` itself. A failure that nobody has read is reported as unobserved:
-/// thrown by `Dispose`, or logged when the last holder lets go.
+/// thrown by `Dispose`, or logged when the last holder lets go. Cancellations and `ErrorKind::Disposed` failures are
+/// not.
 class Task : public std::enable_shared_from_this<Task> {
 public:
     Task() = default;

@@ -121,12 +121,16 @@ Framework::TaskPtrOf<bool> ChestInventory::StartUnlockingChestSlot(int slotIndex
 
 bool ChestInventory::StartUnlockingInternal(int slotIndex) {
     const Chest chest = GetChestFromSlot(slotIndex);
-    std::vector<UnlockingChest> unlocking = GetUnlockingChests();
-    const size_t mayBeAhead = VipEnabled() && _profile.HasVip() ? 2 : 0;
     // A chest that runs, waits or is ready keeps its timer: starting it again would push its end back.
-    if (!chest || chest->IsStarted() || unlocking.size() > mayBeAhead) return false;
-
-    if (unlocking.size() == 2) DropLater(unlocking);
+    if (!chest || chest->IsStarted()) return false;
+    std::vector<UnlockingChest> unlocking = GetUnlockingChests();
+    if (!unlocking.empty()) {
+        if (!VipEnabled()) return false;
+        // One chest may wait behind the running one, and only a VIP's. Of two, the later goes back to not started
+        // even when this start is then refused, so that a former VIP's queue holds no more than anyone else's.
+        if (unlocking.size() == 2) DropLater(unlocking);
+        if (unlocking.size() != 1 || !_profile.HasVip()) return false;
+    }
     const DateTime start = unlocking.empty() ? Services().UtcNow() : Require(unlocking[0].chest->lockedUntil);
     SetTimer(*chest, start.AddSeconds(chest->UnlockTime()));
     Services().StartUnlockingChest(*chest);

@@ -32,7 +32,7 @@ void EventManager::Dispose() {
     _eventMap.clear();
     for (const auto& [id, callbacks] : std::exchange(_callBackMap, {})) {
         try {
-            if (callbacks.onError) callbacks.onError({InternalErrorCode, "quillit exited"});
+            if (callbacks.onError) callbacks.onError({InternalErrorCode, ExitedMessage});
         } catch (...) {
             Log::Fault("request error callback");
         }

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "core/tasks/RoutineTask.h"
+#include "engine/system/Application.h"
 #include "platform/backend/BackendFolder.h"
 #include "server/client/AddressProvider.h"
 #include "server/client/QuillitClient.h"
@@ -203,7 +204,13 @@ void MetagameClientBase::Request::OnAnswer(const std::string& text) const {
 }
 
 void MetagameClientBase::Request::OnError(const Quillit::QuillitError& error) const {
-    finish({}, std::make_exception_ptr(RequestFailException(error.Code)));
+    // Let go of by our own hand, for a new attempt or because the game quits: a failure that nobody need read, and
+    // one that a quitting game need not even report.
+    const bool quitting = Engine::Application::IsQuitting();
+    const bool ours = quitting || (error.Code == Quillit::InternalErrorCode && error.Msg == Quillit::ExitedMessage);
+    finish({}, std::make_exception_ptr(ours ? RequestFailException(ErrorKind::Disposed, error.Code)
+                                            : RequestFailException(error.Code)));
+    if (quitting) return;
     HandleError(error.Code, parallel ? error.Msg : error.Msg + " Route: " + route);
     if (parallel && !handleError) Log::Info("CreateRequest : RequestFail ({}) {}", route, Explain(task->Exception()));
 }

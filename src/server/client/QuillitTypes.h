@@ -23,6 +23,8 @@ enum class QuillitSerializer { Json = 0, Protobuf = 1 };
 
 /// The code of errors that arise in the binding itself.
 inline constexpr const char* InternalErrorCode = "QLT-LIB-INT";
+/// The message of the requests that a client still held when it was disposed of.
+inline constexpr const char* ExitedMessage = "quillit exited";
 
 struct QuillitError {
     std::string Code;

@@ -62,6 +62,14 @@ void SendMatchHistory(const MatchFacts& match, int battleTime, float scoreTeamA,
                                {"OpponentTeamPoints", inTeamA ? scoreTeamB : scoreTeamA}});
 }
 
+/// What tells the next start that a match was not left.
+void ForgetMatchMarks() {
+    Preferences::SetInt(PausedKey, 0);
+    Preferences::SetInt(MatchStartedKey, 0);
+    Preferences::SetText(MatchIdKey, "");
+    Preferences::Save();
+}
+
 } // namespace
 
 State& GetState() {
@@ -86,10 +94,7 @@ void StartGame() {
     } else {
         return;
     }
-    Preferences::SetInt(PausedKey, 0);
-    Preferences::SetInt(MatchStartedKey, 0);
-    Preferences::SetText(MatchIdKey, "");
-    Preferences::Save();
+    ForgetMatchMarks();
 }
 
 void OnApplicationPause(bool pause) {
@@ -99,6 +104,13 @@ void OnApplicationPause(bool pause) {
         Preferences::Save();
     }
     state.minimized = true;
+}
+
+void OnApplicationQuit() {
+    // Only this run's match: the marks of a run that did crash wait for the login that reports them.
+    if (!state.matchStarted) return;
+    SetMatchRunning(false);
+    ForgetMatchMarks();
 }
 
 bool Minimized() {

@@ -17,6 +17,8 @@ bool isServer();
 /// Reports a match that the previous run did not leave, because it was killed in the background or crashed.
 void StartGame();
 void OnApplicationPause(bool pause);
+/// A quit, asked for by the player or by a signal, ends the run cleanly: the next start reports no lost match.
+void OnApplicationQuit();
 /// The application went to the background during the running match. The match code clears it.
 bool Minimized();
 void SetMinimized(bool minimized);

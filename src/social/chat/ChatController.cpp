@@ -226,14 +226,25 @@ RoutineOf<NetWorkState> ChatController::ConnectTask() {
             co_return NetWorkState::CONNECTED;
         }
     }
-    // A client whose stream never connected cannot be disconnected either.
-    if (client->IsConnected())
-        Log::Warning("Couldn't connect to mqtt broker {}", EnumName(result));
-    else
-        Log::Warning("chat connection fail unknow exception");
+    ReportFailedAttempt(*client, number, result);
     // Given up: it must not connect late under the same client id.
     Abandon(_shared->Forget());
     co_return NetWorkState::ERROR;
+}
+
+void ChatController::ReportFailedAttempt(const IMqtt& client, int number, NetWorkState result) const {
+    {
+        const std::scoped_lock held(_shared->lock);
+        // Our own code let go of it, for a reconnection or because the chat is going: the link is not to blame.
+        if (_shared->attempt != number) return Log::Info("Chat connection attempt given up for another");
+    }
+    const std::string failure = client.Failure();
+    const std::string cause = failure.empty() ? std::string() : ": " + failure;
+    // A client whose stream never connected cannot be disconnected either, which hides why it failed.
+    if (client.IsConnected())
+        Log::Warning("Couldn't connect to mqtt broker {}{}", EnumName(result), cause);
+    else
+        Log::Warning("chat connection fail unknow exception{}", cause);
 }
 
 void ChatController::Disconnect() {

@@ -9,8 +9,9 @@
 #include <map>
 
 namespace ChatMqtt {
+class IMqtt;
 class Mqtt;
-}
+} // namespace ChatMqtt
 
 /// The chat's connection to the broker. Once the player is signed in it asks the game server to authorise chat, then
 /// connects, and connects again whenever the connection drops. Rooms are subscribed on request, also before the
@@ -62,6 +63,8 @@ private:
     Routine Connect();
     Routine MqttBrokerConnect();
     RoutineOf<ChatMqtt::NetWorkState> ConnectTask();
+    /// Of the attempt with that number, which failed.
+    void ReportFailedAttempt(const ChatMqtt::IMqtt& client, int number, ChatMqtt::NetWorkState result) const;
     Routine GetChatHistoryInternal(std::string topic, Action onFinish);
     void Disconnect();
     void StartConnecting();

@@ -40,7 +40,10 @@ void ChatBanBlockPanel::OnStarted() {
 
 void ChatBanBlockPanel::UpdateRemaningTime(TimeSpan remaning) {
     _bannedEndTimeText->GetObject().SetActive(remaning.TotalDays() <= LongestShownBanDays);
-    _bannedEndTimeText->SetParameters({Utils::FormatTimeSpan(remaning)});
+    // The trusted clock is set from a time service that answers in whole seconds, so it runs up to a second behind
+    // the server that set the ban. Counted in whole seconds, a fresh 24-hour ban reads "1d" and not "1d 1s".
+    const TimeSpan whole = TimeSpan::FromTicks(remaning.Ticks() - remaning.Ticks() % TimeSpan::TicksPerSecond);
+    _bannedEndTimeText->SetParameters({Utils::FormatTimeSpan(whole)});
 }
 
 Ref<SceneObject> ChatUnreadMark::Find() {

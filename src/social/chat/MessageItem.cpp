@@ -55,6 +55,15 @@ UniqueId LocalPlayer() {
     return profile ? profile->PublicId() : UniqueId::Empty;
 }
 
+std::string DateText(DateTime timestamp) {
+    // A peer's message may come without a time; the first day of year one is no date to show.
+    if (timestamp == DateTime::MinValue()) return {};
+    const DateTime local = timestamp.ToLocalTime(), today = App::UtcNow().ToLocalTime();
+    const std::string& language = Vexlo::Modules::LocalizationManager::CurrentLanguage();
+    const bool monthFirst = language == "en" || language == "zh-CN" || language == "zh-TW";
+    return local.Date() == today.Date() ? local.ToString("HH:mm") : local.ToString(monthFirst ? "MM/dd" : "dd/MM");
+}
+
 } // namespace
 
 void MessageItemOptions::Open(const std::string& playerName) {
@@ -96,11 +105,7 @@ void MessageItem::SetUp(const std::shared_ptr<MessageInfo>& info) {
     _name->SetText(info->playerName);
     _message->SetText(info->message);
 
-    const DateTime local = info->timestamp.ToLocalTime(), today = App::UtcNow().ToLocalTime();
-    const std::string& language = Vexlo::Modules::LocalizationManager::CurrentLanguage();
-    const bool monthFirst = language == "en" || language == "zh-CN" || language == "zh-TW";
-    _date->SetText(local.Date() == today.Date() ? local.ToString("HH:mm")
-                                                : local.ToString(monthFirst ? "MM/dd" : "dd/MM"));
+    _date->SetText(DateText(info->timestamp));
 
     // Only the game's own texts may carry markup: a notice's names come from another player.
     _message->SetMarkup(false);

@@ -73,6 +73,8 @@ public:
     virtual void Disconnect() = 0;
     /// From before the broker's answer until the connection ends.
     virtual bool IsConnected() const = 0;
+    /// Why the connection could not be made, or was lost; empty while neither has happened.
+    virtual std::string Failure() const = 0;
     /// In seconds; 0 sends no pings.
     virtual uint16_t KeepAliveInterval() const = 0;
     virtual void SetKeepAliveInterval(uint16_t seconds) = 0;

@@ -42,10 +42,11 @@ struct Mqtt::Connection {
     std::atomic<uint16_t> keepAlive = 30;
     std::function<void(NetWorkState)> callback;
 
-    /// Guards the id and the tree.
+    /// Guards the id, the tree and the failure.
     std::mutex mutex;
     uint16_t messageID = 1;
     MatchTree::TopicTree<PublishArrivedDelegate> topicTree;
+    std::string failure;
 
     Platform::SocketStream stream;
     QoSManager qosManager{[this](const MessagePtr& message) { manager.SendMessage(message); },
@@ -74,6 +75,7 @@ struct Mqtt::Connection {
             return NetWorkState::CONNECTING;
         } catch (const std::exception&) {
             Logger::Log::WriteFailure();
+            NoteFailure(Explain(std::current_exception()));
             return KindOf(std::current_exception()) == ErrorKind::Timeout ? NetWorkState::TIMEOUT : NetWorkState::ERROR;
         }
     }
@@ -144,6 +146,10 @@ struct Mqtt::Connection {
 
     void Lose(std::optional<MqttConnackEventArgs> refusal) {
         keepAliveTimer.Stop();
+        const std::string lost = manager.Failure();
+        NoteFailure(refusal ? "The broker refused the connection: " + std::string(EnumName(refusal->connectionResponse))
+                    : lost.empty() ? std::string("The connection ended")
+                                   : lost);
         Raise(client.ConnectionLost, refusal);
     }
 
@@ -157,6 +163,12 @@ struct Mqtt::Connection {
         for (const auto& subscriber : SubscribersOf(message.topic))
             CallUser([&] { accepted |= (*subscriber)(arrived); });
         if (message.msgQos != QoS::BestEfforts) qosManager.PublishAccepted(message.messageID, accepted);
+    }
+
+    /// The first reason stands: a client serves one connection, and what follows the first failure comes of it.
+    void NoteFailure(std::string why) {
+        const std::scoped_lock lock(mutex);
+        if (failure.empty()) failure = std::move(why);
     }
 
     std::vector<PublishArrivedDelegate> SubscribersOf(const std::string& topic) {
@@ -227,6 +239,11 @@ void Mqtt::Disconnect() {
 
 bool Mqtt::IsConnected() const {
     return _connection->manager.IsConnected();
+}
+
+std::string Mqtt::Failure() const {
+    const std::scoped_lock lock(_connection->mutex);
+    return _connection->failure;
 }
 
 int Mqtt::Publish(const MqttParcel& parcel) {

@@ -28,6 +28,7 @@ public:
     void Connect(std::string willTopic, QoS willQoS, MqttPayload willMsg, bool willRetain, bool cleanStart) override;
     void Disconnect() override;
     bool IsConnected() const override;
+    std::string Failure() const override;
 
     int Publish(std::string topic, MqttPayload payload, QoS qos, bool retained) override {
         return Publish({std::move(topic), std::move(payload), qos, retained});

@@ -28,9 +28,22 @@ void StreamManager::Listen() {
         }
     } catch (const std::exception&) {
         Logger::Log::WriteFailure();
-        if (!_closing) Shutdown();
+        if (!_closing) {
+            NoteFailure();
+            Shutdown();
+        }
     }
     SettleResponse(Response::None);
+}
+
+void StreamManager::NoteFailure() {
+    const std::scoped_lock lock(_failureLock);
+    _failure = Explain(std::current_exception());
+}
+
+std::string StreamManager::Failure() const {
+    const std::scoped_lock lock(_failureLock);
+    return _failure;
 }
 
 void StreamManager::SettleResponse(Response response) {
@@ -54,6 +67,7 @@ void StreamManager::SendMessage(const Messages::MessagePtr& message) {
         _channel.load()->Write(packet);
     } catch (const std::exception&) {
         Logger::Log::WriteFailure();
+        NoteFailure();
         Shutdown();
     }
 }

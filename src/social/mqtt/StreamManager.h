@@ -26,6 +26,9 @@ public:
     /// Throws `NotConnectedException`. A failed write is not thrown, but ends the connection.
     void SendMessage(const Messages::MessagePtr& message);
 
+    /// What ended the connection when it was not closed on purpose; empty until then.
+    std::string Failure() const;
+
     /// The orderly end, which is not reported as a loss.
     void Disconnect();
     /// After `Disconnect`; not from a handler.
@@ -35,6 +38,8 @@ private:
     enum class Response { Awaited, Arrived, None };
 
     void Listen();
+    /// Of the exception being handled.
+    void NoteFailure();
     void Shutdown();
     void SettleResponse(Response response);
 
@@ -44,6 +49,8 @@ private:
     std::atomic<Response> _response = Response::Awaited;
     std::mutex _writing;
     std::thread _reader;
+    mutable std::mutex _failureLock;
+    std::string _failure;
 };
 
 namespace StreamFactory {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundListener.h"
 #include "engine/audio/SoundOutput.h"
+#include "engine/audio/device/SoundDevice.h"
 #include "engine/audio/pack/SoundRecipe.h"
 #include "engine/audio/pack/Synthesiser.h"
 #include "support/EngineTest.h"
@@ -157,4 +158,13 @@ TEST(Synthesiser, SenselessRecipesAreContentProblems) {
     };
     for (const auto& [fields, problem] : cases)
         EXPECT_THAT(ContentProblems({{"a.yaml", "{asset: Sound, " + fields + "}"}}), testing::HasSubstr(problem));
+}
+
+TEST(SoundDevice, OpensWithoutTheLibrariesPrintingTheirOwnLines) {
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<SoundOutput> output = OpenSoundDevice();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(output);
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("ALSA lib")));
+    EXPECT_THAT(printed, testing::Not(testing::HasSubstr("AL lib")));
 }

@@ -91,6 +91,20 @@ TEST(Analytics, TheNextStartReportsAMatchThatWasNotLeft) {
     EXPECT_EQ(stats.At("BattleKills").ToString(), "3");
 }
 
+TEST(Analytics, AQuitInAMatchIsNoCrashButLeavesAnEarlierCrashToReport) {
+    StartMatch();
+    Analytics::OnApplicationQuit();
+    Analytics::StartGame();
+    EXPECT_THAT(Events(), IsEmpty());
+
+    // A run that crashed in a match, then one that quits before its login: the crash is still told.
+    StartMatch();
+    Analytics::SetMatchRunning(false);
+    Analytics::OnApplicationQuit();
+    Analytics::StartGame();
+    EXPECT_THAT(Events(), ElementsAre(R"(["LeaveGame",{"BattleId":"m1","Reason":"AppCrashed"},false])"));
+}
+
 TEST(Analytics, AnOfferMadeBeforeSignInNamesNoPlayer) {
     const UniqueId offer = UniqueId::Generate(), pack = UniqueId::Generate();
     Analytics::OnInvalidOfferGenerated(offer, pack);

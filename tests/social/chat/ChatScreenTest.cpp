@@ -1,10 +1,13 @@
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
+#include "engine/ui/Label.h"
 #include "platform/plugins/StandIn.h"
+#include "social/chat/ChatWidgets.h"
 #include "social/chat/Mentions.h"
 #include "social/chat/MessagesController.h"
 #include "support/OfflineMenu.h"
+#include "ui/shell/PopupManager.h"
 
 #include <gmock/gmock.h>
 
@@ -58,6 +61,22 @@ TEST_F(ChatScreen, ABannedPlayerSendsNothing) {
     App::PrivateUser()->SetBannedFromChatUntil(std::nullopt);
     screen->SendMessage();
     EXPECT_EQ(Input()->Text(), "");
+}
+
+TEST_F(ChatScreen, TheBanCountsWholeSecondsLeft) {
+    PopupManager::Instance()->ShowScreen<ChatPopUpWindow>();
+    const auto panel = Engine::Scenes::FindComponents<ChatBanBlockPanel>(Engine::Inactive::Include).at(0);
+    panel->GetObject().SetActive(true);
+    StepFrames();
+    const auto shown = [&](TimeSpan left) {
+        panel->UpdateRemaningTime(left);
+        return panel->GetObject().Find("Time")->GetComponent<Engine::Label>()->Text();
+    };
+    const TimeSpan day = TimeSpan::FromHours(24);
+    // A clock a part-second behind the server's sees a little more than the whole ban.
+    EXPECT_EQ(shown(day + TimeSpan::FromMilliseconds(400)), shown(day));
+    EXPECT_THAT(shown(day), testing::AllOf(testing::HasSubstr("1d"), testing::Not(testing::HasSubstr("1s"))));
+    EXPECT_THAT(shown(day - TimeSpan::FromMilliseconds(400)), testing::HasSubstr("23h 59m 59s"));
 }
 
 TEST_F(ChatScreen, AGarbledAnswerOfTheMentionPluginLetsTheFieldOpenAgain) {

@@ -40,3 +40,20 @@ TEST_F(MessageRow, ShowsARankPictureOnlyForAKnownRankAndNoticesLiterally) {
     item->SetUp(notice);
     EXPECT_FALSE(row->Find("Text")->GetComponent<Label>()->Markup());
 }
+
+TEST_F(MessageRow, ShowsNoDateForAMessageWithoutATime) {
+    const Ref<SceneObject> row = Instantiate(Resources::Load<SceneObject>("menu/chat/message-row"));
+    const Ref<MessageItem> item = row->GetComponent<MessageItem>();
+    const Ref<Label> date = row->Find("Date")->GetComponent<Label>();
+
+    auto timeless = std::make_shared<MessageItem::MessageInfo>();
+    timeless->message = "hi";
+    item->SetUp(timeless);
+    EXPECT_EQ(date->Text(), "");
+
+    auto timed = std::make_shared<MessageItem::MessageInfo>();
+    timed->message = "hi";
+    timed->timestamp = App::UtcNow();
+    item->SetUp(timed);
+    EXPECT_EQ(date->Text(), timed->timestamp.ToLocalTime().ToString("HH:mm"));
+}

@@ -201,6 +201,11 @@ TEST(Mqtt, ReportsEachWayOfFailing) {
     nobody.Open(Engine::FreePort(Engine::Protocol::Tcp));
     EXPECT_TRUE(refused.Hears("NotAuthorized") && distrusting.Hears("ERROR") && unverified.Hears("ERROR") &&
                 nobody.Hears("ERROR"));
+    // Each tells why, for the log.
+    EXPECT_EQ(refused.client->Failure(), "The broker refused the connection: NotAuthorized");
+    EXPECT_EQ(distrusting.client->Failure(), "IoError: The server's certificate was refused");
+    EXPECT_EQ(unverified.client->Failure(), "IoError: The TLS connection failed");
+    EXPECT_EQ(nobody.client->Failure(), "IoError: Connection refused");
     bereft.Open(broker.port);
     ASSERT_TRUE(bereft.Hears("CONNECTING"));
 
@@ -211,6 +216,7 @@ TEST(Mqtt, ReportsEachWayOfFailing) {
 
     broker.process->Kill();
     EXPECT_TRUE(bereft.Hears("lost"));
+    EXPECT_EQ(bereft.client->Failure(), "IoError: The broker closed the connection");
     EXPECT_THROW(bereft.client->Disconnect(), Core::NotConnectedException);
     EXPECT_THAT([] { Core::StreamFactory::CreateStream("udp://host:1"); },
                 testing::ThrowsMessage<Error>("UDP is not supported at this time."));

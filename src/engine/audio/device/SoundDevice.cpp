@@ -7,6 +7,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <cstdlib>
+#include <dlfcn.h>
 
 namespace Engine {
 namespace {
@@ -94,9 +96,25 @@ private:
     std::vector<Buffer> _buffers;
 };
 
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+/// A machine without a sound card would otherwise see a screenful of the libraries' own complaints before our line.
+/// A level the user set is kept.
+void QuietenSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The sound library loads the ALSA one itself when it tries that driver; this is the same library, set to report
+    // its errors to its caller alone.
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return;
+    if (const auto setHandler = reinterpret_cast<int (*)(ErrorHandler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&IgnoreAlsaError);
+}
+
 } // namespace
 
 std::unique_ptr<SoundOutput> OpenSoundDevice() {
+    QuietenSoundLibraries();
     // The limiter keeps a fight's many voices from clipping when they add up.
     constexpr ALCint Attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     if (ALCdevice* device = alcOpenDevice(nullptr)) {
