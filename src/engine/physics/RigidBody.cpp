@@ -45,6 +45,7 @@ void RigidBody::SetUsesGravity(bool gravity) {
 void RigidBody::SetKinematic(bool kinematic) {
     if (_kinematic == kinematic) return;
     _kinematic = kinematic;
+    PhysicsWorld::Get().GetSolver().NoteKinematicChange();
     if (kinematic)
         Sleep();
     else
@@ -54,6 +55,10 @@ void RigidBody::SetKinematic(bool kinematic) {
 void RigidBody::Sleep() {
     _velocity = _spin = Vector3::Zero;
     _asleep = true;
+}
+
+void RigidBody::OnFieldsChanged() {
+    PhysicsWorld::Get().GetSolver().NoteKinematicChange();
 }
 
 void RigidBody::OnCreated() {

@@ -44,6 +44,7 @@ public:
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnFieldsChanged() override;
 
 private:
     friend class Bullet::Body;

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "base/JsonMapping.h"
+#include "engine/control/Members.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Joint.h"
@@ -331,6 +332,28 @@ TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
     StepSeconds(0.8);
     EXPECT_EQ(crate->Position(), stuck);
     EXPECT_NEAR(ball->Position().y, stuck.y + 1, 0.05);
+}
+
+// A kinematic body that has been left out of steps for a while must be brought back by either way of releasing it.
+TEST(PhysicsBodies, FallOnceNoLongerKinematicHoweverThatIsSet) {
+    PlaceFloor();
+    const Ref<RigidBody> bySetter = PlaceBody<BoxCollider>({-3, 2, 0});
+    const Ref<RigidBody> byField = PlaceBody<BoxCollider>({3, 2, 0});
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({0, 4, 0});
+    for (const Ref<RigidBody>& body : {bySetter, byField}) body->SetKinematic(true);
+    ASSERT_TRUE(StepUntil([&] { return falling->IsAsleep(); }));
+    EXPECT_EQ(bySetter->Position().y, 2);
+
+    // Each on its own, so that neither release brings the other body back with it.
+    Members::Write(*byField, "kinematic", false);
+    byField->Wake();
+    ASSERT_TRUE(StepUntil([&] { return byField->IsAsleep(); }));
+    EXPECT_THAT(byField->Position(), Near({3, 0.5f, 0}, 0.05f));
+    EXPECT_EQ(bySetter->Position().y, 2);
+
+    bySetter->SetKinematic(false);
+    ASSERT_TRUE(StepUntil([&] { return bySetter->IsAsleep(); }));
+    EXPECT_THAT(bySetter->Position(), Near({-3, 0.5f, 0}, 0.05f));
 }
 
 TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {

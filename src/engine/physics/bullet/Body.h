@@ -25,6 +25,9 @@ public:
     /// Not while it is kinematic, or asleep with nothing that could be hit.
     bool IsSimulated() const { return _rigid.isInWorld(); }
     btRigidBody& Rigid() { return _rigid; }
+    /// Kinematic, out of the world and with its colliders placed for that: a step has nothing to do for it until it
+    /// ceases to be kinematic.
+    bool IsWaiting() const { return _owner.IsKinematic() && _wasKinematic && !IsSimulated(); }
 
     /// Of the parts that are not triggers.
     LayerMask SolidLayers() const;
