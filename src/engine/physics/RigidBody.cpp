@@ -45,11 +45,15 @@ void RigidBody::SetUsesGravity(bool gravity) {
 void RigidBody::SetKinematic(bool kinematic) {
     if (_kinematic == kinematic) return;
     _kinematic = kinematic;
-    PhysicsWorld::Get().GetSolver().NoteKinematicChange();
+    PhysicsWorld::Get().GetSolver().NoteBodyChange();
     if (kinematic)
         Sleep();
     else
         Wake();
+}
+
+void RigidBody::Wake() {
+    if (std::exchange(_asleep, false)) PhysicsWorld::Get().GetSolver().NoteBodyChange();
 }
 
 void RigidBody::Sleep() {
@@ -58,7 +62,7 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::OnFieldsChanged() {
-    PhysicsWorld::Get().GetSolver().NoteKinematicChange();
+    PhysicsWorld::Get().GetSolver().NoteBodyChange();
 }
 
 void RigidBody::OnCreated() {

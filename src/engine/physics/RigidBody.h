@@ -39,7 +39,7 @@ public:
     /// A body at rest falls asleep and costs nothing, until it is given speed or something hits it.
     bool IsAsleep() const { return _asleep; }
     void Sleep();
-    void Wake() { _asleep = false; }
+    void Wake();
 
     void OnCreated() override;
     void OnEnabled() override;

@@ -356,6 +356,25 @@ TEST(PhysicsBodies, FallOnceNoLongerKinematicHoweverThatIsSet) {
     EXPECT_THAT(bySetter->Position(), Near({-3, 0.5f, 0}, 0.05f));
 }
 
+// As the bones of a ragdoll wait: asleep, without gravity and with their colliders off.
+TEST(PhysicsBodies, ABodyLaidAsideWithoutCollidersFallsWhenReleased) {
+    PlaceFloor();
+    const Ref<RigidBody> bone = PlaceBody<BoxCollider>({0, 2, 0});
+    const Ref<Collider> collider = bone->GetComponent<Collider>();
+    collider->SetEnabled(false);
+    bone->SetUsesGravity(false);
+    bone->Sleep();
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({5, 4, 0});
+    ASSERT_TRUE(StepUntil([&] { return falling->IsAsleep(); }));
+    EXPECT_EQ(bone->Position().y, 2);
+
+    collider->SetEnabled(true);
+    bone->SetUsesGravity(true);
+    bone->Wake();
+    ASSERT_TRUE(StepUntil([&] { return bone->IsAsleep(); }));
+    EXPECT_THAT(bone->Position(), Near({0, 0.5f, 0}, 0.05f));
+}
+
 TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {
     Place<ConvexCollider>({0, -0.5f, 0}, {10, 1, 10})
         ->SetPoints({{-0.5f, -0.5f, -0.5f},

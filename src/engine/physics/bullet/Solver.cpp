@@ -130,7 +130,10 @@ void Solver::RemoveFixture(Proxy& proxy) {
 }
 
 void Solver::RemoveFromBody(Proxy& proxy) {
-    if (const auto removed = _bodyOfPart.extract(&proxy)) removed.mapped()->RemovePart(proxy);
+    if (const auto removed = _bodyOfPart.extract(&proxy)) {
+        removed.mapped()->RemovePart(proxy);
+        _activeStale = true;
+    }
 }
 
 void Solver::RefreshActive() {
@@ -166,6 +169,7 @@ void Solver::Place(Proxy& proxy) {
     if (body) {
         body->AddPart(proxy);
         _bodyOfPart[&proxy] = body;
+        _activeStale = true;
     }
 }
 
@@ -206,7 +210,7 @@ void Solver::Step(Touches& contacts) {
     for (Body* body : _active) {
         body->BeforeStep();
         if (body->IsSimulated()) _stepping.push_back(body);
-        // It stays out of the list until it is told that the body is no longer kinematic.
+        // It stays out of the list until the body wakes, gains a collider or ceases to be kinematic.
         if (body->IsWaiting()) _activeStale = true;
     }
     for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));

@@ -32,8 +32,8 @@ public:
     void Remove(Joint& joint);
     void Remove(Proxy& proxy);
 
-    /// A body has become kinematic or ceased to be, by its setter or by a write to its fields.
-    void NoteKinematicChange() { _activeStale = true; }
+    /// A body has woken, or become kinematic or ceased to be, by its setter or by a write to its fields.
+    void NoteBodyChange() { _activeStale = true; }
 
     /// Whether any body would move.
     bool HasWork();
