@@ -53,7 +53,8 @@ void RigidBody::SetKinematic(bool kinematic) {
 }
 
 void RigidBody::Wake() {
-    if (std::exchange(_asleep, false)) PhysicsWorld::Get().GetSolver().NoteBodyChange();
+    // A kinematic body waits however awake it is, so only another's waking is news to the solver.
+    if (std::exchange(_asleep, false) && !_kinematic) PhysicsWorld::Get().GetSolver().NoteBodyChange();
 }
 
 void RigidBody::Sleep() {
