@@ -97,7 +97,8 @@ private:
 
     // BotControllerCombat.cpp
     void SeekTarget();
-    std::optional<Sighting> TestNextEnemy();
+    /// `target` is the current target as seen in this step, which need not be looked for again.
+    std::optional<Sighting> TestNextEnemy(const std::optional<Sighting>& target);
     /// The distance to the living thing that a shot at the target would hit.
     std::optional<float> CanSee(Vector3 target) const;
     bool AimTarget(UserInput& input);

@@ -25,18 +25,23 @@ constexpr int LevelLayer = 0;
 // One enemy is looked at in each step, which keeps a bot at two rays.
 void BotController::SeekTarget() {
     if (!_enabledSeekTarget) return;
-    if (_currentTarget && !CanSee(_currentTarget->Position())) {
-        _currentTarget = nullptr;
-        return;
+    std::optional<Sighting> target;
+    if (_currentTarget) {
+        const std::optional<float> distance = CanSee(_currentTarget->Position());
+        if (!distance) {
+            _currentTarget = nullptr;
+            return;
+        }
+        target = Sighting{_currentTarget, *distance};
     }
-    const std::optional<Sighting> seen = TestNextEnemy();
+    const std::optional<Sighting> seen = TestNextEnemy(target);
     if (!seen) return;
     const Vector3 eye = _playerController->ShootPoint()->Position();
     if (!_currentTarget || seen->distance < Vector3::Distance(eye, _currentTarget->Position()))
         _currentTarget = seen->target;
 }
 
-std::optional<BotController::Sighting> BotController::TestNextEnemy() {
+std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::optional<Sighting>& target) {
     const auto& enemies = MatchManager::GetPlayersByTeamList(TeamUtils::GetEnemy(_playerController->GetTeam()));
     if (enemies.empty()) return std::nullopt;
     _scanIndex %= enemies.size();
@@ -45,6 +50,8 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy() {
     const SceneObject& body = GetObject();
     if (enemy && enemy->IsAlive() &&
         Vector3::Angle(body.Forward(), enemy->GetObject().Position() - body.Position()) <= _viewAngle) {
+        // While a bot fights the enemy it is looking at, both are the same line of sight.
+        if (target && target->target == enemy->BodyCenter()) return target;
         if (const auto distance = CanSee(enemy->BodyCenter()->Position()))
             return Sighting{enemy->BodyCenter(), *distance};
     }

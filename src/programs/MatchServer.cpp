@@ -103,18 +103,20 @@ void DeclareOptions(CLI::App& line, Options& options) {
                 "the match servers that a back end starts.");
 }
 
-/// One frame for each physics step.
+/// One frame for each physics step. One frame's end is the next one's start, which spares a system call a frame.
 void RunFrames(std::optional<MatchDrill> drill) {
     Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
     FrameCosts costs;
+    double before = FrameCosts::ProcessorTime();
     while (!Application::IsQuitting()) {
-        const double before = FrameCosts::ProcessorTime();
         RunLoop::RunFrame();
         if (drill) drill->Step();
+        const double after = FrameCosts::ProcessorTime();
         if (MatchManager::MatchRunning())
-            costs.Add(FrameCosts::ProcessorTime() - before);
+            costs.Add(after - before);
         else
             costs.Report();
+        before = after;
     }
     costs.Report();
 }

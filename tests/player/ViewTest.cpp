@@ -1,5 +1,9 @@
+#include "base/ScopeExit.h"
+#include "combat/weapons/RemoteWeapon.h"
 #include "engine/physics/Colliders.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "player/health/Damageable.h"
 #include "player/input/InputManager.h"
@@ -73,6 +77,42 @@ TEST_F(PlayerViews, EveryHeroFallsWhereItDiedAndStandsAgain) {
         EXPECT_NEAR(Vector3::Distance(model->BodyCenter()->Position(), victim->GetObject().Position()), 0.95f, 0.15f);
         Destroy(victim->GetObject());
     }
+}
+
+TEST_F(PlayerViews, WhereNothingIsDrawnTheDeadStopAnimatingAndNothingOfThemFalls) {
+    Equip(MakeLoadout());
+    const auto unseen = AddDummy(Team::B, Open + Vector3::Left * 2);
+    const auto seen = AddDummy(Team::B, Open + Vector3::Right * 2);
+    const auto model = [](Ref<PlayerController> player) { return player->GetPerspectiveControl()->GetPlayerModel(); };
+    const auto moving = [&](Ref<PlayerController> player) {
+        int count = 0;
+        for (const Ref<RigidBody> body : model(player)->GetRagdoll()->GetObject().GetComponentsInChildren<RigidBody>())
+            count += body->IsAsleep() ? 0 : 1;
+        for (const Ref<RemoteWeapon> weapon : model(player)->GetObject().GetComponentsInChildren<RemoteWeapon>())
+            count += weapon->Enabled() ? 1 : 0;
+        return count;
+    };
+    StepFrames(2);
+    {
+        RenderDevice::NeverDraw();
+        const ScopeExit drawing{[] { RenderDevice::NeverDraw(false); }};
+        KillBy(human, unseen);
+        StepSeconds(1);
+    }
+    KillBy(human, seen);
+    StepSeconds(1);
+    for (const auto& [player, drawn] : {std::pair{unseen, false}, {seen, true}}) {
+        SCOPED_TRACE(drawn);
+        EXPECT_TRUE(model(player)->GetRagdoll()->IsActive());
+        EXPECT_EQ(moving(player) > 0, drawn);
+        EXPECT_EQ(model(player)->BodyCenter()->Position().y < 0.5f, drawn) << "the body has fallen";
+    }
+
+    unseen->RespawnNow();
+    StepSeconds(0.5);
+    EXPECT_FALSE(model(unseen)->GetRagdoll()->IsActive());
+    EXPECT_NEAR(Vector3::Distance(model(unseen)->BodyCenter()->Position(), unseen->GetObject().Position()), 0.95f,
+                0.15f);
 }
 
 TEST_F(PlayerViews, TheDeadWatchTheirKillerThenAnyoneElseUntilTheRespawn) {

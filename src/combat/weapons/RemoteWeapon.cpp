@@ -8,6 +8,7 @@
 #include "data/user/PublicProfile.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderDevice.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "presentation/audio/WeaponAudio.h"
@@ -46,7 +47,7 @@ void RemoteWeapon::SetSilencer(bool state) {
 }
 
 void RemoteWeapon::SetPhysics(bool falls) {
-    if (!CanFall()) return;
+    if (!CanFall() || (falls && RenderDevice::NeverDraws())) return;
     for (const Ref<Collider> collider : _colliders) collider->SetEnabled(falls);
     _rigidbody->SetUsesGravity(falls);
     SetEnabled(falls);

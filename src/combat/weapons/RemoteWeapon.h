@@ -18,8 +18,11 @@ class RemoteWeapon : public Engine::Component {
     ENGINE_COMPONENT(RemoteWeapon)
 
 public:
+    static constexpr bool ForDrawing = true;
+
     void Setup(PlayerController& player, std::shared_ptr<WeaponDataItem> weaponItem);
-    /// Lets the weapon fall, or puts it back where it hung.
+    /// Lets the weapon fall, or puts it back where it hung. A dropped weapon is only seen, so where nothing is drawn
+    /// it stays where it hung.
     void SetPhysics(bool falls);
     void SetSilencer(bool state);
 

@@ -21,9 +21,10 @@ AnimatorCondition::Term ReadTerm(const std::vector<std::string>& words, const Js
 }
 
 std::string WriteTerm(const AnimatorCondition::Term& term) {
-    if (term.test == Test::Set) return term.parameter;
-    if (term.test == Test::NotSet) return "not " + term.parameter;
-    return fmt::format("{} {} {}", term.parameter, term.test == Test::Above ? '>' : '<', term.threshold);
+    const std::string& name = term.parameter.Text();
+    if (term.test == Test::Set) return name;
+    if (term.test == Test::NotSet) return "not " + name;
+    return fmt::format("{} {} {}", name, term.test == Test::Above ? '>' : '<', term.threshold);
 }
 
 } // namespace
@@ -46,6 +47,14 @@ Json ValueCodec<AnimatorCondition>::Write(const AnimatorCondition& condition) {
     std::string text;
     for (const AnimatorCondition::Term& term : condition.terms) text += (text.empty() ? "" : " and ") + WriteTerm(term);
     return text;
+}
+
+Engine::AnimatorName ValueCodec<Engine::AnimatorName>::Read(const Json& json) {
+    return json.AsText();
+}
+
+Json ValueCodec<Engine::AnimatorName>::Write(const Engine::AnimatorName& name) {
+    return name.Text();
 }
 
 namespace Engine {

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/OrderedMap.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorKey.h"
 
 namespace Engine {
 
@@ -8,7 +9,7 @@ namespace Engine {
 struct AnimatorCondition {
     enum class Test { Set, NotSet, Above, Below };
     struct Term {
-        std::string parameter;
+        AnimatorName parameter;
         Test test = Test::Set;
         float threshold = 0;
     };
@@ -19,7 +20,7 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     DESCRIBED(AnimatorTransition)
 
-    std::string to;
+    AnimatorName to;
     AnimatorCondition when;
     /// The progress that the state must have made first; 1 is the end of its clip.
     float after = 0;
@@ -41,11 +42,11 @@ struct AnimatorState {
     Ref<AnimationClip> clip;
     /// Clips mixed, in step, by how near the floats `blendX` and (if named) `blendY` are to their points.
     std::vector<BlendPoint> blend;
-    std::string blendX, blendY;
+    AnimatorName blendX, blendY;
     float speed = 1;
     /// A float that multiplies the speed.
-    std::string speedParameter;
-    std::string tag;
+    AnimatorName speedParameter;
+    AnimatorName tag;
     /// The first that holds is taken.
     std::vector<AnimatorTransition> transitions;
 };
@@ -79,3 +80,4 @@ public:
 } // namespace Engine
 
 DECLARE_VALUE_CODEC(Engine::AnimatorCondition);
+DECLARE_VALUE_CODEC(Engine::AnimatorName);

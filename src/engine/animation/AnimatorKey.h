@@ -22,4 +22,21 @@ struct AnimatorKey {
     int hash;
 };
 
+/// A name that a graph gives in its text, hashed once when it is read, so that following the graph hashes nothing.
+class AnimatorName {
+public:
+    AnimatorName() = default;
+    AnimatorName(std::string text) : _text(std::move(text)), _hash(AnimatorHash(_text)) {}
+    AnimatorName(const char* text) : AnimatorName(std::string(text)) {}
+
+    const std::string& Text() const { return _text; }
+    bool IsEmpty() const { return _text.empty(); }
+    int Hash() const { return _hash; }
+    operator AnimatorKey() const { return _hash; }
+
+private:
+    std::string _text;
+    int _hash = AnimatorHash("");
+};
+
 } // namespace Engine

@@ -53,7 +53,7 @@ bool AnimatorParameters::NeedsTrigger(const AnimatorCondition& condition) const 
 void AnimatorParameters::UseTriggers(const AnimatorCondition& condition) {
     for (const AnimatorCondition::Term& term : condition.terms) {
         for (AnimatorParameter& parameter : _parameters) {
-            if (parameter.kind == Kind::Trigger && parameter.name == term.parameter) parameter.used = true;
+            if (parameter.kind == Kind::Trigger && parameter.hash == term.parameter.Hash()) parameter.used = true;
         }
     }
 }

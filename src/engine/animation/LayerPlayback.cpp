@@ -34,7 +34,7 @@ template <class Visit> void ForEachClip(const AnimatorState& state, const Animat
 float ProgressPerSecond(const AnimatorState& state, const AnimatorParameters& parameters) {
     float rate = state.clip || !state.blend.empty() ? 0 : 1;
     ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) { rate += weight / clip.Length(); });
-    return rate * state.speed * (state.speedParameter.empty() ? 1 : parameters.Get(state.speedParameter));
+    return rate * state.speed * (state.speedParameter.IsEmpty() ? 1 : parameters.Get(state.speedParameter));
 }
 
 /// Only this one sends events, or a diagonal run would sound every step twice.
@@ -97,7 +97,7 @@ const AnimatorTransition* LayerPlayback::DueTransition(const AnimatorParameters&
         return std::abs(_current.progress) >= transition.after && parameters.Holds(transition.when);
     };
     for (const AnimatorTransition& transition : _layer->fromAny) {
-        if (isDue(transition) && (transition.to != StateName() || parameters.NeedsTrigger(transition.when)))
+        if (isDue(transition) && (transition.to.Text() != StateName() || parameters.NeedsTrigger(transition.when)))
             return &transition;
     }
     const auto own = std::ranges::find_if(State().transitions, isDue);

@@ -54,7 +54,7 @@ public:
             return event;
         }
         ENetEvent event;
-        while (_host && enet_host_service(_host, &event, 0) > 0)
+        while (_host && NextEvent(event))
             if (auto translated = Translate(event)) return translated;
         return std::nullopt;
     }
@@ -94,6 +94,14 @@ public:
     int LocalPort() const override { return _host ? _host->address.port : 0; }
 
 private:
+    /// The first call of a round of polls reads the socket until it is dry; the rest of the round hands out what that
+    /// read, without asking the socket again. A round ends when nothing is left.
+    bool NextEvent(ENetEvent& event) {
+        const int found = _reading ? enet_host_check_events(_host, &event) : enet_host_service(_host, &event, 0);
+        _reading = found > 0;
+        return _reading;
+    }
+
     static PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<intptr_t>(peer->data)); }
 
     ENetPeer* Find(PeerId id) const {
@@ -140,6 +148,7 @@ private:
     std::map<PeerId, ENetPeer*> _peers;
     std::deque<PeerId> _closed;
     PeerId _lastId = 0;
+    bool _reading = false;
 };
 
 } // namespace

@@ -45,15 +45,25 @@ void RigidBody::SetUsesGravity(bool gravity) {
 void RigidBody::SetKinematic(bool kinematic) {
     if (_kinematic == kinematic) return;
     _kinematic = kinematic;
+    PhysicsWorld::Get().GetSolver().NoteBodyChange();
     if (kinematic)
         Sleep();
     else
         Wake();
 }
 
+void RigidBody::Wake() {
+    // A kinematic body waits however awake it is, so only another's waking is news to the solver.
+    if (std::exchange(_asleep, false) && !_kinematic) PhysicsWorld::Get().GetSolver().NoteBodyChange();
+}
+
 void RigidBody::Sleep() {
     _velocity = _spin = Vector3::Zero;
     _asleep = true;
+}
+
+void RigidBody::OnFieldsChanged() {
+    PhysicsWorld::Get().GetSolver().NoteBodyChange();
 }
 
 void RigidBody::OnCreated() {

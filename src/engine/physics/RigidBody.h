@@ -39,11 +39,12 @@ public:
     /// A body at rest falls asleep and costs nothing, until it is given speed or something hits it.
     bool IsAsleep() const { return _asleep; }
     void Sleep();
-    void Wake() { _asleep = false; }
+    void Wake();
 
     void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnFieldsChanged() override;
 
 private:
     friend class Bullet::Body;

@@ -62,6 +62,7 @@ Component& Lifecycle::Attach(SceneObject& object, Component* component) {
     const TypeInfo& type = component->Type();
     // Without a table of its own, nothing says which hooks it has.
     component->_traits = type.base ? type.traits : ~uint32_t{Component::DrawingHooks};
+    if ((component->_traits & Component::HasPoseChanged) != 0) ++object._poseListeners;
     return *component;
 }
 
@@ -241,6 +242,7 @@ void Lifecycle::Destroy(Component& component) {
     component.StopAllRoutines();
     // A hook may have destroyed the whole object, and this component with it.
     if (!alive) return;
+    if ((component._traits & Component::HasPoseChanged) != 0) --component._object->_poseListeners;
     std::erase(component._object->_components, &component);
     Discard(std::unique_ptr<Object>(&component));
 }

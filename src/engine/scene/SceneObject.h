@@ -204,6 +204,8 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One;
     mutable bool _poseStale = true;
+    /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
+    uint16_t _poseListeners = 0;
     mutable Quaternion _worldRotation;
     mutable Matrix4 _localToWorld;
 };

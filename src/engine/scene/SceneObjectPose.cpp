@@ -6,6 +6,7 @@ namespace Engine {
 void SceneObject::InvalidatePose() {
     if (std::exchange(_poseStale, true)) return;
     for (SceneObject* child : _children) child->InvalidatePose();
+    if (_poseListeners == 0) return;
     for (Component* component : _components)
         if ((component->_traits & Component::HasPoseChanged) != 0 && component->_created) component->OnPoseChanged();
 }

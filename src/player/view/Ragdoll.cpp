@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/RenderDevice.h"
 
 using namespace Engine;
 
@@ -20,6 +21,10 @@ constexpr float MaxInertiaImpulse = 75;
 /// Upward impulses: on every bone, and on the one that was shot.
 constexpr float Lift = 5, ShotLift = 250;
 constexpr Vector3 Spin{1, 1, 100};
+
+bool BodiesFall() {
+    return !RenderDevice::NeverDraws();
+}
 
 } // namespace
 
@@ -84,7 +89,8 @@ void Ragdoll::Activate(bool applyInertia, HumanBone shotForceOnBone, Vector3 sho
         inertiaRoutine = StartRoutine(ApplyInertia());
         return;
     }
-    for (const Bone& bone : _bones) bone.Release();
+    if (BodiesFall())
+        for (const Bone& bone : _bones) bone.Release();
     TakeOver();
 }
 
@@ -94,7 +100,7 @@ Routine Ragdoll::ApplyInertia() {
     for (int step = 0; step < InertiaSteps; ++step) co_await PhysicsStep{};
 
     for (const Bone& bone : _bones) {
-        if (!bone.targetTransform) continue;
+        if (!bone.targetTransform || !BodiesFall()) continue;
         bone.Release();
         bone.rigidbody->AddSpin(Spin, Space::Local);
         bone.rigidbody->AddImpulse(ImpulseOn(bone));

@@ -9,10 +9,14 @@ class RigidBody;
 } // namespace Engine
 
 /// Jointed bodies, named after humanoid bones, that take over a model when it dies. Until then they cost nothing.
+/// Nothing that a match decides or sends reads the bones, so where nothing is drawn they never fall: the model only
+/// stops animating.
 class Ragdoll final : public Engine::Component {
     ENGINE_COMPONENT(Ragdoll)
 
 public:
+    static constexpr bool ForDrawing = true;
+
     void Setup(Ref<Engine::Animator> animator);
     /// With `applyInertia` it first watches the model for a moment, and carries its motion on.
     void Activate(bool applyInertia, Engine::HumanBone shotForceOnBone, Vector3 shotForceToApply);

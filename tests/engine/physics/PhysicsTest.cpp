@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include "base/JsonMapping.h"
+#include "engine/control/Members.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Joint.h"
@@ -331,6 +332,47 @@ TEST(PhysicsBodies, FallLandReportTheContactAndSleep) {
     StepSeconds(0.8);
     EXPECT_EQ(crate->Position(), stuck);
     EXPECT_NEAR(ball->Position().y, stuck.y + 1, 0.05);
+}
+
+// A kinematic body that has been left out of steps for a while must be brought back by either way of releasing it.
+TEST(PhysicsBodies, FallOnceNoLongerKinematicHoweverThatIsSet) {
+    PlaceFloor();
+    const Ref<RigidBody> bySetter = PlaceBody<BoxCollider>({-3, 2, 0});
+    const Ref<RigidBody> byField = PlaceBody<BoxCollider>({3, 2, 0});
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({0, 4, 0});
+    for (const Ref<RigidBody>& body : {bySetter, byField}) body->SetKinematic(true);
+    ASSERT_TRUE(StepUntil([&] { return falling->IsAsleep(); }));
+    EXPECT_EQ(bySetter->Position().y, 2);
+
+    // Each on its own, so that neither release brings the other body back with it.
+    Members::Write(*byField, "kinematic", false);
+    byField->Wake();
+    ASSERT_TRUE(StepUntil([&] { return byField->IsAsleep(); }));
+    EXPECT_THAT(byField->Position(), Near({3, 0.5f, 0}, 0.05f));
+    EXPECT_EQ(bySetter->Position().y, 2);
+
+    bySetter->SetKinematic(false);
+    ASSERT_TRUE(StepUntil([&] { return bySetter->IsAsleep(); }));
+    EXPECT_THAT(bySetter->Position(), Near({-3, 0.5f, 0}, 0.05f));
+}
+
+// As the bones of a ragdoll wait: asleep, without gravity and with their colliders off.
+TEST(PhysicsBodies, ABodyLaidAsideWithoutCollidersFallsWhenReleased) {
+    PlaceFloor();
+    const Ref<RigidBody> bone = PlaceBody<BoxCollider>({0, 2, 0});
+    const Ref<Collider> collider = bone->GetComponent<Collider>();
+    collider->SetEnabled(false);
+    bone->SetUsesGravity(false);
+    bone->Sleep();
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({5, 4, 0});
+    ASSERT_TRUE(StepUntil([&] { return falling->IsAsleep(); }));
+    EXPECT_EQ(bone->Position().y, 2);
+
+    collider->SetEnabled(true);
+    bone->SetUsesGravity(true);
+    bone->Wake();
+    ASSERT_TRUE(StepUntil([&] { return bone->IsAsleep(); }));
+    EXPECT_THAT(bone->Position(), Near({0, 0.5f, 0}, 0.05f));
 }
 
 TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {

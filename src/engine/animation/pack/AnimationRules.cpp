@@ -76,8 +76,8 @@ public:
             }
             CheckTransitions(layer, layer.fromAny);
             for (const AnimatorState& state : layer.states.Values()) {
-                for (const auto& parameter : {state.blendX, state.blendY, state.speedParameter})
-                    CheckParameter(parameter);
+                for (const AnimatorName* parameter : {&state.blendX, &state.blendY, &state.speedParameter})
+                    CheckParameter(parameter->Text());
                 CheckTransitions(layer, state.transitions);
             }
         }
@@ -86,9 +86,9 @@ public:
 private:
     void CheckTransitions(const AnimatorLayer& layer, const std::vector<AnimatorTransition>& transitions) {
         for (const AnimatorTransition& transition : transitions) {
-            if (!layer.states.Contains(transition.to))
-                Report(fmt::format("unknown animator state '{}'", transition.to));
-            for (const AnimatorCondition::Term& term : transition.when.terms) CheckParameter(term.parameter);
+            if (!layer.states.Contains(transition.to.Text()))
+                Report(fmt::format("unknown animator state '{}'", transition.to.Text()));
+            for (const AnimatorCondition::Term& term : transition.when.terms) CheckParameter(term.parameter.Text());
         }
     }
 

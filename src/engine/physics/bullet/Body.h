@@ -25,6 +25,12 @@ public:
     /// Not while it is kinematic, or asleep with nothing that could be hit.
     bool IsSimulated() const { return _rigid.isInWorld(); }
     btRigidBody& Rigid() { return _rigid; }
+    /// Out of the world and with nothing to do there until it is told of a change: kinematic, or asleep with no
+    /// collider (as the bones of a ragdoll that waits), and its colliders placed for that.
+    bool IsWaiting() const {
+        return !IsSimulated() && _wasKinematic == _owner.IsKinematic() &&
+               (_owner.IsKinematic() || (_owner.IsAsleep() && _parts.empty()));
+    }
 
     /// Of the parts that are not triggers.
     LayerMask SolidLayers() const;

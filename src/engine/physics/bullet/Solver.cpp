@@ -96,6 +96,7 @@ void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
     _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
+    _activeStale = true;
 }
 
 void Solver::Remove(RigidBody& owner) {
@@ -106,6 +107,7 @@ void Solver::Remove(RigidBody& owner) {
         return entry.second == body;
     });
     std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
+    std::erase(_active, body);
     if (body) _bodyOfOwner.erase(&owner);
 }
 
@@ -128,15 +130,26 @@ void Solver::RemoveFixture(Proxy& proxy) {
 }
 
 void Solver::RemoveFromBody(Proxy& proxy) {
-    if (const auto removed = _bodyOfPart.extract(&proxy)) removed.mapped()->RemovePart(proxy);
+    if (const auto removed = _bodyOfPart.extract(&proxy)) {
+        removed.mapped()->RemovePart(proxy);
+        _activeStale = true;
+    }
 }
 
-bool Solver::HasWork() const {
-    return std::ranges::any_of(_bodies, [](const auto& body) { return body->IsMoving(); });
+void Solver::RefreshActive() {
+    if (!std::exchange(_activeStale, false)) return;
+    _active.clear();
+    for (const auto& body : _bodies)
+        if (!body->IsWaiting()) _active.push_back(body.get());
+}
+
+bool Solver::HasWork() {
+    RefreshActive();
+    return std::ranges::any_of(_active, [](const Body* body) { return body->IsMoving(); });
 }
 
 void Solver::UpdateBodies() {
-    for (const auto& body : _bodies)
+    for (Body* body : _active)
         if (body->TakeKinematicSwitch())
             for (const Ref<Collider> collider : body->Owner().GetComponentsInChildren<Collider>())
                 PhysicsWorld::Get().Resubmit(collider->GetProxy());
@@ -156,12 +169,13 @@ void Solver::Place(Proxy& proxy) {
     if (body) {
         body->AddPart(proxy);
         _bodyOfPart[&proxy] = body;
+        _activeStale = true;
     }
 }
 
 LayerMask Solver::LayersInReach() const {
     LayerMask layers;
-    for (const auto& body : _bodies)
+    for (const Body* body : _active)
         if (!body->Owner().IsKinematic()) layers = layers | body->SolidLayers();
     return PhysicsWorld::Get().Reach(layers);
 }
@@ -193,9 +207,11 @@ void Solver::PlaceFixture(Proxy& proxy) {
 void Solver::Step(Touches& contacts) {
     // Most bodies are the bones of ragdolls that wait, and have nothing to do once they are out of the world.
     _stepping.clear();
-    for (const auto& body : _bodies) {
+    for (Body* body : _active) {
         body->BeforeStep();
-        if (body->IsSimulated()) _stepping.push_back(body.get());
+        if (body->IsSimulated()) _stepping.push_back(body);
+        // It stays out of the list until the body wakes, gains a collider or ceases to be kinematic.
+        if (body->IsWaiting()) _activeStale = true;
     }
     for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);

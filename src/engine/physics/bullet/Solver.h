@@ -32,8 +32,11 @@ public:
     void Remove(Joint& joint);
     void Remove(Proxy& proxy);
 
+    /// A body has woken, or become kinematic or ceased to be, by its setter or by a write to its fields.
+    void NoteBodyChange() { _activeStale = true; }
+
     /// Whether any body would move.
-    bool HasWork() const;
+    bool HasWork();
     // A step is these three, in order.
     void UpdateBodies();
     /// Takes note of a collider that is new or has changed.
@@ -51,11 +54,15 @@ private:
     void RemoveFixture(Proxy& proxy);
     void RemoveFromBody(Proxy& proxy);
     void CollectContacts(Touches& contacts) const;
+    void RefreshActive();
 
     std::unique_ptr<Library> _library;
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
     std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
+    /// Those of `_bodies` that are not waiting, in the same order: a step reads nothing of the others.
+    std::vector<Body*> _active;
+    bool _activeStale = false;
     /// Those in the world during the present step, in the same order.
     std::vector<Body*> _stepping;
     std::vector<std::unique_ptr<Link>> _links;

@@ -1,0 +1,72 @@
+#include "engine/net/Transport.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace Engine;
+using Kind = TransportEvent::Kind;
+
+namespace {
+
+/// Polls until nothing is left, as a program does once a frame.
+std::vector<TransportEvent> Round(Transport& transport) {
+    std::vector<TransportEvent> events;
+    while (auto event = transport.Poll()) events.push_back(std::move(*event));
+    return events;
+}
+
+struct Sides {
+    std::vector<TransportEvent> server, client;
+};
+
+/// Rounds on both sides, one a millisecond, until `enough` holds of what they gave.
+Sides RoundsUntil(Transport& server, Transport& client, const std::function<bool(const Sides&)>& enough) {
+    Sides sides;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!enough(sides) && std::chrono::steady_clock::now() < deadline) {
+        for (TransportEvent& event : Round(server)) sides.server.push_back(std::move(event));
+        for (TransportEvent& event : Round(client)) sides.client.push_back(std::move(event));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return sides;
+}
+
+std::vector<uint8_t> PayloadsOf(const std::vector<TransportEvent>& events) {
+    std::vector<uint8_t> payloads;
+    for (const TransportEvent& event : events)
+        if (event.kind == Kind::Received) payloads.insert(payloads.end(), event.bytes.begin(), event.bytes.end());
+    return payloads;
+}
+
+} // namespace
+
+// A round reads the socket once and then hands out what that read, so a round that found nothing must not keep the
+// next from reading.
+TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
+    const auto server = Transport::Listen("127.0.0.1", 0, 2);
+    ASSERT_TRUE(server);
+    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
+    const auto opened = [](const std::vector<TransportEvent>& events) {
+        return !events.empty() && events.front().kind == Kind::Opened;
+    };
+    const Sides start =
+        RoundsUntil(*server, *client, [&](const Sides& sides) { return opened(sides.server) && opened(sides.client); });
+    ASSERT_TRUE(opened(start.server) && opened(start.client));
+    const PeerId peer = start.server.front().peer;
+
+    for (const std::vector<uint8_t>& burst : {std::vector<uint8_t>{1, 2, 3, 4, 5}, {6, 7}}) {
+        for (const uint8_t value : burst)
+            client->Send(start.client.front().peer, Channel::Reliable, std::span(&value, 1));
+        client->Flush();
+        const Sides sides = RoundsUntil(
+            *server, *client, [&](const Sides& sides) { return PayloadsOf(sides.server).size() >= burst.size(); });
+        EXPECT_EQ(PayloadsOf(sides.server), burst);
+    }
+
+    const uint8_t answer = 9;
+    server->Send(peer, Channel::Reliable, std::span(&answer, 1));
+    server->Flush();
+    const Sides answered =
+        RoundsUntil(*server, *client, [](const Sides& sides) { return !PayloadsOf(sides.client).empty(); });
+    EXPECT_EQ(PayloadsOf(answered.client), std::vector<uint8_t>{answer});
+}
