@@ -2,15 +2,34 @@
 
 #include "support/TestBackend.h"
 
+#include <functional>
+
 namespace {
 
 /// More than the cards of the largest chest: the taps stop as soon as the cards are through.
 constexpr int MostTaps = 100;
 
+/// Closes each game once its profile has loaded, has the back end skip the tutorial for `who` and grant what is
+/// asked, and starts the games again on the home screen.
+void SkipTutorial(const TestBackend& backend, const std::vector<DrivenGame*>& players,
+                  const std::function<std::string()>& who, const std::vector<std::string>& grants, double deadline) {
+    for (DrivenGame* player : players) {
+        player->WaitForLog("Profile Loaded", deadline);
+        player->Quit();
+    }
+    const std::string named = who();
+    backend.Admin("skip-tutorial " + named);
+    for (const std::string& grant : grants) backend.Admin("grant " + named + " " + grant);
+    for (DrivenGame* player : players) {
+        player->Restart();
+        WaitForHome(*player, deadline);
+    }
+}
+
 } // namespace
 
-void WaitForHome(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
+void WaitForHome(DrivenGame& game, double deadline) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home", deadline);
     game.WaitUntilGone("Connecting");
 }
 
@@ -28,12 +47,19 @@ void SettleAtHome(DrivenGame& game) {
 }
 
 void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    for (const std::string& grant : grants) backend.Admin("grant all " + grant);
-    game.Restart();
-    WaitForHome(game);
+    SkipTutorial(backend, {&game}, [] { return "all"; }, grants, DrivenGame::DefaultDeadline);
+}
+
+void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& players, double deadline) {
+    SkipTutorial(backend, players, [] { return "all"; }, {}, deadline);
+}
+
+std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants,
+                           double deadline) {
+    std::string id;
+    // The newest player is known once the game has closed, so that its account surely exists.
+    SkipTutorial(backend, {&game}, [&] { return id = backend.PlayerIds().back(); }, grants, deadline);
+    return id;
 }
 
 void TapThroughTheCards(DrivenGame& game, const std::string& shot) {
