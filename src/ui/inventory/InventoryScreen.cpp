@@ -362,8 +362,7 @@ Ref<ListCell> InventoryScreen::GetCellView(RecyclingList& list, int dataIndex, i
     cell->Card()->Selected(selected && item->GetUniqueId() == selected->GetUniqueId(), true);
     cell->GetObject().SetLocalScale(Vector3::One);
     cell->GetObject().SetActive(true);
-    cell->EventItemSelected.Remove(this, &InventoryScreen::ItemSelectedOnClick);
-    cell->EventItemSelected.Add(this, &InventoryScreen::ItemSelectedOnClick);
+    cell->EventItemSelected.AddOnce(this, &InventoryScreen::ItemSelectedOnClick);
     return cell;
 }
 
