@@ -46,10 +46,6 @@ float Layout::AlignedStart(Axis axis, float length) const {
 
 // ---- Rows and columns ----
 
-void LineLayout::SetSpacing(float spacing) {
-    Change(*this, _spacing, spacing);
-}
-
 float LineLayout::PreferredSize(Axis axis) const {
     const std::vector<LayoutRect*> items = Items();
     float size = axis == _direction ? Gaps(items.size(), _spacing) : 0;

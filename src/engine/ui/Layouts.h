@@ -36,7 +36,6 @@ class LineLayout : public Layout {
 
 public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing);
     /// Whether children that neither have a fixed size nor fit their contents span the line's breadth.
     bool Stretch() const { return _stretch; }
 
