@@ -62,6 +62,13 @@ std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const s
     return id;
 }
 
+void ComeBackAfter(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& commands) {
+    game.Quit();
+    for (const std::string& command : commands) backend.Admin(command);
+    game.Restart();
+    SettleAtHome(game);
+}
+
 void TapThroughTheCards(DrivenGame& game, const std::string& shot) {
     game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
     game.Play(1.6);

@@ -18,6 +18,9 @@ void WaitForHome(DrivenGame& game, double deadline = DrivenGame::DefaultDeadline
 void CloseOffers(DrivenGame& game);
 /// Waits for the home screen and closes what the store offers there.
 void SettleAtHome(DrivenGame& game);
+/// The player closes the game, the operator gives the commands ("clock 1000"), and the player comes back to the
+/// home screen and closes what the store offers there.
+void ComeBackAfter(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& commands);
 /// Taps through the cards of a chest opening and out of its report, with screenshots of the first two cards and of the
 /// report, named after `shot`. The game then goes back to where the chest was opened from.
 void TapThroughTheCards(DrivenGame& game, const std::string& shot);
