@@ -160,17 +160,12 @@ int main(int argc, char** argv) {
     DeclareOptions(line, options);
     if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
 
-    RunLoop::CatchSignals();
     // It outlives the world, so that it hears the faults of the shutdown too.
     std::optional<RemoteControl> control;
-    if (options.controlDescriptor) control.emplace(*options.controlDescriptor);
-    try {
+    const int exitCode = RunLoop::RunProgram([&] {
+        if (options.controlDescriptor) control.emplace(*options.controlDescriptor);
         Play(options, control);
-    } catch (const std::exception& problem) {
-        Log::Error("{}", problem.what());
-        Application::Quit(KindOf(std::current_exception()) == ErrorKind::Argument ? BadOptionExitCode : 1);
-    }
-    const int exitCode = RunLoop::Finish();
+    });
     Sound::SetOutput(nullptr);
     ownBackend.reset();
     return exitCode;

@@ -145,12 +145,5 @@ int main(int argc, char** argv) {
     DeclareOptions(line, options);
     if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
 
-    RunLoop::CatchSignals();
-    try {
-        Serve(options);
-    } catch (const std::exception& problem) {
-        Log::Error("{}", problem.what());
-        Application::Quit(1);
-    }
-    return RunLoop::Finish();
+    return RunLoop::RunProgram([&] { Serve(options); });
 }
