@@ -8,6 +8,8 @@ namespace {
 
 /// More than the cards of the largest chest: the taps stop as soon as the cards are through.
 constexpr int MostTaps = 100;
+/// Long enough for an upgrade's presentation to count every statistic up to its gain.
+constexpr double StatisticsCountSeconds = 3.6;
 
 /// Closes each game once its profile has loaded, has the back end skip the tutorial for `who` and grant what is
 /// asked, and starts the games again on the home screen.
@@ -67,6 +69,15 @@ void ComeBackAfter(DrivenGame& game, const TestBackend& backend, const std::vect
     for (const std::string& command : commands) backend.Admin(command);
     game.Restart();
     SettleAtHome(game);
+}
+
+void BuyUpgrade(DrivenGame& game, const std::string& button, const std::string& presentation, const std::string& screen,
+                const std::string& shot) {
+    game.Click(button);
+    game.WaitForValue("AppStateManager.CurrentState", presentation);
+    game.Play(StatisticsCountSeconds);
+    game.Screenshot(shot);
+    game.WaitForValue("AppStateManager.CurrentState", screen, 10);
 }
 
 void TapThroughTheCards(DrivenGame& game, const std::string& shot) {

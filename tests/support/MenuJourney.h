@@ -21,6 +21,10 @@ void SettleAtHome(DrivenGame& game);
 /// The player closes the game, the operator gives the commands ("clock 1000"), and the player comes back to the
 /// home screen and closes what the store offers there.
 void ComeBackAfter(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& commands);
+/// Presses an upgrade button, pictures the presentation of the `presentation` state once every statistic has counted
+/// up and shows its gain, and waits through it back to the `screen` state.
+void BuyUpgrade(DrivenGame& game, const std::string& button, const std::string& presentation, const std::string& screen,
+                const std::string& shot);
 /// Taps through the cards of a chest opening and out of its report, with screenshots of the first two cards and of the
 /// report, named after `shot`. The game then goes back to where the chest was opened from.
 void TapThroughTheCards(DrivenGame& game, const std::string& shot);
