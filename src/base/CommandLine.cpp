@@ -40,3 +40,12 @@ public:
 void UseReadableHelp(CLI::App& line) {
     line.formatter(std::make_shared<ReadableHelp>());
 }
+
+std::optional<int> ParseCommandLine(CLI::App& line, int argc, char** argv) {
+    try {
+        line.parse(argc, argv);
+        return std::nullopt;
+    } catch (const CLI::ParseError& problem) {
+        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
+    }
+}

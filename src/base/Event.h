@@ -73,6 +73,15 @@ public:
             return AddHandler(nullptr, {}, Adapt(std::move(function)));
     }
 
+    /// Adds the method after removing an earlier add of it, so that a receiver that sets itself up again, such as the
+    /// owner of a recycled row, is still called once.
+    template <class Receiver, class Method>
+        requires std::is_member_function_pointer_v<Method>
+    void AddOnce(Receiver* receiver, Method method) {
+        Remove(receiver, method);
+        Add(receiver, method);
+    }
+
     using EventBase::Remove;
     /// Removes the most recent such handler, if there is one.
     template <class Method> void Remove(const Tracked* receiver, Method method) {

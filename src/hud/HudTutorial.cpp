@@ -35,7 +35,7 @@ void HudTutorial::Play(const Ref<Tweener>& panel, bool active, void (HudTutorial
     if (!panel->GetObject().ActiveSelf()) return;
     panel->PlayReverse();
     panel->ResetToBeginning();
-    if (hide) panel->AddOnFinished(this, hide);
+    if (hide) panel->onFinished.AddOnce(this, hide);
     panel->PlayReverse();
 }
 

@@ -18,7 +18,6 @@ using namespace Backend;
 
 namespace {
 
-constexpr int BadOptionExitCode = 2;
 /// How long a back end waits for the one before it in the same folder to end, such as a crashed client's.
 constexpr std::chrono::seconds LockPatience{5};
 
@@ -75,8 +74,8 @@ int main(int argc, char** argv) {
     auto* admin = line.add_subcommand("admin", "Give a command to the running back end; \"admin help\" lists them");
     admin->fallthrough()->add_option("words", words, "The command and its arguments")->required();
 
+    if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
     try {
-        line.parse(argc, argv);
         if (!*host && settings.listenAddress != "0.0.0.0") settings.publicHost = settings.listenAddress;
         settings.dataFolder = std::filesystem::absolute(settings.dataFolder);
         if (*admin)
@@ -84,8 +83,6 @@ int main(int argc, char** argv) {
         else
             Serve(settings);
         return 0;
-    } catch (const CLI::ParseError& problem) {
-        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
     } catch (const std::exception& problem) {
         fmt::print(stderr, "{}\n", problem.what());
         return 1;

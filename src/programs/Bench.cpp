@@ -7,7 +7,6 @@
 #include <fmt/core.h>
 
 int main(int argc, char** argv) {
-    constexpr int BadUsage = 2;
     std::string name;
     double seconds = 5;
     CLI::App app("Runs a benchmark and prints key=value pairs as the last line.", "gravik-bench");
@@ -15,14 +14,12 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(ProgramVersion()));
     app.add_option("name", name, "The benchmark")->required()->check(CLI::IsMember(Benchmarks()));
     app.add_option("seconds", seconds, "How long to measure")->check(CLI::PositiveNumber)->capture_default_str();
+    if (const auto stop = ParseCommandLine(app, argc, argv)) return *stop;
     try {
-        app.parse(argc, argv);
         std::string line;
         for (const auto& [key, value] : Benchmarks().at(name)(seconds)) line += fmt::format("{}={:.4g} ", key, value);
         fmt::print("{}\n", line.substr(0, line.size() - 1));
         return 0;
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : BadUsage;
     } catch (const std::exception& error) {
         fmt::print(stderr, "gravik-bench: {}\n", error.what());
         return 1;

@@ -27,7 +27,6 @@ using namespace Engine;
 
 namespace {
 
-constexpr int BadOptionExitCode = 2;
 constexpr int MaxSide = 8192;
 
 struct Options {
@@ -159,23 +158,14 @@ int main(int argc, char** argv) {
     CLI::App line("Gravik Brawl, a four-against-four hero shooter.", "gravik");
     UseReadableHelp(line);
     DeclareOptions(line, options);
-    try {
-        line.parse(argc, argv);
-    } catch (const CLI::ParseError& problem) {
-        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
-    }
+    if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
 
-    RunLoop::CatchSignals();
     // It outlives the world, so that it hears the faults of the shutdown too.
     std::optional<RemoteControl> control;
-    if (options.controlDescriptor) control.emplace(*options.controlDescriptor);
-    try {
+    const int exitCode = RunLoop::RunProgram([&] {
+        if (options.controlDescriptor) control.emplace(*options.controlDescriptor);
         Play(options, control);
-    } catch (const std::exception& problem) {
-        Log::Error("{}", problem.what());
-        Application::Quit(KindOf(std::current_exception()) == ErrorKind::Argument ? BadOptionExitCode : 1);
-    }
-    const int exitCode = RunLoop::Finish();
+    });
     Sound::SetOutput(nullptr);
     ownBackend.reset();
     return exitCode;

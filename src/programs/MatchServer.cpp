@@ -21,8 +21,6 @@ using namespace Engine;
 
 namespace {
 
-constexpr int BadOptionExitCode = 2;
-
 /// "host:port", split at the last colon.
 std::optional<std::pair<std::string, int>> SplitHostAndPort(const std::string& text) {
     const size_t colon = text.rfind(':');
@@ -147,18 +145,7 @@ int main(int argc, char** argv) {
     CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");
     UseReadableHelp(line);
     DeclareOptions(line, options);
-    try {
-        line.parse(argc, argv);
-    } catch (const CLI::ParseError& problem) {
-        return line.exit(problem) == 0 ? 0 : BadOptionExitCode;
-    }
+    if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
 
-    RunLoop::CatchSignals();
-    try {
-        Serve(options);
-    } catch (const std::exception& problem) {
-        Log::Error("{}", problem.what());
-        Application::Quit(1);
-    }
-    return RunLoop::Finish();
+    return RunLoop::RunProgram([&] { Serve(options); });
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int BadUsage = 2;
-
 struct Options {
     std::filesystem::path content = "content", out, check, code;
     bool unused = false;
@@ -46,11 +44,9 @@ int main(int argc, char** argv) {
                  "List the component types that nothing carries or adds, and the content that nothing uses");
     app.add_option("--code", options.code, "The code that may load content by name (default: src beside it)");
     app.require_option();
+    if (const auto stop = ParseCommandLine(app, argc, argv)) return *stop;
     try {
-        app.parse(argc, argv);
         return Pack(options);
-    } catch (const CLI::ParseError& error) {
-        return app.exit(error) == 0 ? 0 : BadUsage;
     } catch (const std::exception& error) {
         fmt::print(stderr, "gravik-pack: {}\n", error.what());
         return 1;

@@ -23,4 +23,31 @@ TEST(CommandLine, TheHelpSaysWhatGoesTogetherAfterTheDescription) {
     EXPECT_THAT(help, testing::ContainsRegex("\n  --after FLOAT +Wait first. Only with --save\n"));
 }
 
+TEST(CommandLine, ParsingSaysWhetherTheProgramGoesOn) {
+    struct Case {
+        std::vector<std::string> words;
+        std::optional<int> stop;
+    };
+    const std::vector<Case> cases = {
+        {{"--count", "3"}, std::nullopt},
+        {{"--help"}, 0},
+        {{"--count", "three"}, BadOptionExitCode},
+        {{"--colour"}, BadOptionExitCode},
+    };
+    for (const Case& test : cases) {
+        CLI::App line("A program.", "program");
+        int count = 0;
+        line.add_option("--count", count, "How many");
+        std::vector<char*> argv{const_cast<char*>("program")};
+        for (const std::string& word : test.words) argv.push_back(const_cast<char*>(word.c_str()));
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const std::optional<int> stop = ParseCommandLine(line, static_cast<int>(argv.size()), argv.data());
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(stop, test.stop) << test.words.front();
+        if (!stop) EXPECT_EQ(count, 3);
+    }
+}
+
 } // namespace

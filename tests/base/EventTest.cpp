@@ -36,6 +36,18 @@ TEST(Event, RemovesTheMostRecentOfADuplicate) {
     EXPECT_EQ(heard, "ab");
 }
 
+TEST(Event, AddsAMethodOnceHoweverOftenItIsAddedSo) {
+    std::string heard;
+    Receiver a(heard, 'a'), b(heard, 'b');
+    Event<int> event;
+    for (Receiver* receiver : {&a, &b, &a}) event.AddOnce(receiver, &Receiver::Hear);
+    event.Raise(0);
+    EXPECT_EQ(heard, "ba");
+    event.Remove(&a, &Receiver::Hear);
+    event.Raise(0);
+    EXPECT_EQ(heard, "bab");
+}
+
 TEST(Event, WalksASnapshotButSkipsTheDestroyed) {
     std::string heard;
     Receiver removed(heard, 'r'), added(heard, 'a');

@@ -389,10 +389,7 @@ TEST(Journey, ConsumablesOnline) {
     const QuickMatches quick(2, 240);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    backend.Admin("equip all consumable/sentry PowerUp1");
-    backend.Admin("equip all consumable/mine PowerUp2");
-    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1", "equip all consumable/mine PowerUp2"});
     StartOnlineMatch(backend, {&ana, &bia});
     for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
     const std::string mine = "/ProximityMineController", sentry = "/SentryGunController";
@@ -701,9 +698,7 @@ TEST(Journey, SentryShotDownOnline) {
     const QuickMatches quick(2, 300, 1);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    backend.Admin("equip all consumable/sentry PowerUp1");
-    for (DrivenGame* client : {&ana, &bia}) client->Restart();
+    RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1"});
     StartOnlineMatch(backend, {&ana, &bia});
     const std::string sentry = "/SentryGunController";
     Pilot anas(ana), bias(bia);

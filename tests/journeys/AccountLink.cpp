@@ -1,4 +1,5 @@
 #include "support/DrivenGame.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -7,28 +8,13 @@ namespace {
 
 constexpr const char* Social = "/LinkBlocks/SocialNetwork";
 
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
-    game.WaitUntilGone("Connecting");
-}
-
-std::string NewestPlayer(const TestBackend& backend) {
-    const std::string players = backend.Admin("players");
-    return players.substr(players.rfind('\n') + 1, 36);
-}
-
-/// A new account goes into the tutorial first; here it is skipped.
-void PastTheTutorial(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial " + NewestPlayer(backend));
-    game.Restart();
-    WaitForMenu(game);
-}
+/// Switching and resetting accounts logs in afresh, which takes longer than a screen does.
+constexpr double LoginDeadline = 60;
 
 void OpenOwnProfile(DrivenGame& game) {
     game.Click("/TopBar/Player");
-    game.WaitFor("/ProfilePage/EditName");
+    // At rest, so that a picture shows the page and not its fade over the home screen.
+    game.Locate("/ProfilePage/EditName");
 }
 
 void OpenAccountSettings(DrivenGame& game) {
@@ -54,8 +40,7 @@ void SignIn(DrivenGame& game, const std::string& account) {
 TEST(Journey, AccountLink) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    PastTheTutorial(game, backend);
-    const std::string first = NewestPlayer(backend);
+    const std::string first = ReachHomeAlone(game, backend, {}, LoginDeadline);
 
     // A name, then a link with the social network's account.
     OpenOwnProfile(game);
@@ -85,9 +70,9 @@ TEST(Journey, AccountLink) {
     game.WaitFor("Reset the account?");
     game.Screenshot("reset");
     game.Click("/ConfirmationPopup > Yes");
-    game.WaitUntil("a new account", [&] { return NewestPlayer(backend) != first; }, 60);
-    game.WaitForValue("AppStateManager.CurrentState", "Battle", 60);
-    PastTheTutorial(game, backend);
+    game.WaitUntil("a new account", [&] { return backend.PlayerIds().back() != first; }, LoginDeadline);
+    game.WaitForValue("AppStateManager.CurrentState", "Battle", LoginDeadline);
+    ReachHomeAlone(game, backend, {}, LoginDeadline);
     OpenOwnProfile(game);
     EXPECT_FALSE(game.Shows("/ProfilePage > Anais"));
     game.Click("/ProfileAndClanPopUp/Close");
@@ -105,9 +90,9 @@ TEST(Journey, AccountLink) {
     game.WaitFor("Switch account");
     game.Screenshot("switch");
     game.Click("/LinkedAccountPopup > Yes");
-    game.WaitForLog("Profile Loaded " + first, 60);
+    game.WaitForLog("Profile Loaded " + first, LoginDeadline);
     game.Play(1);
-    WaitForMenu(game);
+    WaitForHome(game, LoginDeadline);
     OpenOwnProfile(game);
     game.WaitFor("/ProfilePage > Anais");
     game.Screenshot("switched-back");

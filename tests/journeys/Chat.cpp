@@ -4,6 +4,7 @@
 #include "engine/system/ChildProcess.h"
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -17,24 +18,6 @@ const std::string Rows = "/ChatPopup/Messages";
 
 DrivenGame::Options Player(const TestBackend& backend, std::string name) {
     return {.name = std::move(name), .backend = backend.PublicFolder(), .realTime = true};
-}
-
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home", ConnectDeadline);
-    game.WaitUntilGone("Connecting");
-}
-
-/// New players start in the tutorial: the menu comes with their second start.
-void ReachMenu(const TestBackend& backend, std::vector<DrivenGame*> players) {
-    for (DrivenGame* player : players) {
-        player->WaitForLog("Profile Loaded", ConnectDeadline);
-        player->Quit();
-    }
-    backend.Admin("skip-tutorial all");
-    for (DrivenGame* player : players) {
-        player->Restart();
-        WaitForMenu(*player);
-    }
 }
 
 /// The rules come at the first opening.
@@ -142,7 +125,7 @@ struct Peer {
 TEST(Journey, Chat) {
     TestBackend backend;
     DrivenGame ana(Player(backend, "ana")), bia(Player(backend, "bia"));
-    ReachMenu(backend, {&ana, &bia});
+    ReachHome(backend, {&ana, &bia}, ConnectDeadline);
 
     OpenChat(ana);
     ana.Screenshot("empty");
@@ -158,7 +141,7 @@ TEST(Journey, Chat) {
 
     // Someone who comes later reads what was said.
     DrivenGame cai(Player(backend, "cai"));
-    ReachMenu(backend, {&cai});
+    ReachHome(backend, {&cai}, ConnectDeadline);
     OpenChat(cai);
     WaitToSee(cai, "hello bia");
     WaitToSee(cai, "hi ana, you *** see *** now");
@@ -234,7 +217,7 @@ TEST(Journey, Chat) {
 
     // A banned player sends nothing, and is told for how long.
     // Players are listed in the order they were made.
-    backend.Admin("chat-ban " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(1), ' ').at(0) + " 24");
+    backend.Admin("chat-ban " + backend.PlayerIds().at(1) + " 24");
     bia.WaitForLog("Profile Loaded", ConnectDeadline);
     if (!bia.Shows("/ChatPopup")) bia.Click("/TopBar/Chat");
     bia.WaitFor("Chat blocked");
@@ -259,7 +242,7 @@ TEST(Journey, Chat) {
     // before a look finds it dropped, so the connections are counted.
     constexpr std::string_view Connected = "Connected to the mqtt broker!";
     const int connections = ana.TimesLogged(Connected);
-    backend.Admin("grant " + Text::Split(Text::Split(backend.Admin("players"), '\n').at(0), ' ').at(0) + " soft 1");
+    backend.Admin("grant " + backend.PlayerIds().front() + " soft 1");
     ana.WaitUntil(
         "ana's chat has connected afresh", [&] { return ana.TimesLogged(Connected) > connections; }, ConnectDeadline);
     ana.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);

@@ -29,12 +29,7 @@ TEST(Journey, Chests) {
     DrivenGame game({.backend = backend.PublicFolder()});
     ReachHome(game, backend);
     CloseOffers(game);
-    game.Quit();
-    backend.Admin("grant all chest/wooden 1");
-    backend.Admin("grant all chest/gold 1");
-    backend.Admin("grant all hard 200");
-    game.Restart();
-    SettleAtHome(game);
+    ComeBackAfter(game, backend, {"grant all chest/wooden 1", "grant all chest/gold 1", "grant all hard 200"});
     game.WaitForValue("/Slot1:BoxSlot.Look", "Idle");
     game.Play(2);
     game.Screenshot("slots");
@@ -64,10 +59,7 @@ TEST(Journey, Chests) {
     EXPECT_GT(BalancesOf(game).soft, before.soft);
     EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Empty");
 
-    game.Quit();
-    backend.Admin("clock 1000");
-    game.Restart();
-    SettleAtHome(game);
+    ComeBackAfter(game, backend, {"clock 1000"});
     game.WaitForValue("/Slot0:BoxSlot.Look", "Ready");
     game.Play(0.5);
     game.Screenshot("ready");
@@ -75,11 +67,7 @@ TEST(Journey, Chests) {
     OpenFromHome(game, "wooden");
 
     // The daily crate, once matches have filled it, and the free crate, which opens in the store.
-    game.Quit();
-    backend.Admin("clock 86400");
-    backend.Admin("daily-points all 20");
-    game.Restart();
-    SettleAtHome(game);
+    ComeBackAfter(game, backend, {"clock 86400", "daily-points all 20"});
     game.WaitFor("/DailyChest > Open");
     game.Screenshot("daily-ready");
     game.Click("/DailyChest");

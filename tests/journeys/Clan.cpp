@@ -1,5 +1,6 @@
 #include "base/DateTime.h"
 #include "support/ClanJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -171,10 +172,10 @@ TEST(Journey, Clan) {
     ana.WaitUntilGone("/ChatPopup");
 
     // The week's kills fill the chest; on the collect day each contributor opens it once.
-    backend.Admin("clan-kills " + std::string(backend.Admin("players")).substr(0, 36) + " 60");
+    backend.Admin("clan-kills " + backend.PlayerIds().front() + " 60");
     backend.Admin("clock " + std::to_string(SecondsToCollectDay(backend)));
     ana.Restart();
-    WaitForMenu(ana);
+    WaitForHome(ana, ClanDeadline);
     ana.Click("/MenuBar/Clan");
     ana.Click("/ClanScreen/Tabs/ChestOff");
     ana.WaitFor("/ClanScreen/ChestPanel > Open");

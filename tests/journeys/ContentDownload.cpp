@@ -1,5 +1,6 @@
 #include "support/DrivenGame.h"
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace fs = std::filesystem;
@@ -41,11 +42,7 @@ TEST(Journey, BackgroundDownload) {
     const TestBackend backend;
     const fs::path damaged = DamageBundle(backend);
     DrivenGame game({.backend = backend.PublicFolder(), .picture = DrivenGame::Picture::None});
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    ReachHome(game, backend);
     game.WaitForLog("Error downloading background bundle: relay");
 
     fs::remove(damaged);

@@ -255,11 +255,7 @@ TEST(Journey, FirstRun) {
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Play(0.5);
     game.Screenshot("armoury");
-    game.Click("/Armoury/Content/Upgrade/Buy");
-    game.WaitForValue("AppStateManager.CurrentState", "WeaponUpgrades");
-    game.Play(2.5);
-    game.Screenshot("upgraded");
-    game.WaitForValue("AppStateManager.CurrentState", "Weapons", 10);
+    BuyUpgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "upgraded");
     game.Click("/TopBar/Content/Buttons/Back");
     WaitForHome(game);
     game.Play(1);

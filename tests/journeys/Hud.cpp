@@ -29,15 +29,10 @@ TEST(Journey, Hud) {
     DrivenGame::Options touch = OnlineClient(backend, "bia");
     touch.touch = true;
     DrivenGame bia(touch);
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
     // Players who have finished the tutorial choose their loadout before they enter. Ana can buy a second.
-    backend.Admin("skip-tutorial all");
-    for (const char* item : {"hero/shuriken", "weapon/smg"}) backend.Admin(std::string("grant all ") + item + " 1");
-    backend.Admin("grant all hard 100");
-    for (DrivenGame* client : {&ana, &bia}) {
-        client->Restart();
-        client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    }
+    RestartAfter(backend, {&ana, &bia},
+                 {"skip-tutorial all", "grant all hero/shuriken 1", "grant all weapon/smg 1", "grant all hard 100"});
+    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
     ana.Call("DeveloperLogin.AddLoadout");
     ana.WaitForValue("DeveloperLogin.PlayableLoadouts", 2);
     backend.Admin("fix-matches TeamDeathMatch harbour");
@@ -161,9 +156,7 @@ TEST(Journey, HudDoubleKill) {
     quick.ArrangeDoubleKill();
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana"));
-    ana.WaitForValue("DeveloperLogin.IsReady", true, 90);
-    backend.Admin("skip-tutorial all");
-    ana.Restart();
+    RestartAfter(backend, {&ana}, {"skip-tutorial all"});
     StartOnlineMatch(backend, {&ana});
     WaitToSee(ana, "Choose your loadout", 30);
     ana.Click("Deploy");

@@ -36,13 +36,8 @@ TEST(Journey, Matchmaking) {
     // The downloadable arena stays out of the cache until the search needs it.
     const std::filesystem::path damaged = DamageBundle(backend);
     DrivenGame game(Player(backend));
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
     // Enough cards and coins for an upgrade, which the advice points out.
-    for (const char* command : {"skip-tutorial all", "grant all soft 50000", "grant all weapon/carbine 500"})
-        backend.Admin(command);
-    game.Restart();
-    WaitForHome(game);
+    ReachHome(game, backend, {"soft 50000", "weapon/carbine 500"});
     game.WaitForLog("Error downloading background bundle: relay");
     std::filesystem::remove(damaged);
     backend.Admin("fix-matches TeamDeathMatch relay");

@@ -26,6 +26,12 @@ void OpenQuests(DrivenGame& game) {
     game.Play(0.5);
 }
 
+/// Closes the game, has the operator give the command, and comes back to the quests.
+void BackToQuestsAfter(DrivenGame& game, const TestBackend& backend, const std::string& command) {
+    ComeBackAfter(game, backend, {command});
+    OpenQuests(game);
+}
+
 int Hard(DrivenGame& game) {
     return game.Read<int>("Boxes.HardCurrency");
 }
@@ -35,12 +41,8 @@ int Hard(DrivenGame& game) {
 TEST(Journey, Quests) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    backend.Admin("grant all hard 100");
-    game.Restart();
-    SettleAtHome(game);
+    ReachHome(game, backend, {"hard 100"});
+    CloseOffers(game);
     OpenQuests(game);
     game.Screenshot("quests");
     const std::string first = game.Read<std::string>("QuestListItem.Look");
@@ -65,11 +67,7 @@ TEST(Journey, Quests) {
     EXPECT_GT(game.Read<float>("QuestListChest.Fill"), chestBefore);
 
     // The slot fills again when its wait is over.
-    game.Quit();
-    backend.Admin("clock 14500");
-    game.Restart();
-    SettleAtHome(game);
-    OpenQuests(game);
+    BackToQuestsAfter(game, backend, "clock 14500");
     game.WaitForValue("QuestListItem.Look", "Quest");
 
     // A free skip, then one for gems.
@@ -79,11 +77,7 @@ TEST(Journey, Quests) {
     game.Screenshot("skip-free");
     game.Click("/SkipConfirmationPopup/Yes");
     game.WaitForValue("QuestListItem.Look", "Countdown");
-    game.Quit();
-    backend.Admin("clock 14500");
-    game.Restart();
-    SettleAtHome(game);
-    OpenQuests(game);
+    BackToQuestsAfter(game, backend, "clock 14500");
     game.WaitForValue("QuestListItem.Look", "Quest");
     const int gems = Hard(game);
     game.Click("/QuestRow > Skip");
@@ -95,11 +89,7 @@ TEST(Journey, Quests) {
     EXPECT_EQ(Hard(game), gems - 10);
 
     // The crate full, and opened.
-    game.Quit();
-    backend.Admin("quest-points all 50");
-    game.Restart();
-    SettleAtHome(game);
-    OpenQuests(game);
+    BackToQuestsAfter(game, backend, "quest-points all 50");
     game.WaitFor("/QuestChest/Open");
     game.Screenshot("crate-full");
     game.Click("/QuestChest/Open");

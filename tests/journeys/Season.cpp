@@ -78,11 +78,7 @@ TEST(Journey, Season) {
     SettleAtHome(game);
 
     // The season ends: the trophies above the threshold are halved, and the season's crate comes once.
-    game.Quit();
-    backend.Admin("grant all trophies 1101");
-    backend.Admin("end-season");
-    game.Restart();
-    SettleAtHome(game);
+    ComeBackAfter(game, backend, {"grant all trophies 1101", "end-season"});
     game.WaitFor("/SeasonResetPopUp/Window/Buttons/Accept", 20);
     game.Play(0.5);
     game.Screenshot("season-reset");

@@ -2,25 +2,12 @@
 #include "core/utils/Hashes.h"
 #include "data/Calibration.h"
 #include "support/DrivenGame.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 namespace {
 
 constexpr double MaintenanceRetrySeconds = 30;
-
-void WaitForMenu(DrivenGame& game, double deadline = DrivenGame::DefaultDeadline) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home", deadline);
-    game.WaitUntilGone("Connecting");
-}
-
-/// A new player is sent into the tutorial, so the menu comes only with the second start.
-void CreateAccountAndReachMenu(DrivenGame& game, const TestBackend& backend) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
-    game.Restart();
-    WaitForMenu(game);
-}
 
 std::optional<std::filesystem::file_time_type> WrittenAt(const std::filesystem::path& folder, const std::string& name) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
@@ -34,7 +21,7 @@ TEST(Journey, Login) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
     game.Screenshot("splash");
-    CreateAccountAndReachMenu(game, backend);
+    ReachHome(game, backend);
     const std::string players = backend.Admin("players");
     EXPECT_EQ(std::ranges::count(players, '-'), 4) << "one id was expected in: " << players;
 
@@ -42,12 +29,12 @@ TEST(Journey, Login) {
     Files::WriteAtomically(backend.DataFolder() / "calibration" / "game.json", changed);
     backend.Restart();
     game.Restart();
-    WaitForMenu(game);
+    WaitForHome(game);
     const auto downloadedAt = WrittenAt(game.DataFolder(), Utils::CalculateSha1Hash(changed));
     ASSERT_TRUE(downloadedAt);
 
     game.Restart();
-    WaitForMenu(game);
+    WaitForHome(game);
     EXPECT_TRUE(WrittenAt(game.DataFolder(), Utils::CalculateSha1Hash(changed)) == downloadedAt);
 
     game.Press(Engine::Key::Escape);
@@ -60,7 +47,7 @@ TEST(Journey, Login) {
 TEST(Journey, Reconnect) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    CreateAccountAndReachMenu(game, backend);
+    ReachHome(game, backend);
 
     backend.Process().Kill();
     game.WaitFor("Can't reach the server");
@@ -83,5 +70,5 @@ TEST(Journey, Reconnect) {
     game.Screenshot("update");
     backend.Admin("mode open");
     game.Restart();
-    WaitForMenu(game);
+    WaitForHome(game);
 }

@@ -25,30 +25,13 @@ void GoTo(DrivenGame& game, const std::string& button, const std::string& state)
     CloseOffers(game);
 }
 
-/// Presses the upgrade button, and waits through the presentation back to the screen.
-void Upgrade(DrivenGame& game, const std::string& button, const std::string& presentation, const std::string& screen,
-             const std::string& shot) {
-    game.Click(button);
-    game.WaitForValue("AppStateManager.CurrentState", presentation);
-    // Late enough that every statistic has counted up and shows its gain.
-    game.Play(3.6);
-    game.Screenshot(shot);
-    game.WaitForValue("AppStateManager.CurrentState", screen, 10);
-}
-
 } // namespace
 
 TEST(Journey, Upgrades) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder()});
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    backend.Admin("skip-tutorial all");
     // Two cards for each first level; for the carbine also three for its muzzle and five for its second level.
-    for (const char* grant : {"weapon/carbine 9", "consumable/grenade 1", "hero/rockets 1", "soft 200"})
-        backend.Admin(std::string("grant all ") + grant);
-    game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    ReachHome(game, backend, {"weapon/carbine 9", "consumable/grenade 1", "hero/rockets 1", "soft 200"});
     const Wallet start = ReadWallet(backend);
 
     // A weapon: its cards and coins go, its power rises, and the player's first level pays its reward.
@@ -58,7 +41,7 @@ TEST(Journey, Upgrades) {
     const std::string power = "/Armoury/Content/Side/Info/Power/Value";
     const int powerBefore = std::stoi(game.TextOf(power));
     game.Screenshot("armoury");
-    Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "weapon-upgraded");
+    BuyUpgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "weapon-upgraded");
     const int powerAfter = std::stoi(game.TextOf(power));
     EXPECT_GT(powerAfter, powerBefore);
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "8/5");
@@ -99,7 +82,7 @@ TEST(Journey, Upgrades) {
     game.Click("/Tabs > SPECIAL");
     game.WaitForValue("InventoryScreen.SelectedCategory", "special");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
-    Upgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "power-up-upgraded");
+    BuyUpgrade(game, "/Armoury/Content/Upgrade/Buy", "WeaponUpgrades", "Weapons", "power-up-upgraded");
     const Wallet afterPowerUp = ReadWallet(backend);
     EXPECT_EQ(afterPowerUp.soft, afterWeapon.soft - 40);
     EXPECT_EQ(afterPowerUp.hard, afterWeapon.hard);
@@ -114,7 +97,7 @@ TEST(Journey, Upgrades) {
     game.WaitFor("/Heroes/Content/Upgrade/Buy");
     game.Play(0.5);
     game.Screenshot("heroes");
-    Upgrade(game, "/Heroes/Content/Upgrade/Buy", "CharacterUpgrades", "Characters", "hero-upgraded");
+    BuyUpgrade(game, "/Heroes/Content/Upgrade/Buy", "CharacterUpgrades", "Characters", "hero-upgraded");
     const Wallet afterHero = ReadWallet(backend);
     EXPECT_EQ(afterHero.soft, afterPowerUp.soft - 40);
     EXPECT_EQ(afterHero.level, afterWeapon.level);

@@ -1,22 +1,10 @@
 #include "support/ClanJourney.h"
 
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
-void WaitForMenu(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
-    game.WaitUntilGone("Connecting");
-}
-
 std::string ReachMenuRanked(DrivenGame& game, const TestBackend& backend, const std::string& name) {
-    game.WaitForLog("Profile Loaded");
-    game.Quit();
-    // The newest player is this one; the commands change no one else.
-    const std::string players = backend.Admin("players");
-    const std::string id = players.substr(players.rfind('\n') + 1, 36);
-    backend.Admin("skip-tutorial " + id);
-    backend.Admin("grant " + id + " score 2000");
-    game.Restart();
-    WaitForMenu(game);
+    const std::string id = ReachHomeAlone(game, backend, {"score 2000"}, ClanDeadline);
     game.Click("/TopBar/Player");
     game.Click("/ProfilePage/EditName");
     game.Click("/SetNamePopup/NickInput");

@@ -5,7 +5,9 @@ class TestBackend;
 
 // Steps that the clan journeys share.
 
-void WaitForMenu(DrivenGame& game);
+/// Several players' games share the machine while a clan forms, so each waits longer for its menu.
+constexpr double ClanDeadline = 60;
+
 /// A new player past the tutorial, with a rank that allows clans and the given name, on the home screen. Gives the
 /// player's public id.
 std::string ReachMenuRanked(DrivenGame& game, const TestBackend& backend, const std::string& name);

@@ -105,12 +105,18 @@ void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>
     for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
 }
 
+void RestartAfter(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
+                  const std::vector<std::string>& commands) {
+    for (DrivenGame* client : clients) WaitForLogin(*client);
+    for (const std::string& command : commands) backend.Admin(command);
+    for (DrivenGame* client : clients) client->Restart();
+}
+
 DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
                              const std::vector<std::string>& commands) {
-    for (DrivenGame* client : {&one, &other}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    backend.Admin("skip-tutorial all");
-    for (const std::string& command : commands) backend.Admin(command);
-    for (DrivenGame* client : {&one, &other}) client->Restart();
+    std::vector<std::string> all{"skip-tutorial all"};
+    all.insert(all.end(), commands.begin(), commands.end());
+    RestartAfter(backend, {&one, &other}, all);
     StartOnlineMatch(backend, {&one, &other}, GameMode::Conquest);
     for (DrivenGame* client : {&one, &other}) {
         Deploy(*client);

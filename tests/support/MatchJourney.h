@@ -57,6 +57,10 @@ DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = 
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                       GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
 
+/// Waits until the online clients have logged in, has the operator give the commands ("skip-tutorial all"), and
+/// starts the clients again, so that they log in to what the commands changed. They are in the sandbox again then.
+void RestartAfter(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
+                  const std::vector<std::string>& commands);
 /// Two online clients past the tutorial play a Conquest match with bots on opposite sides, by themselves, until it
 /// ends; a tie goes to overtime, so one side wins. The operator's commands run before, while both are in the sandbox.
 /// Gives the client whose side won.

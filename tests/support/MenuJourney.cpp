@@ -2,15 +2,36 @@
 
 #include "support/TestBackend.h"
 
+#include <functional>
+
 namespace {
 
 /// More than the cards of the largest chest: the taps stop as soon as the cards are through.
 constexpr int MostTaps = 100;
+/// Long enough for an upgrade's presentation to count every statistic up to its gain.
+constexpr double StatisticsCountSeconds = 3.6;
+
+/// Closes each game once its profile has loaded, has the back end skip the tutorial for `who` and grant what is
+/// asked, and starts the games again on the home screen.
+void SkipTutorial(const TestBackend& backend, const std::vector<DrivenGame*>& players,
+                  const std::function<std::string()>& who, const std::vector<std::string>& grants, double deadline) {
+    for (DrivenGame* player : players) {
+        player->WaitForLog("Profile Loaded", deadline);
+        player->Quit();
+    }
+    const std::string named = who();
+    backend.Admin("skip-tutorial " + named);
+    for (const std::string& grant : grants) backend.Admin("grant " + named + " " + grant);
+    for (DrivenGame* player : players) {
+        player->Restart();
+        WaitForHome(*player, deadline);
+    }
+}
 
 } // namespace
 
-void WaitForHome(DrivenGame& game) {
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
+void WaitForHome(DrivenGame& game, double deadline) {
+    game.WaitForValue("AppStateManager.CurrentState", "Home", deadline);
     game.WaitUntilGone("Connecting");
 }
 
@@ -28,12 +49,35 @@ void SettleAtHome(DrivenGame& game) {
 }
 
 void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants) {
-    game.WaitForLog("Profile Loaded");
+    SkipTutorial(backend, {&game}, [] { return "all"; }, grants, DrivenGame::DefaultDeadline);
+}
+
+void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& players, double deadline) {
+    SkipTutorial(backend, players, [] { return "all"; }, {}, deadline);
+}
+
+std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants,
+                           double deadline) {
+    std::string id;
+    // The newest player is known once the game has closed, so that its account surely exists.
+    SkipTutorial(backend, {&game}, [&] { return id = backend.PlayerIds().back(); }, grants, deadline);
+    return id;
+}
+
+void ComeBackAfter(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& commands) {
     game.Quit();
-    backend.Admin("skip-tutorial all");
-    for (const std::string& grant : grants) backend.Admin("grant all " + grant);
+    for (const std::string& command : commands) backend.Admin(command);
     game.Restart();
-    WaitForHome(game);
+    SettleAtHome(game);
+}
+
+void BuyUpgrade(DrivenGame& game, const std::string& button, const std::string& presentation, const std::string& screen,
+                const std::string& shot) {
+    game.Click(button);
+    game.WaitForValue("AppStateManager.CurrentState", presentation);
+    game.Play(StatisticsCountSeconds);
+    game.Screenshot(shot);
+    game.WaitForValue("AppStateManager.CurrentState", screen, 10);
 }
 
 void TapThroughTheCards(DrivenGame& game, const std::string& shot) {

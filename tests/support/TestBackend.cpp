@@ -80,6 +80,13 @@ std::string TestBackend::Admin(std::string_view command) const {
     return Backend::Operator::Send(DataFolder(), Text::Split(command, ' '));
 }
 
+std::vector<std::string> TestBackend::PlayerIds() const {
+    std::vector<std::string> ids;
+    for (const std::string& line : Text::Split(Admin("players"), '\n'))
+        if (!line.empty()) ids.push_back(Text::Split(line, ' ').at(0));
+    return ids;
+}
+
 std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
     return std::make_unique<TestPlayer>(Address("game"), Authority(), token);
 }

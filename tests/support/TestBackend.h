@@ -36,6 +36,8 @@ public:
     /// An operator's command, such as "grant all soft 500"; returns what it prints. It ends the connection of a player
     /// whom it changes, so that the client logs in again.
     std::string Admin(std::string_view command) const;
+    /// The public ids of its players, in the order they were made.
+    std::vector<std::string> PlayerIds() const;
     std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}) const;
     /// Waits until a match server of its own has said where players reach it, and gives the port that it listens on.
     int AdvertisedMatchServerPort() const;

@@ -71,8 +71,7 @@ void LocalWeapon::SetupArms() {
     _playerArms = _player->GetPerspectiveControl()->PlayerArms();
     _animator = _playerArms->GetComponent<Animator>();
     _animator->SetGraph(CurrentArmInfo().controller);
-    _playerArms->LoopedReload.Remove(this, &LocalWeapon::LoopedReload);
-    _playerArms->LoopedReload.Add(this, &LocalWeapon::LoopedReload);
+    _playerArms->LoopedReload.AddOnce(this, &LocalWeapon::LoopedReload);
     _playerArms->SetAudioToAnimationEvents(*weaponAudioPlayer);
 }
 

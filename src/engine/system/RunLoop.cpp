@@ -1,6 +1,9 @@
 #include "engine/system/RunLoop.h"
 
+#include "base/CommandLine.h"
 #include "base/DateTime.h"
+#include "base/Error.h"
+#include "base/Log.h"
 #include "engine/input/InputQueue.h"
 #include "engine/scene/Clocks.h"
 #include "engine/scene/FrameLoop.h"
@@ -138,6 +141,17 @@ int Finish() {
     World::Quit();
     display = std::make_unique<Display>();
     return exitCode;
+}
+
+int RunProgram(const std::function<void()>& play) {
+    CatchSignals();
+    try {
+        play();
+    } catch (const std::exception& problem) {
+        Log::Error("{}", problem.what());
+        Application::Quit(KindOf(std::current_exception()) == ErrorKind::Argument ? BadOptionExitCode : 1);
+    }
+    return Finish();
 }
 
 } // namespace RunLoop

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/system/Display.h"
 
+#include <functional>
 #include <memory>
 
 /// Runs the frames of a program, for its `main`.
@@ -32,5 +33,9 @@ void SetPaused(bool paused);
 
 /// Ends the world, closes the display and gives the exit code.
 int Finish();
+
+/// A program's life after its command line: catches the signals, runs `play`, and finishes. A failure that escapes
+/// `play` is logged and quits with `BadOptionExitCode` when an argument was wrong, else with 1.
+int RunProgram(const std::function<void()>& play);
 
 } // namespace Engine::RunLoop

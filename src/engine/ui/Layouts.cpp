@@ -25,7 +25,7 @@ DESCRIBE(Layout, FIELDS(_padding, _align))
 DESCRIBE(LineLayout, FIELDS(_spacing, _stretch, _reverse), PROPERTIES(Spacing))
 DESCRIBE(RowLayout)
 DESCRIBE(ColumnLayout)
-DESCRIBE(GridLayout, FIELDS(_cell, _spacing, _columns, _rows))
+DESCRIBE(GridLayout, FIELDS(_cell, _spacing, _columns, _rows, _shrink))
 
 std::vector<LayoutRect*> Layout::Items() const {
     std::vector<LayoutRect*> items;
@@ -45,10 +45,6 @@ float Layout::AlignedStart(Axis axis, float length) const {
 }
 
 // ---- Rows and columns ----
-
-void LineLayout::SetSpacing(float spacing) {
-    Change(*this, _spacing, spacing);
-}
 
 float LineLayout::PreferredSize(Axis axis) const {
     const std::vector<LayoutRect*> items = Items();
@@ -122,11 +118,29 @@ void GridLayout::SetRows(int rows) {
     _columns = 0;
 }
 
+GridLayout::Fitting GridLayout::FittingOf(int items) const {
+    const int fitting = Math::FloorToInt((Room(Axis::Horizontal) + _spacing.x) / (_cell.x + _spacing.x) + 0.001f);
+    Fitting plain{_cell, _columns > 0 ? _columns : std::max(1, fitting)};
+    if (!_shrink || _rows > 0 || _cell.x <= 0 || _cell.y <= 0 || items == 0) return plain;
+    // The column count whose cells, as large as both the width and the height allow, are the largest.
+    Fitting best{{}, 0};
+    float bestScale = -1;
+    for (int columns = _columns > 0 ? _columns : 1; columns <= (_columns > 0 ? _columns : items); ++columns) {
+        const int rows = (items + columns - 1) / columns;
+        const float across = (Room(Axis::Horizontal) - Gaps(static_cast<size_t>(columns), _spacing.x)) /
+                             (static_cast<float>(columns) * _cell.x);
+        const float down =
+            (Room(Axis::Vertical) - Gaps(static_cast<size_t>(rows), _spacing.y)) / (static_cast<float>(rows) * _cell.y);
+        const float scale = std::min({1.0f, across, down});
+        if (scale > bestScale) bestScale = scale, best = {_cell * std::max(scale, 0.0f), columns};
+    }
+    return bestScale >= 1 ? plain : best;
+}
+
 int GridLayout::CountAlong(Axis axis, int items) const {
     const auto linesOf = [items](int perLine) { return (items + perLine - 1) / perLine; };
     if (_rows > 0) return axis == Axis::Vertical ? _rows : linesOf(_rows);
-    const int fitting = Math::FloorToInt((Room(Axis::Horizontal) + _spacing.x) / (_cell.x + _spacing.x) + 0.001f);
-    const int columns = _columns > 0 ? _columns : std::max(1, fitting);
+    const int columns = FittingOf(items).columns;
     return axis == Axis::Horizontal ? columns : linesOf(columns);
 }
 
@@ -145,8 +159,9 @@ void GridLayout::ArrangeChildren(Axis axis) {
     const int lines = CountAlong(axis, itemCount);
     const int used = std::min(lines, itemCount);
     const float spacing = Along(_spacing, axis);
+    const Vector2 fitted = FittingOf(itemCount).cell;
     const float cell =
-        Along(_cell, axis) > 0 ? Along(_cell, axis) : (Room(axis) - Gaps(lines, spacing)) / static_cast<float>(lines);
+        Along(fitted, axis) > 0 ? Along(fitted, axis) : (Room(axis) - Gaps(lines, spacing)) / static_cast<float>(lines);
     const float start = AlignedStart(axis, static_cast<float>(used) * cell + Gaps(used, spacing));
 
     const Axis filledFirst = _rows > 0 ? Axis::Vertical : Axis::Horizontal;

@@ -36,7 +36,6 @@ class LineLayout : public Layout {
 
 public:
     float Spacing() const { return _spacing; }
-    void SetSpacing(float spacing);
     /// Whether children that neither have a fixed size nor fit their contents span the line's breadth.
     bool Stretch() const { return _stretch; }
 
@@ -75,7 +74,8 @@ public:
 };
 
 /// Cells of one size, filled row by row from the top left; column by column when `rows` is set.
-/// With neither count set, as many columns as fit.
+/// With neither count set, as many columns as fit. With `shrink`, the cells keep their shape but grow smaller, as
+/// little as they must, when the children would not all fit the grid's rectangle.
 class GridLayout final : public Layout {
     ENGINE_COMPONENT(GridLayout)
 
@@ -93,12 +93,19 @@ public:
     void ArrangeChildren(Axis axis) override;
 
 private:
+    /// The cell and the number of columns that the children are laid out with.
+    struct Fitting {
+        Vector2 cell;
+        int columns = 0;
+    };
+    Fitting FittingOf(int items) const;
     int CountAlong(Axis axis, int items) const;
 
     Vector2 _cell{100, 100};
     Vector2 _spacing;
     int _columns = 0;
     int _rows = 0;
+    bool _shrink = false;
 };
 
 } // namespace Engine

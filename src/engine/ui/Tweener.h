@@ -21,11 +21,6 @@ class Tweener : public Component {
 
 public:
     SceneEvent<> onFinished;
-    /// Adds a handler to `onFinished` unless it is there already.
-    template <class Receiver, class Method> void AddOnFinished(Receiver* receiver, Method method) {
-        onFinished.Remove(receiver, method);
-        onFinished.Add(receiver, method);
-    }
 
     /// Sets the direction and goes on from where it stands.
     void Play(bool forward);

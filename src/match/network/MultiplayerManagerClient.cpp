@@ -110,8 +110,7 @@ Routine MultiplayerManager::LoadAndStartClient(Profile profile, Ref<MapSceneData
     Client().DeclareReady();
     Client().RequestPlayer();
     _ping = {};
-    _matchManager->EventLocalPlayerSet.Remove(this, &MultiplayerManager::CancelReconnectDetection);
-    _matchManager->EventLocalPlayerSet.Add(this, &MultiplayerManager::CancelReconnectDetection);
+    _matchManager->EventLocalPlayerSet.AddOnce(this, &MultiplayerManager::CancelReconnectDetection);
     _reconnectDetection = StartRoutine(StartReconnectDettection());
 }
 

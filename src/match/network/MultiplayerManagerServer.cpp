@@ -51,8 +51,7 @@ void MultiplayerManager::OnServerRoleStarted() {
     HandlePlayerMessages();
     _matchmaking->RegisterRoom();
     if (!_advertisedHost.empty()) App::MetagameServer()->AdvertiseAddress(Port(), _advertisedHost, _advertisedPort);
-    _matchManager->MatchFinishedLoading.Remove(this, &MultiplayerManager::LoadingFinished);
-    _matchManager->MatchFinishedLoading.Add(this, &MultiplayerManager::LoadingFinished);
+    _matchManager->MatchFinishedLoading.AddOnce(this, &MultiplayerManager::LoadingFinished);
 }
 
 void MultiplayerManager::LoadingFinished() {

@@ -156,8 +156,7 @@ void PlayerController::SpawnWeapons() {
     const auto loadout = GetLoadout();
     if (!loadout || !Model()) return;
     _weaponManager->CreateWeapons(loadout->weapons);
-    _weaponManager->WeaponChanged.Remove(this, &PlayerController::OnWeaponChanged);
-    _weaponManager->WeaponChanged.Add(this, &PlayerController::OnWeaponChanged);
+    _weaponManager->WeaponChanged.AddOnce(this, &PlayerController::OnWeaponChanged);
     _isUsingConsumable = false;
 }
 

@@ -9,14 +9,23 @@
 
 using namespace Engine;
 
+DESCRIBE(UIMeshSource)
 DESCRIBE(UIMeshRenderer, FIELDS())
 DESCRIBE(UISkinnedMeshRenderer, FIELDS())
 DESCRIBE(RenderToImage,
          FIELDS(_rawImages, _resolution, _format, _objectFilter, _alwaysUpdate, _renderLayer, _hideLayer),
          METHODS(SetDirty))
 
-void UIMeshRenderer::OnCreated() {
+void UIMeshSource::OnCreated() {
     _canvasRenderer = GetComponent<CanvasMesh>();
+}
+
+void UIMeshSource::OnDisabled() {
+    if (_canvasRenderer) _canvasRenderer->Clear();
+}
+
+void UIMeshRenderer::OnCreated() {
+    UIMeshSource::OnCreated();
     _meshFilter = _meshRenderer = GetComponent<MeshRenderer>();
 }
 
@@ -27,12 +36,8 @@ void UIMeshRenderer::SetMesh() {
     _canvasRenderer->SetMaterial(_meshRenderer->SharedMaterial());
 }
 
-void UIMeshRenderer::OnDisabled() {
-    if (_canvasRenderer) _canvasRenderer->Clear();
-}
-
 void UISkinnedMeshRenderer::OnCreated() {
-    _canvasRenderer = GetComponent<CanvasMesh>();
+    UIMeshSource::OnCreated();
     _skinnedRenderer = GetComponent<SkinnedMeshRenderer>();
 }
 
@@ -41,10 +46,6 @@ void UISkinnedMeshRenderer::SetMesh() {
     const MeshData pose = _skinnedRenderer->Bake();
     _canvasRenderer->SetMesh(&pose);
     _canvasRenderer->SetMaterial(_skinnedRenderer->SharedMaterial());
-}
-
-void UISkinnedMeshRenderer::OnDisabled() {
-    if (_canvasRenderer) _canvasRenderer->Clear();
 }
 
 void RenderToImage::SetObjectFilter(std::vector<Ref<SceneObject>> filter) {

@@ -12,37 +12,44 @@ class SkinnedMeshRenderer;
 class TextureImage;
 } // namespace Engine
 
-/// Draws the mesh of its object's renderer inside the interface, in the interface's order.
-class UIMeshRenderer final : public Engine::Component {
-    ENGINE_COMPONENT(UIMeshRenderer)
+/// Hands a mesh of its object to the object's `CanvasMesh` each frame, so that the interface draws it in its own
+/// order; clears it while disabled.
+class UIMeshSource : public Engine::Component {
+    ENGINE_COMPONENT(UIMeshSource)
 
 public:
-    void SetMesh();
+    virtual void SetMesh() = 0;
 
     void OnCreated() override;
     void OnEnabled() override { SetMesh(); }
     void OnFrame() override { SetMesh(); }
     void OnDisabled() override;
 
-private:
+protected:
     Ref<Engine::CanvasMesh> _canvasRenderer;
+};
+
+/// Draws the mesh of its object's renderer inside the interface.
+class UIMeshRenderer final : public UIMeshSource {
+    ENGINE_COMPONENT(UIMeshRenderer)
+
+public:
+    void SetMesh() override;
+    void OnCreated() override;
+
+private:
     Ref<Engine::MeshRenderer> _meshFilter, _meshRenderer;
 };
 
 /// The same for a skinned mesh, in its present pose, so that an animated model moves in the interface too.
-class UISkinnedMeshRenderer final : public Engine::Component {
+class UISkinnedMeshRenderer final : public UIMeshSource {
     ENGINE_COMPONENT(UISkinnedMeshRenderer)
 
 public:
-    void SetMesh();
-
+    void SetMesh() override;
     void OnCreated() override;
-    void OnEnabled() override { SetMesh(); }
-    void OnFrame() override { SetMesh(); }
-    void OnDisabled() override;
 
 private:
-    Ref<Engine::CanvasMesh> _canvasRenderer;
     Ref<Engine::SkinnedMeshRenderer> _skinnedRenderer;
 };
 

@@ -408,14 +408,10 @@ Ref<ListCell> MessagesController::GetCellView(RecyclingList& list, int dataIndex
     const auto& row = ActiveRows().at(dataIndex);
     row->hideClanInfo = _chatState.Get() == ChatState::CLAN;
     item->SetUp(row);
-    item->EventOpenProfile.Remove(this, &MessagesController::OpenProfileWindow);
-    item->EventOpenProfile.Add(this, &MessagesController::OpenProfileWindow);
-    item->EventReportClicked.Remove(this, &MessagesController::OpenReportWindow);
-    item->EventReportClicked.Add(this, &MessagesController::OpenReportWindow);
-    item->EventJoinSquadClicked.Remove(this, &MessagesController::JoinSquad);
-    item->EventJoinSquadClicked.Add(this, &MessagesController::JoinSquad);
-    item->EventLeaveClicked.Remove(this, &MessagesController::LeaveSquad);
-    item->EventLeaveClicked.Add(this, &MessagesController::LeaveSquad);
+    item->EventOpenProfile.AddOnce(this, &MessagesController::OpenProfileWindow);
+    item->EventReportClicked.AddOnce(this, &MessagesController::OpenReportWindow);
+    item->EventJoinSquadClicked.AddOnce(this, &MessagesController::JoinSquad);
+    item->EventLeaveClicked.AddOnce(this, &MessagesController::LeaveSquad);
 
     const char* key = ChatTabActive() ? LastGlobalMessageSeen : ClanTabActive() ? LastClanMessageSeen : nullptr;
     if (key && row->timestamp.Ticks() > LastSeen(key))

@@ -254,14 +254,12 @@ Ref<ListCell> ClanChatWindow::GetCellView(RecyclingList& list, int dataIndex, in
     if (_currentTab == ClanTabs::Search) {
         const Ref<SearchClanItem> row = list.TakeCell(_listItem);
         row->Setup(_searchedClans.at(dataIndex));
-        row->EventClanSelected.Remove(this, &ClanChatWindow::SearchedClanSelected);
-        row->EventClanSelected.Add(this, &ClanChatWindow::SearchedClanSelected);
+        row->EventClanSelected.AddOnce(this, &ClanChatWindow::SearchedClanSelected);
         cell = row;
     } else if (_currentTab == ClanTabs::Clan) {
         const Ref<ClanMemberItem> row = _memberList->TakeCell(_listItemMember);
         row->Setup(_members->at(dataIndex), dataIndex + 1);
-        row->EventProfileSelected.Remove(this, &ClanChatWindow::SelectedProfile);
-        row->EventProfileSelected.Add(this, &ClanChatWindow::SelectedProfile);
+        row->EventProfileSelected.AddOnce(this, &ClanChatWindow::SelectedProfile);
         cell = row;
     } else {
         const Ref<ClanMemberItem> row = _chestList->TakeCell(_chestContributionMembers);
@@ -271,8 +269,7 @@ Ref<ListCell> ClanChatWindow::GetCellView(RecyclingList& list, int dataIndex, in
         else
             row->Setup(item.member->name, item.member->kills, item.participating ? dataIndex : dataIndex - 1,
                        item.member->publicId);
-        row->EventProfileSelected.Remove(this, &ClanChatWindow::SelectedProfile);
-        row->EventProfileSelected.Add(this, &ClanChatWindow::SelectedProfile);
+        row->EventProfileSelected.AddOnce(this, &ClanChatWindow::SelectedProfile);
         cell = row;
     }
     cell->GetObject().SetLocalScale(Vector3::One);
@@ -407,8 +404,7 @@ Routine ClanChatWindow::LeaveRoutine() {
 
 void ClanChatWindow::MessageClan() {
     _messageClan = PopupManager::Instance()->ShowScreen<::MessageClan>();
-    _messageClan->EventMessageSent.Remove(this, &ClanChatWindow::RefreshMessageButton);
-    _messageClan->EventMessageSent.Add(this, &ClanChatWindow::RefreshMessageButton);
+    _messageClan->EventMessageSent.AddOnce(this, &ClanChatWindow::RefreshMessageButton);
 }
 
 void ClanChatWindow::RefreshMessageButton() {

@@ -222,8 +222,7 @@ Ref<ListCell> ClanWindow::GetCellView(RecyclingList& list, int dataIndex, int) {
     row->Setup(_members.at(dataIndex), dataIndex + 1);
     row->GetObject().SetLocalScale(Vector3::One);
     row->GetObject().SetActive(true);
-    row->EventProfileSelected.Remove(this, &ClanWindow::ProfileSelected);
-    row->EventProfileSelected.Add(this, &ClanWindow::ProfileSelected);
+    row->EventProfileSelected.AddOnce(this, &ClanWindow::ProfileSelected);
     return row;
 }
 

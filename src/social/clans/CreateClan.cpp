@@ -119,8 +119,7 @@ void CreateBadge::OnEnabled() {
         SetShown(tile, index < symbols.size());
         if (index >= symbols.size()) continue;
         tile->SetUp(symbols[index], static_cast<int>(index) == _icon->icon, Color::White, static_cast<int>(index));
-        tile->EventSelected.Remove(this, &CreateBadge::SelectSymbol);
-        tile->EventSelected.Add(this, &CreateBadge::SelectSymbol);
+        tile->EventSelected.AddOnce(this, &CreateBadge::SelectSymbol);
     }
     for (const Ref<GradientUIBar> bar : {_gradientBarColor1, _gradientBarColor2, _gradientBarColor3})
         if (bar && _badge) bar->SetUpGradient(_badge->ColorGradient());

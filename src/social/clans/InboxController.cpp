@@ -35,12 +35,9 @@ void InboxController::Setup() {
         for (const auto& invite : player->PendingInvites()) {
             const auto row = InstantiateItem(_inviteItem)->GetComponent<ClanInvite>();
             row->Setup(invite.badge, invite.name, invite.publicId);
-            row->EventDeclineClicked.Remove(this, &InboxController::DeclineClicked);
-            row->EventDeclineClicked.Add(this, &InboxController::DeclineClicked);
-            row->EventJoinClicked.Remove(this, &InboxController::JoinClicked);
-            row->EventJoinClicked.Add(this, &InboxController::JoinClicked);
-            row->EventVisitClicked.Remove(this, &InboxController::VisitClanClicked);
-            row->EventVisitClicked.Add(this, &InboxController::VisitClanClicked);
+            row->EventDeclineClicked.AddOnce(this, &InboxController::DeclineClicked);
+            row->EventJoinClicked.AddOnce(this, &InboxController::JoinClicked);
+            row->EventVisitClicked.AddOnce(this, &InboxController::VisitClanClicked);
             _invites->push_back(row);
         }
         return;

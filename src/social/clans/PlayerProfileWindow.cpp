@@ -121,8 +121,7 @@ void PlayerProfileWindow::Open(std::shared_ptr<User::PublicProfile> profile, boo
     }
     SelectTab(isProfileTab ? ProfileTab::Profile : ProfileTab::Inbox);
     _inboxController->Setup();
-    _inboxController->EventVisitClan.Remove(this, &PlayerProfileWindow::InviteVisitClan);
-    _inboxController->EventVisitClan.Add(this, &PlayerProfileWindow::InviteVisitClan);
+    _inboxController->EventVisitClan.AddOnce(this, &PlayerProfileWindow::InviteVisitClan);
 }
 
 void PlayerProfileWindow::Close() {

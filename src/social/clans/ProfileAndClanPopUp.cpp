@@ -172,7 +172,7 @@ void ProfileAndClanPopUp::ShowFeedback(const std::string& text) {
     _feedbackTweenAlpha->PlayForward();
     _feedbackTweenPosition->PlayForward();
     _feedbackTweenAlpha->onFinished.Clear();
-    _feedbackTweenAlpha->AddOnFinished(this, &ProfileAndClanPopUp::DisableFeedbackObject);
+    _feedbackTweenAlpha->onFinished.AddOnce(this, &ProfileAndClanPopUp::DisableFeedbackObject);
 }
 
 void ProfileAndClanPopUp::DisableFeedbackObject() {

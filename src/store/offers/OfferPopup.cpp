@@ -72,16 +72,9 @@ void OfferPopup::Setup(OfferPtr offer) {
     }
 }
 
-void OfferPopup::ShowChest(const ChestLayout& layout, int amount) {
-    layout.group->SetActive(true);
+void OfferPopup::ShowChest(const OfferChestLayout& layout, int amount) {
+    layout.Show(*_offer, amount);
     _nameLabel->GetObject().SetActive(false);
-    if (const auto& chests = _offer->OfferChests(); !chests.empty()) {
-        const ChestDataItem& chest = *chests.front().chestItem;
-        StoreScreens::ShowChestPicture(layout.image, *chest.Data());
-        layout.leagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
-        layout.nameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
-    }
-    layout.label->SetText(Utils::FormatNumberSpace(amount));
 }
 
 void OfferPopup::ShowWeapon() {

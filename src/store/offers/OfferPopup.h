@@ -16,18 +16,11 @@ public:
 
     void OnFrame() override { UpdateExpirationTime(); }
 
-    /// The chest layout with gems, or with coins.
-    struct ChestLayout {
-        Ref<Engine::SceneObject> group;
-        Ref<Engine::Image> image;
-        Ref<Engine::Label> label, leagueLabel, nameLabel;
-    };
-
 private:
     void SetupCost();
     void SetupRatioTag();
     void UpdateExpirationTime();
-    void ShowChest(const ChestLayout& layout, int amount);
+    void ShowChest(const OfferChestLayout& layout, int amount);
     void SetHardReward(const std::string& text);
     void SetSoftReward(const std::string& text);
     void SetCardReward(const std::string& amount, const std::string& name, Rarity rarity);
@@ -41,11 +34,11 @@ private:
 
     Ref<Engine::SceneObject> _offerTitleGroup, _loadingGroup, _ratioTagGroup;
     Ref<Engine::Label> _offerTitle, _expirationTimeLabel, _ratioLabel;
-    ChestLayout ChestAndHard() const {
+    OfferChestLayout ChestAndHard() const {
         return {_chestAndHardGroup, _chestAndHardImage, _chestAndHardLabel, _chestAndHardLeagueLabel,
                 _chestAndHardNameLabel};
     }
-    ChestLayout ChestAndSoft() const {
+    OfferChestLayout ChestAndSoft() const {
         return {_chestAndSoftGroup, _chestAndSoftImage, _chestAndSoftLabel, _chestAndSoftLeagueLabel,
                 _chestAndSoftNameLabel};
     }

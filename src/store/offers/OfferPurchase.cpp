@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/utils/TextFormats.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestDataItem.h"
 #include "data/items/ConsumableDataItem.h"
@@ -46,6 +47,17 @@ std::optional<OfferCard> CardOf(const std::vector<Entry>& entries, const App::Ta
 }
 
 } // namespace
+
+void OfferChestLayout::Show(OfferItem& offer, int amount) const {
+    group->SetActive(true);
+    if (!offer.OfferChests().empty()) {
+        const ChestDataItem& chest = *offer.OfferChests().front().chestItem;
+        StoreScreens::ShowChestPicture(image, *chest.Data());
+        leagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
+        nameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
+    }
+    label->SetText(Utils::FormatNumberSpace(amount));
+}
 
 std::optional<OfferCard> OfferCard::Of(const OfferItem& offer, DisplayType kind) {
     const Reward& reward = offer.Contents();

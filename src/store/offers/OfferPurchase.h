@@ -35,6 +35,18 @@ struct OfferCard {
     static std::optional<OfferCard> Of(const OfferItem& offer, OfferItem::OfferDisplayType kind);
 };
 
+/// The chest of an offer beside its gems or coins, as the popup and the rows lay it out.
+struct OfferChestLayout {
+    Ref<Engine::SceneObject> group;
+    Ref<Engine::Image> image;
+    Ref<Engine::Label> label, leagueLabel, nameLabel;
+    /// The rows' own heading; the popup has none.
+    Ref<Engine::Label> titleLabel;
+
+    /// Shows the offer's first chest, its league and name, and `amount` of the currency.
+    void Show(OfferItem& offer, int amount) const;
+};
+
 /// Buys an offer for the offer popup and the store's offer rows: the checks, the confirmation, the order, the tie
 /// between a chest that the order grants and the offer's own chest, and the reveal of what was bought. Each kind of row
 /// derives from its component and from this, lists these fields in its own table and says what it does differently.

@@ -79,17 +79,6 @@ std::string ChestAndCurrencyTitle(const Ref<LocalizationKey>& crate, const Ref<L
     return Text::ToUpper(crate->GetLocalized()) + " + " + Text::ToUpper(currency->GetLocalized());
 }
 
-void FillChest(const OfferChestLayout& layout, OfferItem& offer, int amount) {
-    layout.group->SetActive(true);
-    if (!offer.OfferChests().empty()) {
-        const ChestDataItem& chest = *offer.OfferChests().front().chestItem;
-        StoreScreens::ShowChestPicture(layout.image, *chest.Data());
-        layout.leagueLabel->SetText(StoreScreens::LeagueTitle(chest.league));
-        layout.nameLabel->SetText(Text::ToUpper(chest.Data()->Title()));
-    }
-    layout.label->SetText(Utils::FormatNumberSpace(amount));
-}
-
 } // namespace
 
 void OfferCostLayout::Show(const OfferItem& offer) const {
@@ -156,7 +145,7 @@ void PackOneTimeOfferItem::Setup(OfferPtr offer) {
 
 void PackOneTimeOfferItem::ShowChest(const OfferChestLayout& layout, int amount,
                                      const Ref<LocalizationKey>& currencyKey) {
-    FillChest(layout, *_offer, amount);
+    layout.Show(*_offer, amount);
     SetText(layout.titleLabel, ChestAndCurrencyTitle(_crateKey, currencyKey));
 }
 
@@ -264,7 +253,7 @@ void PackSpecialOfferItem::Setup(OfferPtr offer) {
 
 void PackSpecialOfferItem::ShowChest(const OfferChestLayout& layout, int amount,
                                      const Ref<LocalizationKey>& currencyKey) {
-    FillChest(layout, *_offer, amount);
+    layout.Show(*_offer, amount);
     _offerTitle->SetText(ChestAndCurrencyTitle(_crateKey, currencyKey));
     _amountGroup->SetActive(false);
 }

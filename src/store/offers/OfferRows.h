@@ -3,13 +3,6 @@
 
 // The store's offer rows: the one-time offers that have popped, the main offer, and the five secondary places.
 
-/// What the one-time and main rows share of a chest layout.
-struct OfferChestLayout {
-    Ref<Engine::SceneObject> group;
-    Ref<Engine::Image> image;
-    Ref<Engine::Label> label, leagueLabel, nameLabel, titleLabel;
-};
-
 /// The price row of an offer, in game currency or money, with its struck original price.
 struct OfferCostLayout {
     DESCRIBED(OfferCostLayout)

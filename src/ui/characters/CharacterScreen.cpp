@@ -289,15 +289,8 @@ Routine CharacterScreen::BuyUpgrade() {
     if (!UpgradeFlow::CheckCanBuy(*level, Currency::Soft)) co_return;
     const auto character = App::PrivateUser()->Inventory().GetItem<CharacterDataItem>(level->itemId);
     Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeCharacter, 1);
-    const Analytics::CurrencyScope context("CharacterUpgrade",
-                                           UpgradeFlow::ItemBought(character->Data()->Info().name, {}, level->level));
     const CharacterParams before = character->CurrentAttributes();
-    const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
-    co_await order;
-    if (order->IsFaulted()) {
-        UpgradeFlow::ShowRefusal(*level);
-        co_return;
-    }
+    if (!co_await UpgradeFlow::PlaceOrder(level, "CharacterUpgrade", character->Data()->Info().name, {})) co_return;
     hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *character);
     if (App::IsValid())

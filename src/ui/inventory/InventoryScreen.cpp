@@ -362,8 +362,7 @@ Ref<ListCell> InventoryScreen::GetCellView(RecyclingList& list, int dataIndex, i
     cell->Card()->Selected(selected && item->GetUniqueId() == selected->GetUniqueId(), true);
     cell->GetObject().SetLocalScale(Vector3::One);
     cell->GetObject().SetActive(true);
-    cell->EventItemSelected.Remove(this, &InventoryScreen::ItemSelectedOnClick);
-    cell->EventItemSelected.Add(this, &InventoryScreen::ItemSelectedOnClick);
+    cell->EventItemSelected.AddOnce(this, &InventoryScreen::ItemSelectedOnClick);
     return cell;
 }
 
@@ -480,15 +479,8 @@ template <class Item> Routine InventoryScreen::BuyUpgradeRoutine(std::shared_ptr
         for (int step = 1; step <= 5; ++step) Stepper().AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, step);
 
     const char* kind = isWeapon ? "WeaponUpgrade" : "ConsumableUpgrade";
-    const Analytics::CurrencyScope context(
-        kind, UpgradeFlow::ItemBought(item->Data()->Info().name, level->PartName(), level->level));
     const auto before = item->CurrentAttributes();
-    const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
-    co_await order;
-    if (order->IsFaulted()) {
-        UpgradeFlow::ShowRefusal(*level);
-        co_return;
-    }
+    if (!co_await UpgradeFlow::PlaceOrder(level, kind, item->Data()->Info().name, level->PartName())) co_return;
     hold.Succeeded();
     UpgradeFlow::ReportUpgrade(*level, *item);
     ShowUpgradeScreen(item, before);

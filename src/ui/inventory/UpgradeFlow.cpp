@@ -1,12 +1,16 @@
 #include "ui/inventory/UpgradeFlow.h"
 
 #include "app/App.h"
+#include "base/Error.h"
+#include "base/Log.h"
 #include "base/Text.h"
 #include "core/localization/LocalizationKey.h"
 #include "data/items/UpgradeStep.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
+#include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
+#include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "store/Store.h"
@@ -63,6 +67,17 @@ void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumabl
 
 std::string ItemBought(const std::string& name, const std::string& part, int level) {
     return part.empty() ? name + "|" + ToText(level) : name + "|" + part + "|" + ToText(level);
+}
+
+RoutineOf<bool> PlaceOrder(std::shared_ptr<const UpgradeStep> level, std::string kind, std::string itemName,
+                           std::string part) {
+    const Analytics::CurrencyScope context(kind, ItemBought(itemName, part, level->level));
+    const Store::OrderPtr order = App::GetStore()->Buy(*level, Purchasing::Currency::SoftItem);
+    co_await order;
+    if (!order->IsFaulted()) co_return true;
+    Log::Info("{} refused: {}", kind, MessageOf(order->Exception()));
+    ShowRefusal(*level);
+    co_return false;
 }
 
 } // namespace UpgradeFlow

@@ -2,7 +2,10 @@
 #include "base/Ref.h"
 #include "store/Purchasing.h"
 
+#include <memory>
 #include <string>
+
+template <class Result> class RoutineOf;
 
 namespace Engine {
 class Button;
@@ -26,6 +29,10 @@ void ReportUpgrade(const UpgradeStep& level, const WeaponDataItem& weapon);
 void ReportUpgrade(const UpgradeStep& level, const ConsumableDataItem& consumable);
 /// "name|part|level", or "name|level" without a part.
 std::string ItemBought(const std::string& name, const std::string& part, int level);
+/// Orders `level`, paid in cards and coins, while analytics hears that the spending is a `kind` of upgrade of the
+/// item named, of its `part` (empty for none). A failed order shows its refusal; true when the order went through.
+RoutineOf<bool> PlaceOrder(std::shared_ptr<const UpgradeStep> level, std::string kind, std::string itemName,
+                           std::string part);
 
 /// Keeps an upgrade button disabled while its order is checked and placed. The button comes back when the hold
 /// ends, unless the order went through: then the presentation that follows takes over the screen.

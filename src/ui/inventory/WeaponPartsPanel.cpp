@@ -163,15 +163,9 @@ Routine WeaponPartsPanel::Purchase(std::shared_ptr<WeaponUpgradeLevel> level) {
     if (!UpgradeFlow::CheckCanBuy(*level, Currency::SoftItem)) co_return;
     App::PrivateUser()->Tutorial().tutorialStepper.AdvanceCurrentStep(Tutorial::MenuUpgradeWeapon, 2);
     const auto weapon = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(level->itemId);
-    const Analytics::CurrencyScope context(
-        "WeaponUpgrade", UpgradeFlow::ItemBought(weapon->Data()->Info().name, level->PartName(), level->level));
     const WeaponParams before = weapon->CurrentAttributes();
-    const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
-    co_await order;
-    if (order->IsFaulted()) {
-        UpgradeFlow::ShowRefusal(*level);
+    if (!co_await UpgradeFlow::PlaceOrder(level, "WeaponUpgrade", weapon->Data()->Info().name, level->PartName()))
         co_return;
-    }
     UpgradeFlow::ReportUpgrade(*level, *weapon);
     _buySuccess.Raise();
     ShowLevelUp(weapon, before);

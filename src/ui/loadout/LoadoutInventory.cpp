@@ -169,8 +169,7 @@ void LoadoutInventory::Setup(std::shared_ptr<BaseItem> forItem, int loadout, Loa
     }
 
     _loadoutItem->Setup(loadout, selectedSlot, true);
-    _loadoutItem->EventLoadoutSelected.Remove(this, &LoadoutInventory::Setup);
-    _loadoutItem->EventLoadoutSelected.Add(this, &LoadoutInventory::Setup);
+    _loadoutItem->EventLoadoutSelected.AddOnce(this, &LoadoutInventory::Setup);
 
     for (const auto* group : {&_heroesContents, &_weaponsContents, &_pistolsContents, &_powerUpsContents})
         for (const Ref<SceneObject>& object : *group) SetShown(object, false);

@@ -39,15 +39,6 @@ bool IsPowerUpSlot(User::LoadoutSlots slot) {
     return slot == PowerUp1 || slot == PowerUp2;
 }
 
-std::string ErrorText(const std::exception_ptr& failure) {
-    try {
-        if (failure) std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "cancelled";
-}
-
 } // namespace
 
 void LoadoutInventory::EquipItem() {
@@ -125,15 +116,7 @@ template <class Item> Routine LoadoutInventory::BuyUpgrade(std::shared_ptr<Item>
         stepper.AdvanceCurrentStep(Constants::TutorialSteps::MenuUpgradeWeapon, 2);
 
     const std::string part = isCharacter ? std::string() : level->PartName();
-    const Analytics::CurrencyScope context(kind,
-                                           UpgradeFlow::ItemBought(item->Data()->Info().name, part, level->level));
-    const Store::OrderPtr order = App::GetStore()->Buy(*level, Currency::SoftItem);
-    co_await order;
-    if (order->IsFaulted()) {
-        if constexpr (isCharacter) Log::Info("error {}", ErrorText(order->Exception()));
-        UpgradeFlow::ShowRefusal(*level);
-        co_return;
-    }
+    if (!co_await UpgradeFlow::PlaceOrder(level, kind, item->Data()->Info().name, part)) co_return;
     UpgradeFlow::ReportUpgrade(*level, *item);
 
     if (!_selectedItem || !_selectedItemInList) co_return;

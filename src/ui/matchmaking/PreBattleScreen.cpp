@@ -202,8 +202,7 @@ void PreBattleScreen::LoadoutChanged(int index) {
     _loadouts[index]->Setup(index, LoadoutSlots::Character, false);
     if (index != std::ssize(_loadouts) - 1) return;
     // The last card changes again and again once it is an owned loadout; it must open the loadout once.
-    _loadouts[index]->EventLoadoutSelected.Remove(this, &PreBattleScreen::ShowLoadoutInventory);
-    _loadouts[index]->EventLoadoutSelected.Add(this, &PreBattleScreen::ShowLoadoutInventory);
+    _loadouts[index]->EventLoadoutSelected.AddOnce(this, &PreBattleScreen::ShowLoadoutInventory);
     if (std::ssize(Profile().GetLoadouts()) < GameCatalog::Rules().global.maxLoadouts)
         AddLoadoutCard(static_cast<int>(_loadouts.size()));
 }

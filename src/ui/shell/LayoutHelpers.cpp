@@ -10,6 +10,7 @@ using namespace Engine;
 
 ENUM_NAMES(ScreenOrientation, Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight)
 DESCRIBE(IphoneXLayoutBase)
+DESCRIBE(IphoneXOrientedLayout)
 DESCRIBE(NotchPadding, FIELDS(_affectedOrientation, _left, _top, _right, _bottom))
 DESCRIBE(IphoneXpadding, FIELDS(_paddings))
 DESCRIBE(IphoneXscaling, FIELDS(_offset))

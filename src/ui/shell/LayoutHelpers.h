@@ -28,25 +28,36 @@ struct NotchPadding {
     float _left = 0, _top = 0, _right = 0, _bottom = 0;
 };
 
-class IphoneXpadding final : public IphoneXLayoutBase {
+/// A rectangle moved for the orientation that the notch is in, and moved back.
+class IphoneXOrientedLayout : public IphoneXLayoutBase {
+    ENGINE_COMPONENT(IphoneXOrientedLayout)
+
+public:
+    virtual void OffsetOrientation(ScreenOrientation orientation) = 0;
+    virtual void RollBackOffsetOrientation(ScreenOrientation orientation) = 0;
+    void CheckOffset() const { (void)IsIphoneXFamily(); }
+
+    void OnEnabled() override { CheckOffset(); }
+    void OnFrame() override { CheckOffset(); }
+
+protected:
+    Ref<Engine::LayoutRect> _rectTransform;
+    ScreenOrientation _currentOrientation = ScreenOrientation::Unknown;
+};
+
+class IphoneXpadding final : public IphoneXOrientedLayout {
     ENGINE_COMPONENT(IphoneXpadding)
 
 public:
     using Padding = NotchPadding;
 
-    void OffsetOrientation(ScreenOrientation orientation);
-    void RollBackOffsetOrientation(ScreenOrientation orientation);
-    void CheckOffset() const { (void)IsIphoneXFamily(); }
-
+    void OffsetOrientation(ScreenOrientation orientation) override;
+    void RollBackOffsetOrientation(ScreenOrientation orientation) override;
     void OnCreated() override;
-    void OnEnabled() override { CheckOffset(); }
-    void OnFrame() override { CheckOffset(); }
 
 private:
     std::vector<Padding> _paddings;
     float _initialLeft = 0, _initialTop = 0, _initialRight = 0, _initialBottom = 0;
-    Ref<Engine::LayoutRect> _rectTransform;
-    ScreenOrientation _currentOrientation = ScreenOrientation::Unknown;
 };
 
 class IphoneXscaling final : public IphoneXLayoutBase {
@@ -62,23 +73,17 @@ private:
     Ref<Engine::LayoutRect> _rectTransform;
 };
 
-class IphoneXspacing final : public IphoneXLayoutBase {
+class IphoneXspacing final : public IphoneXOrientedLayout {
     ENGINE_COMPONENT(IphoneXspacing)
 
 public:
-    void OffsetOrientation(ScreenOrientation orientation);
-    void RollBackOffsetOrientation(ScreenOrientation orientation);
-    void CheckOffset() const { (void)IsIphoneXFamily(); }
-
+    void OffsetOrientation(ScreenOrientation orientation) override;
+    void RollBackOffsetOrientation(ScreenOrientation orientation) override;
     void OnCreated() override;
-    void OnEnabled() override { CheckOffset(); }
-    void OnFrame() override { CheckOffset(); }
 
 private:
     ScreenOrientation _affectedOrientation = ScreenOrientation::Unknown;
     float _offset = 0, _initialX = 0;
-    Ref<Engine::LayoutRect> _rectTransform;
-    ScreenOrientation _currentOrientation = ScreenOrientation::Unknown;
 };
 
 /// Gives a grid as many columns, or rows, as its rectangle holds, whenever its size changes.

@@ -162,7 +162,7 @@ void NotificationManager::Show() {
     _opening = true;
     _animating = true;
     _slidingOut = false;
-    _tweener->AddOnFinished(this, &NotificationManager::Finished);
+    _tweener->onFinished.AddOnce(this, &NotificationManager::Finished);
     RestartTween(*_tweener, true);
 }
 
@@ -184,7 +184,7 @@ Routine NotificationManager::WaitForTimeAndClose() {
 
 void NotificationManager::Close() {
     _slidingOut = true;
-    _tweener->AddOnFinished(this, &NotificationManager::Finished);
+    _tweener->onFinished.AddOnce(this, &NotificationManager::Finished);
     RestartTween(*_tweener, false);
 }
 
@@ -215,7 +215,7 @@ void NotificationManager::CheckToastQueue() {
 void NotificationManager::ShowToastInternal(const std::shared_ptr<NotificationBaseInfo>& payload) {
     _openingToast = true;
     _animatingToast = true;
-    _tweenerToast->AddOnFinished(this, &NotificationManager::FinishedToast);
+    _tweenerToast->onFinished.AddOnce(this, &NotificationManager::FinishedToast);
     RestartTween(*_tweenerToast, true);
     _timeShowingToast = _toastGroup->Duration();
     _toastGroup->SetUp(payload);
@@ -239,7 +239,7 @@ Routine NotificationManager::WaitForTimeAndCloseToast() {
 }
 
 void NotificationManager::CloseToast() {
-    _tweenerToast->AddOnFinished(this, &NotificationManager::FinishedToast);
+    _tweenerToast->onFinished.AddOnce(this, &NotificationManager::FinishedToast);
     RestartTween(*_tweenerToast, false);
 }
 

@@ -33,8 +33,7 @@ void PopupWindow::Back() {
 
 void PopupWindow::OnShow() {
     Event<>& synchronized = App::GetEventHub()->OnSynchronizationEvent;
-    synchronized.Remove(this, &PopupWindow::RefreshState);
-    synchronized.Add(this, &PopupWindow::RefreshState);
+    synchronized.AddOnce(this, &PopupWindow::RefreshState);
 }
 
 void PopupWindow::OnHide() {
@@ -58,7 +57,7 @@ void PopupWindow::PlayTweeners(bool forward) {
     for (const Ref<Tweener> tweener : Tweeners()) {
         tweener->Play(forward);
         tweener->ResetToBeginning();
-        tweener->AddOnFinished(this, &PopupWindow::TweenFinished);
+        tweener->onFinished.AddOnce(this, &PopupWindow::TweenFinished);
         ++_activeTweeners;
     }
 }

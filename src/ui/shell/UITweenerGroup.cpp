@@ -42,7 +42,7 @@ void UITweenerGroup::OnCreated() {
     for (const Ref<Tweener> tweener : Tweeners()) {
         if (tweener->Enabled()) tweener->ResetToBeginning();
         tweener->SetEnabled(false);
-        if (IsWaitedFor(*tweener)) tweener->AddOnFinished(this, &UITweenerGroup::TweenFinished);
+        if (IsWaitedFor(*tweener)) tweener->onFinished.AddOnce(this, &UITweenerGroup::TweenFinished);
     }
 }
 

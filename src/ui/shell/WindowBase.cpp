@@ -71,7 +71,7 @@ WindowBase::Tweeners WindowBase::Prepare(Tweeners candidates) {
         return !tweener || !tweener->GetObject().ActiveInHierarchy() || tweener->Style() != TweenStyle::Once;
     });
     StopAnd(candidates, &Tweener::SetToStart);
-    for (const Ref<Tweener> tweener : candidates) tweener->AddOnFinished(this, &WindowBase::CheckAnimationEnd);
+    for (const Ref<Tweener> tweener : candidates) tweener->onFinished.AddOnce(this, &WindowBase::CheckAnimationEnd);
     return candidates;
 }
 

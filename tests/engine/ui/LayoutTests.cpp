@@ -4,6 +4,10 @@
 #include "engine/ui/Pointer.h"
 #include "engine/ui/UiTest.h"
 
+#include <fmt/format.h>
+
+#include <set>
+
 using namespace Engine;
 using UiLayout = UiTest;
 
@@ -82,6 +86,37 @@ TEST_F(UiLayout, AFittedColumnFollowsWrappedTextAndGrids) {
     EXPECT_EQ(Get<Label>("Text")->LineCount(), 3);
     Get<LayoutRect>("Text")->LayOutNow();
     EXPECT_THAT(BoundsOf("Last"), IsBox(0, 680, 100, 100));
+}
+
+TEST_F(UiLayout, AShrinkingGridMakesItsCellsAsSmallAsItMustForAllToFit) {
+    // The grid is 320 by 84; cells of 68 with gaps of 6 hold one row of four.
+    const struct {
+        int children;
+        float cell;
+        int columns;
+    } cases[] = {{4, 68, 4}, {8, 39, 4}, {13, 39, 7}};
+    for (const auto& test : cases) {
+        std::string children;
+        for (int child = 0; child < test.children; ++child)
+            children += fmt::format("{}{{name: C{}, rect: {{}}}}", child ? ", " : "", child);
+        Show(
+            fmt::format("- {{name: Grid, rect: [320, 84], grid: {{cell: 68, spacing: 6, shrink: true, align: Center}}, "
+                        "children: [{}]}}",
+                        children));
+        const Rect grid = BoundsOf("Grid");
+        std::set<float> columns;
+        for (int child = 0; child < test.children; ++child) {
+            const Rect cell = BoundsOf(fmt::format("C{}", child));
+            EXPECT_NEAR(cell.width, test.cell, 0.5f) << test.children;
+            EXPECT_EQ(cell.width, cell.height);
+            constexpr float Slack = 0.01f;
+            EXPECT_TRUE(cell.x >= grid.x - Slack && cell.y >= grid.y - Slack && cell.Max().x <= grid.Max().x + Slack &&
+                        cell.Max().y <= grid.Max().y + Slack)
+                << test.children << " C" << child;
+            columns.insert(cell.x);
+        }
+        EXPECT_EQ(std::ssize(columns), test.columns) << test.children;
+    }
 }
 
 TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {

@@ -4,8 +4,6 @@
 // Each splat matrix takes a world point into the splat's space: x across from -1 to 1, y along from 0 to 1, z the
 // height above the surface. Its last row picks the channel of the splat shapes ("_MainTex").
 #pragma pass depthTest=Always writesDepth=false cull=None
-#include "Include/Placement"
-#include "Include/BloodMap"
 #include "Include/Noise"
 
 #if defined(MAX_SPLATS_64)
@@ -27,15 +25,9 @@
 #ifdef WORLDPOS_TEXTURE_BASED
 #include "Include/FullScreen"
 #else
-VARYING vec3 vPosition;
+#include "Include/BloodAtlasVertex"
 #ifdef VERTEX
-void main() {
-    vec3 position, normal;
-    Place(position, normal);
-    vPosition = position;
-    vec3 place = BloodAtlasPlace(position, normal);
-    gl_Position = vec4(place.xy * 2.0 - 1.0, 0.0, 1.0);
-}
+void main() { PlaceInBloodAtlas(false); }
 #endif
 #endif
 

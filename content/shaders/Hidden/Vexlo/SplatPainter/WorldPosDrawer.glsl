@@ -2,19 +2,11 @@
 // Pass 1 fills empty texels from a neighbour, so that the edges of surfaces find a position.
 #pragma pass cull=None
 #pragma pass depthTest=Always writesDepth=false cull=None
-#include "Include/Placement"
-#include "Include/BloodMap"
 
 #if PASS == 0
-VARYING vec3 vPosition;
+#include "Include/BloodAtlasVertex"
 #ifdef VERTEX
-void main() {
-    vec3 position, normal;
-    Place(position, normal);
-    vPosition = position;
-    vec3 place = BloodAtlasPlace(position, normal);
-    gl_Position = vec4(place.xy * 2.0 - 1.0, place.z * 2.0 - 1.0, 1.0);
-}
+void main() { PlaceInBloodAtlas(true); }
 #else
 void main() { oColor = vec4(vPosition, 1.0); }
 #endif
