@@ -1,5 +1,6 @@
 #include "base/ScopeExit.h"
 #include "combat/weapons/RemoteWeapon.h"
+#include "data/items/ConsumableDataItem.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -150,6 +151,37 @@ TEST_F(PlayerViews, TheDeathCameraKeepsOutOfAWallBehindTheBody) {
             ASSERT_GT(camera->Position().x, wallFace) << "after " << seconds << " s";
     }
     EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
+}
+
+// The first-person throw only plays where the hands are seen; with the view behind the body it is not needed.
+TEST_F(PlayerViews, AConsumableUsedWhileTheHandsAreHiddenStillGoesOut) {
+    const std::pair<const char*, std::function<void()>> hidings[] = {
+        {"in view", [] {}},
+        {"behind the body",
+         [&] {
+             human->GetPerspectiveControl()->SwitchToThirdPerson();
+             StepSeconds(1);
+         }},
+        {"just respawned",
+         [&] {
+             KillBy(AddDummy(Team::B, Open + Vector3::Right * 4), human);
+             StepSeconds(2);
+             human->RespawnNow();
+             StepFrames(2);
+         }},
+    };
+    for (const auto& [name, hide] : hidings) {
+        SCOPED_TRACE(name);
+        Equip(MakeLoadout());
+        human->ResetConsumablesSpawnAmount();
+        ASSERT_TRUE(StepUntil([&] { return human->CanUseConsumable(0); })) << "the last grenade is still out";
+        hide();
+        const auto grenade = human->OffensiveConsumableItem();
+        const int before = grenade->SpawnAmount(), warned = TimesLogged("cannot start a routine");
+        InputManager::Instance()->ConsumablePressed(0);
+        ASSERT_TRUE(StepUntil([&] { return grenade->SpawnAmount() < before; }, 3));
+        EXPECT_EQ(TimesLogged("cannot start a routine"), warned);
+    }
 }
 
 TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {

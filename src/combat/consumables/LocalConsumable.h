@@ -23,7 +23,9 @@ public:
     Ref<ConsumableData> Data() const { return _consumableData; }
     /// Call it before the view is shown, and `ShootAfterDelay` after.
     void SetupArms();
-    void ShootAfterDelay() { StartRoutine(Throw()); }
+    /// Plays the throw in the hands, unless they are hidden: behind the body, or on the way back to the eyes after a
+    /// respawn, nobody would see it.
+    void ShootAfterDelay();
 
     void OnEnabled() override;
     void OnDisabled() override;

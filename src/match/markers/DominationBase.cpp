@@ -26,8 +26,11 @@ void DominationBase::OnLateFrame() {
     const Ref<Camera> camera = Camera::Main();
     if (!_quad || !camera || !_quad->IsVisible()) return;
 
+    // Measured to the nearest part of the quad, not to its middle: a beam's middle stands metres above a player who
+    // walks into it, and would keep it at full strength right in front of the eyes.
+    const Vector3 eye = camera->GetObject().Position();
+    const float distance = Vector3::Distance(eye, _quad->WorldBounds().ClosestPoint(eye));
     Color tint = _quad->OwnMaterial()->GetColor("_Tint");
-    const float distance = Vector3::Distance(camera->GetObject().Position(), _quad->GetObject().Position());
     tint.a = Math::Clamp(distance - clearWithin, 0.0f, maxAlpha);
     _quad->OwnMaterial()->SetColor("_Tint", tint);
 }
