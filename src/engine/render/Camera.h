@@ -116,6 +116,8 @@ private:
     struct OpaqueDrawn {
         View view;
         DrawList rest;
+        /// A frame cut short leaves nothing for the next.
+        int frame;
     };
 
     Drawing::Target TargetFor(Ref<RenderTexture> target, Vector2 depthRange) const;

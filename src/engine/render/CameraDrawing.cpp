@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatches.h"
+#include "engine/scene/Time.h"
 
 namespace Engine {
 namespace {
@@ -120,11 +121,11 @@ Drawing::Target Camera::TargetFor(Ref<RenderTexture> target, Vector2 depthRange)
 
 void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vector2 depthRange,
                         std::span<const InFront> inFront) {
+    if (_opaqueDrawn && _opaqueDrawn->frame != Time::FrameCount()) _opaqueDrawn.reset();
     if (_opaqueDrawn) {
-        const DrawList rest = std::exchange(_opaqueDrawn->rest, {});
-        Begin(_opaqueDrawn->view, TargetFor(target, depthRange));
-        _opaqueDrawn.reset();
-        for (const DrawItem& item : rest) Drawing::Draw(item);
+        const OpaqueDrawn drawn = *std::exchange(_opaqueDrawn, std::nullopt);
+        Begin(drawn.view, TargetFor(target, depthRange));
+        for (const DrawItem& item : drawn.rest) Drawing::Draw(item);
         return;
     }
     const View view = GetView();
@@ -134,13 +135,14 @@ void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vect
 }
 
 void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
+    _opaqueDrawn.reset();
     const View view = GetView();
     Begin(view, TargetFor(target, depthRange));
     DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr, Material(nullptr));
     const auto rest = std::ranges::find_if_not(list, IsOpaque);
     if (!std::all_of(list.begin(), rest, HidesFarther)) return;
     for (auto item = list.begin(); item != rest; ++item) Drawing::Draw(*item);
-    _opaqueDrawn = OpaqueDrawn{view, DrawList(rest, list.end())};
+    _opaqueDrawn = OpaqueDrawn{view, DrawList(rest, list.end()), Time::FrameCount()};
 }
 
 void Camera::DrawDepthTexture(const View& view) {
