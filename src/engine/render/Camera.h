@@ -7,6 +7,9 @@ namespace Engine {
 
 class RenderTexture;
 class Shader;
+namespace Drawing {
+struct Target;
+}
 
 /// What a camera paints before it draws. `Depth` keeps the picture of the cameras before it.
 enum class ClearMode { Sky, Color, Depth, Nothing };
@@ -91,14 +94,33 @@ public:
     /// Draws the six faces of a cube texture from where it stands.
     void RenderToCube(RenderTexture& cube);
     std::vector<Ref<IImageEffect>> ImageEffects() const;
+    /// A camera drawn later over another, into a nearer share of the depth range.
+    struct InFront {
+        Ref<Camera> camera;
+        Vector2 depthRange;
+    };
     /// For the frame: draws with `target` standing in for its own, into that share of its depth buffer (see
-    /// `Drawing::Target::depthRange`).
-    void RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement = nullptr, Vector2 depthRange = {0, 1});
+    /// `Drawing::Target::depthRange`). The cameras `inFront`, which must see none of its layers, may have their opaque
+    /// things drawn first; each then draws the rest at its own turn.
+    void RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement = nullptr, Vector2 depthRange = {0, 1},
+                    std::span<const InFront> inFront = {});
+    /// For a camera in front of another: draws its opaque things now, unless one of them might be hidden by what is
+    /// drawn after it, and keeps the rest for its `RenderInto`.
+    void RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange);
+    bool MakesDepthTexture() const { return _makesDepthTexture; }
 
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
+    struct OpaqueDrawn {
+        View view;
+        DrawList rest;
+        /// A frame cut short leaves nothing for the next.
+        int frame;
+    };
+
+    Drawing::Target TargetFor(Ref<RenderTexture> target, Vector2 depthRange) const;
     void DrawDepthTexture(const View& view);
     void ApplyImageEffects(Ref<RenderTexture> target);
 
@@ -117,6 +139,8 @@ private:
 
     std::optional<Matrix4> _projection;
     std::unique_ptr<RenderTexture> _depthTexture;
+    /// Until its turn in the frame, when its opaque things were drawn ahead of it.
+    std::optional<OpaqueDrawn> _opaqueDrawn;
 };
 
 } // namespace Engine

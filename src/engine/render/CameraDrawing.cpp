@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatches.h"
+#include "engine/scene/Time.h"
 
 namespace Engine {
 namespace {
@@ -31,26 +32,66 @@ const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
     return drawsSky && environment && environment->sky ? environment->sky.Get() : nullptr;
 }
 
-void DrawScene(const Camera& camera, const View& view, const Drawing::Target& target, Ref<Shader> replacement) {
-    StaticBatches::Refresh();
-    Lighting::ApplyScene(view);
-    Drawing::SetTarget(target);
-    Drawing::SetView(view);
-    // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
-    // software renderer is spared filling the whole screen with a colour that never shows.
-    const Material* sky = SkyMaterial(camera, replacement);
-    const bool isInFront = target.depthRange.y < 1;
-    if (camera.Clear() == ClearMode::Depth && !isInFront) Drawing::Clear(std::nullopt);
-    if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
-        Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
-
+/// What a camera shows, in the order in which it is drawn.
+DrawList Gather(const View& view, const Material* sky, Ref<Shader> replacement, const Material& substitute) {
     DrawList list = VisibleItems(view);
-    const Material substitute(replacement);
     if (replacement)
         for (DrawItem& item : list) item.material = &substitute;
     // After everything opaque, so that only the pixels that stay sky are shaded.
     if (sky) list.push_back({.mesh = &BuiltIn::SkyDome(), .material = sky, .queue = RenderQueue::LastOpaque});
     Drawing::Sort(list);
+    return list;
+}
+
+/// Whether every pass of its shader meets `test`; what is not drawn meets any.
+template <class Test> bool EachPass(const DrawItem& item, Test test) {
+    if (!item.material || !item.material->GetShader()) return true;
+    const Shader& shader = *item.material->GetShader();
+    for (int pass = 0; pass < shader.PassCount(); ++pass)
+        if (!test(shader.PassState(pass))) return false;
+    return true;
+}
+
+/// Whether it is drawn only where nothing nearer was, and so is hidden by whatever is drawn in front of it first.
+bool HiddenByNearer(const DrawItem& item) {
+    return !item.ignoresDepth &&
+           EachPass(item, [](const DrawState& state) { return state.depthTest == DepthTest::LessOrEqual; });
+}
+
+bool HidesFarther(const DrawItem& item) {
+    return HiddenByNearer(item) && EachPass(item, [](const DrawState& state) { return state.writesDepth; });
+}
+
+bool IsOpaque(const DrawItem& item) {
+    return item.queue <= RenderQueue::LastOpaque;
+}
+
+void Begin(const View& view, const Drawing::Target& target) {
+    Lighting::ApplyScene(view);
+    Drawing::SetTarget(target);
+    Drawing::SetView(view);
+}
+
+/// When all that a camera draws is hidden by what lies nearer, the opaque things of the cameras drawn later in front
+/// of it go first, and the depth test spares it the pixels that they cover.
+void DrawScene(const Camera& camera, const View& view, const Drawing::Target& target, Ref<Shader> replacement,
+               std::span<const Camera::InFront> inFront = {}) {
+    StaticBatches::Refresh();
+    Begin(view, target);
+    const Material* sky = SkyMaterial(camera, replacement);
+    const Material substitute(replacement);
+    const DrawList list = Gather(view, sky, replacement, substitute);
+    // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
+    // software renderer is spared filling the whole screen with a colour that never shows.
+    const bool isInFront = target.depthRange.y < 1;
+    if (camera.Clear() == ClearMode::Depth && !isInFront) Drawing::Clear(std::nullopt);
+    if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
+        Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
+
+    if (!inFront.empty() && camera.ImageEffects().empty() && std::ranges::all_of(list, HiddenByNearer)) {
+        for (const auto& [front, depthRange] : inFront) front->RenderOpaqueFirst(target.texture, depthRange);
+        Begin(view, target);
+    }
     for (const DrawItem& item : list) Drawing::Draw(item);
 }
 
@@ -72,15 +113,36 @@ void Camera::Render(Ref<Shader> replacement) {
     RenderInto(_target, replacement);
 }
 
-void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vector2 depthRange) {
+Drawing::Target Camera::TargetFor(Ref<RenderTexture> target, Vector2 depthRange) const {
+    const bool fillsTarget = _viewport == Rect{0, 0, 1, 1};
+    return {
+        .texture = target, .viewport = fillsTarget ? std::nullopt : std::optional(Pixels()), .depthRange = depthRange};
+}
+
+void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vector2 depthRange,
+                        std::span<const InFront> inFront) {
+    if (_opaqueDrawn && _opaqueDrawn->frame != Time::FrameCount()) _opaqueDrawn.reset();
+    if (_opaqueDrawn) {
+        const OpaqueDrawn drawn = *std::exchange(_opaqueDrawn, std::nullopt);
+        Begin(drawn.view, TargetFor(target, depthRange));
+        for (const DrawItem& item : drawn.rest) Drawing::Draw(item);
+        return;
+    }
     const View view = GetView();
     if (_makesDepthTexture) DrawDepthTexture(view);
-    const bool fillsTarget = _viewport == Rect{0, 0, 1, 1};
-    DrawScene(
-        *this, view,
-        {.texture = target, .viewport = fillsTarget ? std::nullopt : std::optional(Pixels()), .depthRange = depthRange},
-        replacement);
+    DrawScene(*this, view, TargetFor(target, depthRange), replacement, inFront);
     if (target && !replacement) ApplyImageEffects(target);
+}
+
+void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
+    _opaqueDrawn.reset();
+    const View view = GetView();
+    Begin(view, TargetFor(target, depthRange));
+    DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr, Material(nullptr));
+    const auto rest = std::ranges::find_if_not(list, IsOpaque);
+    if (!std::all_of(list.begin(), rest, HidesFarther)) return;
+    for (auto item = list.begin(); item != rest; ++item) Drawing::Draw(*item);
+    _opaqueDrawn = OpaqueDrawn{view, DrawList(rest, list.end()), Time::FrameCount()};
 }
 
 void Camera::DrawDepthTexture(const View& view) {
@@ -94,7 +156,7 @@ void Camera::DrawDepthTexture(const View& view) {
     Drawing::Clear(std::nullopt);
     for (DrawItem item : VisibleItems(view)) {
         item.material = BuiltIn::FindMaterial("depth").Get();
-        if (item.queue <= RenderQueue::LastOpaque) Drawing::Draw(item, 1);
+        if (IsOpaque(item)) Drawing::Draw(item, 1);
     }
     Shader::Globals().SetTexture("_CameraDepthTexture", _depthTexture.get());
 }

@@ -48,6 +48,25 @@ std::vector<Vector2> DepthRanges(const std::vector<Ref<Camera>>& cameras) {
     return ranges;
 }
 
+/// The cameras drawn over the first on the screen, when each clears only the depth and sees layers of its own, with no
+/// image effects or depth texture: their opaque things can be drawn before the first camera's.
+std::vector<Camera::InFront> InFrontOfFirst(const std::vector<Ref<Camera>>& cameras,
+                                            const std::vector<Vector2>& depthRanges) {
+    const auto first = std::ranges::find_if(cameras, DrawsOnScreen);
+    if (first == cameras.end()) return {};
+    std::vector<Camera::InFront> inFront;
+    LayerMask seen = (*first)->CullingMask();
+    for (auto camera = first + 1; camera != cameras.end(); ++camera) {
+        if (!DrawsOnScreen(*camera)) continue;
+        const bool fits = (*camera)->Clear() == ClearMode::Depth && ((*camera)->CullingMask() & seen).bits == 0 &&
+                          (*camera)->ImageEffects().empty() && !(*camera)->MakesDepthTexture();
+        if (!fits) return {};
+        seen = seen | (*camera)->CullingMask();
+        inFront.push_back({*camera, depthRanges[camera - cameras.begin()]});
+    }
+    return inFront;
+}
+
 void DrawCameras() {
     const std::vector<Ref<Camera>> cameras = Camera::All();
     // Image effects cannot read the screen, so with any of them the cameras share a texture that is copied there.
@@ -60,10 +79,14 @@ void DrawCameras() {
     const auto first = std::ranges::find_if(cameras, DrawsOnScreen);
     if (first == cameras.end() || !(*first)->CoversTarget()) Drawing::Clear(Color::Black);
     const std::vector<Vector2> depthRanges = DepthRanges(cameras);
+    const std::vector<Camera::InFront> inFront = InFrontOfFirst(cameras, depthRanges);
     for (size_t index = 0; index < cameras.size(); ++index) {
         const Ref<Camera> camera = cameras[index];
         try {
-            if (camera) camera->RenderInto(camera->Target() ? camera->Target() : screen, nullptr, depthRanges[index]);
+            const bool isFirst = index == static_cast<size_t>(first - cameras.begin());
+            const auto front = isFirst ? std::span(inFront) : std::span<const Camera::InFront>();
+            if (camera)
+                camera->RenderInto(camera->Target() ? camera->Target() : screen, nullptr, depthRanges[index], front);
         } catch (...) {
             Log::Fault("Drawing a camera");
         }

@@ -124,6 +124,42 @@ TEST_F(Drawn, ALaterCameraKeepsItsOwnThingsInDepthOrder) {
     EXPECT_EQ(At(2, 0), Black);
 }
 
+TEST_F(Drawn, ALaterCameraOnItsOwnLayersDrawsWhatSeesThroughOverTheFirst) {
+    camera->SetCullingMask(LayerMask::Of({0}));
+    AddCube({0, 0, 0}, Plain(Color::Red));
+    AddCube({2, 0, 0}, Plain(Color::Red));
+    const Ref<Camera> later = AddCamera();
+    later->SetCullingMask(LayerMask::Of({8}));
+    later->SetClear(ClearMode::Depth);
+    AddCube({0, 0, 5}, Plain(Color::Green))->GetObject().SetLayer(8);
+    // Half-clear blue over the second red cube, front and back: the world must lie under it before it is blended.
+    const Ref<Material> glass = Material::Create(Shader::Find("Effects/Alpha"));
+    glass->SetColor("_Color", {0, 0, 1, 0.5f});
+    AddCube({2, 0, 5}, glass)->GetObject().SetLayer(8);
+
+    EXPECT_EQ(At(0, 0), Green);
+    const Pixel mixed = At(2, 0);
+    EXPECT_NEAR(mixed[0], 64, 2);
+    EXPECT_EQ(mixed[1], 0);
+    EXPECT_NEAR(mixed[2], 191, 2);
+    EXPECT_EQ(At(-3, 0), Black);
+}
+
+TEST_F(Drawn, WhatTheFirstCameraDrawsBehindOthersStaysUnderALaterCamera) {
+    camera->SetCullingMask(LayerMask::Of({0}));
+    // Painted only where something nearer was drawn first, as a body seen through a wall.
+    Shader behind("#pragma pass depthTest=Greater writesDepth=false\n#ifdef VERTEX\n"
+                  "void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }\n#else\n"
+                  "void main() { oColor = vec4(1.0, 0.0, 0.0, 1.0); }\n#endif");
+    const Ref<Material> seenThrough = Material::Create(behind);
+    AddCube({0, 0, 0}, seenThrough);
+    const Ref<Camera> later = AddCamera();
+    later->SetCullingMask(LayerMask::Of({8}));
+    later->SetClear(ClearMode::Depth);
+    AddCube({0, 0, 5}, Plain(Color::Green))->GetObject().SetLayer(8);
+    EXPECT_EQ(At(0, 0), Green);
+}
+
 TEST_F(Drawn, TheSkyStandsInForTheBackgroundOnlyWhereItIsDrawn) {
     const Ref<Material> sky = Material::Create(Shader::Find("Sky/Gradient"));
     for (const char* band : {"_Zenith", "_Horizon", "_Ground"}) sky->SetColor(band, Color::Green);
