@@ -231,7 +231,11 @@ void BoxSlot::OnFrame() {
         StartRoutine(GetBoxAnimation());
     }
     if (_tutorialBlock) SetShown(_tutorialBlock, !_cratesTutorialFinished);
-    if (_getBox) return SetShown(_empty, true);
+    if (_getBox) {
+        // The league's title waits for the chest to land: in flight the chest passes over where it stands.
+        SetShown(_league, false);
+        return SetShown(_empty, true);
+    }
     SetShown(_tutorial, _cratesTutorialFinished || popupShown ? _chestHighlight : true);
     SetModelAngle(_idleBoxAngle);
     SetShown(_empty, false);
