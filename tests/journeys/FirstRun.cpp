@@ -64,10 +64,8 @@ void PlayToTheEnd(DrivenGame& game, Pilot& pilot, const std::string& shot) {
             if (game.CanClick("Deploy")) {
                 pilot.Move({});
                 // The spawn screen also deploys by itself when its time is up, perhaps in between.
-                try {
-                    game.Click("Deploy");
-                } catch (const std::exception&) {
-                }
+                constexpr double DeployGoesSoon = 1;
+                game.TryClick("Deploy", DeployGoesSoon);
                 return false;
             }
             std::optional<Vector3> nearest;

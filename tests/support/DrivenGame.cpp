@@ -178,6 +178,19 @@ void DrivenGame::WaitForLog(std::string_view text, double deadline) {
 }
 
 Vector2 DrivenGame::Locate(std::string_view target, double deadline) {
+    std::string reasons;
+    if (const std::optional<Vector2> point = Settle(target, deadline, reasons)) return *point;
+    Fail(fmt::format("Cannot press '{}':{}", target, reasons));
+}
+
+bool DrivenGame::TryClick(std::string_view target, double deadline) {
+    std::string reasons;
+    const std::optional<Vector2> point = Settle(target, deadline, reasons);
+    if (point) ClickAt(*point);
+    return point.has_value();
+}
+
+std::optional<Vector2> DrivenGame::Settle(std::string_view target, double deadline, std::string& reasons) {
     std::vector<Found> matches;
     std::optional<Vector2> point;
     int looks = 0;
@@ -188,11 +201,11 @@ Vector2 DrivenGame::Locate(std::string_view target, double deadline) {
         return point && before &&
                (Vector2::Distance(*point, *before) < RestingDistance || ++looks > MostLooksWhileMoving);
     };
-    if (PlayUntil(isAtRest, deadline)) return *point;
+    if (PlayUntil(isAtRest, deadline)) return point;
 
-    std::string reasons = matches.empty() ? "\n  nothing matches" : "";
+    reasons = matches.empty() ? "\n  nothing matches" : "";
     for (const Found& match : matches) reasons += fmt::format("\n  {} {}", match.path, match.obstacle);
-    Fail(fmt::format("Cannot press '{}':{}", target, reasons));
+    return std::nullopt;
 }
 
 // ---- Looking ----

@@ -62,6 +62,9 @@ public:
 
     /// Waits until the target is at rest, on the screen, enabled and uncovered, then presses and releases it.
     void Click(std::string_view target) { ClickAt(Locate(target)); }
+    /// The same for a control that may go away by itself first: false, with nothing pressed and no failure, where
+    /// `Click` would fail.
+    bool TryClick(std::string_view target, double deadline = DefaultDeadline);
     void ClickAt(Vector2 point);
     /// Offsets are pixels, y up.
     void Drag(std::string_view target, Vector2 offset, double seconds = 0.3) {
@@ -177,6 +180,8 @@ private:
     void MoveMouse(Vector2 point);
     bool ScrollsSideways(std::string_view list);
     bool PlayUntil(const std::function<bool()>& condition, double deadline);
+    /// Where the target rests, free to be pressed; otherwise nothing, with why not in `reasons`.
+    std::optional<Vector2> Settle(std::string_view target, double deadline, std::string& reasons);
     std::string LogTail() const;
 
     Options _options;
