@@ -108,6 +108,7 @@ TEST(Journey, Upgrades) {
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     game.Click("/Armoury/Content/Upgrade/Buy");
     game.WaitFor("Not enough coins");
+    game.Locate("/CurrencyPopup/Window/Top/Close");
     game.Screenshot("coins-short");
     game.Click("/CurrencyPopup/Window/Top/Close");
     game.WaitUntilGone("/CurrencyPopup/Window");
@@ -118,7 +119,7 @@ TEST(Journey, Upgrades) {
     // The silencer is for VIPs: trying it offers the subscription. The skins have a screen of their own.
     EXPECT_EQ(game.TextOf("/Armoury/Content/Silencer/Text"), "SILENCER");
     game.Click("/Armoury/Content/Silencer");
-    game.WaitFor("/SubscriptionPopUp/Window", 5);
+    game.Locate("/SubscriptionPopUp/Window/Top/Close", 5);
     game.Screenshot("silencer-offer");
     game.Click("/SubscriptionPopUp/Window/Top/Close");
     game.WaitUntilGone("/SubscriptionPopUp/Window");
