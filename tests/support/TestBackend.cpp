@@ -2,14 +2,30 @@
 
 #include "backend/server/Operator.h"
 #include "base/Files.h"
+#include "base/Format.h"
 #include "base/Text.h"
 #include "platform/backend/BackendFolder.h"
 #include "server/api/Routes.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
-#include <regex>
 #include <thread>
+
+namespace {
+
+/// The port of the first "The match server on port N is reached at" line that the back end logged.
+std::optional<int> AdvertisedPort(std::string_view log) {
+    constexpr std::string_view Before = "The match server on port ", After = " is reached at";
+    for (size_t at = log.find(Before); at != std::string_view::npos; at = log.find(Before, at + 1)) {
+        const std::string_view rest = log.substr(at + Before.size());
+        const size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+        if (digits > 0 && rest.substr(digits).starts_with(After))
+            if (const std::optional<int> port = TryParseInt(rest.substr(0, digits))) return port;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 TestPlayer::TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token)
     : BlockingClient(address, authority), token(token) {
@@ -92,11 +108,8 @@ std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
 }
 
 int TestBackend::AdvertisedMatchServerPort() const {
-    static const std::regex advertised("The match server on port ([0-9]+) is reached at");
     for (int waited = 0; waited < 600; ++waited) {
-        std::smatch found;
-        const std::string log = Files::TryRead(LogFile()).value_or("");
-        if (std::regex_search(log, found, advertised)) return std::stoi(found[1]);
+        if (const std::optional<int> port = AdvertisedPort(Files::TryRead(LogFile()).value_or(""))) return *port;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ADD_FAILURE() << "no match server has advertised an address";
