@@ -196,6 +196,7 @@ private:
     // AppArena.cpp
     RoutineOf<bool> LoadArenaProcess(Ref<MapSceneData> map, GameMode mode);
     RoutineOf<bool> LoadArenaScenes(Ref<MapSceneData> map);
+    Routine ReleaseMenuPictures();
 
     static inline Entry _entry = Entry::Player;
 

@@ -11,6 +11,7 @@
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/render/PaintedTextures.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -21,6 +22,9 @@ namespace {
 
 /// The loading screen stays this long after the map scene, to cover the scenes that are added to it.
 constexpr float FadeInDelaySeconds = 2;
+
+/// Frames that a painted picture goes undrawn in a match before its device memory is given back.
+constexpr int MenuPictureIdleFrames = 30;
 
 bool WantsBackground(const MapSceneData& map) {
     return Ombrial::GFX::QualityDataConfig::GetQualityParameterBool("Use3DBackgroundScene", "", false) &&
@@ -41,6 +45,7 @@ RoutineOf<bool> App::LoadArenaProcess(Ref<MapSceneData> map, GameMode mode) {
 
     if (co_await LoadArenaScenes(map)) {
         Vexlo::Modules::GameMonitor::SetIsGameplay(true);
+        StartRoutine(ReleaseMenuPictures());
         co_return true;
     }
     Log::Error("The map {} could not be loaded", map->Name());
@@ -60,6 +65,15 @@ RoutineOf<bool> App::LoadArenaScenes(Ref<MapSceneData> map) {
     if (!serving && WantsBackground(*map)) co_await AddScene(map->BackgroundScene()); // a match can do without it
     if (!co_await AddScene(map->ColliderScene())) co_return false;
     co_return serving || map->HudScene().IsEmpty() || co_await AddScene(map->HudScene());
+}
+
+/// The menus' pictures (arena postcards, store previews, portraits) stay painted in device memory that a match does
+/// without. Once the loading screen, which shows the arena's, has gone, those no draw uses are given back; the menus
+/// paint them again on the way back, and the match paints any it shows later.
+Routine App::ReleaseMenuPictures() {
+    co_await Until{[this] { return !_loading || !_loading->GetObject().ActiveInHierarchy(); }};
+    for (int frame = 0; frame < MenuPictureIdleFrames; ++frame) co_await NextFrame{};
+    if (GetAppStateManager()->IsOnBattleState()) Engine::PaintedTexture::ReleaseIdle(MenuPictureIdleFrames);
 }
 
 void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const CustomMatchConfig& customMatch) {

@@ -8,6 +8,9 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/Time.h"
+
+#include <algorithm>
 
 namespace Engine {
 
@@ -32,6 +35,12 @@ std::vector<Vector3> PointsOf(std::span<const Ref<MeshRenderer>> renderers, Quat
             points.push_back(camera.Inverse() * renderer->GetObject().TransformPoint(vertex.position));
     }
     return points;
+}
+
+/// Every painted texture that has been enabled and not yet destroyed; a destroyed one's reference turns empty.
+std::vector<Ref<PaintedTexture>>& Painted() {
+    static auto& painted = *new std::vector<Ref<PaintedTexture>>;
+    return painted;
 }
 
 View Frame(const TemplatePicture& picture, std::span<const Ref<MeshRenderer>> renderers) {
@@ -62,9 +71,24 @@ void PaintedTexture::OnEnabled() {
                     .height = std::max(static_cast<int>(_size.y), 1),
                     .wrap = _wrap,
                     .mipmaps = _mipmaps};
+    std::erase_if(Painted(), [](const Ref<PaintedTexture>& texture) { return !texture; });
+    Painted().emplace_back(*this);
+}
+
+int PaintedTexture::ReleaseIdle(int idleFrames) {
+    int released = 0;
+    std::erase_if(Painted(), [](const Ref<PaintedTexture>& texture) { return !texture; });
+    for (const Ref<PaintedTexture> texture : Painted()) {
+        if (!texture->_canvas || Time::FrameCount() - texture->_lastUsedFrame < idleFrames) continue;
+        texture->_canvas.reset();
+        texture->_painted = {};
+        ++released;
+    }
+    return released;
 }
 
 DeviceId PaintedTexture::OnDevice() {
+    _lastUsedFrame = Time::FrameCount();
     if (!_canvas) _canvas = std::make_unique<RenderTexture>(_description);
     if (!_painted) {
         _painted = {0, nullptr};

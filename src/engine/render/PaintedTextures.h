@@ -15,6 +15,9 @@ public:
     DeviceId OnDevice() override;
     /// Has it drawn again when it is next needed.
     void Invalidate() { _painted = {}; }
+    /// Gives back the device memory of every painted texture that no draw has used for `idleFrames` frames, such as
+    /// the menus' pictures during a match. Each is painted again when it is next needed.
+    static int ReleaseIdle(int idleFrames);
 
     void OnEnabled() override;
 
@@ -30,6 +33,7 @@ private:
     std::unique_ptr<RenderTexture> _canvas;
     /// Holds nothing; it turns empty with the device that was painted on.
     DeviceResource _painted;
+    int _lastUsedFrame = 0;
 };
 
 /// What a material draws over a square: `{asset: PatternTexture, material: {shader: ..., keywords: [RING]}}`.

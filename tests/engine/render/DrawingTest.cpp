@@ -340,6 +340,30 @@ TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
     EXPECT_EQ(Renderer::All().size(), 2);
 }
 
+TEST_F(Drawn, APictureLeftUndrawnGivesBackItsCanvasAndIsPaintedAgainWhenShown) {
+    const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Plain(Color::Green));
+    TemplatePicture picture;
+    picture.subject = subject->GetObject();
+    picture.OnEnabled();
+    const Ref<Material> material = Material::Create(Shader::Find("Effects/Alpha"));
+    material->SetTexture("_MainTex", picture);
+    const Ref<MeshRenderer> frame = AddCube({}, material);
+    frame->SetMesh(BuiltIn::Quad());
+    frame->GetObject().SetLocalScale(Vector3::One * 8);
+    camera->SetBackground(Color::Blue);
+    constexpr int Idle = 3;
+
+    EXPECT_EQ(PaintedTexture::ReleaseIdle(0), 0) << "nothing is painted before it is first drawn";
+    EXPECT_EQ(At(0, 0), Green);
+    StepFrames(Idle - 1);
+    EXPECT_EQ(PaintedTexture::ReleaseIdle(Idle), 0) << "not idle for long enough";
+    EXPECT_EQ(At(0, 0), Green);
+    StepFrames(Idle);
+    EXPECT_EQ(PaintedTexture::ReleaseIdle(Idle), 1);
+    EXPECT_EQ(PaintedTexture::ReleaseIdle(Idle), 0) << "nothing is left to give back";
+    EXPECT_EQ(At(0, 0), Green) << "painted again when it is next drawn";
+}
+
 struct Panel final : GuiComponent {
     int clicks = 0;
     std::string text;
