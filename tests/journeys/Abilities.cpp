@@ -118,10 +118,11 @@ uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
     return enemy;
 }
 
-/// Every bot stands where it is and does nothing more, so that what the player throws finds its mark.
-void HoldBotsStill(DrivenGame& game) {
+/// With `still`, every bot stands where it is and does nothing more, so that what the player throws finds its mark;
+/// without, they play again.
+void HoldBotsStill(DrivenGame& game, bool still = true) {
     const int bots = game.Count("/BotController");
-    for (int bot = 0; bot < bots; ++bot) game.Write(fmt::format("/BotController[{}]:BotController.Lock", bot), true);
+    for (int bot = 0; bot < bots; ++bot) game.Write(fmt::format("/BotController[{}]:BotController.Lock", bot), still);
 }
 
 /// Keeps the crosshair on one enemy's body, `drop` metres below its centre.
@@ -170,6 +171,9 @@ void ExpectWeaponFires(DrivenGame& game) {
 /// The game plays the player up to an enemy in clear sight. Then every bot stands still, and the player takes over and
 /// aims at that enemy, `drop` metres below its centre. Gives that enemy.
 uint32_t StandBeforeEnemy(DrivenGame& game, float aim, float reach, float drop = 0) {
+    // The bots come to fight her; bots held still from an earlier approach are seldom met by her wandering, which
+    // could go on for minutes without one.
+    HoldBotsStill(game, false);
     AutoPlay(game, {.skills = false});
     const uint32_t enemy = ApproachEnemy(game, aim, reach);
     HoldBotsStill(game);

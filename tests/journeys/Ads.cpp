@@ -13,6 +13,13 @@ float MasterGain(DrivenGame& game) {
     return game.Read<float>("CoreAudioPlayer.MasterGain");
 }
 
+/// The minutes of a time left such as "2h 29m".
+int Minutes(const std::string& shown) {
+    int hours = 0, minutes = 0;
+    EXPECT_EQ(std::sscanf(shown.c_str(), "%dh %dm", &hours, &minutes), 2) << shown;
+    return hours * 60 + minutes;
+}
+
 } // namespace
 
 TEST(Journey, Ads) {
@@ -76,5 +83,9 @@ TEST(Journey, Ads) {
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.WaitUntilGone("Connecting");
     game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
-    EXPECT_EQ(game.TextOf(time), shortened);
+    // Half an hour off a whole number of hours leaves seconds short of a whole minute, and the driven clock ran ahead
+    // of the back end's, which counts in whole seconds: the count that a new login reads may show the minute above.
+    const int kept = Minutes(game.TextOf(time));
+    EXPECT_GE(kept, Minutes(shortened));
+    EXPECT_LE(kept, Minutes(shortened) + 1);
 }

@@ -101,7 +101,12 @@ void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>
                       const std::string& map) {
     backend.Admin(fmt::format("fix-matches {} {}", EnumName(mode), map));
     for (DrivenGame* client : clients) WaitForLogin(*client);
-    for (DrivenGame* client : clients) client->Call("DeveloperLogin.FindMatch");
+    // The back end seats each search on the smaller team as it comes, and searches sent together can overtake one
+    // another: each player is admitted to the match before the next one searches, so that the teams go by turns.
+    for (DrivenGame* client : clients) {
+        client->Call("DeveloperLogin.FindMatch");
+        client->WaitForValue("MultiplayerManager.Initialized", true, StartDeadline);
+    }
     for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
 }
 
