@@ -59,6 +59,17 @@ protected:
         renderer->SetMaterial(material);
         return renderer;
     }
+    /// Paints a green cube far off the view into `picture`, shown on a quad at the middle against blue.
+    void ShowPictureOfAGreenCube(TemplatePicture& picture) {
+        picture.subject = AddCube({50, 0, 0}, Plain(Color::Green))->GetObject();
+        picture.OnEnabled();
+        const Ref<Material> material = Material::Create(Shader::Find("Effects/Alpha"));
+        material->SetTexture("_MainTex", picture);
+        const Ref<MeshRenderer> frame = AddCube({}, material);
+        frame->SetMesh(BuiltIn::Quad());
+        frame->GetObject().SetLocalScale(Vector3::One * 8);
+        camera->SetBackground(Color::Blue);
+    }
     static Pixel At(float x, float y) { return Rendering::Screenshot().At(Side / 2 + x * 10, Side / 2 + y * 10); }
 
     Ref<Camera> camera;
@@ -324,16 +335,8 @@ TEST_F(Drawn, OneDrawReadsTheDepthTextureAndFillsTwoTargets) {
 }
 
 TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
-    const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Plain(Color::Green));
     TemplatePicture picture;
-    picture.subject = subject->GetObject();
-    picture.OnEnabled();
-    const Ref<Material> material = Material::Create(Shader::Find("Effects/Alpha"));
-    material->SetTexture("_MainTex", picture);
-    const Ref<MeshRenderer> frame = AddCube({}, material);
-    frame->SetMesh(BuiltIn::Quad());
-    frame->GetObject().SetLocalScale(Vector3::One * 8);
-    camera->SetBackground(Color::Blue);
+    ShowPictureOfAGreenCube(picture);
 
     EXPECT_EQ(At(0, 0), Green);
     EXPECT_EQ(At(3.9f, 3.9f), Blue);
@@ -341,16 +344,8 @@ TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
 }
 
 TEST_F(Drawn, APictureLeftUndrawnGivesBackItsCanvasAndIsPaintedAgainWhenShown) {
-    const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Plain(Color::Green));
     TemplatePicture picture;
-    picture.subject = subject->GetObject();
-    picture.OnEnabled();
-    const Ref<Material> material = Material::Create(Shader::Find("Effects/Alpha"));
-    material->SetTexture("_MainTex", picture);
-    const Ref<MeshRenderer> frame = AddCube({}, material);
-    frame->SetMesh(BuiltIn::Quad());
-    frame->GetObject().SetLocalScale(Vector3::One * 8);
-    camera->SetBackground(Color::Blue);
+    ShowPictureOfAGreenCube(picture);
     constexpr int Idle = 3;
 
     EXPECT_EQ(PaintedTexture::ReleaseIdle(0), 0) << "nothing is painted before it is first drawn";
