@@ -1,5 +1,4 @@
 #include "base/JsonMapping.h"
-#include "base/ScopeExit.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Matrix4.h"
 #include "engine/render/Material.h"
@@ -148,12 +147,22 @@ TEST(SphericalHarmonics, ProjectsAnEvenLightOntoTheConstantTerm) {
     }
 }
 
-TEST(SphericalHarmonics, TheLightOfAWallLeansTheFirstBandTowardIt) {
-    GlContext::StartOffscreen();
-    const ScopeExit stop{GlContext::Stop};
-    const Ref<Material> white = Material::Create(Shader::Find("Unlit/Color"));
-    white->SetColor("_Color", Color::White);
-    const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
+/// A probe on a drawing device, with a white material for the walls and spots it should see.
+class ProbeInAWhiteWorld : public testing::Test {
+protected:
+    ProbeInAWhiteWorld() {
+        GlContext::StartOffscreen();
+        white = Material::Create(Shader::Find("Unlit/Color"));
+        white->SetColor("_Color", Color::White);
+        probe = Spawn<SphericalHarmonicsL2Extension>();
+    }
+    ~ProbeInAWhiteWorld() override { GlContext::Stop(); }
+
+    Ref<Material> white;
+    Ref<SphericalHarmonicsL2Extension> probe;
+};
+
+TEST_F(ProbeInAWhiteWorld, TheLightOfAWallLeansTheFirstBandTowardIt) {
     for (const Vector3 side : {Vector3{1, 0, 0}, Vector3{-1, 0, 0}, Vector3{0, 1, 0}, Vector3{0, -1, 0},
                                Vector3{0, 0, 1}, Vector3{0, 0, -1}}) {
         const Ref<SceneObject> wall = SceneObject::Create("Wall");
@@ -176,12 +185,7 @@ TEST(SphericalHarmonics, TheLightOfAWallLeansTheFirstBandTowardIt) {
     }
 }
 
-TEST(SphericalHarmonics, ABrightSpotIsFoundWhereItWasPut) {
-    GlContext::StartOffscreen();
-    const ScopeExit stop{GlContext::Stop};
-    const Ref<Material> white = Material::Create(Shader::Find("Unlit/Color"));
-    white->SetColor("_Color", Color::White);
-    const Ref<SphericalHarmonicsL2Extension> probe = Spawn<SphericalHarmonicsL2Extension>();
+TEST_F(ProbeInAWhiteWorld, ABrightSpotIsFoundWhereItWasPut) {
     const auto lean = [&] {
         probe->Button();
         const ShaderValues& globals = Shader::Globals();
