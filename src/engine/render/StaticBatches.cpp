@@ -26,16 +26,33 @@ std::map<BatchKey, Batch> batches;
 int version = 0;
 int mergedVersion = 0;
 
-void Merge(const MeshRenderer& renderer) {
-    const MeshData& data = renderer.GetMesh()->Data();
+/// One sub-mesh of a renderer that goes into a batch.
+struct Piece {
+    const MeshRenderer* renderer;
+    int subMesh;
+};
+
+BatchKey KeyOf(const MeshRenderer& renderer, int subMesh) {
     const Vector3 patch = renderer.WorldBounds().center / PatchSize;
-    for (int subMesh = 0; subMesh < data.SubMeshCount(); ++subMesh) {
-        const Ref<Material> material = renderer.SharedMaterial(subMesh);
-        Batch& batch = batches[{material.GetHandle().slot, renderer.GetObject().Layer(), renderer.CastsShadows(),
-                                Math::FloorToInt(patch.x), Math::FloorToInt(patch.z)}];
-        batch.material = material;
-        batch.mesh.KeepOnDeviceOnly();
-        batch.mesh.Edit().Append(data, renderer.GetObject().LocalToWorld(), subMesh, renderer.LightmapScaleOffset());
+    return {renderer.SharedMaterial(subMesh).GetHandle().slot, renderer.GetObject().Layer(), renderer.CastsShadows(),
+            Math::FloorToInt(patch.x), Math::FloorToInt(patch.z)};
+}
+
+/// Sized to its pieces before they are appended, so that no vector grows with slack.
+void Merge(Batch& batch, std::span<const Piece> pieces) {
+    MeshData& merged = batch.mesh.Edit();
+    size_t vertices = 0, indices = 0;
+    for (const Piece& piece : pieces) {
+        const MeshData& data = piece.renderer->GetMesh()->Data();
+        vertices += data.vertices.size();
+        indices += data.SubMesh(piece.subMesh).size();
+    }
+    merged.vertices.reserve(vertices);
+    merged.indices.reserve(indices);
+    for (const Piece& piece : pieces) {
+        const MeshRenderer& renderer = *piece.renderer;
+        merged.Append(renderer.GetMesh()->Data(), renderer.GetObject().LocalToWorld(), piece.subMesh,
+                      renderer.LightmapScaleOffset());
     }
 }
 
@@ -66,13 +83,23 @@ void StaticBatches::Refresh() {
     const bool lost = std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
     if (std::exchange(mergedVersion, version) == version && !lost) return;
     batches.clear();
+    std::map<BatchKey, std::vector<Piece>> pieces;
     for (Renderer* renderer : Renderer::All()) {
         renderer->_batched = CanMerge(*renderer);
-        if (renderer->_batched) Merge(static_cast<MeshRenderer&>(*renderer));
+        if (!renderer->_batched) continue;
+        const auto& meshRenderer = static_cast<const MeshRenderer&>(*renderer);
+        for (int subMesh = 0; subMesh < renderer->MaterialCount(); ++subMesh)
+            pieces[KeyOf(meshRenderer, subMesh)].push_back({&meshRenderer, subMesh});
     }
-    // All at once, so that the program's copies go even of those not yet in sight.
-    if (RenderDevice::Current().Draws())
-        for (auto& [key, batch] : batches) batch.mesh.OnDevice();
+    // One batch at a time: on a device it is uploaded, and the program's copy goes, before the next is merged.
+    const bool draws = RenderDevice::Current().Draws();
+    for (const auto& [key, batchPieces] : pieces) {
+        Batch& batch = batches[key];
+        batch.material = batchPieces.front().renderer->SharedMaterial(batchPieces.front().subMesh);
+        batch.mesh.KeepOnDeviceOnly();
+        Merge(batch, batchPieces);
+        if (draws) batch.mesh.OnDevice();
+    }
 }
 
 void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {
