@@ -11,7 +11,9 @@
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/net/NetworkServer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/PaintedTextures.h"
+#include "engine/render/Shader.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -68,12 +70,16 @@ RoutineOf<bool> App::LoadArenaScenes(Ref<MapSceneData> map) {
 }
 
 /// The menus' pictures (arena postcards, store previews, portraits) stay painted in device memory that a match does
-/// without. Once the loading screen, which shows the arena's, has gone, those no draw uses are given back; the menus
-/// paint them again on the way back, and the match paints any it shows later.
+/// without, and so do the models drawn into them and the programs that painted them or served only the menus and the
+/// loading. Once the loading screen, which shows the arena's, has gone, those no draw uses are given back; the menus
+/// paint, upload and compile them again on the way back, and the match does so for any it shows later.
 Routine App::ReleaseMenuPictures() {
     co_await Until{[this] { return !_loading || !_loading->GetObject().ActiveInHierarchy(); }};
     for (int frame = 0; frame < MenuPictureIdleFrames; ++frame) co_await NextFrame{};
-    if (GetAppStateManager()->IsOnBattleState()) Engine::PaintedTexture::ReleaseIdle(MenuPictureIdleFrames);
+    if (!GetAppStateManager()->IsOnBattleState()) co_return;
+    Engine::PaintedTexture::ReleaseIdle(MenuPictureIdleFrames);
+    Engine::Shader::ReleaseIdle(MenuPictureIdleFrames);
+    Engine::Mesh::ReleaseIdle(MenuPictureIdleFrames);
 }
 
 void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const CustomMatchConfig& customMatch) {

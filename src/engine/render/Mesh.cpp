@@ -2,12 +2,20 @@
 
 #include "base/Fields.h"
 #include "base/JsonMapping.h"
+#include "base/RefList.h"
+#include "engine/scene/Time.h"
 
 #include <cstring>
 
 namespace Engine {
 
 namespace {
+
+/// Meshes with a copy on the device.
+RefList<Mesh>& Uploaded() {
+    static auto& uploaded = *new RefList<Mesh>;
+    return uploaded;
+}
 
 Bounds BoundsOf(std::span<const Vertex> vertices) {
     if (vertices.empty()) return {};
@@ -214,6 +222,7 @@ bool Mesh::BlendsBones() const {
 }
 
 DeviceId Mesh::OnDevice() {
+    _lastUsedFrame = Time::FrameCount();
     if (_geometry && !_changed) return _geometry.Id();
     if (Lost()) throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' went with the device that held it");
     const MeshData& data = Data();
@@ -221,7 +230,10 @@ DeviceId Mesh::OnDevice() {
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
 
     RenderDevice& device = RenderDevice::Current();
-    if (!_geometry) _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
+    if (!_geometry) {
+        _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
+        Uploaded().Add(*this);
+    }
     device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
     _changed = false;
     if (_deviceOnly) {
@@ -232,6 +244,19 @@ DeviceId Mesh::OnDevice() {
         std::exchange(_data.indices, {});
     }
     return _geometry.Id();
+}
+
+int Mesh::ReleaseIdle(int idleFrames) {
+    int released = 0;
+    Uploaded().Filter([&](Mesh& mesh) {
+        if (mesh._deviceOnly || !mesh._geometry) return false;
+        if (Time::FrameCount() - mesh._lastUsedFrame < idleFrames) return true;
+        mesh._geometry = {};
+        mesh._changed = true;
+        ++released;
+        return false;
+    });
+    return released;
 }
 
 Mesh::IndexRange Mesh::SubMeshRange(int index) const {

@@ -76,6 +76,9 @@ public:
 
     /// Uploads what has changed.
     DeviceId OnDevice();
+    /// Gives back the device's copies of the meshes that no draw has used for `idleFrames` frames, such as the
+    /// menus' models during a match; each is uploaded again when next drawn. Those that live on the device alone stay.
+    static int ReleaseIdle(int idleFrames);
     /// From its next upload on, its vertices and indices live on the device alone, and `Data` keeps only the sub-mesh
     /// starts: for meshes built in the program that nothing reads back.
     void KeepOnDeviceOnly() { _deviceOnly = true; }
@@ -101,6 +104,7 @@ private:
     DeviceResource _geometry;
     bool _changed = true;
     bool _deviceOnly = false;
+    int _lastUsedFrame = 0;
     /// How many indices went to the device, once the program's copy has gone.
     std::optional<int> _uploadedIndices;
 };

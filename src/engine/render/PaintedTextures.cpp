@@ -1,6 +1,7 @@
 #include "engine/render/PaintedTextures.h"
 
 #include "base/Fields.h"
+#include "base/RefList.h"
 #include "base/ScopeExit.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/BuiltIn.h"
@@ -37,9 +38,9 @@ std::vector<Vector3> PointsOf(std::span<const Ref<MeshRenderer>> renderers, Quat
     return points;
 }
 
-/// Every painted texture that has been enabled and not yet destroyed; a destroyed one's reference turns empty.
-std::vector<Ref<PaintedTexture>>& Painted() {
-    static auto& painted = *new std::vector<Ref<PaintedTexture>>;
+/// Every painted texture that has been enabled and not yet destroyed.
+RefList<PaintedTexture>& Painted() {
+    static auto& painted = *new RefList<PaintedTexture>;
     return painted;
 }
 
@@ -71,19 +72,18 @@ void PaintedTexture::OnEnabled() {
                     .height = std::max(static_cast<int>(_size.y), 1),
                     .wrap = _wrap,
                     .mipmaps = _mipmaps};
-    std::erase_if(Painted(), [](const Ref<PaintedTexture>& texture) { return !texture; });
-    Painted().emplace_back(*this);
+    Painted().Add(*this);
 }
 
 int PaintedTexture::ReleaseIdle(int idleFrames) {
     int released = 0;
-    std::erase_if(Painted(), [](const Ref<PaintedTexture>& texture) { return !texture; });
-    for (const Ref<PaintedTexture> texture : Painted()) {
-        if (!texture->_canvas || Time::FrameCount() - texture->_lastUsedFrame < idleFrames) continue;
-        texture->_canvas.reset();
-        texture->_painted = {};
+    Painted().Filter([&](PaintedTexture& texture) {
+        if (!texture._canvas || Time::FrameCount() - texture._lastUsedFrame < idleFrames) return true;
+        texture._canvas.reset();
+        texture._painted = {};
         ++released;
-    }
+        return true;
+    });
     return released;
 }
 

@@ -2,9 +2,11 @@
 
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "base/RefList.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/FrameLoop.h"
+#include "engine/scene/Time.h"
 
 #include <cstring>
 
@@ -39,6 +41,12 @@ DeviceId TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* val
     return (wantsCube ? whiteCube : white).OnDevice();
 }
 
+/// Every shader that has been enabled and not yet destroyed.
+RefList<Shader>& Enabled() {
+    static auto& enabled = *new RefList<Shader>;
+    return enabled;
+}
+
 } // namespace
 
 Shader::Shader(std::string text) : _text(std::move(text)) {
@@ -52,6 +60,20 @@ void Shader::OnEnabled() {
         value.numbers.resize(4);
         _defaults.SetVector(value.name, {value.numbers[0], value.numbers[1], value.numbers[2], value.numbers[3]});
     }
+    Enabled().Add(*this);
+}
+
+int Shader::ReleaseIdle(int idleFrames) {
+    int released = 0;
+    Enabled().Filter([&](Shader& shader) {
+        released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
+            // One that failed to compile stays, so that its fault is not logged again.
+            const Variant& variant = entry.second;
+            return variant.program.Id() != 0 && Time::FrameCount() - variant.lastUsedFrame >= idleFrames;
+        }));
+        return true;
+    });
+    return released;
 }
 
 Ref<Shader> Shader::Find(std::string_view name) {
@@ -78,6 +100,7 @@ Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
 
     Variant& variant = _variants[{pass, keywordBits}];
     if (!variant.program) variant = Compile(pass, keywordBits);
+    variant.lastUsedFrame = Time::FrameCount();
     return variant;
 }
 

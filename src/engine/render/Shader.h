@@ -33,6 +33,9 @@ public:
 
     /// Readies the device for a draw. False when the pass does not compile, which is logged once as a fault.
     bool Use(int pass, const DrawState& state, const Sources& sources);
+    /// Gives back the device's compiled programs that no draw has used for `idleFrames` frames, such as those that
+    /// only painted a picture or served the menus; each is compiled again when next needed. How many went.
+    static int ReleaseIdle(int idleFrames);
 
     void OnEnabled() override;
 
@@ -46,6 +49,7 @@ private:
     struct Variant {
         DeviceResource program;
         std::vector<Input> values, textures;
+        int lastUsedFrame = 0;
     };
 
     Variant& VariantFor(int pass, const Sources& sources);

@@ -359,6 +359,33 @@ TEST_F(Drawn, APictureLeftUndrawnGivesBackItsCanvasAndIsPaintedAgainWhenShown) {
     EXPECT_EQ(At(0, 0), Green) << "painted again when it is next drawn";
 }
 
+TEST_F(Drawn, IdleProgramsAndModelsAreGivenBackAndComeBackWhenNextDrawn) {
+    const Ref<MeshRenderer> cube = AddCube({}, Plain(Color::Red));
+    constexpr int Idle = 3;
+    EXPECT_EQ(At(0, 0), Red);
+    EXPECT_EQ(Mesh::ReleaseIdle(Idle), 0) << "drawn in the last frame";
+    EXPECT_EQ(Shader::ReleaseIdle(Idle), 0);
+
+    cube->GetObject().SetActive(false);
+    StepFrames(Idle);
+    EXPECT_EQ(Mesh::ReleaseIdle(Idle), 1);
+    EXPECT_EQ(Shader::ReleaseIdle(Idle), 1);
+    EXPECT_EQ(Mesh::ReleaseIdle(Idle), 0) << "nothing is left to give back";
+
+    cube->GetObject().SetActive(true);
+    EXPECT_EQ(At(0, 0), Red) << "uploaded and compiled again";
+}
+
+TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {
+    AddCube({0, 0, 0}, Plain(Color::Red), true);
+    EXPECT_EQ(At(0, 0), Red);
+    camera->GetObject().SetPosition({0, 50, -10});
+    StepFrames(3);
+    EXPECT_EQ(Mesh::ReleaseIdle(1), 0) << "its triangles live on the device alone";
+    camera->GetObject().SetPosition({0, 0, -10});
+    EXPECT_EQ(At(0, 0), Red);
+}
+
 struct Panel final : GuiComponent {
     int clicks = 0;
     std::string text;
