@@ -128,6 +128,15 @@ void MarkReachable(Object& object, std::unordered_set<const Tracked*>& reached) 
     }
 }
 
+/// Where a loaded asset was read from; nothing for one made in code, or whose bundle has closed.
+Located StoredEntry(const DataAsset& asset) {
+    const auto owned =
+        std::ranges::find_if(state.assets, [&](const OwnedAsset& own) { return own.object.get() == &asset; });
+    if (owned == state.assets.end() || !owned->source) return {};
+    const auto loaded = std::ranges::find_if(state.loaded, [&](const auto& entry) { return entry.second == &asset; });
+    return {owned->source, loaded == state.loaded.end() ? nullptr : loaded->first};
+}
+
 template <class Matches> const ArchiveEntry* FindSceneWhere(Matches matches) {
     for (const Archive* archive : AssetStore::Archives())
         for (const ArchiveEntry& entry : archive->Entries())
@@ -186,6 +195,17 @@ void CloseBundle(Bundle& bundle, Bundle::Loaded assets) {
         if (asset.source == archive) asset = {std::move(asset.object), nullptr, true};
     for (const ArchiveEntry& entry : archive->Entries()) state.loaded.erase(&entry);
     std::erase_if(state.bundles, [&](const auto& open) { return open.get() == &bundle; });
+}
+
+bool IsStored(const DataAsset& asset) {
+    return StoredEntry(asset).entry != nullptr;
+}
+
+bool Reread(DataAsset& asset) {
+    const Located stored = StoredEntry(asset);
+    if (!stored.entry) return false;
+    ContentReader().Read(asset.Type(), asset.Address(), stored.archive->Read(*stored.entry));
+    return true;
 }
 
 void FreeUnreferenced() {

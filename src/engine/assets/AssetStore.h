@@ -3,6 +3,10 @@
 #include "engine/assets/Bundle.h"
 #include "engine/scene/SceneObject.h"
 
+namespace Engine {
+class DataAsset;
+}
+
 /// Owns the package, the open bundles and every loaded asset. The game goes through `Resources`, `Bundle` and `Scenes`.
 namespace Engine::AssetStore {
 
@@ -24,6 +28,10 @@ const ArchiveEntry* FindScene(int index);
 
 /// Loaded once and shared; empty when there is no such asset.
 Ref<Object> Load(std::string_view name);
+/// Whether it was read from the package or an open bundle, which can read its stored fields into it once more, as it
+/// was loaded: false for one made in code, or whose bundle has closed.
+bool IsStored(const DataAsset& asset);
+bool Reread(DataAsset& asset);
 /// A new tree of a scene or template, in no scene. A scene's objects are the root's children.
 std::unique_ptr<SceneObject> ReadTree(std::string_view path);
 

@@ -3,6 +3,7 @@
 #include "base/Fields.h"
 #include "base/JsonMapping.h"
 #include "base/RefList.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/Time.h"
 
 #include <cstring>
@@ -11,10 +12,10 @@ namespace Engine {
 
 namespace {
 
-/// Meshes with a copy on the device.
-RefList<Mesh>& Uploaded() {
-    static auto& uploaded = *new RefList<Mesh>;
-    return uploaded;
+/// Meshes read from content, and those with a copy on the device: what may be given back while idle.
+RefList<Mesh>& Listed() {
+    static auto& listed = *new RefList<Mesh>;
+    return listed;
 }
 
 Bounds BoundsOf(std::span<const Vertex> vertices) {
@@ -145,6 +146,7 @@ Json Mesh::Pack(const MeshData& data) {
 }
 
 void Mesh::OnEnabled() {
+    List();
     if (!RenderDevice::NeverDraws() || _shape) return;
     Measure();
     _shape = Shape();
@@ -155,6 +157,7 @@ void Mesh::OnEnabled() {
 
 MeshShape Mesh::Shape() const {
     if (_shape) return *_shape;
+    if (_forgotten) Data();
     MeshShape shape;
     shape.corners.reserve(_vertices.bytes.empty() ? _data.vertices.size() : _vertices.bytes.size() / sizeof(Vertex));
     EachVertex(_vertices, _data.vertices, [&](const Vertex& vertex) { shape.corners.push_back(vertex.position); });
@@ -175,6 +178,8 @@ void Mesh::Unpack() const {
 }
 
 const MeshData& Mesh::Data() const {
+    // Reading content fills only the stored fields, which is what this holds of itself.
+    if (std::exchange(_forgotten, false)) AssetStore::Reread(const_cast<Mesh&>(*this));
     if (!_vertices.bytes.empty()) Unpack();
     if (_shape && _data.vertices.empty() && !_shape->corners.empty()) {
         for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});
@@ -232,7 +237,7 @@ DeviceId Mesh::OnDevice() {
     RenderDevice& device = RenderDevice::Current();
     if (!_geometry) {
         _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
-        Uploaded().Add(*this);
+        List();
     }
     device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
     _changed = false;
@@ -246,15 +251,31 @@ DeviceId Mesh::OnDevice() {
     return _geometry.Id();
 }
 
+void Mesh::List() {
+    if (!std::exchange(_listed, true)) Listed().Add(*this);
+}
+
+bool Mesh::Forget() {
+    const bool held = !_vertices.bytes.empty() || !_data.vertices.empty();
+    if (_forgotten || _geometry || _deviceOnly || _shape || !held || !AssetStore::IsStored(*this)) return false;
+    Measure();
+    // Swapped out, since clearing would keep the memory.
+    for (Blob* packed : {&_vertices, &_indices, &_subMeshStarts, &_bindPoses}) std::exchange(*packed, {});
+    std::exchange(_data, {});
+    _forgotten = true;
+    return true;
+}
+
 int Mesh::ReleaseIdle(int idleFrames) {
     int released = 0;
-    Uploaded().Filter([&](Mesh& mesh) {
-        if (mesh._deviceOnly || !mesh._geometry) return false;
+    Listed().Filter([&](Mesh& mesh) {
+        if (mesh._deviceOnly) return mesh._listed = false;
         if (Time::FrameCount() - mesh._lastUsedFrame < idleFrames) return true;
+        const bool wasOnDevice = static_cast<bool>(mesh._geometry);
         mesh._geometry = {};
         mesh._changed = true;
-        ++released;
-        return false;
+        released += mesh.Forget() || wasOnDevice;
+        return true;
     });
     return released;
 }

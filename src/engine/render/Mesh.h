@@ -76,14 +76,19 @@ public:
 
     /// Uploads what has changed.
     DeviceId OnDevice();
-    /// Gives back the device's copies of the meshes that no draw has used for `idleFrames` frames, such as the
-    /// menus' models during a match; each is uploaded again when next drawn. Those that live on the device alone stay.
+    /// Gives back what the meshes that no draw has used for `idleFrames` frames hold, such as the menus' models and
+    /// those of heroes that are not in a match: their device copies, and the program's copies of those read from
+    /// content (see `Forget`). Each is read and uploaded again when next needed. Those on the device alone stay.
     static int ReleaseIdle(int idleFrames);
     /// From its next upload on, its vertices and indices live on the device alone, and `Data` keeps only the sub-mesh
     /// starts: for meshes built in the program that nothing reads back.
     void KeepOnDeviceOnly() { _deviceOnly = true; }
     /// It kept its triangles on a device alone, and that device has been replaced.
     bool Lost() const;
+    /// For one read from content that is not drawn itself, such as one whose triangles merged scenery has taken
+    /// over: drops the program's copy, which is read from content again when next needed. One with a device copy, or
+    /// made in the program, keeps it. Whether it let go of anything.
+    bool Forget();
 
 private:
     struct Measures {
@@ -92,6 +97,7 @@ private:
     };
 
     void Unpack() const;
+    void List();
     const Measures& Measure() const;
 
     // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
@@ -104,6 +110,9 @@ private:
     DeviceResource _geometry;
     bool _changed = true;
     bool _deviceOnly = false;
+    /// Its triangles wait in content until they are next needed.
+    mutable bool _forgotten = false;
+    bool _listed = false;
     int _lastUsedFrame = 0;
     /// How many indices went to the device, once the program's copy has gone.
     std::optional<int> _uploadedIndices;

@@ -100,6 +100,10 @@ void StaticBatches::Refresh() {
         Merge(batch, batchPieces);
         if (draws) batch.mesh.OnDevice();
     }
+    // What was merged is read from content again should it be needed, as by merging anew.
+    if (draws)
+        for (const auto& [key, batchPieces] : pieces)
+            for (const Piece& piece : batchPieces) piece.renderer->GetMesh()->Forget();
 }
 
 void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {

@@ -222,6 +222,18 @@ TEST_F(Drawn, MergedStaticThingsAreMergedAgainOnANewDevice) {
     EXPECT_EQ(Rendering::LastFrame().drawCalls, 1);
 }
 
+TEST_F(Drawn, AMergedModelReadsItsTrianglesFromContentAgainWhenTheyAreNextNeeded) {
+    const MeshData stored = Resources::Load<Mesh>("meshes/cube")->Data();
+    const Ref<MeshRenderer> cube = AddCube({}, Plain(Color::Red), true);
+    EXPECT_EQ(At(0, 0), Red);
+
+    const Ref<Mesh> mesh = cube->GetMesh();
+    EXPECT_EQ(mesh->Shape().corners.size(), stored.vertices.size());
+    EXPECT_EQ(mesh->Data().indices, stored.indices);
+    cube->OwnMaterial()->SetColor("_Color", Color::Blue);
+    EXPECT_EQ(At(0, 0), Blue) << "drawn by itself once it leaves the merged scenery";
+}
+
 TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
     MeshData data = MeshData::Cube();
     data.bindPoses = {Matrix4{}};
