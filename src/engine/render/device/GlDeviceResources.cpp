@@ -60,8 +60,7 @@ constexpr Attribute Attributes[] = {
     {"aFinish", 2, GL_UNSIGNED_BYTE, true, offsetof(Vertex, glow)},
 };
 
-/// The stage goes with the program: once they are linked, detaching it gives back its compiled form.
-GLuint AttachStage(GLuint program, GLenum stage, const std::string& source, std::string& messages) {
+void AttachStage(GLuint program, GLenum stage, const std::string& source, std::string& messages) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -71,7 +70,6 @@ GLuint AttachStage(GLuint program, GLenum stage, const std::string& source, std:
     messages += log.data();
     glAttachShader(program, shader);
     glDeleteShader(shader);
-    return shader;
 }
 
 UniformType ToUniformType(GLenum type) {
@@ -188,12 +186,11 @@ DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::stri
     const DriverTime timed;
     const GLuint program = glCreateProgram();
     std::string messages;
-    const std::array stages{AttachStage(program, GL_VERTEX_SHADER, vertex, messages),
-                            AttachStage(program, GL_FRAGMENT_SHADER, fragment, messages)};
+    AttachStage(program, GL_VERTEX_SHADER, vertex, messages);
+    AttachStage(program, GL_FRAGMENT_SHADER, fragment, messages);
     for (GLuint location = 0; const Attribute& attribute : Attributes)
         glBindAttribLocation(program, location++, attribute.name);
     glLinkProgram(program);
-    for (const GLuint stage : stages) glDetachShader(program, stage);
 
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
