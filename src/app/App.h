@@ -197,6 +197,7 @@ private:
     RoutineOf<bool> LoadArenaProcess(Ref<MapSceneData> map, GameMode mode);
     RoutineOf<bool> LoadArenaScenes(Ref<MapSceneData> map);
     Routine ReleaseMenuPictures();
+    Routine ReleaseReplacedMenus();
 
     static inline Entry _entry = Entry::Player;
 

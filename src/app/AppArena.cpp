@@ -27,6 +27,9 @@ constexpr float FadeInDelaySeconds = 2;
 
 /// Frames that a painted picture goes undrawn in a match before its device memory is given back.
 constexpr int MenuPictureIdleFrames = 30;
+/// Frames that the menus' pictures and programs go undrawn once the arena has replaced them, before their device
+/// memory is given back.
+constexpr int ReplacedMenuIdleFrames = 5;
 
 bool WantsBackground(const MapSceneData& map) {
     return Ombrial::GFX::QualityDataConfig::GetQualityParameterBool("Use3DBackgroundScene", "", false) &&
@@ -64,15 +67,26 @@ RoutineOf<bool> App::LoadArenaScenes(Ref<MapSceneData> map) {
     const auto onLoaded = [this] { _loading->LoadedScene(); };
     if (!co_await ChangeScene({.scene = map->MapScene(), .loaded = onLoaded, .fadeOutDelay = FadeInDelaySeconds}))
         co_return false;
+    if (!serving) StartRoutine(ReleaseReplacedMenus());
     if (!serving && WantsBackground(*map)) co_await AddScene(map->BackgroundScene()); // a match can do without it
     if (!co_await AddScene(map->ColliderScene())) co_return false;
     co_return serving || map->HudScene().IsEmpty() || co_await AddScene(map->HudScene());
 }
 
+/// The arena loads into the room that the menus' pictures and programs leave, so they go as soon as the arena's scene
+/// has replaced the menus' and they have not been drawn for a few frames; the loading screen keeps what it shows.
+Routine App::ReleaseReplacedMenus() {
+    for (int frame = 0; frame < ReplacedMenuIdleFrames; ++frame) co_await NextFrame{};
+    if (!GetAppStateManager()->IsOnBattleState()) co_return;
+    Engine::PaintedTexture::ReleaseIdle(ReplacedMenuIdleFrames);
+    Engine::Shader::ReleaseIdle(ReplacedMenuIdleFrames);
+}
+
 /// The menus' pictures (arena postcards, store previews, portraits) stay painted in device memory that a match does
 /// without, and so do the models drawn into them and the programs that painted them or served only the menus and the
-/// loading. Once the loading screen, which shows the arena's, has gone, those no draw uses are given back; the menus
-/// paint, upload and compile them again on the way back, and the match does so for any it shows later.
+/// loading. Once the loading screen, which shows the arena's, has gone, those no draw uses are given back, with the
+/// models; the menus paint, upload and compile them again on the way back, and the match does so for any it shows
+/// later.
 Routine App::ReleaseMenuPictures() {
     co_await Until{[this] { return !_loading || !_loading->GetObject().ActiveInHierarchy(); }};
     for (int frame = 0; frame < MenuPictureIdleFrames; ++frame) co_await NextFrame{};
