@@ -190,6 +190,7 @@ const MeshData& Mesh::Data() const {
 
 MeshData& Mesh::Edit() {
     Data();
+    _edited = true;
     _uploadedIndices.reset();
     _shape.reset();
     _changed = true;
@@ -257,7 +258,8 @@ void Mesh::List() {
 
 bool Mesh::Forget() {
     const bool held = !_vertices.bytes.empty() || !_data.vertices.empty();
-    if (_forgotten || _geometry || _deviceOnly || _shape || !held || !AssetStore::IsStored(*this)) return false;
+    if (_forgotten || _edited || _geometry || _deviceOnly || _shape || !held || !AssetStore::IsStored(*this))
+        return false;
     Measure();
     // Swapped out, since clearing would keep the memory.
     for (Blob* packed : {&_vertices, &_indices, &_subMeshStarts, &_bindPoses}) std::exchange(*packed, {});

@@ -86,8 +86,8 @@ public:
     /// It kept its triangles on a device alone, and that device has been replaced.
     bool Lost() const;
     /// For one read from content that is not drawn itself, such as one whose triangles merged scenery has taken
-    /// over: drops the program's copy, which is read from content again when next needed. One with a device copy, or
-    /// made in the program, keeps it. Whether it let go of anything.
+    /// over: drops the program's copy, which is read from content again when next needed. One with a device copy, made
+    /// in the program or changed since it was read keeps it. Whether it let go of anything.
     bool Forget();
 
 private:
@@ -112,6 +112,8 @@ private:
     bool _deviceOnly = false;
     /// Its triangles wait in content until they are next needed.
     mutable bool _forgotten = false;
+    /// Changed since it was read, so that content no longer holds what it holds.
+    bool _edited = false;
     bool _listed = false;
     int _lastUsedFrame = 0;
     /// How many indices went to the device, once the program's copy has gone.

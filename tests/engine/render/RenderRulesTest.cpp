@@ -1,4 +1,5 @@
 #include "base/ScopeExit.h"
+#include "engine/assets/Resources.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -120,6 +121,21 @@ public:
 private:
     DeviceId _made = 0;
 };
+
+TEST(Mesh, OneReadFromContentLetsGoOfItsTrianglesUnlessTheProgramMadeOrChangedThem) {
+    const Ref<Mesh> stored = Resources::Load<Mesh>("meshes/cube");
+    const MeshData cube = stored->Data();
+    EXPECT_TRUE(stored->Forget());
+    EXPECT_FALSE(stored->Forget()) << "nothing is left to let go of";
+    EXPECT_EQ(stored->Data().vertices.size(), cube.vertices.size());
+
+    stored->Edit().vertices.front().position = {5, 5, 5};
+    EXPECT_FALSE(stored->Forget());
+    EXPECT_EQ(stored->Data().vertices.front().position, (Vector3{5, 5, 5}));
+
+    Mesh made(MeshData::Quad());
+    EXPECT_FALSE(made.Forget());
+}
 
 TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
     auto owned = std::make_unique<CountingDevice>();
