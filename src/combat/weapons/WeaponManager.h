@@ -40,8 +40,11 @@ public:
     void SetSelectedWeapon(int slot);
     /// Takes the selected weapon in hand, after which it needs a moment before it acts.
     void SelectWeapon();
+    /// Whether `EmptyHands` takes the weapon from the first-person hands too. Kept, it is what the hands hold when
+    /// they come into view again before nothing else has been seen in them.
+    enum class FirstPersonWeapon { PutAway, Kept };
     /// Puts the weapons away until the next `SelectWeapon`.
-    void EmptyHands();
+    void EmptyHands(FirstPersonWeapon firstPerson = FirstPersonWeapon::PutAway);
 
     // ---- The selected weapon ----
 
