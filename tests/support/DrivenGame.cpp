@@ -234,7 +234,7 @@ std::vector<DrivenGame::Found> DrivenGame::FindAll(std::string_view target) {
     for (const Json& match : matches.Items())
         found.push_back({match["path"].AsText(), FromJson<Vector3>(match["position"]),
                          FromJson<Vector3>(match["angles"]), FromJson<std::optional<Vector2>>(match["screen"]),
-                         match["visible"].AsBool(), match["obstacle"].AsText()});
+                         match["visible"].AsBool(), match["obstacle"].AsText(), match["hiddenBy"].AsText()});
     return found;
 }
 

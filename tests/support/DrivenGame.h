@@ -49,6 +49,8 @@ public:
         bool visible = false;
         /// Why it cannot be pressed; empty when it can.
         std::string obstacle;
+        /// For an object of the world, what stands between the eye and it; empty when nothing does.
+        std::string hiddenBy;
     };
 
     /// In seconds of the game's clock.

@@ -99,7 +99,8 @@ Json Find(const Json& request) {
                                 {"angles", ToJson(object->EulerAngles())},
                                 {"screen", point ? ToJson(*point) : Json()},
                                 {"visible", Targets::IsVisible(*object)},
-                                {"obstacle", Targets::Obstacle(*object)}}));
+                                {"obstacle", Targets::Obstacle(*object)},
+                                {"hiddenBy", Targets::HiddenBy(*object)}}));
     }
     // The developer interface has no objects, only what it drew.
     for (const Gui::Item& item : Targets::FindGuiItems(request.At("target").AsText()))
@@ -108,7 +109,8 @@ Json Find(const Json& request) {
                                 {"angles", ToJson(Vector3::Zero)},
                                 {"screen", ToJson(item.rect.Center())},
                                 {"visible", true},
-                                {"obstacle", ""}}));
+                                {"obstacle", ""},
+                                {"hiddenBy", ""}}));
     return found;
 }
 
