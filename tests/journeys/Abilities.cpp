@@ -97,10 +97,13 @@ std::string BodyOf(uint32_t player, std::string_view part = "BodyCenter") {
 }
 
 /// Nothing stands between the player's eyes and the body of another, down to its hips: what she throws at it, which
-/// flies low, or casts straight does not stick in a crate or a crane's leg on the way.
+/// flies low, or casts straight does not stick in a crate or a crane's leg on the way. A body that has fallen is in
+/// nobody's sight.
 bool InClearSight(DrivenGame& game, uint32_t player) {
-    return std::ranges::all_of(std::array{"BodyCenter", "BodyHitBox"},
-                               [&](const char* part) { return game.Find(BodyOf(player, part)).hiddenBy.empty(); });
+    return std::ranges::all_of(std::array{"BodyCenter", "BodyHitBox"}, [&](const char* part) {
+        const std::vector<DrivenGame::Found> found = game.FindAll(BodyOf(player, part));
+        return !found.empty() && found.front().hiddenBy.empty();
+    });
 }
 
 /// Plays until an enemy stands in clear sight within `reach` metres on the player's own level, and within `aim`
