@@ -40,8 +40,8 @@ public:
     void SetSelectedWeapon(int slot);
     /// Takes the selected weapon in hand, after which it needs a moment before it acts.
     void SelectWeapon();
-    /// Whether `EmptyHands` takes the weapon from the first-person hands too. Kept, it is what the hands hold when
-    /// they come into view again before nothing else has been seen in them.
+    /// Whether `EmptyHands` also takes the weapon from the first-person hands. Kept, they still hold it when they come
+    /// back into view, as after a use that they never showed.
     enum class FirstPersonWeapon { PutAway, Kept };
     /// Puts the weapons away until the next `SelectWeapon`.
     void EmptyHands(FirstPersonWeapon firstPerson = FirstPersonWeapon::PutAway);
