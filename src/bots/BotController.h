@@ -3,6 +3,7 @@
 #include "core/utils/Chance.h"
 #include "data/BotData.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 #include "match/MatchState.h"
 
 class AiWaypoint;
@@ -85,6 +86,13 @@ private:
         float distance = 0;
     };
 
+    /// Where a bot's lines of sight start in this step, how far they reach and what they meet: its weapon's.
+    struct Eye {
+        Vector3 point;
+        float reach = 0;
+        LayerMask layers;
+    };
+
     static constexpr int MaxRepeatPointOfInterest = 3;
 
     // BotController.cpp
@@ -98,9 +106,11 @@ private:
     // BotControllerCombat.cpp
     void SeekTarget();
     /// `target` is the current target as seen in this step, which need not be looked for again.
-    std::optional<Sighting> TestNextEnemy(const std::optional<Sighting>& target);
+    std::optional<Sighting> TestNextEnemy(const std::optional<Eye>& eye, const std::optional<Sighting>& target);
+    /// Nothing without a weapon in hand.
+    std::optional<Eye> OpenEye() const;
     /// The distance to the living thing that a shot at the target would hit.
-    std::optional<float> CanSee(Vector3 target) const;
+    static std::optional<float> CanSee(const std::optional<Eye>& eye, Vector3 target);
     bool AimTarget(UserInput& input);
     bool FireRate();
     void OnDamageTaken(Vector3 direction, float damage, float power, float percent);
