@@ -106,11 +106,11 @@ private:
     // BotControllerCombat.cpp
     void SeekTarget();
     /// `target` is the current target as seen in this step, which need not be looked for again.
-    std::optional<Sighting> TestNextEnemy(const std::optional<Eye>& eye, const std::optional<Sighting>& target);
-    /// Nothing without a weapon in hand.
-    std::optional<Eye> OpenEye() const;
+    std::optional<Sighting> TestNextEnemy(const std::optional<Sighting>& target);
+    /// Read at the step's first line of sight, as a step may need none. Nothing without a weapon in hand.
+    const std::optional<Eye>& EyeOfStep();
     /// The distance to the living thing that a shot at the target would hit.
-    static std::optional<float> CanSee(const std::optional<Eye>& eye, Vector3 target);
+    std::optional<float> CanSee(Vector3 target);
     bool AimTarget(UserInput& input);
     bool FireRate();
     void OnDamageTaken(Vector3 direction, float damage, float power, float percent);
@@ -152,6 +152,8 @@ private:
     bool _canShoot = true, _enabledSeekTarget = true, _canFollowPoints = true, _canSelectImportantPoint = true;
 
     Ref<Engine::SceneObject> _currentTarget;
+    std::optional<Eye> _eye;
+    bool _eyeOpen = false;
     std::optional<Vector3> _currentTargetDirection;
     size_t _scanIndex = 0;
     float _fireShootTimer = 0, _fireWaitTimer = 0;

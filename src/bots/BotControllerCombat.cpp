@@ -25,24 +25,23 @@ constexpr int LevelLayer = 0;
 // One enemy is looked at in each step, which keeps a bot at two rays.
 void BotController::SeekTarget() {
     if (!_enabledSeekTarget) return;
-    const std::optional<Eye> eye = OpenEye();
+    _eyeOpen = false;
     std::optional<Sighting> target;
     if (_currentTarget) {
-        const std::optional<float> distance = CanSee(eye, _currentTarget->Position());
+        const std::optional<float> distance = CanSee(_currentTarget->Position());
         if (!distance) {
             _currentTarget = nullptr;
             return;
         }
         target = Sighting{_currentTarget, *distance};
     }
-    const std::optional<Sighting> seen = TestNextEnemy(eye, target);
+    const std::optional<Sighting> seen = TestNextEnemy(target);
     if (!seen) return;
-    if (!_currentTarget || seen->distance < Vector3::Distance(eye->point, _currentTarget->Position()))
+    if (!_currentTarget || seen->distance < Vector3::Distance(_eye->point, _currentTarget->Position()))
         _currentTarget = seen->target;
 }
 
-std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::optional<Eye>& eye,
-                                                                    const std::optional<Sighting>& target) {
+std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::optional<Sighting>& target) {
     const auto& enemies = MatchManager::GetPlayersByTeamList(TeamUtils::GetEnemy(_playerController->GetTeam()));
     if (enemies.empty()) return std::nullopt;
     _scanIndex %= enemies.size();
@@ -53,21 +52,24 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::o
         Vector3::Angle(body.Forward(), enemy->GetObject().Position() - body.Position()) <= _viewAngle) {
         // While a bot fights the enemy it is looking at, both are the same line of sight.
         if (target && target->target == enemy->BodyCenter()) return target;
-        if (const auto distance = CanSee(eye, enemy->BodyCenter()->Position()))
+        if (const auto distance = CanSee(enemy->BodyCenter()->Position()))
             return Sighting{enemy->BodyCenter(), *distance};
     }
     ++_scanIndex;
     return std::nullopt;
 }
 
-std::optional<BotController::Eye> BotController::OpenEye() const {
-    const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon();
-    if (!weapon) return std::nullopt;
-    return Eye{_playerController->ShootPoint()->Position(), weapon->CurrentAttributes().fireDistance,
-               _playerController->ShootMask()};
+const std::optional<BotController::Eye>& BotController::EyeOfStep() {
+    if (std::exchange(_eyeOpen, true)) return _eye;
+    _eye.reset();
+    if (const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon())
+        _eye = Eye{_playerController->ShootPoint()->Position(), weapon->CurrentAttributes().fireDistance,
+                   _playerController->ShootMask()};
+    return _eye;
 }
 
-std::optional<float> BotController::CanSee(const std::optional<Eye>& eye, Vector3 target) {
+std::optional<float> BotController::CanSee(Vector3 target) {
+    const std::optional<Eye>& eye = EyeOfStep();
     if (!eye) return std::nullopt;
     const auto hit = Physics::CastRay(eye->point, target - eye->point, eye->reach, eye->layers);
     if (!hit || hit->collider->GetObject().Layer() == LevelLayer) return std::nullopt;
