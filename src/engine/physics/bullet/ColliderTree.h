@@ -18,7 +18,8 @@ struct LeafFilter {
 /// A bounding-box tree of colliders, whose leaves are `Proxy` pointers. Queries walk a copy of it laid out in one block
 /// in the order in which a walk meets its nodes, since a match server wakes each frame with cold caches and a tree of
 /// scattered nodes costs a memory read a node. Each node of the copy knows the layers below it, so that a walk passes
-/// over branches that hold nothing it looks at. The copy is made again at the first walk after the tree has changed.
+/// over branches that hold nothing it looks at. The copy is made again, in the memory of the last, at the first walk
+/// after the tree has changed; a visit must not change the tree it walks.
 class ColliderTree {
 public:
     struct Node {
