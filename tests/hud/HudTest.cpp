@@ -23,10 +23,12 @@
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
+#include "match/markers/LevelGlobals.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "player/health/Owner.h"
 #include "player/input/InputManager.h"
+#include "player/view/PerspectiveControl.h"
 #include "support/OfflineMatch.h"
 
 #include <gmock/gmock.h>
@@ -105,6 +107,31 @@ TEST_F(HudInMatch, TheDeathPanelAndTheFeedNameTheKillerAlike) {
     ASSERT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(panel->Find("Name")->GetComponent<Label>()->Text(), "Player");
     EXPECT_THAT(LogLines(), testing::Contains("Player Rookie"));
+}
+
+// A fall ends a life as a shot does, though nobody is behind it: the spawn screen without the panel of whoever killed
+// the life before, the view from outside, and a line in everyone's feed.
+TEST_F(HudInMatch, AFallIsShownAsADeathWithNobodyBehindIt) {
+    const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 3});
+    human->GetHealth()->TakeDamage(1e6f, bot->Identity(), Vector3::Zero, false);
+    StepFrames(3);
+    const Ref<SceneObject> spawn = Scenes::FindObject("HudCanvas/Hud/Spawn");
+    ASSERT_TRUE(spawn->Find("Killer")->ActiveSelf());
+    human->RespawnNow();
+    StepFrames(2);
+    human->FinishSafeSpawn();
+    ASSERT_TRUE(StepUntil([&] { return !spawn->ActiveInHierarchy(); }));
+
+    Place(*human, Open.WithY(LevelGlobals::KillHeight() - 1), 90);
+    StepFrames(3);
+    ASSERT_FALSE(human->IsAlive());
+    EXPECT_TRUE(spawn->ActiveInHierarchy());
+    EXPECT_FALSE(spawn->Find("Killer")->ActiveSelf());
+    EXPECT_THAT(LogLines(), testing::ElementsAre("Dummy Rookie", "Rookie"));
+    EXPECT_EQ(bot->UserProfile()->kills, 1) << "nobody earns a fall";
+    EXPECT_TRUE(StepUntil([&] {
+        return human->GetPerspectiveControl()->CurrentPerspective() == PerspectiveControl::Perspective::ThirdPerson;
+    }));
 }
 
 TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
