@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Groups.h"
@@ -212,6 +213,28 @@ TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
         EXPECT_FALSE(total.Overlaps(LayoutRect::Of(*part).ScreenBounds()));
     }
     EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
+}
+
+// A number on an enemy under the crosshair, near or far, keeps one size on screen and stays below the kill's points.
+TEST_F(HudInMatch, ADamageNumberKeepsItsSizeAndClearOfTheKillsPoints) {
+    std::vector<float> heights;
+    for (const float metres : {1.5f, 25.0f}) {
+        SCOPED_TRACE(metres);
+        const Ref<SceneObject> eye = Camera::Main()->GetObject();
+        hud()->ShowHitFeedback(35, 1, eye->Position() + eye->Forward() * metres);
+        FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+        StepFrames(2);
+        const auto numbers = Scenes::FindComponents<DamageFeedback>();
+        ASSERT_EQ(numbers.size(), 1u);
+        const LayoutRect& number = LayoutRect::Of(*numbers[0]->GetObject().Find("Number"));
+        const Ref<SceneObject> points = Scenes::FindObject("HudCanvas/Hud/Feedback/Points/L1");
+        // While it pops, at its largest.
+        EXPECT_FALSE(number.ScreenBounds().Overlaps(LayoutRect::Of(*points).ScreenBounds()));
+        StepSeconds(0.4);
+        heights.push_back(number.ScreenBounds().height);
+        StepSeconds(2);
+    }
+    EXPECT_NEAR(heights[0], heights[1], heights[1] * 0.05f);
 }
 
 TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {

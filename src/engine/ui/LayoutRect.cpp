@@ -103,6 +103,9 @@ void LayoutRect::Apply(const Rect& parent) const {
     _box = {-size.x * _pivot.x, -size.y * _pivot.y, size.x, size.y};
 
     SceneObject& object = GetObject();
+    // A canvas in the world stands where its object is put; laid out, a new one would jump to the origin.
+    if (const Ref<Canvas> own = object.GetComponent<Canvas>(); own && own->IsRoot() && own->Mode() == CanvasMode::World)
+        position = object.LocalPosition().Xy();
     if (object.LocalPosition().Xy() != position)
         object.SetLocalPosition(Vector3::From(position, object.LocalPosition().z));
     _applied = position;

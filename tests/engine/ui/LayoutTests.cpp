@@ -49,6 +49,18 @@ TEST_F(UiLayout, MovingOrReparentingTheObjectMovesTheRect) {
     EXPECT_THAT(BoundsOf("Card"), IsBox(5, 5, 100, 100));
 }
 
+TEST_F(UiLayout, ACanvasInTheWorldStaysWhereItIsMade) {
+    UseContent({{"label.yaml", "name: Tag\nCanvas: {mode: World}\nrect: [200, 80]\nscale: 0.01\n"
+                               "children: [{name: Text, rect: fill, Label: {}}]\n"}});
+    const Vector3 place{-8.5f, 1.6f, 14};
+    const Ref<SceneObject> tag = Instantiate(Resources::Load<SceneObject>("label"), place, {});
+    StepFrames(2);
+    EXPECT_EQ(tag->Position(), place);
+    tag->SetPosition(place + Vector3::Up);
+    StepFrames();
+    EXPECT_EQ(tag->Position(), place + Vector3::Up);
+}
+
 TEST_F(UiLayout, RowsShareRoomAndCloseUpWhenAChildHides) {
     Show(R"(
 - name: Row
