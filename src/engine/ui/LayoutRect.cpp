@@ -78,6 +78,13 @@ Vector2 LayoutRect::AnchorPoint(const Rect& parent) const {
     return parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
+void LayoutRect::OnCreated() {
+    // A canvas in the world hangs its rectangle from where its object was put, as a copy placed at a point is.
+    const Ref<Canvas> own = GetObject().GetComponent<Canvas>();
+    if (own && own->IsRoot() && own->Mode() == CanvasMode::World) _position += GetObject().LocalPosition().Xy();
+    Refresh();
+}
+
 void LayoutRect::Refresh() const {
     Apply(ParentBox());
 }
@@ -103,9 +110,6 @@ void LayoutRect::Apply(const Rect& parent) const {
     _box = {-size.x * _pivot.x, -size.y * _pivot.y, size.x, size.y};
 
     SceneObject& object = GetObject();
-    // A canvas in the world stands where its object is put; laid out, a new one would jump to the origin.
-    if (const Ref<Canvas> own = object.GetComponent<Canvas>(); own && own->IsRoot() && own->Mode() == CanvasMode::World)
-        position = object.LocalPosition().Xy();
     if (object.LocalPosition().Xy() != position)
         object.SetLocalPosition(Vector3::From(position, object.LocalPosition().z));
     _applied = position;
