@@ -215,21 +215,27 @@ TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
     EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
 }
 
-// A number on an enemy under the crosshair, near or far, keeps one size on screen and stays below the kill's points.
+// A number on an enemy under the crosshair, near or far, keeps one size on screen and stays below the lines of points,
+// however many there are.
 TEST_F(HudInMatch, ADamageNumberKeepsItsSizeAndClearOfTheKillsPoints) {
+    using enum FeedbackMessage;
     std::vector<float> heights;
     for (const float metres : {1.5f, 25.0f}) {
         SCOPED_TRACE(metres);
         const Ref<SceneObject> eye = Camera::Main()->GetObject();
         hud()->ShowHitFeedback(35, 1, eye->Position() + eye->Forward() * metres);
-        FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+        for (const FeedbackMessage award : {Kill_Headshot, Kill_Enemy, Kill_Assist, Kill_Enemy})
+            FeedbackMessages::EarnPoints(award, 50);
         StepFrames(2);
         const auto numbers = Scenes::FindComponents<DamageFeedback>();
         ASSERT_EQ(numbers.size(), 1u);
         const LayoutRect& number = LayoutRect::Of(*numbers[0]->GetObject().Find("Number"));
-        const Ref<SceneObject> points = Scenes::FindObject("HudCanvas/Hud/Feedback/Points/L1");
         // While it pops, at its largest.
-        EXPECT_FALSE(number.ScreenBounds().Overlaps(LayoutRect::Of(*points).ScreenBounds()));
+        for (const Ref<SceneObject> line : Scenes::FindObject("HudCanvas/Hud/Feedback/Points")->Children()) {
+            SCOPED_TRACE(line->Name());
+            EXPECT_TRUE(line->ActiveSelf());
+            EXPECT_FALSE(number.ScreenBounds().Overlaps(LayoutRect::Of(*line).ScreenBounds()));
+        }
         StepSeconds(0.4);
         heights.push_back(number.ScreenBounds().height);
         StepSeconds(2);
