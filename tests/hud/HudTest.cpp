@@ -133,6 +133,17 @@ TEST_F(HudInMatch, AFallIsShownAsADeathWithNobodyBehindIt) {
     EXPECT_TRUE(StepUntil([&] {
         return human->GetPerspectiveControl()->CurrentPerspective() == PerspectiveControl::Perspective::ThirdPerson;
     }));
+
+    // With no killer's side to colour the line by, the one who fell still reads as friend or foe.
+    bot->Kill();
+    StepFrames(2);
+    const auto victimColor = [](int line) {
+        const Ref<SceneObject> log = Scenes::FindObject("HudCanvas/Hud/Log");
+        return log->Children().at(line)->FindDescendant("Target")->GetComponent<Label>()->GetColor();
+    };
+    ASSERT_THAT(LogLines(), testing::ElementsAre("Dummy Rookie", "Rookie", "Dummy"));
+    EXPECT_EQ(victimColor(0), victimColor(1));
+    EXPECT_NE(victimColor(2), victimColor(1));
 }
 
 TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
