@@ -135,6 +135,8 @@ void DamageFeedback::EnterText(const std::string& text, float rampValue) {
         tween->Replay();
     }
     Framework::SceneSceneObjectPool::Pool().Destroy(GetObject(), _lifeTime);
+    // Before it is first drawn.
+    FaceTheCamera();
 }
 
 void DamageFeedback::OnCreated() {
@@ -143,6 +145,10 @@ void DamageFeedback::OnCreated() {
 }
 
 void DamageFeedback::OnLateFrame() {
+    FaceTheCamera();
+}
+
+void DamageFeedback::FaceTheCamera() {
     const Ref<Camera> camera = Camera::Main();
     if (!camera) return;
     // A number in the world reads the same from wherever it is seen, and at one size: sized by the world, the number

@@ -80,6 +80,8 @@ public:
     void OnLateFrame() override;
 
 private:
+    void FaceTheCamera();
+
     float _lifeTime = 1;
     Ref<Engine::SceneObject> _number;
     Ref<Engine::Label> _text;
