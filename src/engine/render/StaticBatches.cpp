@@ -157,6 +157,7 @@ IndexRange Shown(Batch& batch, const View& view) {
         indices.reserve(count);
         for (const auto [first, size] : runs)
             indices.insert(indices.end(), batch.indices.begin() + first, batch.indices.begin() + first + size);
+        batch.mesh.OnDevice(); // should it have been merged before there was a device
         batch.mesh.WriteIndices(all, indices);
         batch.shown = std::move(runs);
         batch.shownCount = count;
@@ -208,7 +209,9 @@ void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {
         if (!batch.material || !view.frustum.Touches(bounds)) continue;
         const int all = static_cast<int>(batch.indices.size());
         IndexRange indices{0, all};
-        if (pick == Pick::FacingEye && view.perspective && HidesBackFaces(*batch.material))
+        // The room for the indices in sight is on the device alone.
+        if (pick == Pick::FacingEye && view.perspective && HidesBackFaces(*batch.material) &&
+            RenderDevice::Current().Draws())
             indices = Shown(batch, view);
         if (indices.count == 0) continue;
         list.push_back({.mesh = &batch.mesh,
