@@ -53,7 +53,7 @@ struct Batch {
     std::vector<Cluster> clusters;
     /// The clusters last written to the room, as runs of indices, and how many indices that was.
     std::vector<IndexRange> shown;
-    int shownCount = -1;
+    int shownCount = 0;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -138,7 +138,8 @@ bool HidesBackFaces(const Material& material) {
     return true;
 }
 
-/// The indices in the device's room for the clusters that `view` shows; all of them when it shows each.
+/// The indices in the device's room for the clusters that `view` shows; all of them when it shows each, and none
+/// when it shows none.
 IndexRange Shown(Batch& batch, const View& view) {
     std::vector<IndexRange> runs;
     int count = 0;
@@ -151,7 +152,7 @@ IndexRange Shown(Batch& batch, const View& view) {
         count += cluster.indexCount;
     }
     const int all = static_cast<int>(batch.indices.size());
-    if (count == all) return {0, all};
+    if (count == all || count == 0) return {0, count};
     if (runs != batch.shown) {
         std::vector<uint32_t> indices;
         indices.reserve(count);

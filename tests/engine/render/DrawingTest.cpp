@@ -189,14 +189,19 @@ TEST_F(Drawn, TheSkyStandsInForTheBackgroundOnlyWhereItIsDrawn) {
 
 TEST_F(Drawn, OnlyFrontFacesShowEvenWhenMirroredOrMerged) {
     for (const bool isStatic : {false, true}) {
-        const Ref<MeshRenderer> quad = AddCube({}, Plain(Color::Red), isStatic);
-        quad->SetMesh(BuiltIn::Quad());
-        quad->GetObject().SetLocalScale({-1, 1, 1});
-        camera->GetObject().SetPose({0, 0, -10}, {});
-        EXPECT_EQ(At(0, 0), Red);
-        camera->GetObject().SetPose({0, 0, 10}, Quaternion::Euler(0, 180, 0));
-        EXPECT_EQ(At(0, 0), Black);
-        DestroyNow(quad->GetObject());
+        for (const bool inPerspective : {false, true}) {
+            camera->SetOrthographic(!inPerspective);
+            const Ref<MeshRenderer> quad = AddCube({}, Plain(Color::Red), isStatic);
+            quad->SetMesh(BuiltIn::Quad());
+            quad->GetObject().SetLocalScale({-1, 1, 1});
+            camera->GetObject().SetPose({0, 0, -10}, {});
+            EXPECT_EQ(At(0, 0), Red);
+            camera->GetObject().SetPose({0, 0, 10}, Quaternion::Euler(0, 180, 0));
+            EXPECT_EQ(At(0, 0), Black);
+            // Merged faces that are all turned away from the eye are not even sent.
+            if (isStatic && inPerspective) EXPECT_EQ(Rendering::LastFrame().drawCalls, 0);
+            DestroyNow(quad->GetObject());
+        }
     }
 }
 
