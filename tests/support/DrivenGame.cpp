@@ -285,7 +285,8 @@ DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
             .processorSeconds = tally.At("processorSeconds").AsDouble(),
             .driverSeconds = tally.At("driverSeconds").AsDouble(),
             .otherThreadsSeconds = tally.At("otherThreadsSeconds").AsDouble(),
-            .drawCalls = tally.At("drawCalls").AsDouble()};
+            .drawCalls = tally.At("drawCalls").AsDouble(),
+            .triangles = tally.At("triangles").AsDouble()};
 }
 
 void DrivenGame::SetMinimized(bool minimized) {
