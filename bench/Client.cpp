@@ -49,7 +49,9 @@ Figures Client(double seconds) {
     if (tally.frames == 0) throw Error(ErrorKind::InvalidOperation, "No frame was drawn");
     return {{"fps", tally.frames / tally.seconds},
             {"game_ms", (tally.processorSeconds - tally.driverSeconds) / tally.frames * 1000},
+            {"driver_ms", tally.driverSeconds / tally.frames * 1000},
             {"draw_calls", tally.drawCalls / tally.frames},
+            {"triangles", tally.triangles / tally.frames},
             {"raster_ms", tally.otherThreadsSeconds / tally.frames * 1000},
             {"rss_mb", megabytes}};
 }

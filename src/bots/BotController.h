@@ -3,6 +3,7 @@
 #include "core/utils/Chance.h"
 #include "data/BotData.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 #include "match/MatchState.h"
 
 class AiWaypoint;
@@ -85,6 +86,13 @@ private:
         float distance = 0;
     };
 
+    /// Where a bot's lines of sight start in this step, how far they reach and what they meet: its weapon's.
+    struct Eye {
+        Vector3 point;
+        float reach = 0;
+        LayerMask layers;
+    };
+
     static constexpr int MaxRepeatPointOfInterest = 3;
 
     // BotController.cpp
@@ -99,8 +107,10 @@ private:
     void SeekTarget();
     /// `target` is the current target as seen in this step, which need not be looked for again.
     std::optional<Sighting> TestNextEnemy(const std::optional<Sighting>& target);
+    /// Read at the step's first line of sight, as a step may need none. Nothing without a weapon in hand.
+    const std::optional<Eye>& EyeOfStep();
     /// The distance to the living thing that a shot at the target would hit.
-    std::optional<float> CanSee(Vector3 target) const;
+    std::optional<float> CanSee(Vector3 target);
     bool AimTarget(UserInput& input);
     bool FireRate();
     void OnDamageTaken(Vector3 direction, float damage, float power, float percent);
@@ -142,6 +152,8 @@ private:
     bool _canShoot = true, _enabledSeekTarget = true, _canFollowPoints = true, _canSelectImportantPoint = true;
 
     Ref<Engine::SceneObject> _currentTarget;
+    std::optional<Eye> _eye;
+    bool _eyeOpen = false;
     std::optional<Vector3> _currentTargetDirection;
     size_t _scanIndex = 0;
     float _fireShootTimer = 0, _fireWaitTimer = 0;

@@ -25,6 +25,7 @@ constexpr int LevelLayer = 0;
 // One enemy is looked at in each step, which keeps a bot at two rays.
 void BotController::SeekTarget() {
     if (!_enabledSeekTarget) return;
+    _eyeOpen = false;
     std::optional<Sighting> target;
     if (_currentTarget) {
         const std::optional<float> distance = CanSee(_currentTarget->Position());
@@ -36,8 +37,7 @@ void BotController::SeekTarget() {
     }
     const std::optional<Sighting> seen = TestNextEnemy(target);
     if (!seen) return;
-    const Vector3 eye = _playerController->ShootPoint()->Position();
-    if (!_currentTarget || seen->distance < Vector3::Distance(eye, _currentTarget->Position()))
+    if (!_currentTarget || seen->distance < Vector3::Distance(_eye->point, _currentTarget->Position()))
         _currentTarget = seen->target;
 }
 
@@ -59,12 +59,19 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::o
     return std::nullopt;
 }
 
-std::optional<float> BotController::CanSee(Vector3 target) const {
-    const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon();
-    if (!weapon) return std::nullopt;
-    const Vector3 eye = _playerController->ShootPoint()->Position();
-    const auto hit =
-        Physics::CastRay(eye, target - eye, weapon->CurrentAttributes().fireDistance, _playerController->ShootMask());
+const std::optional<BotController::Eye>& BotController::EyeOfStep() {
+    if (std::exchange(_eyeOpen, true)) return _eye;
+    _eye.reset();
+    if (const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon())
+        _eye = Eye{_playerController->ShootPoint()->Position(), weapon->CurrentAttributes().fireDistance,
+                   _playerController->ShootMask()};
+    return _eye;
+}
+
+std::optional<float> BotController::CanSee(Vector3 target) {
+    const std::optional<Eye>& eye = EyeOfStep();
+    if (!eye) return std::nullopt;
+    const auto hit = Physics::CastRay(eye->point, target - eye->point, eye->reach, eye->layers);
     if (!hit || hit->collider->GetObject().Layer() == LevelLayer) return std::nullopt;
     const Ref<Health> health = hit->object->GetComponent<Health>();
     return health && health->IsAlive() ? std::optional(hit->distance) : std::nullopt;

@@ -3,6 +3,7 @@
 #include "core/pools/SceneSceneObjectPool.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/LayoutRect.h"
 #include "hud/HudAudioPlayer.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
@@ -15,7 +16,8 @@ using namespace Engine;
 DESCRIBE(CrosshairController, FIELDS(_shootSizeIncrease))
 DESCRIBE(DamageIndicator, FIELDS(_image, _maxAlpha, _alphaDecay, _alphaAddIntencity), PROPERTIES(CurrentAlpha))
 DESCRIBE(DamageDirectionIndicator, FIELDS(_damageElement, _damageFadeDuration))
-DESCRIBE(DamageFeedback, FIELDS(_lifeTime, _number, _text, _randomPos, _tweenColor, _tweenScale, _colorGradient))
+DESCRIBE(DamageFeedback,
+         FIELDS(_lifeTime, _number, _text, _randomPos, _tweenColor, _tweenScale, _colorGradient, _heightOnScreen))
 DESCRIBE(UITeamFlags, FIELDS(_teamFlag, _enemyFlag))
 DESCRIBE(ScoreHud,
          FIELDS(_leftScore, _rightScore, _localTeamScoreBar, _enemyTeamScorBar, _timer, _dominatingMsg, _defendMsg,
@@ -133,15 +135,29 @@ void DamageFeedback::EnterText(const std::string& text, float rampValue) {
         tween->Replay();
     }
     Framework::SceneSceneObjectPool::Pool().Destroy(GetObject(), _lifeTime);
+    // Before it is first drawn.
+    FaceTheCamera();
 }
 
 void DamageFeedback::OnCreated() {
     _home = _number->LocalPosition();
+    if (const Ref<LayoutRect> box = GetComponent<LayoutRect>()) _boxHeight = std::max(box->Height(), 1.0f);
 }
 
 void DamageFeedback::OnLateFrame() {
-    // A number in the world reads the same from wherever it is seen.
-    if (const Ref<Camera> camera = Camera::Main()) GetObject().SetRotation(camera->GetObject().Rotation());
+    FaceTheCamera();
+}
+
+void DamageFeedback::FaceTheCamera() {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) return;
+    // A number in the world reads the same from wherever it is seen, and at one size: sized by the world, the number
+    // on an enemy close by swelled over the points and the banner of the kill above the crosshair.
+    const SceneObject& eye = camera->GetObject();
+    GetObject().SetRotation(eye.Rotation());
+    const float depth = Vector3::Dot(GetObject().Position() - eye.Position(), eye.Forward());
+    if (depth > camera->NearPlane())
+        GetObject().SetLocalScale(Vector3::One * (camera->ViewHeightAt(depth) * _heightOnScreen / _boxHeight));
 }
 
 // ---- Score bar ----

@@ -80,6 +80,8 @@ public:
     void OnLateFrame() override;
 
 private:
+    void FaceTheCamera();
+
     float _lifeTime = 1;
     Ref<Engine::SceneObject> _number;
     Ref<Engine::Label> _text;
@@ -88,8 +90,11 @@ private:
     Ref<Engine::TweenColor> _tweenColor;
     Ref<Engine::TweenScale> _tweenScale;
     Gradient _colorGradient;
-    /// Where the template puts the number.
+    /// The number's box, as a share of the screen's height, at any distance.
+    float _heightOnScreen = 0.06f;
+    /// Where the template puts the number, and the height of its box.
     Vector3 _home;
+    float _boxHeight = 1;
 };
 
 /// The two flag icons of one side in capture the flag.

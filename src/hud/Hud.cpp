@@ -245,8 +245,8 @@ void Hud::OnDamageTaken(Vector3 from, float, float, float) {
 
 void Hud::OnEliminated(Ref<SceneObject> who, Ref<CollectibleItemData> data) {
     if (!MatchManager::MatchRunning()) return;
-    if (who)
-        if (const auto killer = who->GetComponent<PlayerController>()) _spawnUI->SetEliminatedBy(killer, data);
+    // With nobody behind the death (a fall), the panel of an earlier killer must not stay up.
+    _spawnUI->SetEliminatedBy(who ? who->GetComponent<PlayerController>() : nullptr, data);
     for (const Ref<SceneObject> hidden : {_healthGroup, _rightBarGroup, _leftShootButton}) hidden->SetActive(false);
     SetCrosshairShown(false);
     SetShown(_ranking, false);

@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkIdentity.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Groups.h"
@@ -23,10 +24,12 @@
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
+#include "match/markers/LevelGlobals.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "player/health/Owner.h"
 #include "player/input/InputManager.h"
+#include "player/view/PerspectiveControl.h"
 #include "support/OfflineMatch.h"
 
 #include <gmock/gmock.h>
@@ -107,6 +110,42 @@ TEST_F(HudInMatch, TheDeathPanelAndTheFeedNameTheKillerAlike) {
     EXPECT_THAT(LogLines(), testing::Contains("Player Rookie"));
 }
 
+// A fall ends a life as a shot does, though nobody is behind it: the spawn screen without the panel of whoever killed
+// the life before, the view from outside, and a line in everyone's feed.
+TEST_F(HudInMatch, AFallIsShownAsADeathWithNobodyBehindIt) {
+    const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 3});
+    human->GetHealth()->TakeDamage(1e6f, bot->Identity(), Vector3::Zero, false);
+    StepFrames(3);
+    const Ref<SceneObject> spawn = Scenes::FindObject("HudCanvas/Hud/Spawn");
+    ASSERT_TRUE(spawn->Find("Killer")->ActiveSelf());
+    human->RespawnNow();
+    StepFrames(2);
+    human->FinishSafeSpawn();
+    ASSERT_TRUE(StepUntil([&] { return !spawn->ActiveInHierarchy(); }));
+
+    Place(*human, Open.WithY(LevelGlobals::KillHeight() - 1), 90);
+    StepFrames(3);
+    ASSERT_FALSE(human->IsAlive());
+    EXPECT_TRUE(spawn->ActiveInHierarchy());
+    EXPECT_FALSE(spawn->Find("Killer")->ActiveSelf());
+    EXPECT_THAT(LogLines(), testing::ElementsAre("Dummy Rookie", "Rookie"));
+    EXPECT_EQ(bot->UserProfile()->kills, 1) << "nobody earns a fall";
+    EXPECT_TRUE(StepUntil([&] {
+        return human->GetPerspectiveControl()->CurrentPerspective() == PerspectiveControl::Perspective::ThirdPerson;
+    }));
+
+    // With no killer's side to colour the line by, the one who fell still reads as friend or foe.
+    bot->Kill();
+    StepFrames(2);
+    const auto victimColor = [](int line) {
+        const Ref<SceneObject> log = Scenes::FindObject("HudCanvas/Hud/Log");
+        return log->Children().at(line)->FindDescendant("Target")->GetComponent<Label>()->GetColor();
+    };
+    ASSERT_THAT(LogLines(), testing::ElementsAre("Dummy Rookie", "Rookie", "Dummy"));
+    EXPECT_EQ(victimColor(0), victimColor(1));
+    EXPECT_NE(victimColor(2), victimColor(1));
+}
+
 TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
     const Ref<Health> health = human->GetHealth();
     const Ref<Tweener> pulse = Scenes::FindObject("HudCanvas/Hud/Health/Bg")->GetComponent<Tweener>();
@@ -185,6 +224,34 @@ TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
         EXPECT_FALSE(total.Overlaps(LayoutRect::Of(*part).ScreenBounds()));
     }
     EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
+}
+
+// A number on an enemy under the crosshair, near or far, keeps one size on screen and stays below the lines of points,
+// however many there are.
+TEST_F(HudInMatch, ADamageNumberKeepsItsSizeAndClearOfTheKillsPoints) {
+    using enum FeedbackMessage;
+    std::vector<float> heights;
+    for (const float metres : {1.5f, 25.0f}) {
+        SCOPED_TRACE(metres);
+        const Ref<SceneObject> eye = Camera::Main()->GetObject();
+        hud()->ShowHitFeedback(35, 1, eye->Position() + eye->Forward() * metres);
+        for (const FeedbackMessage award : {Kill_Headshot, Kill_Enemy, Kill_Assist, Kill_Enemy})
+            FeedbackMessages::EarnPoints(award, 50);
+        StepFrames(2);
+        const auto numbers = Scenes::FindComponents<DamageFeedback>();
+        ASSERT_EQ(numbers.size(), 1u);
+        const LayoutRect& number = LayoutRect::Of(*numbers[0]->GetObject().Find("Number"));
+        // While it pops, at its largest.
+        for (const Ref<SceneObject> line : Scenes::FindObject("HudCanvas/Hud/Feedback/Points")->Children()) {
+            SCOPED_TRACE(line->Name());
+            EXPECT_TRUE(line->ActiveSelf());
+            EXPECT_FALSE(number.ScreenBounds().Overlaps(LayoutRect::Of(*line).ScreenBounds()));
+        }
+        StepSeconds(0.4);
+        heights.push_back(number.ScreenBounds().height);
+        StepSeconds(2);
+    }
+    EXPECT_NEAR(heights[0], heights[1], heights[1] * 0.05f);
 }
 
 TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {

@@ -92,9 +92,22 @@ private:
     bool _hurtEnemy = false;
 };
 
-/// Plays until an enemy stands within `reach` metres on the player's own level, and within `aim` pixels of the
-/// crosshair, and gives the nearest to it. The game's aim turns only towards enemies in clear sight, so the one it is
-/// on can be reached; one above or below stands behind a railing or an edge.
+std::string BodyOf(uint32_t player, std::string_view part = "BodyCenter") {
+    return fmt::format("{}[NetworkObjectId={}]/{}", Players, player, part);
+}
+
+/// Nothing stands between the player's eyes and the body of another, down to its hips: what she throws at it, which
+/// flies low, or casts straight does not stick in a crate or a crane's leg on the way. A body that has fallen is in
+/// nobody's sight.
+bool InClearSight(DrivenGame& game, uint32_t player) {
+    return std::ranges::all_of(std::array{"BodyCenter", "BodyHitBox"}, [&](const char* part) {
+        const std::vector<DrivenGame::Found> found = game.FindAll(BodyOf(player, part));
+        return !found.empty() && found.front().hiddenBy.empty();
+    });
+}
+
+/// Plays until an enemy stands in clear sight within `reach` metres on the player's own level, and within `aim`
+/// pixels of the crosshair, and gives the nearest to it. One above or below stands behind a railing or an edge.
 uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
     const std::string team = game.Read<std::string>(Me + "GetTeam");
     uint32_t enemy = 0;
@@ -110,7 +123,8 @@ uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
                     std::abs(player.found.position.y - me.y) > SameLevel)
                     continue;
                 const float off = Vector2::Distance(*player.found.screen, game.ScreenCenter());
-                if (off < nearest) std::tie(nearest, enemy) = std::pair{off, player.id};
+                if (off < nearest && InClearSight(game, player.id))
+                    std::tie(nearest, enemy) = std::pair{off, player.id};
             }
             return enemy != 0 && game.Read<bool>(Me + "IsAlive");
         },
@@ -129,10 +143,7 @@ void HoldBotsStill(DrivenGame& game, bool still = true) {
 class AimAtEnemy {
 public:
     AimAtEnemy(DrivenGame& game, uint32_t enemy, float drop = 0)
-        : _game(game),
-          _pilot(game),
-          _body(fmt::format("{}[NetworkObjectId={}]/BodyCenter", Players, enemy)),
-          _drop(drop) {}
+        : _game(game), _pilot(game), _body(BodyOf(enemy)), _drop(drop) {}
     /// Turns a frame's way towards it.
     void operator()() { _pilot.TurnTowards(Point()); }
     /// Turns until the crosshair is on it, within a degree, for a few frames in a row.
@@ -199,6 +210,19 @@ bool CloseIn(DrivenGame& game, uint32_t enemy, float reach) {
     return reached;
 }
 
+/// Stands before an enemy in clear sight, within `reach` metres. The bots keep their distance while they fight, so for
+/// a reach short of `Reach` she walks the last metres; one she cannot reach, for what stands between, or whom
+/// something hides by then, is left for another.
+uint32_t StandInReachOfEnemy(DrivenGame& game, float reach) {
+    constexpr int MostApproaches = 5;
+    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
+    for (int approach = 1; approach < MostApproaches; ++approach) {
+        if ((reach >= Reach || CloseIn(game, enemy, reach)) && InClearSight(game, enemy)) break;
+        enemy = StandBeforeEnemy(game, 120, Reach);
+    }
+    return enemy;
+}
+
 /// Presses the HUD's ultimate key, aimed at an enemy, and watches the ultimate to its end. Gives why no enemy was hurt
 /// to the caster's credit, or why the caster did not live to see its end; nothing when all went well.
 std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
@@ -206,11 +230,7 @@ std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase
     Deploy(game);
     AutoPlay(game, {.skills = false});
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
-    // The bots keep their distance while they fight, so she walks the last metres to an enemy that an ultimate of a
-    // short reach needs; one she cannot reach, for what stands between, is left for another.
-    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
-    for (int approach = 1; hero.reach < Reach && !CloseIn(game, enemy, hero.reach) && approach < 3; ++approach)
-        enemy = StandBeforeEnemy(game, 120, Reach);
+    const uint32_t enemy = StandInReachOfEnemy(game, hero.reach);
     const std::string where =
         fmt::format("she stood at {}, her enemy at {}", game.Find(LocalPlayer).position.ToString(),
                     game.Find(fmt::format("{}[NetworkObjectId={}]", Players, enemy)).position.ToString());
@@ -316,11 +336,7 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     Deploy(game);
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
-    // When something stands in her way to the enemy, it would stand in the way of what she throws too: she plays on to
-    // another.
-    uint32_t enemy = StandBeforeEnemy(game, 120, Reach);
-    for (int approach = 1; consumable.closeBy && !CloseIn(game, enemy, ThrowReach) && approach < 3; ++approach)
-        enemy = StandBeforeEnemy(game, 120, Reach);
+    const uint32_t enemy = StandInReachOfEnemy(game, consumable.closeBy ? ThrowReach : Reach);
     // What is thrown rises at first: aimed a little low, it meets the body.
     AimAtEnemy aim(game, enemy, ThrowDrop);
     aim.Settle();
@@ -359,6 +375,24 @@ Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     return {.used = true, .credited = watch.Credited(), .own = own, .story = story};
 }
 
+/// A grenade thrown as the view swings to the eyes when she is deployed goes out unseen, and the hands come into view
+/// with the weapon.
+void ThrowOnTheWayToTheEyes(DrivenGame& game) {
+    const std::string view = std::string(LocalPlayer) + ":PerspectiveControl.";
+    StartOfflineMatch(game, {.consumable = "grenade"});
+    Deploy(game);
+    ASSERT_EQ(game.Read<std::string>(view + "CurrentPerspective"), "ThirdPerson") << "the hands were already in view";
+    const std::string amount = "/Consumables/Offensive/Amount";
+    const std::vector<std::string> carried = game.Texts(amount);
+    game.Press(Key::G);
+    game.WaitForValue(view + "CurrentPerspective", "FirstPerson", 5);
+    game.Screenshot("thrown-on-the-way");
+    // Only the player of this process has first-person views.
+    EXPECT_EQ(game.Count("/LocalConsumable"), 0) << "the hands hold the grenade";
+    EXPECT_EQ(game.Count("/LocalWeapon"), 1) << "the hands hold no weapon";
+    game.WaitUntil("the grenade goes out", [&] { return game.Texts(amount) != carried; }, 5);
+}
+
 } // namespace
 
 // Each consumable, used by its key in an offline match against bots, and its caster killed while it is about.
@@ -385,6 +419,7 @@ TEST(Journey, Consumables) {
         game.WaitUntilGone(use.own, 60);
         game.Restart();
     }
+    ThrowOnTheWayToTheEyes(game);
 }
 
 // Deployables on a match server: what a client's keys put up is seen by all, also by one who comes back later, and

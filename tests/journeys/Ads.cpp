@@ -83,6 +83,8 @@ TEST(Journey, Ads) {
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.WaitUntilGone("Connecting");
     game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    // The slot's look follows its chest at once; its timer is written at the slot's next update.
+    game.WaitUntil("the chest's timer shows", [&] { return !game.Texts(time).empty(); });
     // Half an hour off a whole number of hours leaves seconds short of a whole minute, and the driven clock ran ahead
     // of the back end's, which counts in whole seconds: the count that a new login reads may show the minute above.
     const int kept = Minutes(game.TextOf(time));

@@ -5,9 +5,11 @@
 #include "engine/system/ChildProcess.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
+#include "match/markers/LevelGlobals.h"
 #include "match/modes/GameModeController.h"
 #include "match/network/NetworkMessageList.h"
 #include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
 #include "support/EngineTest.h"
 #include "support/InProcessMatch.h"
 
@@ -208,6 +210,29 @@ TEST_F(MatchServer, PlaysOnAmongHostileClients) {
     EXPECT_EQ(MultiplayerManager::Instance()->PlayerCount(), 2);
     EXPECT_EQ(ana->SelectedLoadoutIndexIndex(), 0);
     EXPECT_TRUE(ana->GetObject().Position().IsFinite() && ana->ShootPoint()->Forward().IsFinite());
+}
+
+// A fall is told to the one who fell and to whoever hurt them before, as a kill would be, but nobody earns it.
+TEST_F(MatchServer, TellsOfAFallAsOfADeath) {
+    using Inputs = NetworkMessageList<UserInput>;
+    StartMatch();
+    for (const PeerId peer : {1, 2}) Wire().ReceiveMessage(peer, CmdClientSpawnNow, 0);
+    ASSERT_TRUE(StepUntil([&] { return ana->IsInitialized() && bia->IsInitialized(); }));
+    ana->FinishSafeSpawn();
+    ana->GetHealth()->TakeDamage(10, bia->Identity(), Vector3::Zero, false);
+
+    ana->ForceState({.Position = ana->GetObject().Position().WithY(LevelGlobals::KillHeight() - 1)});
+    Wire().ReceiveMessage(1, CmdClientInputs, Inputs(std::vector{UserInput{.Tick = 1'000'000}}));
+    StepFrames(2);
+    ASSERT_FALSE(ana->IsAlive());
+    const auto told = Wire().SentTo<Health::WhoDidMsg>(1, EliminatedMsgId);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].whoId.value, 0u) << "nobody is behind a fall";
+    const auto hurtHer = Wire().SentTo<Health::WhoDidMsg>(2, EliminationMsgId);
+    ASSERT_EQ(hurtHer.size(), 1u);
+    EXPECT_EQ(hurtHer[0].whoId.value, ana->NetworkObjectId());
+    EXPECT_EQ(bia->UserProfile()->kills, 0);
+    EXPECT_EQ(ana->UserProfile()->deaths, 1);
 }
 
 TEST_F(MatchServer, RefusesACommandForAnothersPlayer) {

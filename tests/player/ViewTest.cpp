@@ -1,5 +1,7 @@
 #include "base/ScopeExit.h"
+#include "combat/weapons/LocalWeapon.h"
 #include "combat/weapons/RemoteWeapon.h"
+#include "combat/weapons/WeaponManager.h"
 #include "data/items/ConsumableDataItem.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/RigidBody.h"
@@ -153,32 +155,54 @@ TEST_F(PlayerViews, TheDeathCameraKeepsOutOfAWallBehindTheBody) {
     EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
 }
 
-// The first-person throw only plays where the hands are seen; with the view behind the body it is not needed.
-TEST_F(PlayerViews, AConsumableUsedWhileTheHandsAreHiddenStillGoesOut) {
-    const std::pair<const char*, std::function<void()>> hidings[] = {
-        {"in view", [] {}},
+// The first-person throw only plays where the hands are seen. Used while they are out of view, the item goes out
+// unseen, and the hands come back with the weapon they held.
+TEST_F(PlayerViews, AConsumableUsedWhileTheHandsAreHiddenGoesOutAndLeavesThemTheWeapon) {
+    struct Hiding {
+        const char* name;
+        std::function<void()> hide;
+        /// Before the weapon would be taken in hand again after a throw.
+        std::function<void()> bringBack;
+    };
+    const Hiding hidings[] = {
+        {"in view", {}, {}},
         {"behind the body",
          [&] {
              human->GetPerspectiveControl()->SwitchToThirdPerson();
              StepSeconds(1);
-         }},
+         },
+         [&] { human->GetPerspectiveControl()->SwitchToFirstPerson(); }},
         {"just respawned",
          [&] {
              KillBy(AddDummy(Team::B, Open + Vector3::Right * 4), human);
              StepSeconds(2);
              human->RespawnNow();
              StepFrames(2);
-         }},
+         },
+         [] {}},
     };
-    for (const auto& [name, hide] : hidings) {
+    for (const auto& [name, hide, bringBack] : hidings) {
         SCOPED_TRACE(name);
         Equip(MakeLoadout());
         human->ResetConsumablesSpawnAmount();
         ASSERT_TRUE(StepUntil([&] { return human->CanUseConsumable(0); })) << "the last grenade is still out";
-        hide();
+        StepFrames(2);
+        const int holdingTheWeapon = VisibleInHands(*human);
+        if (hide) hide();
         const auto grenade = human->OffensiveConsumableItem();
         const int before = grenade->SpawnAmount(), warned = TimesLogged("cannot start a routine");
         InputManager::Instance()->ConsumablePressed(0);
+        if (bringBack) {
+            ASSERT_EQ(VisibleInHands(*human), 0) << "the hands are in view";
+            bringBack();
+            const Ref<PerspectiveControl> view = human->GetPerspectiveControl();
+            ASSERT_TRUE(StepUntil([&] {
+                return view->CurrentPerspective() == PerspectiveControl::Perspective::FirstPerson &&
+                       !view->IsTransitioning();
+            }));
+            EXPECT_TRUE(human->GetWeaponManager()->CurrentLocalWeapon()->GetObject().ActiveInHierarchy());
+            EXPECT_EQ(VisibleInHands(*human), holdingTheWeapon) << "the hands hold something else";
+        }
         ASSERT_TRUE(StepUntil([&] { return grenade->SpawnAmount() < before; }, 3));
         EXPECT_EQ(TimesLogged("cannot start a routine"), warned);
     }

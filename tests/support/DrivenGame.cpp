@@ -234,7 +234,7 @@ std::vector<DrivenGame::Found> DrivenGame::FindAll(std::string_view target) {
     for (const Json& match : matches.Items())
         found.push_back({match["path"].AsText(), FromJson<Vector3>(match["position"]),
                          FromJson<Vector3>(match["angles"]), FromJson<std::optional<Vector2>>(match["screen"]),
-                         match["visible"].AsBool(), match["obstacle"].AsText()});
+                         match["visible"].AsBool(), match["obstacle"].AsText(), match["hiddenBy"].AsText()});
     return found;
 }
 
@@ -285,7 +285,8 @@ DrivenGame::FrameTally DrivenGame::TakeFrameTally() {
             .processorSeconds = tally.At("processorSeconds").AsDouble(),
             .driverSeconds = tally.At("driverSeconds").AsDouble(),
             .otherThreadsSeconds = tally.At("otherThreadsSeconds").AsDouble(),
-            .drawCalls = tally.At("drawCalls").AsDouble()};
+            .drawCalls = tally.At("drawCalls").AsDouble(),
+            .triangles = tally.At("triangles").AsDouble()};
 }
 
 void DrivenGame::SetMinimized(bool minimized) {

@@ -49,6 +49,8 @@ public:
         bool visible = false;
         /// Why it cannot be pressed; empty when it can.
         std::string obstacle;
+        /// For an object of the world, what stands between the eye and it; empty when nothing does.
+        std::string hiddenBy;
     };
 
     /// In seconds of the game's clock.
@@ -144,7 +146,8 @@ public:
         int frames = 0;
         /// Passed; the processor time of its main thread, in all and inside the graphics driver; and that of its
         /// other threads, which with a software renderer are mostly the rasterizer's.
-        double seconds = 0, processorSeconds = 0, driverSeconds = 0, otherThreadsSeconds = 0, drawCalls = 0;
+        double seconds = 0, processorSeconds = 0, driverSeconds = 0, otherThreadsSeconds = 0, drawCalls = 0,
+               triangles = 0;
     };
     FrameTally TakeFrameTally();
     void SetMinimized(bool minimized);

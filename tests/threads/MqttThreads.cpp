@@ -85,7 +85,8 @@ struct Broker {
             << (folder / "broker.log").string() << "\nlistener " << port
             << " 127.0.0.1\nallow_anonymous true\nlistener " << tlsPort << " 127.0.0.1\nallow_anonymous true\ncertfile "
             << certificate << "\nkeyfile " << key << "\n";
-        pid = Spawn({"mosquitto", "-c", (folder / "broker.conf").string()});
+        // By its full name: an ordinary user's PATH leaves out the system programs' folder.
+        pid = Spawn({"/usr/sbin/mosquitto", "-c", (folder / "broker.conf").string()});
         EXPECT_TRUE(Logs(" running"));
     }
     ~Broker() {

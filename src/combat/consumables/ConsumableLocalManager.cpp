@@ -24,11 +24,16 @@ void ConsumableLocalManager::CreateConsumables(const std::vector<std::shared_ptr
     }
 }
 
+bool ConsumableLocalManager::HandsInView() const {
+    return _localConsumableSlot->ActiveInHierarchy();
+}
+
 void ConsumableLocalManager::SetActive(const ConsumableDataItem& item) {
     const auto found = std::ranges::find(_localConsumables, item.Data(), [](auto view) { return view->Data(); });
     if (found == _localConsumables.end()) return;
     // The view of the last use may still be up, with its hand empty.
     DisableAll();
+    if (!HandsInView()) return;
     LocalConsumable& view = **found;
     view.SetupArms();
     view.GetObject().SetActive(true);

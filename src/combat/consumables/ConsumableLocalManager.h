@@ -11,7 +11,10 @@ class ConsumableLocalManager final : public Engine::Component {
 public:
     /// Replaces the views. Null items are left out.
     void CreateConsumables(const std::vector<std::shared_ptr<ConsumableDataItem>>& items);
-    /// Takes the item in hand and starts its throw.
+    /// Whether a view shown now would be seen.
+    bool HandsInView() const;
+    /// Takes the item in hand and starts its throw. Nothing while the hands are out of view: the throw could not
+    /// play, and the item would still be in hand when they come back.
     void SetActive(const ConsumableDataItem& item);
     void DisableAll();
 

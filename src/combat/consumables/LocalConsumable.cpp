@@ -70,10 +70,6 @@ void LocalConsumable::SetPartsActive(bool active) const {
         if (part) part->SetActive(active);
 }
 
-void LocalConsumable::ShootAfterDelay() {
-    if (GetObject().ActiveInHierarchy()) StartRoutine(Throw());
-}
-
 Routine LocalConsumable::Throw() {
     const std::optional<float> releaseTime = _throwClip->TimeOfEvent("throw");
     if (!releaseTime) throw Error(ErrorKind::KeyNotFound, "the throw clip has no \"throw\" event");

@@ -23,9 +23,7 @@ public:
     Ref<ConsumableData> Data() const { return _consumableData; }
     /// Call it before the view is shown, and `ShootAfterDelay` after.
     void SetupArms();
-    /// Plays the throw in the hands, unless they are hidden: behind the body, or on the way back to the eyes after a
-    /// respawn, nobody would see it.
-    void ShootAfterDelay();
+    void ShootAfterDelay() { StartRoutine(Throw()); }
 
     void OnEnabled() override;
     void OnDisabled() override;

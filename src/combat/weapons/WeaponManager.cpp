@@ -119,11 +119,11 @@ void WeaponManager::SelectWeapon() {
     _delayTime = _switchWeaponTime;
 }
 
-void WeaponManager::EmptyHands() {
+void WeaponManager::EmptyHands(FirstPersonWeapon firstPerson) {
     if (_slots.empty()) return;
     if (Selected().local) LowerScope();
     for (const Slot& slot : _slots) {
-        if (slot.local) slot.local->GetObject().SetActive(false);
+        if (slot.local && firstPerson == FirstPersonWeapon::PutAway) slot.local->GetObject().SetActive(false);
         PlaceRemoteWeapon(*slot.remote, false);
     }
     if (Selected().weapon->Reloading()) ManualCancelReload();

@@ -40,8 +40,11 @@ public:
     void SetSelectedWeapon(int slot);
     /// Takes the selected weapon in hand, after which it needs a moment before it acts.
     void SelectWeapon();
+    /// Whether `EmptyHands` also takes the weapon from the first-person hands. Kept, they still hold it when they come
+    /// back into view, as after a use that they never showed.
+    enum class FirstPersonWeapon { PutAway, Kept };
     /// Puts the weapons away until the next `SelectWeapon`.
-    void EmptyHands();
+    void EmptyHands(FirstPersonWeapon firstPerson = FirstPersonWeapon::PutAway);
 
     // ---- The selected weapon ----
 

@@ -24,7 +24,7 @@ struct FrameTally {
     int frames = 0;
     /// Passed; the processor time of this thread, in all and inside the graphics driver; and that of the others.
     double seconds = 0, processorSeconds = 0, driverSeconds = 0, otherThreadsSeconds = 0;
-    int64_t drawCalls = 0;
+    int64_t drawCalls = 0, triangles = 0;
 } tally;
 
 ENGINE_ON_RESET([] { tally = {}; })
@@ -43,6 +43,7 @@ double RunRealFrame() {
     tally.otherThreadsSeconds += ProcessProcessorSeconds() - processStart - thread;
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
+    tally.triangles += counts.triangles;
     return seconds;
 }
 
@@ -60,7 +61,8 @@ Json TakeFrameTally(const Json&) {
                          {"processorSeconds", taken.processorSeconds},
                          {"driverSeconds", taken.driverSeconds},
                          {"otherThreadsSeconds", taken.otherThreadsSeconds},
-                         {"drawCalls", static_cast<double>(taken.drawCalls)}});
+                         {"drawCalls", static_cast<double>(taken.drawCalls)},
+                         {"triangles", static_cast<double>(taken.triangles)}});
 }
 
 /// At least one frame, and as many as it takes for the game to see all the input.
@@ -99,7 +101,8 @@ Json Find(const Json& request) {
                                 {"angles", ToJson(object->EulerAngles())},
                                 {"screen", point ? ToJson(*point) : Json()},
                                 {"visible", Targets::IsVisible(*object)},
-                                {"obstacle", Targets::Obstacle(*object)}}));
+                                {"obstacle", Targets::Obstacle(*object)},
+                                {"hiddenBy", Targets::HiddenBy(*object)}}));
     }
     // The developer interface has no objects, only what it drew.
     for (const Gui::Item& item : Targets::FindGuiItems(request.At("target").AsText()))
@@ -108,7 +111,8 @@ Json Find(const Json& request) {
                                 {"angles", ToJson(Vector3::Zero)},
                                 {"screen", ToJson(item.rect.Center())},
                                 {"visible", true},
-                                {"obstacle", ""}}));
+                                {"obstacle", ""},
+                                {"hiddenBy", ""}}));
     return found;
 }
 

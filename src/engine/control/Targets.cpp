@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "base/TypeInfo.h"
 #include "engine/control/Members.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
@@ -19,6 +21,8 @@ namespace {
 using Objects = std::vector<Ref<SceneObject>>;
 
 constexpr std::string_view TextSeparator = " > ";
+/// Metres: a camera sits in the solids that reach this close to it, such as its player's body.
+constexpr float EyeRadius = 0.01f;
 
 /// `*` stands for any run of characters; nothing else is special.
 bool Matches(std::string_view pattern, const std::string& text) {
@@ -174,6 +178,20 @@ std::string Obstacle(SceneObject& object) {
         return "";
     }
     return hit ? "is covered by " + hit->Path() : "takes no presses";
+}
+
+std::string HiddenBy(SceneObject& object) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || object.GetComponent<LayoutRect>()) return "";
+    const Vector3 eye = camera->GetObject().Position(), line = object.Position() - eye;
+    const auto around = Physics::Overlapping(eye, EyeRadius, LayerMask::All, Triggers::Ignore);
+    const Ref<SceneObject> seen = object.Root();
+    for (const RayHit& hit : Physics::CastRayThrough(eye, line, line.Length(), LayerMask::All, Triggers::Ignore)) {
+        if (std::ranges::find(around, hit.collider) != around.end()) continue;
+        const SceneObject& solid = hit.collider->GetObject();
+        return solid.IsInside(*seen) ? "" : solid.Path();
+    }
+    return "";
 }
 
 } // namespace Engine::Targets

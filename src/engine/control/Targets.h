@@ -20,5 +20,8 @@ std::optional<Vector2> ScreenPoint(SceneObject& object);
 bool IsVisible(SceneObject& object);
 /// Why a press at its screen point would not reach it; empty when it would.
 std::string Obstacle(SceneObject& object);
+/// The first solid that stands between the main camera and an object of the world, when any does. What the camera
+/// sits in, and the solids of the object's own tree, do not count.
+std::string HiddenBy(SceneObject& object);
 
 } // namespace Engine::Targets

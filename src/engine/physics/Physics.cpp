@@ -8,15 +8,9 @@ namespace {
 
 using namespace Bullet;
 
-struct Filter {
-    LayerMask layers;
-    Triggers triggers;
-
-    bool Accepts(const Proxy& proxy) const {
-        const Collider& collider = proxy.GetCollider();
-        return layers.Contains(collider.Layer()) && (triggers == Triggers::Hit || !collider.IsTrigger());
-    }
-};
+LeafFilter FilterOf(LayerMask layers, Triggers triggers) {
+    return {layers, triggers == Triggers::Hit};
+}
 
 std::optional<Beam> BeamOf(Vector3 origin, Vector3 direction, float length) {
     direction = direction.Normalized();
@@ -30,14 +24,12 @@ RayHit HitOn(const Proxy& proxy, const Beam& beam, const SurfaceHit& hit) {
             hit.distance};
 }
 
-template <class Visit> void ForOverlapping(Vector3 center, float radius, Filter filter, const Visit& visit) {
+template <class Visit> void ForOverlapping(Vector3 center, float radius, LeafFilter filter, const Visit& visit) {
     if (!center.IsFinite() || !(radius >= 0)) return;
     const Segment point{ToBullet(center), ToBullet(center)};
     const btDbvtVolume box = BoxAround(point, radius);
-    ForLeavesIn(PhysicsWorld::Get().Tree(filter.layers), box, [&](void* leaf) {
-        Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (filter.Accepts(proxy) && Intersect(proxy.Box(), box) && proxy.GetSolid().Touches(point, radius))
-            visit(proxy.GetCollider());
+    ForLeavesIn(PhysicsWorld::Get().Tree(filter.layers), box, filter, [&](Proxy& proxy) {
+        if (Intersect(proxy.Box(), box) && proxy.GetSolid().Touches(point, radius)) visit(proxy.GetCollider());
     });
 }
 
@@ -54,9 +46,8 @@ std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, L
 
     const Proxy* nearest = nullptr;
     SurfaceHit nearestHit{0, {0, 0, 0}};
-    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
-        Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, FilterOf(layers, triggers), [&](Proxy& proxy) {
+        if (!Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
             nearest = &proxy;
             nearestHit = *hit;
@@ -73,9 +64,8 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
     const std::optional<Beam> beam = BeamOf(origin, direction, length);
     if (!beam) return hits;
 
-    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, [&](void* leaf) {
-        Proxy& proxy = *static_cast<Proxy*>(leaf);
-        if (!Filter{layers, triggers}.Accepts(proxy) || !Crosses(proxy.Box(), *beam)) return;
+    ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, FilterOf(layers, triggers), [&](Proxy& proxy) {
+        if (!Crosses(proxy.Box(), *beam)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))
             hits.push_back(HitOn(proxy, *beam, *hit));
     });
@@ -85,7 +75,7 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
 
 std::vector<Ref<Collider>> Overlapping(Vector3 center, float radius, LayerMask layers, Triggers triggers) {
     std::vector<Ref<Collider>> found;
-    ForOverlapping(center, radius, {layers, triggers}, [&](Collider& collider) { found.push_back(collider); });
+    ForOverlapping(center, radius, FilterOf(layers, triggers), [&](Collider& collider) { found.push_back(collider); });
     SortByAge(found);
     return found;
 }
@@ -93,7 +83,7 @@ std::vector<Ref<Collider>> Overlapping(Vector3 center, float radius, LayerMask l
 std::span<Ref<Collider>> Overlapping(std::span<Ref<Collider>> buffer, Vector3 center, float radius, LayerMask layers,
                                      Triggers triggers) {
     size_t count = 0;
-    ForOverlapping(center, radius, {layers, triggers}, [&](Collider& collider) {
+    ForOverlapping(center, radius, FilterOf(layers, triggers), [&](Collider& collider) {
         if (count < buffer.size()) buffer[count++] = collider;
     });
     SortByAge(buffer.first(count));

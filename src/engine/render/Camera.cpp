@@ -80,6 +80,10 @@ Vector3 Camera::WorldToViewport(Vector3 point) const {
     return {(clip.x / clip.w + 1) / 2, (clip.y / clip.w + 1) / 2, local.z};
 }
 
+float Camera::ViewHeightAt(float depth) const {
+    return Vector3::Distance(ViewportToWorld({0.5f, 1, depth}), ViewportToWorld({0.5f, 0, depth}));
+}
+
 Vector3 Camera::ViewportToWorld(Vector3 point) const {
     // The depth is known, which leaves one equation for x and one for y.
     const Matrix4 projection = Projection();

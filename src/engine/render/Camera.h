@@ -88,6 +88,9 @@ public:
     Vector3 ViewportToWorld(Vector3 point) const;
     /// From the near plane.
     Ray ScreenToRay(Vector2 point) const;
+    /// How much of the world the view spans from bottom to top at a depth, so that something can keep its size on
+    /// screen whatever its distance.
+    float ViewHeightAt(float depth) const;
 
     /// Draws now, enabled or not. A `replacement` shader draws everything in place of the materials' own.
     void Render(Ref<Shader> replacement = nullptr);

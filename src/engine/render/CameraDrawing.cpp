@@ -14,9 +14,10 @@
 namespace Engine {
 namespace {
 
-DrawList VisibleItems(const View& view) {
+/// `ownMaterials`: whether they are drawn with the materials that they have.
+DrawList VisibleItems(const View& view, bool ownMaterials) {
     DrawList list;
-    StaticBatches::Submit(view, StaticBatches::Pick::All, list);
+    StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
     for (Renderer* renderer : Renderer::All()) {
         if (renderer->IsBatched() || !view.layers.Contains(renderer->GetObject().Layer())) continue;
         if (renderer->IsInDetailRange(view.eye) && view.frustum.Touches(renderer->WorldBounds()))
@@ -34,7 +35,7 @@ const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
 
 /// What a camera shows, in the order in which it is drawn.
 DrawList Gather(const View& view, const Material* sky, Ref<Shader> replacement, const Material& substitute) {
-    DrawList list = VisibleItems(view);
+    DrawList list = VisibleItems(view, !replacement);
     if (replacement)
         for (DrawItem& item : list) item.material = &substitute;
     // After everything opaque, so that only the pixels that stay sky are shaded.
@@ -154,7 +155,7 @@ void Camera::DrawDepthTexture(const View& view) {
     Drawing::SetTarget({_depthTexture.get()});
     Drawing::SetView(view);
     Drawing::Clear(std::nullopt);
-    for (DrawItem item : VisibleItems(view)) {
+    for (DrawItem item : VisibleItems(view, false)) {
         item.material = BuiltIn::FindMaterial("depth").Get();
         if (IsOpaque(item)) Drawing::Draw(item, 1);
     }

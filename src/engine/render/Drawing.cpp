@@ -98,7 +98,7 @@ void SetView(const View& view) {
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
     if (!device.Draws() || !item.material || !item.material->GetShader()) return;
-    const auto [firstIndex, indexCount] = item.mesh->SubMeshRange(item.subMesh);
+    const auto [firstIndex, indexCount] = item.indices.value_or(item.mesh->SubMeshRange(item.subMesh));
     if (indexCount == 0) return;
 
     Shader& shader = *item.material->GetShader();

@@ -245,6 +245,7 @@ DeviceId Mesh::OnDevice() {
     if (_deviceOnly) {
         Measure();
         _uploadedIndices = static_cast<int>(data.indices.size());
+        _uploadedVertices = static_cast<int>(data.vertices.size());
         // Swapped out, since clearing would keep the memory.
         std::exchange(_data.vertices, {});
         std::exchange(_data.indices, {});
@@ -282,7 +283,17 @@ int Mesh::ReleaseIdle(int idleFrames) {
     return released;
 }
 
-Mesh::IndexRange Mesh::SubMeshRange(int index) const {
+void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
+    if (!_uploadedIndices || !_geometry || _changed)
+        throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
+    if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
+    if (!indices.empty() && std::ranges::max(indices) >= static_cast<uint32_t>(_uploadedVertices))
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    RenderDevice::Current().WriteIndices(_geometry.Id(), firstIndex, indices);
+}
+
+IndexRange Mesh::SubMeshRange(int index) const {
     const MeshData& data = Data();
     if (!_uploadedIndices) {
         const std::span<const uint32_t> indices = data.SubMesh(index);

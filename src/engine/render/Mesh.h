@@ -68,9 +68,6 @@ public:
     Bounds GetBounds() const;
     bool BlendsBones() const;
 
-    struct IndexRange {
-        int first, count;
-    };
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
 
@@ -83,6 +80,8 @@ public:
     /// From its next upload on, its vertices and indices live on the device alone, and `Data` keeps only the sub-mesh
     /// starts: for meshes built in the program that nothing reads back.
     void KeepOnDeviceOnly() { _deviceOnly = true; }
+    /// Overwrites some of the indices that went to the device, from `firstIndex`, of a mesh that lives there alone.
+    void WriteIndices(int firstIndex, std::span<const uint32_t> indices);
     /// It kept its triangles on a device alone, and that device has been replaced.
     bool Lost() const;
     /// For one read from content that is not drawn itself, such as one whose triangles merged scenery has taken
@@ -116,8 +115,9 @@ private:
     bool _edited = false;
     bool _listed = false;
     int _lastUsedFrame = 0;
-    /// How many indices went to the device, once the program's copy has gone.
+    /// How many indices and vertices went to the device, once the program's copy has gone.
     std::optional<int> _uploadedIndices;
+    int _uploadedVertices = 0;
 };
 
 } // namespace Engine

@@ -73,6 +73,8 @@ public:
 
     virtual DeviceId CreateGeometry() { return 0; }
     virtual void WriteGeometry(DeviceId, std::span<const Vertex>, std::span<const std::uint32_t> /*indices*/) {}
+    /// Overwrites indices from `firstIndex` on, within those last written.
+    virtual void WriteIndices(DeviceId, int /*firstIndex*/, std::span<const std::uint32_t> /*indices*/) {}
     virtual void DestroyGeometry(DeviceId) {}
 
     virtual DeviceProgram CreateProgram(const std::string& /*vertex*/, const std::string& /*fragment*/) { return {}; }

@@ -56,6 +56,13 @@ struct TextureDescription {
 };
 
 /// How a shader pass meets what is already in the target.
+/// Some of a mesh's indices, from the first.
+struct IndexRange {
+    int first = 0, count = 0;
+
+    bool operator==(const IndexRange&) const = default;
+};
+
 struct DrawState {
     BlendMode blend = BlendMode::Opaque;
     DepthTest depthTest = DepthTest::LessOrEqual;

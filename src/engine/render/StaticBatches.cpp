@@ -1,12 +1,19 @@
 #include "engine/render/StaticBatches.h"
 
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 
 namespace Engine {
 namespace {
 
 /// Small enough for the frustum to leave much of an arena out, large enough for few draws.
 constexpr float PatchSize = 16;
+/// A patch's triangles are grouped by the square of this size that holds them and by the way they face, so that a
+/// camera sends the driver only the groups in sight that face it. Smaller squares leave out more and cost more to test.
+constexpr float ClusterSize = 4;
+/// A group counts as turned away only when every face of it is turned away by more than this, in metres, so that
+/// rounding in the driver cannot show a face that was left out.
+constexpr float TurnedAwayMargin = 0.01f;
 
 struct BatchKey {
     uint32_t material;
@@ -17,9 +24,36 @@ struct BatchKey {
     auto operator<=>(const BatchKey&) const = default;
 };
 
+/// Triangles of one square that face about one way.
+struct Cluster {
+    Bounds bounds;
+    /// The least and the most of each axis of their faces' unit normals.
+    Vector3 lowestNormal, highestNormal;
+    int firstIndex = 0, indexCount = 0;
+
+    /// Whether every face lies turned away from `eye`. Over the box of corners and the box of normals, a face's
+    /// distance in front of its plane is at most the sum for each axis of the largest product of the two ranges.
+    bool TurnedAwayFrom(Vector3 eye) const {
+        const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
+        float most = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float low = lowestNormal[axis], high = highestNormal[axis];
+            most += std::max({low * nearest[axis], low * farthest[axis], high * nearest[axis], high * farthest[axis]});
+        }
+        return most < -TurnedAwayMargin;
+    }
+};
+
+/// The device holds all of a batch's indices, cluster by cluster, then room for as many again, where those of the
+/// clusters that a camera shows are written when they change.
 struct Batch {
     Ref<Material> material;
     Mesh mesh;
+    std::vector<uint32_t> indices;
+    std::vector<Cluster> clusters;
+    /// The clusters last written to the room, as runs of indices, and how many indices that was.
+    std::vector<IndexRange> shown;
+    int shownCount = 0;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -54,6 +88,99 @@ void Merge(Batch& batch, std::span<const Piece> pieces) {
         merged.Append(renderer.GetMesh()->Data(), renderer.GetObject().LocalToWorld(), piece.subMesh,
                       renderer.LightmapScaleOffset());
     }
+}
+
+/// The six ways along the axes that a face can mostly look, and a seventh for faces with no area.
+int FacingOf(Vector3 normal) {
+    const Vector3 size = normal.Abs();
+    if (size == Vector3::Zero) return 6;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    return 2 * axis + (normal[axis] > 0 ? 1 : 0);
+}
+
+/// Orders the merged triangles by cluster and measures each cluster.
+void SortIntoClusters(Batch& batch) {
+    MeshData& data = batch.mesh.Edit();
+    struct Face {
+        std::tuple<int, int, int> cluster;
+        Vector3 normal;
+        size_t first;
+    };
+    const auto corner = [&](const Face& face, size_t which) { return data.indices[face.first + which]; };
+    const auto place = [&](const Face& face, size_t which) { return data.vertices[corner(face, which)].position; };
+    std::vector<Face> faces;
+    for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
+        Face face{.first = first};
+        const Vector3 a = place(face, 0), b = place(face, 1), c = place(face, 2), centre = (a + b + c) / 3;
+        // Front corners run clockwise, which makes this point out of the front; none for a sliver.
+        face.normal = Vector3::Cross(b - a, c - a).Normalized();
+        face.cluster = {Math::FloorToInt(centre.x / ClusterSize), Math::FloorToInt(centre.z / ClusterSize),
+                        FacingOf(face.normal)};
+        faces.push_back(face);
+    }
+    // Stable, so that the faces of a cluster keep the order in which they were drawn.
+    std::ranges::stable_sort(faces, {}, &Face::cluster);
+
+    batch.indices.clear();
+    batch.clusters.clear();
+    Vector3 lowest, highest;
+    for (size_t face = 0; face < faces.size(); ++face) {
+        if (face == 0 || faces[face].cluster != faces[face - 1].cluster) {
+            batch.clusters.push_back({.lowestNormal = faces[face].normal,
+                                      .highestNormal = faces[face].normal,
+                                      .firstIndex = static_cast<int>(batch.indices.size())});
+            lowest = highest = place(faces[face], 0);
+        }
+        Cluster& cluster = batch.clusters.back();
+        cluster.lowestNormal = Vector3::Min(cluster.lowestNormal, faces[face].normal);
+        cluster.highestNormal = Vector3::Max(cluster.highestNormal, faces[face].normal);
+        for (size_t which = 0; which < 3; ++which) {
+            lowest = Vector3::Min(lowest, place(faces[face], which));
+            highest = Vector3::Max(highest, place(faces[face], which));
+            batch.indices.push_back(corner(faces[face], which));
+        }
+        cluster.bounds = Bounds::FromMinMax(lowest, highest);
+        cluster.indexCount += 3;
+    }
+    data.indices = batch.indices;
+    data.indices.insert(data.indices.end(), batch.indices.begin(), batch.indices.end());
+}
+
+/// Whether every pass of its shader hides faces turned away from the eye, so that leaving them out changes nothing.
+bool HidesBackFaces(const Material& material) {
+    const Shader* shader = material.GetShader().Get();
+    if (!shader) return false;
+    for (int pass = 0; pass < shader->PassCount(); ++pass)
+        if (shader->PassState(pass).cull != CullMode::Back) return false;
+    return true;
+}
+
+/// The indices in the device's room for the clusters that `view` shows; all of them when it shows each, and none
+/// when it shows none.
+IndexRange Shown(Batch& batch, const View& view) {
+    std::vector<IndexRange> runs;
+    int count = 0;
+    for (const Cluster& cluster : batch.clusters) {
+        if (!view.frustum.Touches(cluster.bounds) || cluster.TurnedAwayFrom(view.eye)) continue;
+        if (!runs.empty() && runs.back().first + runs.back().count == cluster.firstIndex)
+            runs.back().count += cluster.indexCount;
+        else
+            runs.push_back({cluster.firstIndex, cluster.indexCount});
+        count += cluster.indexCount;
+    }
+    const int all = static_cast<int>(batch.indices.size());
+    if (count == all || count == 0) return {0, count};
+    if (runs != batch.shown) {
+        std::vector<uint32_t> indices;
+        indices.reserve(count);
+        for (const auto [first, size] : runs)
+            indices.insert(indices.end(), batch.indices.begin() + first, batch.indices.begin() + first + size);
+        batch.mesh.OnDevice(); // should it have been merged before there was a device
+        batch.mesh.WriteIndices(all, indices);
+        batch.shown = std::move(runs);
+        batch.shownCount = count;
+    }
+    return {all, batch.shownCount};
 }
 
 } // namespace
@@ -98,6 +225,7 @@ void StaticBatches::Refresh() {
         batch.material = batchPieces.front().renderer->SharedMaterial(batchPieces.front().subMesh);
         batch.mesh.KeepOnDeviceOnly();
         Merge(batch, batchPieces);
+        SortIntoClusters(batch);
         if (draws) batch.mesh.OnDevice();
     }
     // What was merged is read from content again should it be needed, as by merging anew.
@@ -111,7 +239,15 @@ void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {
         if (!view.layers.Contains(key.layer) || (pick == Pick::ShadowCasters && !key.castsShadows)) continue;
         const Bounds bounds = batch.mesh.GetBounds();
         if (!batch.material || !view.frustum.Touches(bounds)) continue;
+        const int all = static_cast<int>(batch.indices.size());
+        IndexRange indices{0, all};
+        // The room for the indices in sight is on the device alone.
+        if (pick == Pick::FacingEye && view.perspective && HidesBackFaces(*batch.material) &&
+            RenderDevice::Current().Draws())
+            indices = Shown(batch, view);
+        if (indices.count == 0) continue;
         list.push_back({.mesh = &batch.mesh,
+                        .indices = indices,
                         .material = batch.material.Get(),
                         .queue = RenderQueue::Scenery,
                         .distance = view.SortingDistance(bounds, RenderQueue::Scenery)});

@@ -34,7 +34,8 @@ View::View(const Matrix4& worldToCamera, const Matrix4& projection)
       up(worldToCamera.Row(1).Xyz()),
       forward(-worldToCamera.Row(2).Xyz()),
       clipRange(ClipRangeOf(projection)),
-      mirrored(projection(0, 0) * projection(1, 1) < 0) {}
+      mirrored(projection(0, 0) * projection(1, 1) < 0),
+      perspective(projection(3, 3) == 0) {}
 
 float View::SortingDistance(const Bounds& bounds, int queue) const {
     return Vector3::Distance(eye, bounds.center) + (queue <= RenderQueue::LastOpaque ? bounds.extents.Length() : 0);

@@ -41,6 +41,8 @@ struct View {
     Vector2 clipRange;
     /// Whether the projection turns the picture over, and front faces with it.
     bool mirrored;
+    /// Whether things are seen from `eye`; else along `forward`, as the sun sees them.
+    bool perspective;
     LayerMask layers = LayerMask::All;
     /// Null for shadows, overlays and pictures of templates.
     const Camera* camera = nullptr;
@@ -50,6 +52,8 @@ struct View {
 struct DrawItem {
     Mesh* mesh = nullptr;
     int subMesh = 0;
+    /// Some of the mesh's indices, in place of the sub-mesh's.
+    std::optional<IndexRange> indices;
     const Material* material = nullptr;
     Matrix4 pose;
     /// Values that come before the material's.

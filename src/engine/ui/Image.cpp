@@ -70,7 +70,8 @@ void Image::Build(Layers& layers, const Rect& box, float pixelsPerUnit) {
 void Image::BuildBox(Layers& layers, const Rect& box, float pixelsPerUnit) const {
     AddBox(layers.behind, {Moved(box, _shadowOffset), _radius, _ring, _shadowBlur}, pixelsPerUnit, _shadowColor);
     AddBox(layers.body, {box, _radius, _ring, _blur}, pixelsPerUnit, GetColor());
-    if (_border > 0) AddBox(layers.before, {box, _radius, _border}, pixelsPerUnit, _borderColor);
+    // The blur softens the border's edges too: a frame round a clear body is then a glow.
+    if (_border > 0) AddBox(layers.before, {box, _radius, _border, _blur}, pixelsPerUnit, _borderColor);
 }
 
 void Image::BuildSprite(Layers& layers, const Rect& box, float pixelsPerUnit) const {

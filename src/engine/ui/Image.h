@@ -45,7 +45,7 @@ private:
     float _radius = 0;
     /// Above zero the box itself is only a frame this thick: a ring, or a selection outline.
     float _ring = 0;
-    /// Fades the box's edge over this distance to either side: a glow.
+    /// Fades the box's edges, and the border's, over this distance to either side: a glow.
     float _blur = 0;
     float _border = 0;
     Color _borderColor = Color::White;

@@ -78,6 +78,13 @@ Vector2 LayoutRect::AnchorPoint(const Rect& parent) const {
     return parent.Min() + parent.Size() * (_anchorMin + (_anchorMax - _anchorMin) * _pivot);
 }
 
+void LayoutRect::OnCreated() {
+    // A canvas in the world hangs its rectangle from where its object was put, as a copy placed at a point is.
+    const Ref<Canvas> own = GetObject().GetComponent<Canvas>();
+    if (own && own->IsRoot() && own->Mode() == CanvasMode::World) _position += GetObject().LocalPosition().Xy();
+    Refresh();
+}
+
 void LayoutRect::Refresh() const {
     Apply(ParentBox());
 }

@@ -115,7 +115,7 @@ private:
         std::optional<float> length;
     };
 
-    void OnCreated() override { Refresh(); }
+    void OnCreated() override;
     void OnEnabled() override { InvalidateLayout(GetObject()); }
     void OnChildrenChanged() override { InvalidateLayout(GetObject()); }
     void OnParentChanged() override;

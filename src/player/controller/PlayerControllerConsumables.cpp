@@ -59,13 +59,17 @@ void PlayerController::UseConsumable(int slot) {
 
 void PlayerController::SetLocalConsumable(int slot) {
     _isUsingConsumable = true;
-    _weaponManager->EmptyHands();
+    // With the hands out of view (behind the body, or on the way back to the eyes after a respawn) the item goes out
+    // unseen, and the hands come back holding the weapon rather than an item that was never thrown.
+    using enum WeaponManager::FirstPersonWeapon;
+    _weaponManager->EmptyHands(_consumableLocalManager->HandsInView() ? PutAway : Kept);
     if (!_isBot) _consumableLocalManager->SetActive(*ConsumableIn(slot));
 }
 
 void PlayerController::PreparePowerUp(int slot) {
     if (!CanUseConsumable(slot)) return;
-    _weaponManager->EmptyHands();
+    // Only a player who plays this process has first-person hands, and its own use has seen to them.
+    _weaponManager->EmptyHands(WeaponManager::FirstPersonWeapon::Kept);
     GameConsumableManager::Instance()->Prepare(ConsumableIn(slot), this, isSinglePlayer);
 }
 

@@ -120,8 +120,10 @@ std::vector<uint32_t> Health::Contributors() const {
 
 void Health::TakeDamage(float amount) {
     if (!CanBeHurt()) return;
-    ApplyDamage(amount, {});
-    if (!IsAlive()) _contributedDamage.clear();
+    const WhoDidMsg message = ApplyDamage(amount, {});
+    // A fall is still a death: the victim's screen, the kill feed and whoever hurt it on the way all learn of it,
+    // though nobody is credited.
+    if (!IsAlive()) ReportKill(Attribute(nullptr), message, false);
 }
 
 void Health::TakeDamage(float amount, IdentityRef attacker, Vector3 push, bool headShot) {

@@ -72,7 +72,7 @@ public:
 
     /// What `Damageable` forwards.
     void TakeDamage(float amount, Ref<Engine::NetworkIdentity> attacker, Vector3 push, bool headShot);
-    /// With no attacker, message or credit.
+    /// With no attacker and no credit; a death by it is told as any other.
     void TakeDamage(float amount);
     /// Damage of the maximum health, so multipliers and spawn protection still apply.
     void Kill() { TakeDamage(_maxHealth); }

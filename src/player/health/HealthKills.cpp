@@ -195,6 +195,8 @@ void Health::RpcNotifyKill(uint32_t whoKill, uint32_t whoDied, Team killerTeam, 
 
 void Health::NotifyKill(PlayerRef killer, PlayerRef killed, PlayerRef assist, Team team, UniqueId item) {
     Analytics::MatchKill(killer, killed, item.ToString());
+    // A line is coloured by the killer's side; with no killer's side (a fall), the victim still reads as ally or enemy.
+    if (team == Team::None && killed) team = TeamUtils::GetEnemy(killed->GetTeam());
     if (const Ref<Hud> hud = Hud::Instance())
         hud->ShowKillFeed(hud->ShownName(killer), hud->ShownName(killed), team, item, hud->ShownName(assist));
     if (!killer || !killed) return;

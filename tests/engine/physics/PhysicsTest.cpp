@@ -237,6 +237,38 @@ TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
     EXPECT_FALSE(hitAt(6, 5));
 }
 
+// Queries pass over what lies on other layers without looking at each collider, so what the tree knows of a layer or a
+// trigger must follow a change that comes without a move, whether the collider has moved before or not.
+TEST(PhysicsQueries, ALayerOrTriggerChangedInPlaceCountsAtOnce) {
+    for (const bool movedBefore : {false, true}) {
+        SCOPED_TRACE(movedBefore ? "moved before" : "never moved");
+        const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
+        const auto found = [&](int layer, Triggers triggers) {
+            const auto hit = Physics::CastRay({0, 0, 0}, Vector3::Forward, 100, LayerMask::Of({layer}), triggers);
+            const bool overlapped = !Physics::Overlapping({0, 0, 5}, 0.1f, LayerMask::Of({layer}), triggers).empty();
+            EXPECT_EQ(hit.has_value(), overlapped);
+            return hit && hit->collider == box;
+        };
+        ASSERT_TRUE(found(0, Triggers::Ignore));
+        if (movedBefore) {
+            box->GetObject().SetPosition({0, 0, 6});
+            box->GetObject().SetPosition({0, 0, 5});
+            ASSERT_TRUE(found(0, Triggers::Ignore));
+        }
+
+        box->GetObject().SetLayer(5);
+        EXPECT_FALSE(found(0, Triggers::Hit));
+        EXPECT_TRUE(found(5, Triggers::Ignore));
+        box->SetTrigger(true);
+        EXPECT_FALSE(found(5, Triggers::Ignore));
+        EXPECT_TRUE(found(5, Triggers::Hit));
+        box->SetTrigger(false);
+        box->GetObject().SetLayer(0);
+        EXPECT_TRUE(found(0, Triggers::Ignore));
+        box->GetObject().SetActive(false);
+    }
+}
+
 TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
     const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});

@@ -189,14 +189,19 @@ TEST_F(Drawn, TheSkyStandsInForTheBackgroundOnlyWhereItIsDrawn) {
 
 TEST_F(Drawn, OnlyFrontFacesShowEvenWhenMirroredOrMerged) {
     for (const bool isStatic : {false, true}) {
-        const Ref<MeshRenderer> quad = AddCube({}, Plain(Color::Red), isStatic);
-        quad->SetMesh(BuiltIn::Quad());
-        quad->GetObject().SetLocalScale({-1, 1, 1});
-        camera->GetObject().SetPose({0, 0, -10}, {});
-        EXPECT_EQ(At(0, 0), Red);
-        camera->GetObject().SetPose({0, 0, 10}, Quaternion::Euler(0, 180, 0));
-        EXPECT_EQ(At(0, 0), Black);
-        DestroyNow(quad->GetObject());
+        for (const bool inPerspective : {false, true}) {
+            camera->SetOrthographic(!inPerspective);
+            const Ref<MeshRenderer> quad = AddCube({}, Plain(Color::Red), isStatic);
+            quad->SetMesh(BuiltIn::Quad());
+            quad->GetObject().SetLocalScale({-1, 1, 1});
+            camera->GetObject().SetPose({0, 0, -10}, {});
+            EXPECT_EQ(At(0, 0), Red);
+            camera->GetObject().SetPose({0, 0, 10}, Quaternion::Euler(0, 180, 0));
+            EXPECT_EQ(At(0, 0), Black);
+            // Merged faces that are all turned away from the eye are not even sent.
+            if (isStatic && inPerspective) EXPECT_EQ(Rendering::LastFrame().drawCalls, 0);
+            DestroyNow(quad->GetObject());
+        }
     }
 }
 
@@ -232,6 +237,54 @@ TEST_F(Drawn, AMergedModelReadsItsTrianglesFromContentAgainWhenTheyAreNextNeeded
     EXPECT_EQ(mesh->Data().indices, stored.indices);
     cube->OwnMaterial()->SetColor("_Color", Color::Blue);
     EXPECT_EQ(At(0, 0), Blue) << "drawn by itself once it leaves the merged scenery";
+}
+
+TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
+    struct Pose {
+        Vector3 position, angles;
+    };
+    // In front of, above, behind, and along a row of cubes 40 m long, which none of them sees whole.
+    const std::array poses{Pose{{0, 0, -10}, {}}, Pose{{4, 5, -9}, {25, -20, 0}}, Pose{{0, 0, 10}, {0, 180, 0}},
+                           Pose{{25, 1, 0.2f}, {0, -90, 0}}, Pose{{0, 12, 0}, {90, 0, 0}}};
+    camera->SetOrthographic(false);
+    const auto look = [&](bool isStatic) {
+        std::vector<Ref<MeshRenderer>> row;
+        for (int x = -20; x <= 20; x += 4)
+            row.push_back(AddCube({static_cast<float>(x), 0, 0}, Material::Default(), isStatic));
+        std::vector<std::pair<Picture, int>> seen;
+        for (const auto& [position, angles] : poses) {
+            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
+            Picture picture = Rendering::Screenshot();
+            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
+        }
+        for (const Ref<MeshRenderer>& cube : row) DestroyNow(cube->GetObject());
+        return seen;
+    };
+    const auto merged = look(true), apart = look(false);
+
+    EXPECT_NE(apart[0].first.At(Side / 2, Side / 2), Black);
+    int mergedTriangles = 0, apartTriangles = 0;
+    for (size_t pose = 0; pose < poses.size(); ++pose) {
+        EXPECT_TRUE(merged[pose].first.pixels == apart[pose].first.pixels) << pose;
+        EXPECT_LE(merged[pose].second, apart[pose].second) << pose;
+        mergedTriangles += merged[pose].second;
+        apartTriangles += apart[pose].second;
+    }
+    EXPECT_LT(mergedTriangles, apartTriangles / 2);
+}
+
+TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
+    const MeshData cube = MeshData::Cube();
+    const int indices = static_cast<int>(cube.indices.size());
+    const uint32_t corners = cube.vertices.size();
+    Mesh mesh(cube);
+    mesh.KeepOnDeviceOnly();
+    const std::vector<uint32_t> triangle{0, 1, 2}, missingCorner{0, 1, corners};
+    EXPECT_THROW(mesh.WriteIndices(0, triangle), Error); // not on the device yet
+    mesh.OnDevice();
+    EXPECT_NO_THROW(mesh.WriteIndices(indices - 3, triangle));
+    EXPECT_THROW(mesh.WriteIndices(indices - 2, triangle), Error);
+    EXPECT_THROW(mesh.WriteIndices(0, missingCorner), Error);
 }
 
 TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {

@@ -49,6 +49,19 @@ TEST_F(UiLayout, MovingOrReparentingTheObjectMovesTheRect) {
     EXPECT_THAT(BoundsOf("Card"), IsBox(5, 5, 100, 100));
 }
 
+// Its rectangle hangs from where it was put, and it goes where it is moved.
+TEST_F(UiLayout, ACanvasInTheWorldStaysWhereItIsMade) {
+    UseContent({{"label.yaml", "name: Tag\nCanvas: {mode: World}\nrect: {size: [200, 80], at: [0.5, 0.25]}\n"
+                               "scale: 0.01\nchildren: [{name: Text, rect: fill, Label: {}}]\n"}});
+    const Vector3 place{-8.5f, 1.6f, 14};
+    const Ref<SceneObject> tag = Instantiate(Resources::Load<SceneObject>("label"), place, {});
+    StepFrames(2);
+    EXPECT_EQ(tag->Position(), place + Vector3(0.5f, 0.25f, 0));
+    tag->SetPosition(place);
+    StepFrames();
+    EXPECT_EQ(tag->Position(), place);
+}
+
 TEST_F(UiLayout, RowsShareRoomAndCloseUpWhenAChildHides) {
     Show(R"(
 - name: Row

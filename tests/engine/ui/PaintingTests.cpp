@@ -1,3 +1,5 @@
+#include "base/JsonMapping.h"
+#include "engine/control/Members.h"
 #include "engine/render/Material.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/device/GlContext.h"
@@ -83,6 +85,23 @@ TEST_F(UiPainting, MaterialsModifiersAndNestedCanvasesApply) {
     modifier->SetEnabled(false);
     raised->SetMaterial(Resources::Load<Material>("materials/ui-grey"));
     EXPECT_THAT(ColorAt(0, 0), IsAbout(76, 76, 76));
+}
+
+// A frame round a clear box, such as a glow at the screen's edge, fades in from where it is brightest.
+TEST_F(UiPainting, ABlurredBorderFadesAcrossItsInnerEdge) {
+    const Ref<Image> frame = AddBox(canvas->GetObject(), {1000, 800}, Color::Clear);
+    Members::Write(*frame, "border", 200);
+    Members::Write(*frame, "borderColor", ToJson(Color::White));
+    Members::Write(*frame, "blur", 100);
+
+    std::vector<int> grey;
+    for (const int depth : {100, 150, 200, 250, 300}) grey.push_back(ColorAt(-500 + depth, 0)[0]);
+    EXPECT_GE(grey.front(), 253) << "the middle of the border keeps its colour";
+    EXPECT_LE(grey.back(), 2) << "and beyond the border and its blur there is none";
+    for (size_t at = 1; at + 1 < grey.size(); ++at) {
+        EXPECT_LT(grey[at], grey[at - 1]) << "at " << at;
+        EXPECT_GT(grey[at], 2) << "at " << at;
+    }
 }
 
 TEST_F(UiPainting, BoxesAreRepaintedWhenTheAtlasGrowsAndOnANewDevice) {

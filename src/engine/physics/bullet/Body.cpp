@@ -150,15 +150,13 @@ void Body::StopAtWalls() {
 
     PhysicsWorld& physics = PhysicsWorld::Get();
     Beam beam{start, travel / distance, distance + standOff};
-    ForLeavesAlong(physics.Tree(physics.GetRules().collisions[lead->proxy->GetCollider().Layer()]), beam,
-                   [&](void* leaf) {
-                       Proxy& wall = *static_cast<Proxy*>(leaf);
-                       if (wall.GetCollider().IsTrigger() || !physics.Collide(*lead->proxy, wall)) return;
-                       if (const Ref<RigidBody> body = wall.Body(); body && !body->IsKinematic()) return;
-                       const std::optional<SurfaceHit> hit = wall.GetSolid().Cast(beam);
-                       // A wall that it was stopped at in the last step has had its say.
-                       if (hit && hit->distance > standOff * 1.1f) beam.length = hit->distance;
-                   });
+    const LayerMask layers = physics.GetRules().collisions[lead->proxy->GetCollider().Layer()];
+    ForLeavesAlong(physics.Tree(layers), beam, {layers, false}, [&](Proxy& wall) {
+        if (const Ref<RigidBody> body = wall.Body(); body && !body->IsKinematic()) return;
+        const std::optional<SurfaceHit> hit = wall.GetSolid().Cast(beam);
+        // A wall that it was stopped at in the last step has had its say.
+        if (hit && hit->distance > standOff * 1.1f) beam.length = hit->distance;
+    });
     _rigid.getWorldTransform().getOrigin() -= beam.direction * (distance + standOff - beam.length);
 }
 

@@ -56,7 +56,7 @@ void PhysicsWorld::Add(Proxy& proxy) {
 
 void PhysicsWorld::Remove(Proxy& proxy) {
     proxy._serial = 0;
-    if (proxy._leaf) (proxy._hasMoved ? _trees.moving : _trees.still).remove(std::exchange(proxy._leaf, nullptr));
+    if (proxy._leaf) TreeOf(proxy).Remove(std::exchange(proxy._leaf, nullptr));
     proxy._hasMoved = false;
     if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
     if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
@@ -67,7 +67,10 @@ void PhysicsWorld::Remove(Proxy& proxy) {
 void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
     proxy.Note(change);
     if (proxy._serial == 0) return;
-    if (change == Change::Shape) ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
+    if (change == Change::Shape) {
+        ListAsTrigger(proxy, proxy.GetCollider().IsTrigger());
+        if (proxy._leaf) TreeOf(proxy).NoteLeafChanged();
+    }
     AwaitTree(proxy);
     Resubmit(proxy, change == Change::Pose);
 }
@@ -98,6 +101,10 @@ void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
         _triggers.push_back(&proxy);
 }
 
+ColliderTree& PhysicsWorld::TreeOf(const Proxy& proxy) {
+    return proxy._hasMoved ? _trees.moving : _trees.still;
+}
+
 const Trees& PhysicsWorld::Tree(LayerMask layers) {
     for (uint32_t left = (layers & _layersAwaitingTree).bits; left != 0; left &= left - 1) {
         const int layer = std::countr_zero(left);
@@ -113,15 +120,15 @@ void PhysicsWorld::Refresh(Proxy& proxy) {
     btDbvtVolume box = proxy.Box();
     if (!FromBullet(box.Lengths()).IsFinite()) return;
     if (!proxy._leaf) {
-        proxy._leaf = _trees.still.insert(box, &proxy);
+        proxy._leaf = _trees.still.Insert(box, proxy);
         ++_addedSinceBalanced;
     } else if (proxy._hasMoved) {
-        _trees.moving.update(proxy._leaf, box, LeafSlack);
+        _trees.moving.Update(proxy._leaf, box, LeafSlack);
     } else {
         // Moving leaves would spread through the arena's and widen its branches.
-        _trees.still.remove(proxy._leaf);
+        _trees.still.Remove(proxy._leaf);
         box.Expand({LeafSlack, LeafSlack, LeafSlack});
-        proxy._leaf = _trees.moving.insert(box, &proxy);
+        proxy._leaf = _trees.moving.Insert(box, proxy);
         proxy._hasMoved = true;
     }
 }
@@ -145,7 +152,7 @@ LayerMask PhysicsWorld::Reach(LayerMask layers) {
 void PhysicsWorld::Step() {
     if (_addedSinceBalanced >= RebalanceAfter) {
         constexpr int BottomUpBelow = 8;
-        _trees.still.optimizeTopDown(BottomUpBelow);
+        _trees.still.Rebalance(BottomUpBelow);
         _addedSinceBalanced = 0;
     }
 
@@ -184,10 +191,10 @@ void PhysicsWorld::FindTriggerTouches() {
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
     const Ref<RigidBody> body = trigger.Body();
     const btDbvtVolume& box = trigger.Box();
-    ForLeavesIn(Tree(GetRules().collisions[trigger.GetCollider().Layer()]), box, [&](void* leaf) {
-        Proxy& other = *static_cast<Proxy*>(leaf);
+    const LayerMask layers = GetRules().collisions[trigger.GetCollider().Layer()];
+    ForLeavesIn(Tree(layers), box, {layers}, [&](Proxy& other) {
         // Equal bodies also covers two colliders that have none.
-        if (!Collide(trigger, other) || other.Body() == body || !Intersect(box, other.Box())) return;
+        if (other.Body() == body || !Intersect(box, other.Box())) return;
         const Solid& volume = trigger.GetSolid();
         const Solid& solid = other.GetSolid();
         if (Intersect(volume.Box(), solid.Box()) && volume.Touches(solid)) _triggerTouches.Add(trigger, other);

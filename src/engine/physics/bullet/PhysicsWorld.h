@@ -37,6 +37,7 @@ public:
     void Reset();
 
 private:
+    ColliderTree& TreeOf(const Proxy& proxy);
     void AwaitTree(Proxy& proxy);
     void Refresh(Proxy& proxy);
     void PlaceAwaiting();

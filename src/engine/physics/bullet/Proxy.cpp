@@ -68,6 +68,10 @@ btTransform FacetedPose(const ColliderShape& shape, btTransform pose) {
 
 void Proxy::Note(Change change) {
     _solidStale = _boxStale = true;
+    if (change != Change::Pose) {
+        _layer = _collider.Layer();
+        _trigger = _collider.IsTrigger();
+    }
     if (change == Change::Shape) ++_shapeVersion;
     if (change == Change::Body) _bodyStale = true;
 }

@@ -16,6 +16,9 @@ public:
     Collider& GetCollider() const { return _collider; }
     /// Given anew each time that the collider is enabled; 0 while it is not.
     uint32_t Serial() const { return _serial; }
+    /// The collider's, as at its last change other than a move, which a change of either always is.
+    int Layer() const { return _layer; }
+    bool IsTrigger() const { return _trigger; }
 
     const Solid& GetSolid();
     /// Encloses the solid, though not always tightly; quicker to bring up to date after a move, as it needs no faces.
@@ -36,6 +39,8 @@ private:
     Vector3 NoteScale();
 
     Collider& _collider;
+    int _layer = 0;
+    bool _trigger = false;
     Solid _solid;
     bool _solidStale = true;
     btDbvtVolume _box;

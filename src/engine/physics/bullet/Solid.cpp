@@ -129,10 +129,14 @@ void Solid::SetFaceted(std::span<const Vector3> corners, std::span<const int> in
     _convex = convex;
     _triangles.clear();
     _triangles.reserve(indices.size() / 3);
-    _shellTree.clear();
+    if (_shellTree.m_root) _shellTree.clear();
     _box = btDbvtVolume::FromCR(toWorld.getOrigin(), 0);
 
-    const auto corner = [&](size_t i) { return toWorld(ToBullet(corners[indices[i]])); };
+    // Each corner is shared by several triangles, and a moved hit box is rebuilt whenever a query reaches it.
+    thread_local std::vector<btVector3> inWorld;
+    inWorld.clear();
+    for (const Vector3 point : corners) inWorld.push_back(toWorld(ToBullet(point)));
+    const auto corner = [&](size_t i) { return inWorld[indices[i]]; };
     const bool mirrored = toWorld.getBasis().determinant() < 0;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         btVector3 points[] = {corner(i), corner(i + 1), corner(i + 2)};

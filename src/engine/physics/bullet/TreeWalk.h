@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/physics/bullet/ColliderTree.h"
 #include "engine/physics/bullet/Solid.h"
 
 /// Searches of a bounding-box tree that, unlike the library's own, never allocate.
@@ -6,8 +7,8 @@ namespace Engine::Bullet {
 
 /// The colliders that have stayed where they were added, as an arena's do, and those that have moved since.
 struct Trees {
-    btDbvt still;
-    btDbvt moving;
+    ColliderTree still;
+    ColliderTree moving;
 };
 
 template <class Accept, class Visit> void WalkTree(const btDbvtNode* node, const Accept& accept, const Visit& visit) {
@@ -71,16 +72,60 @@ template <class Visit> void ForLeavesAlong(const btDbvt& tree, const Beam& beam,
     if (tree.m_root && EntryOf(tree.m_root->volume, beam, inverse)) WalkAlong(tree.m_root, beam, inverse, visit);
 }
 
-template <class Visit> void ForLeavesIn(const Trees& trees, const btDbvtVolume& box, const Visit& visit) {
-    ForLeavesIn(trees.still, box, visit);
-    ForLeavesIn(trees.moving, box, visit);
+/// Calls `visit(proxy)` for each leaf that passes the filter and whose box touches `box`, in the order of `WalkTree`.
+template <class Visit>
+void ForLeavesIn(const ColliderTree& tree, const btDbvtVolume& box, LeafFilter filter, const Visit& visit) {
+    const ColliderTree::Walked& walked = tree.ForWalking();
+    const auto walk = [&](const auto& self, int32_t index) -> void {
+        for (;;) {
+            const ColliderTree::Node& node = walked.nodes[index];
+            if (!node.Holds(filter) || !Intersect(walked.boxes[index], box)) return;
+            if (node.IsLeaf()) return visit(*walked.leaves[-1 - node.link]);
+            self(self, index + 1);
+            index = node.link;
+        }
+    };
+    if (!walked.nodes.empty()) walk(walk, 0);
+}
+
+/// Calls `visit(proxy)` for each leaf that passes the filter and whose box the beam crosses, nearer branches first as
+/// in `WalkAlong`. `visit` may shorten the beam.
+template <class Visit>
+void ForLeavesAlong(const ColliderTree& tree, const Beam& beam, LeafFilter filter, const Visit& visit) {
+    const ColliderTree::Walked& walked = tree.ForWalking();
+    const btVector3 inverse = InverseOf(beam.direction);
+    const auto entry = [&](int32_t index) {
+        return walked.nodes[index].Holds(filter) ? EntryOf(walked.boxes[index], beam, inverse) : std::nullopt;
+    };
+    const auto walk = [&](const auto& self, int32_t index) -> void {
+        const ColliderTree::Node& node = walked.nodes[index];
+        if (node.IsLeaf()) return visit(*walked.leaves[-1 - node.link]);
+        int32_t near = index + 1;
+        int32_t far = node.link;
+        std::optional<btScalar> nearEntry = entry(near);
+        std::optional<btScalar> farEntry = entry(far);
+        if (farEntry && (!nearEntry || *farEntry < *nearEntry)) {
+            std::swap(near, far);
+            std::swap(nearEntry, farEntry);
+        }
+        if (nearEntry) self(self, near);
+        if (farEntry && *farEntry <= beam.length) self(self, far);
+    };
+    if (!walked.nodes.empty() && entry(0)) walk(walk, 0);
+}
+
+template <class Visit>
+void ForLeavesIn(const Trees& trees, const btDbvtVolume& box, LeafFilter filter, const Visit& visit) {
+    ForLeavesIn(trees.still, box, filter, visit);
+    ForLeavesIn(trees.moving, box, filter, visit);
 }
 
 /// A visit that shortens the beam in the first tree spares the second what lies beyond. The few moving leaves go first:
 /// a ray aimed at a player that meets the player spares the arena's tree all that lies behind.
-template <class Visit> void ForLeavesAlong(const Trees& trees, const Beam& beam, const Visit& visit) {
-    ForLeavesAlong(trees.moving, beam, visit);
-    ForLeavesAlong(trees.still, beam, visit);
+template <class Visit> void ForLeavesAlong(const Trees& trees, const Beam& beam, LeafFilter filter,
+                                           const Visit& visit) {
+    ForLeavesAlong(trees.moving, beam, filter, visit);
+    ForLeavesAlong(trees.still, beam, filter, visit);
 }
 
 } // namespace Engine::Bullet

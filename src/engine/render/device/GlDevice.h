@@ -29,6 +29,7 @@ public:
     DeviceId CreateGeometry() override;
     void WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices,
                        std::span<const std::uint32_t> indices) override;
+    void WriteIndices(DeviceId geometry, int firstIndex, std::span<const std::uint32_t> indices) override;
     void DestroyGeometry(DeviceId geometry) override;
 
     DeviceProgram CreateProgram(const std::string& vertex, const std::string& fragment) override;

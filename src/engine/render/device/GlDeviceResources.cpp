@@ -175,6 +175,12 @@ void GlDevice::WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size_bytes(), indices.data(), GL_STATIC_DRAW);
 }
 
+void GlDevice::WriteIndices(DeviceId geometry, int firstIndex, std::span<const std::uint32_t> indices) {
+    const DriverTime timed;
+    glBindVertexArray(geometry);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, firstIndex * sizeof(std::uint32_t), indices.size_bytes(), indices.data());
+}
+
 void GlDevice::DestroyGeometry(DeviceId geometry) {
     const GeometryBuffers buffers = _geometries.extract(geometry).mapped();
     glDeleteVertexArrays(1, &geometry);
