@@ -35,6 +35,8 @@ class WeaponMovement final : public Engine::Component {
     ENGINE_COMPONENT(WeaponMovement)
 
 public:
+    /// Only the first-person weapons hang from it; shots leave from the aim, not from them.
+    static constexpr bool ForDrawing = true;
     void OnStarted() override;
     void OnFrame() override;
 

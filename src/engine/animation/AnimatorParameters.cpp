@@ -9,6 +9,7 @@ using Kind = AnimatorParameter::Kind;
 AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) {
     const auto add = [this](const std::string& name, Kind kind, float value) {
         _parameters.push_back({name, AnimatorHash(name), kind, value});
+        _hashes.push_back(_parameters.back().hash);
     };
     for (const auto& [name, value] : graph.floats) add(name, Kind::Float, value);
     for (const auto& [name, value] : graph.bools) add(name, Kind::Bool, value);
@@ -16,8 +17,8 @@ AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) {
 }
 
 const AnimatorParameter* AnimatorParameters::Find(AnimatorKey name) const {
-    const auto found = std::ranges::find(_parameters, name.hash, &AnimatorParameter::hash);
-    return found == _parameters.end() ? nullptr : &*found;
+    const auto found = std::ranges::find(_hashes, name.hash);
+    return found == _hashes.end() ? nullptr : &_parameters[found - _hashes.begin()];
 }
 
 float AnimatorParameters::Get(AnimatorKey name) const {
@@ -26,8 +27,7 @@ float AnimatorParameters::Get(AnimatorKey name) const {
 }
 
 void AnimatorParameters::Set(AnimatorKey name, float value) {
-    const auto found = std::ranges::find(_parameters, name.hash, &AnimatorParameter::hash);
-    if (found != _parameters.end()) found->value = value;
+    if (const AnimatorParameter* parameter = Find(name)) _parameters[parameter - _parameters.data()].value = value;
 }
 
 bool AnimatorParameters::Holds(const AnimatorCondition& condition) const {

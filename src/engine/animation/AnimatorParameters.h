@@ -38,6 +38,8 @@ public:
 
 private:
     std::vector<AnimatorParameter> _parameters;
+    /// Each one's hash, in the same order: a search reads a few bytes a parameter, not a whole record.
+    std::vector<int> _hashes;
 };
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 
 #include "engine/animation/PoseMixer.h"
 
+#include <array>
+
 namespace Engine {
 namespace {
 
@@ -19,34 +21,45 @@ float Influence(const AnimatorState& state, const AnimatorState::BlendPoint& poi
     return std::max(influence, 0.0f);
 }
 
+/// Blends of up to this many points keep their influences on the stack, so that each is worked out once.
+constexpr size_t MostKeptInfluences = 16;
+
 /// Calls `visit(clip, weight)` for what a state plays; the weights add up to 1.
 template <class Visit> void ForEachClip(const AnimatorState& state, const AnimatorParameters& parameters, Visit visit) {
     if (state.clip) return visit(*state.clip, 1.0f);
     const Vector2 position{parameters.Get(state.blendX), parameters.Get(state.blendY)};
+    std::array<float, MostKeptInfluences> kept{};
+    const bool keeps = state.blend.size() <= kept.size();
     float total = 0;
-    for (const auto& point : state.blend) total += Influence(state, point, position);
-    for (const auto& point : state.blend) {
-        const float influence = Influence(state, point, position);
-        if (influence > 0) visit(*point.clip, influence / total);
+    for (size_t i = 0; i < state.blend.size(); ++i) {
+        const float influence = Influence(state, state.blend[i], position);
+        if (keeps) kept[i] = influence;
+        total += influence;
+    }
+    for (size_t i = 0; i < state.blend.size(); ++i) {
+        const float influence = keeps ? kept[i] : Influence(state, state.blend[i], position);
+        if (influence > 0) visit(*state.blend[i].clip, influence / total);
     }
 }
 
-float ProgressPerSecond(const AnimatorState& state, const AnimatorParameters& parameters) {
-    float rate = state.clip || !state.blend.empty() ? 0 : 1;
-    ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) { rate += weight / clip.Length(); });
-    return rate * state.speed * (state.speedParameter.IsEmpty() ? 1 : parameters.Get(state.speedParameter));
-}
+struct Pace {
+    float progressPerSecond;
+    /// Only this one sends events, or a diagonal run would sound every step twice.
+    const AnimationClip* strongest;
+};
 
-/// Only this one sends events, or a diagonal run would sound every step twice.
-const AnimationClip* StrongestClip(const AnimatorState& state, const AnimatorParameters& parameters) {
+Pace PaceOf(const AnimatorState& state, const AnimatorParameters& parameters) {
+    float rate = state.clip || !state.blend.empty() ? 0 : 1;
     const AnimationClip* strongest = nullptr;
     float greatest = 0;
     ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) {
+        rate += weight / clip.Length();
         if (weight <= greatest) return;
         greatest = weight;
         strongest = &clip;
     });
-    return strongest;
+    return {rate * state.speed * (state.speedParameter.IsEmpty() ? 1 : parameters.Get(state.speedParameter)),
+            strongest};
 }
 
 } // namespace
@@ -78,11 +91,12 @@ bool LayerPlayback::Play(AnimatorKey state, float progress) {
 void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::vector<AnimationEvent>& events) {
     if (std::exchange(_justPlaced, false)) seconds = 0;
     const float before = _current.progress;
-    _current.progress += seconds * ProgressPerSecond(State(), parameters);
-    if (const AnimationClip* clip = StrongestClip(State(), parameters); clip && _weight > 0)
-        clip->CollectEvents(before, _current.progress, events);
+    const Pace pace = PaceOf(State(), parameters);
+    _current.progress += seconds * pace.progressPerSecond;
+    if (pace.strongest && _weight > 0) pace.strongest->CollectEvents(before, _current.progress, events);
 
-    for (Playing& playing : _fading) playing.progress += seconds * ProgressPerSecond(playing.state->second, parameters);
+    for (Playing& playing : _fading)
+        playing.progress += seconds * PaceOf(playing.state->second, parameters).progressPerSecond;
     _faded = std::min(_faded + std::abs(seconds) * _fadeRate, 1.0f);
     if (_faded >= 1) _fading.clear();
 

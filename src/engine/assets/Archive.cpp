@@ -22,15 +22,15 @@ struct Header {
 };
 
 /// Lets the system take back the pages of a read-only mapping that were read: what is decoded is a copy, and the file
-/// stays where it was, should the range be read again. The system maps some pages around each one that is touched, so
-/// those go too.
+/// stays where it was, should the range be read again. A fault maps the whole piece of the page cache that holds the
+/// page, which may be as large as 2 MiB, so the pages go up to the 2 MiB bounds about the range.
 void ReleasePages(std::string_view mapping, std::string_view range) {
-    constexpr uintptr_t FaultAround = 64 << 10;
-    static const auto pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    constexpr uintptr_t LargestPiece = 2 << 20;
     const auto first = reinterpret_cast<uintptr_t>(mapping.data());
-    const auto start = std::max(reinterpret_cast<uintptr_t>(range.data()) - FaultAround, first) & ~(pageSize - 1);
+    const auto start = std::max(reinterpret_cast<uintptr_t>(range.data()) & ~(LargestPiece - 1), first);
     const auto end =
-        std::min(reinterpret_cast<uintptr_t>(range.data() + range.size()) + FaultAround, first + mapping.size());
+        std::min((reinterpret_cast<uintptr_t>(range.data() + range.size()) + LargestPiece - 1) & ~(LargestPiece - 1),
+                 first + mapping.size());
     madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
 }
 

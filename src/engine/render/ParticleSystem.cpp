@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
@@ -58,6 +59,9 @@ Ray Launch(const EmissionShape& shape) {
 }
 
 void SimulateParticles() {
+    // Particles are only ever drawn, and what their collisions start (marks, splashes) is drawn too, so a program that
+    // never draws neither makes nor moves them.
+    if (RenderDevice::NeverDraws()) return;
     // A copy, because collision listeners may enable and disable systems.
     for (const Ref<ParticleSystem> system : std::vector(enabledSystems)) {
         try {
@@ -125,7 +129,7 @@ ParticleSystem::Particle ParticleSystem::NewParticle() const {
 
 void ParticleSystem::Emit(int count) {
     count = std::min(count, limit);
-    if (count <= 0 || !IsActiveAndEnabled()) return;
+    if (count <= 0 || !IsActiveAndEnabled() || RenderDevice::NeverDraws()) return;
     // The oldest make room: a new bullet mark matters more than a faded one.
     _particles.erase(_particles.begin(), _particles.begin() + std::max(ParticleCount() + count - limit, 0));
     for (int index = 0; index < count; ++index) _particles.push_back(NewParticle());

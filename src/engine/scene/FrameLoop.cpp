@@ -12,8 +12,8 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -21,7 +21,9 @@ namespace {
 /// `Time::PhysicsStepLength` without the float's rounding error, which would add up over a match.
 constexpr double PhysicsStepSeconds = 0.02;
 
-using Systems = std::multimap<std::string_view, void (*)()>;
+using System = std::pair<std::string_view, void (*)()>;
+/// In the order of their names, and of their adding where names are equal; in one block, as each frame walks them all.
+using Systems = std::vector<System>;
 
 Systems& SystemsOf(Phase phase) {
     static Systems systems[static_cast<int>(Phase::Count)];
@@ -125,7 +127,9 @@ void FrameLoop::Post(std::function<void()> action) {
 }
 
 bool FrameLoop::AddSystem(Phase phase, const char* name, void (*run)()) {
-    SystemsOf(phase).emplace(name, run);
+    Systems& systems = SystemsOf(phase);
+    const std::string_view key = name;
+    systems.insert(std::ranges::upper_bound(systems, key, {}, &System::first), System{key, run});
     return true;
 }
 

@@ -12,6 +12,7 @@ class DominationBase final : public Engine::Component {
     ENGINE_COMPONENT(DominationBase)
 
 public:
+    static constexpr bool ForDrawing = true;
     /// A renderer, and the "_Tint" that it takes for each owner.
     struct DominationBaseColor {
         DESCRIBED(DominationBaseColor)

@@ -8,6 +8,8 @@
 #include "match/markers/DominationObjective.h"
 #include "player/controller/PlayerController.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(AreaModeController, FIELDS(_groundLine, _groundPlane), PROPERTIES(OriginalPos, Size))
@@ -37,11 +39,20 @@ bool AreaModeController::IsInside(const PlayerController& player) const {
     return Bounds{_originalPos, _size / 2}.Contains(player.GetObject().Position() + player.GetObject().Up());
 }
 
+bool AreaModeController::Holds(Ref<PlayerController> player) const {
+    return player && player->CanScorePoints() && player->IsAlive() && IsInside(*player);
+}
+
 AreaModeController::Players AreaModeController::PlayersInside(Team team) const {
     Players inside;
-    for (const Ref<PlayerController> player : MatchManager::GetPlayersByTeamList(team))
-        if (player && player->CanScorePoints() && player->IsAlive() && IsInside(*player)) inside.push_back(player);
+    std::ranges::copy_if(MatchManager::GetPlayersByTeamList(team), std::back_inserter(inside),
+                         [this](Ref<PlayerController> player) { return Holds(player); });
     return inside;
+}
+
+int AreaModeController::CountInside(Team team) const {
+    return static_cast<int>(std::ranges::count_if(MatchManager::GetPlayersByTeamList(team),
+                                                  [this](Ref<PlayerController> player) { return Holds(player); }));
 }
 
 void AreaModeController::SetGroundColor(Color color) {

@@ -26,11 +26,14 @@ protected:
 
     /// Those who are alive, inside and allowed to score.
     Players PlayersInside(Team team) const;
+    /// How many of them there are, which a step asks for without needing the list.
+    int CountInside(Team team) const;
     /// Leaves the transparency of the line and the ground as it is.
     void SetGroundColor(Color color);
 
 private:
     void SetAreaSize();
+    bool Holds(Ref<PlayerController> player) const;
 
     Ref<Engine::Renderer> _groundLine, _groundPlane;
     Vector3 _originalPos, _size;

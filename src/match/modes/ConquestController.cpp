@@ -53,7 +53,7 @@ void ConquestController::StepView() {
 }
 
 void ConquestController::StepTimer() {
-    _conquerTeamFactor = static_cast<int>(std::ssize(PlayersInside(Team::A)) - std::ssize(PlayersInside(Team::B)));
+    _conquerTeamFactor = CountInside(Team::A) - CountInside(Team::B);
     const float advance = Time::PhysicsStepLength * static_cast<float>(_conquerTeamFactor);
     _conquestTimer = Math::Clamp(_conquestTimer + advance, -_conquestTime, _conquestTime);
 }

@@ -9,6 +9,8 @@ class ConquestController final : public AreaModeController {
     ENGINE_COMPONENT(ConquestController)
 
 public:
+    /// Its frame colours the zone; the rules go in physics steps.
+    static constexpr bool ForDrawing = true;
     /// None while the area is neutral.
     Team ConqueredByTeam() const { return _conqueredByTeam; }
     /// From `ConquestTime`, where team A takes the area, down to its negative, where team B does.

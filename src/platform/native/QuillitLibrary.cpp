@@ -63,6 +63,7 @@ public:
             if (!_connected) return request.onError(_handle, id, {Reset});
             _requests[id] = request;
             _link.Send(frame);
+            _link.CallBy(request.deadline);
         });
         return Ok;
     }
@@ -102,12 +103,18 @@ private:
         }
     }
 
-    void OnTick() override {
+    std::optional<SteadyClock::time_point> OnTick() override {
+        const auto now = SteadyClock::now();
+        std::optional<SteadyClock::time_point> next;
         std::erase_if(_requests, [&](const auto& entry) {
-            const bool late = SteadyClock::now() > entry.second.deadline;
-            if (late) entry.second.onError(_handle, entry.first, {Timeout});
+            const bool late = now >= entry.second.deadline;
+            if (late)
+                entry.second.onError(_handle, entry.first, {Timeout});
+            else
+                next = std::min(next.value_or(entry.second.deadline), entry.second.deadline);
             return late;
         });
+        return next;
     }
 
     void End(EventCode event, const std::string& detail) {

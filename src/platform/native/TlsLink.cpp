@@ -2,6 +2,7 @@
 
 #include "platform/native/Wire.h"
 
+#include <algorithm>
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -16,8 +17,6 @@ using asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
 using CloseReason = TlsLink::CloseReason;
 using std::chrono::seconds;
-
-constexpr std::chrono::milliseconds TickInterval{200};
 
 /// One attempt to connect and what follows it. Its pending operations keep it alive.
 class Connection : public std::enable_shared_from_this<Connection> {
@@ -50,6 +49,12 @@ public:
         if (_outgoing.size() == 1) WriteNext();
     }
 
+    void CallBy(Clock::time_point due) {
+        if (_listenerDue && *_listenerDue <= due) return;
+        _listenerDue = due;
+        Arm();
+    }
+
     void Close() {
         _closed = true;
         asio::error_code ignored;
@@ -77,6 +82,7 @@ private:
         _open = true;
         _nextHeartbeat = Clock::now() + seconds(Wire::HeartbeatSeconds);
         ReadNext();
+        Arm();
         _listener.OnOpened();
     }
 
@@ -106,16 +112,26 @@ private:
 
     void Tick() {
         const auto now = Clock::now();
-        if (now > _deadline) return Fail(_open ? CloseReason::Lost : CloseReason::Unreachable, "timed out");
-        _timer.expires_after(TickInterval);
-        _timer.async_wait(Then(CloseReason::Lost, [this] { Tick(); }));
-        if (!_open) return;
-
-        if (now >= _nextHeartbeat) {
+        if (now >= _deadline) return Fail(_open ? CloseReason::Lost : CloseReason::Unreachable, "timed out");
+        if (_open && now >= _nextHeartbeat) {
             _nextHeartbeat = now + seconds(Wire::HeartbeatSeconds);
             Send(Wire::Frame({}));
         }
-        _listener.OnTick();
+        if (_open && _listenerDue && now >= *_listenerDue) _listenerDue = _listener.OnTick();
+        Arm();
+    }
+
+    /// Wakes the thread for the first of what is due: the deadline, the heartbeat and the listener's call. A sign of
+    /// life moves the deadline on after the wait is set, so that wait may end early and find nothing to do.
+    void Arm() {
+        if (_closed) return;
+        Clock::time_point due = _deadline;
+        if (_open) due = std::min({due, _nextHeartbeat, _listenerDue.value_or(Clock::time_point::max())});
+        _timer.expires_at(due);
+        _timer.async_wait([self = shared_from_this()](const asio::error_code& error) {
+            // A new wait cancels the one before it.
+            if (error != asio::error::operation_aborted && !self->_closed) self->Tick();
+        });
     }
 
     asio::ssl::context _tls;
@@ -129,6 +145,7 @@ private:
     /// For the connection attempt, and afterwards for the next sign of life.
     Clock::time_point _deadline;
     Clock::time_point _nextHeartbeat;
+    std::optional<Clock::time_point> _listenerDue;
     bool _open = false;
     bool _closed = false;
 };
@@ -170,6 +187,10 @@ void TlsLink::Open(const std::string& host, int port, const std::string& caFile,
 
 void TlsLink::Send(std::string frame) {
     if (_worker->connection) _worker->connection->Send(std::move(frame));
+}
+
+void TlsLink::CallBy(Clock::time_point due) {
+    if (_worker->connection) _worker->connection->CallBy(due);
 }
 
 void TlsLink::Close() {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -18,8 +19,9 @@ public:
         virtual void OnFrame(const std::string& payload) = 0;
         /// Not called for `Close`.
         virtual void OnClosed(CloseReason reason, const std::string& detail) = 0;
-        /// Several times a second while the link is open.
-        virtual void OnTick() = 0;
+        /// While the link is open, by the moment that it last gave or that `CallBy` asked for. Gives when it next
+        /// needs a call, if ever.
+        virtual std::optional<std::chrono::steady_clock::time_point> OnTick() = 0;
     };
 
     explicit TlsLink(Listener& listener);
@@ -31,6 +33,8 @@ public:
     /// The server's certificate must be signed by the authority in `caFile` and name `host`.
     void Open(const std::string& host, int port, const std::string& caFile, std::chrono::seconds timeout);
     void Send(std::string frame);
+    /// `OnTick` comes by then. The thread sleeps until something is due, so that an idle link costs nothing.
+    void CallBy(std::chrono::steady_clock::time_point due);
     void Close();
 
 private:

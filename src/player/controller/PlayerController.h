@@ -40,6 +40,9 @@ class PlayerController final : public Engine::NetworkedComponent {
     ENGINE_COMPONENT(PlayerController)
 
 public:
+    /// Its frame smooths what is seen of a body and reads the controls of the player at this machine; the movement
+    /// itself goes in physics steps.
+    static constexpr bool ForDrawing = true;
     using UserInput = ::UserInput;
     using PlayerState = ::PlayerState;
     using ObjectRef = Ref<Engine::SceneObject>;

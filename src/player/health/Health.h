@@ -24,6 +24,8 @@ class Health final : public Engine::NetworkedComponent {
     ENGINE_COMPONENT(Health)
 
 public:
+    /// Its frame shows and hides the bar over the head.
+    static constexpr bool ForDrawing = true;
     /// Tells a client that it was hurt, that it was eliminated, or that someone whom it hurt was.
     struct WhoDidMsg {
         Engine::NetworkId whoId;

@@ -8,6 +8,9 @@ class HelpersControl final : public Engine::Component {
     ENGINE_COMPONENT(HelpersControl)
 
 public:
+    /// Its frame sizes the auto-shoot volume for the aim of the player at this machine, which a program that never
+    /// draws lacks.
+    static constexpr bool ForDrawing = true;
     void SetIsEnemy(bool isEnemy);
     void SetSnapRadius(float radius);
     void SetEnableTrigger(bool enable) { _snapTrigger->SetActive(enable); }

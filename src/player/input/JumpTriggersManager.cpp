@@ -1,6 +1,7 @@
 #include "player/input/JumpTriggersManager.h"
 
 #include "base/Fields.h"
+#include "engine/render/RenderDevice.h"
 #include "match/markers/TriggerRelays.h"
 #include "player/controller/PlayerController.h"
 
@@ -8,6 +9,9 @@ DESCRIBE(JumpTriggersManager, FIELDS(minVelocityEffect, _jumpTriggers, _cannotJu
          METHODS(SetPlayer))
 
 void JumpTriggersManager::SetPlayer(Ref<Engine::SceneObject> player) {
+    // The sensing serves the person at the controls, and a program that never draws has none: nothing it decides or
+    // sends reads the volumes, whose layer meets only the level's.
+    if (Engine::RenderDevice::NeverDraws()) return SetEnabled(false);
     _playerController = player ? player->GetComponent<PlayerController>() : nullptr;
 }
 

@@ -19,6 +19,8 @@ class PerspectiveControl final : public Engine::Component {
     ENGINE_COMPONENT(PerspectiveControl)
 
 public:
+    /// Its late frame moves the cameras and, in a change of view, swaps the first-person and third-person looks.
+    static constexpr bool ForDrawing = true;
     enum class Perspective { FirstPerson = 0, ThirdPerson = 1 };
 
     void Init(Ref<PlayerController> controller, Ref<WeaponManager> weaponManager);

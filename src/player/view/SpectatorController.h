@@ -8,6 +8,8 @@ class SpectatorController final : public Engine::Component {
     ENGINE_COMPONENT(SpectatorController)
 
 public:
+    /// Its frame finds a player for the camera to follow.
+    static constexpr bool ForDrawing = true;
     void PlayerKilled(Ref<PlayerController> killer);
     void FollowPlayer(Ref<PlayerController> died, Ref<PlayerController> killer);
     void StopSpectating();
