@@ -47,7 +47,9 @@ TEST(Journey, AllModes) {
     for (const auto& [mode, map] : matches) {
         const std::string name = EnumName(mode) + "-" + map;
         SCOPED_TRACE(name);
-        StartOfflineMatch(game, {.mode = mode, .map = map, .matchTime = 90});
+        // Bots take a flag home about twice in 90 seconds, so a shorter match may end without a capture.
+        const float matchTime = mode == GameMode::CaptureTheFlag ? 150 : 90;
+        StartOfflineMatch(game, {.mode = mode, .map = map, .matchTime = matchTime});
         Deploy(game);
         AutoPlay(game);
         const Json result = WatchBotsPlay(game, name);
