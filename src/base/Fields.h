@@ -218,6 +218,7 @@ template <class T> TypeInfo& ReferenceType(TypeTag<Ref<T>>) {
     TypeInfo& type = NewType<Ref<T>>(TypeInfo::Kind::Reference);
     if constexpr (Described<T>) type.element = &RecordType<T>;
     type.accepts = [](Tracked& target) { return dynamic_cast<T*>(&target) != nullptr; };
+    type.point = [](void* reference, const Handle& target) { new (reference) Ref<T>(Ref<T>::FromHandle(target)); };
     return type;
 }
 

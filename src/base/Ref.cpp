@@ -5,10 +5,12 @@
 namespace {
 
 /// Slot 0 is what empty handles point at. It exists before any constructor runs.
-constinit Handle::Slot emptySlot{nullptr, 0};
+constinit uint32_t emptyGeneration = 0;
+constinit Tracked* emptyTarget = nullptr;
 
 struct SlotTable {
-    std::vector<Handle::Slot> slots{emptySlot};
+    std::vector<uint32_t> generations{emptyGeneration};
+    std::vector<Tracked*> targets{emptyTarget};
     std::vector<uint32_t> free;
 };
 
@@ -20,7 +22,8 @@ SlotTable& Table() {
 
 } // namespace
 
-constinit Handle::Slot* Handle::slots = &emptySlot;
+constinit uint32_t* Handle::generations = &emptyGeneration;
+constinit Tracked** Handle::targets = &emptyTarget;
 
 Tracked::~Tracked() {
     Untrack();
@@ -30,20 +33,24 @@ Handle Tracked::TakeSlot() const {
     if (_untracked) return {};
     SlotTable& table = Table();
     if (table.free.empty()) {
-        table.free.push_back(static_cast<uint32_t>(table.slots.size()));
-        table.slots.push_back({nullptr, 1});
-        Handle::slots = table.slots.data();
+        table.free.push_back(static_cast<uint32_t>(table.generations.size()));
+        table.generations.push_back(1);
+        table.targets.push_back(nullptr);
+        Handle::generations = table.generations.data();
+        Handle::targets = table.targets.data();
     }
     const uint32_t index = table.free.back();
     table.free.pop_back();
-    table.slots[index].target = const_cast<Tracked*>(this);
-    return _handle = {index, table.slots[index].generation};
+    table.targets[index] = const_cast<Tracked*>(this);
+    return _handle = {index, table.generations[index]};
 }
 
 void Tracked::Untrack() {
     _untracked = true;
     if (_handle.slot == 0) return;
-    Table().slots[_handle.slot] = {nullptr, _handle.generation + 1};
-    Table().free.push_back(_handle.slot);
+    SlotTable& table = Table();
+    table.generations[_handle.slot] = _handle.generation + 1;
+    table.targets[_handle.slot] = nullptr;
+    table.free.push_back(_handle.slot);
     _handle = {};
 }

@@ -10,16 +10,14 @@ class Tracked;
 
 /// A `Ref` without its type: a slot of the table of tracked things, and the generation in which it was taken.
 struct Handle {
-    struct Slot {
-        Tracked* target;
-        uint32_t generation;
-    };
-    static Slot* slots;
+    /// Each slot's generation, which a `Ref` reads alone, and in another array each slot's target.
+    static uint32_t* generations;
+    static Tracked** targets;
 
     uint32_t slot = 0;
     uint32_t generation = 0;
 
-    Tracked* Get() const { return slots[slot].generation == generation ? slots[slot].target : nullptr; }
+    Tracked* Get() const { return generations[slot] == generation ? targets[slot] : nullptr; }
     bool operator==(const Handle&) const = default;
 };
 
@@ -47,62 +45,77 @@ private:
 
 /// A reference that does not own its target and turns false once that is destroyed. Using an empty one throws.
 /// `T` derives from `Tracked`, or is an interface that the target implements. It may be incomplete until used.
+///
+/// It keeps the target's address as a `T` beside its handle, found once when it is made, so that using it only
+/// checks that the slot still holds the same generation. Its bytes begin with the `Handle`.
 template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(U* target) : _handle(target ? HandleOf(*target) : Handle{}) {}
+    Ref(U* target) : _handle(target ? HandleOf(*target) : Handle{}), _target(_handle.slot != 0 ? target : nullptr) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(U& target) : _handle(HandleOf(target)) {}
+    Ref(U& target) : _handle(HandleOf(target)), _target(_handle.slot != 0 ? &target : nullptr) {}
     template <class U>
         requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>)
-    Ref(Ref<U> other) : _handle(other.GetHandle()) {}
+    Ref(Ref<U> other) : _handle(other._handle), _target(other.Get()) {}
 
     /// The caller vouches that the handle's target is a `T`.
     static Ref FromHandle(Handle handle) {
-        Ref ref;
-        ref._handle = handle;
-        return ref;
+        Tracked* target = handle.Get();
+        if constexpr (std::is_base_of_v<Tracked, T>)
+            return Ref(handle, static_cast<T*>(target));
+        else
+            return Ref(handle, dynamic_cast<T*>(target));
     }
 
     /// Null when empty. Do not keep the pointer across a frame.
-    T* Get() const {
-        static_assert(sizeof(T) > 0, "include the header of the referenced type");
-        if constexpr (std::is_base_of_v<Tracked, T>)
-            return static_cast<T*>(_handle.Get());
-        else
-            return dynamic_cast<T*>(_handle.Get());
-    }
+    T* Get() const { return Handle::generations[_handle.slot] == _handle.generation ? _target : nullptr; }
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* target = Get();
         if (!target) ThrowEmptyReference();
         return *target;
     }
-    explicit operator bool() const { return _handle.Get() != nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
 
     /// The same target as a `U`; empty when it is not one.
     template <class U> Ref<U> As() const {
-        return dynamic_cast<U*>(_handle.Get()) ? Ref<U>::FromHandle(_handle) : Ref<U>();
+        U* target = dynamic_cast<U*>(Get());
+        return target ? Ref<U>(_handle, target) : Ref<U>();
     }
     Handle GetHandle() const { return _handle; }
 
     /// All empty references are equal, whether never set or destroyed.
-    template <class U> bool operator==(const Ref<U>& other) const { return _handle.Get() == other.GetHandle().Get(); }
+    template <class U> bool operator==(const Ref<U>& other) const {
+        const bool live = Get() != nullptr;
+        return live == (other.Get() != nullptr) && (!live || _handle == other._handle);
+    }
     template <class U> bool operator==(const U* other) const {
-        return _handle.Get() == dynamic_cast<const Tracked*>(other);
+        if constexpr (std::is_convertible_v<const U*, const T*> || std::is_convertible_v<const T*, const U*>)
+            return Get() == other;
+        else
+            return _handle.Get() == dynamic_cast<const Tracked*>(other);
     }
     bool operator==(std::nullptr_t) const { return !*this; }
 
 private:
+    template <class> friend class Ref;
+
+    Ref(Handle handle, T* target) : _handle(handle), _target(target) {}
+
     template <class U> static Handle HandleOf(const U& target) {
-        return dynamic_cast<const Tracked&>(target).GetHandle();
+        if constexpr (std::is_base_of_v<Tracked, U>)
+            return static_cast<const Tracked&>(target).GetHandle();
+        else
+            return dynamic_cast<const Tracked&>(target).GetHandle();
     }
 
     Handle _handle;
+    /// Null whenever the handle is the empty one, whose slot's generation always matches.
+    T* _target = nullptr;
 };
 
 template <class T> Ref(T*) -> Ref<T>;

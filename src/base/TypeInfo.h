@@ -8,6 +8,7 @@
 #include <vector>
 
 class Tracked;
+struct Handle;
 struct TypeInfo;
 
 /// Types refer to each other through functions, so that a type may contain itself.
@@ -75,7 +76,7 @@ struct TypeInfo {
         Map,
         /// `std::optional` or `std::shared_ptr`.
         Nullable,
-        /// `Ref<T>`; its bytes are a `Handle`.
+        /// `Ref<T>`; its bytes begin with a `Handle`, and `point` sets one.
         Reference,
         /// `SceneEvent<...>`.
         Bindings,
@@ -130,6 +131,8 @@ struct TypeInfo {
 
     // Reference
     bool (*accepts)(Tracked& target) = nullptr;
+    /// Points a reference, or makes one in storage of its size, at a handle's target, which `accepts` has allowed.
+    void (*point)(void* reference, const Handle& target) = nullptr;
 
     // Bindings: the arguments that the event passes.
     std::vector<const std::type_info*> arguments;

@@ -8,8 +8,8 @@
 namespace {
 
 void Link(Engine::Component& component, const char* field, const char* asset) {
-    void* reference = component.Type().FindField(field)->In(component.Address());
-    *static_cast<Handle*>(reference) = Engine::Resources::Load(asset).GetHandle();
+    const FieldInfo& reference = *component.Type().FindField(field);
+    reference.type().point(reference.In(component.Address()), Engine::Resources::Load(asset).GetHandle());
 }
 
 } // namespace

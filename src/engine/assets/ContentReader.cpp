@@ -69,7 +69,7 @@ void ContentReader::ReadLink(const TypeInfo& type, void* value, const Json& json
     const Ref<Object> target = Resolve(json);
     if (target && !type.accepts(*target))
         throw Error(ErrorKind::InvalidCast, "'" + target->Name() + "' is of another type");
-    *static_cast<Handle*>(value) = target.GetHandle();
+    type.point(value, target.GetHandle());
 }
 
 Binding ContentReader::ReadBinding(const Json& json) {
@@ -80,9 +80,11 @@ Binding ContentReader::ReadBinding(const Json& json) {
     if (binding.method->parameters.size() != 1 || !binding.method->parameters[0].type)
         throw Error(ErrorKind::InvalidCast, "'" + json.At(1).AsText() + "' takes no constant");
     const TypeInfo& type = binding.method->parameters[0].type();
-    if (type.kind == TypeInfo::Kind::Reference)
-        Read(type, &binding.reference.emplace(), json.At(3));
-    else
+    if (type.kind == TypeInfo::Kind::Reference) {
+        const std::shared_ptr<void> reference = type.MakeValue();
+        Read(type, reference.get(), json.At(3));
+        binding.reference = *static_cast<const Handle*>(reference.get());
+    } else
         Read(type, (binding.constant = type.MakeValue()).get(), json.At(3));
     return binding;
 }

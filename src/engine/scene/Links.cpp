@@ -36,10 +36,15 @@ bool HoldsLinks(const TypeInfo& type) {
 
 void ForEachLink(const TypeInfo& type, void* value, const std::function<void(Handle&)>& visit) {
     if (type.kind == Kind::Reference) {
-        visit(*static_cast<Handle*>(value));
+        const Handle stored = *static_cast<const Handle*>(value);
+        Handle link = stored;
+        visit(link);
+        if (!(link == stored)) type.point(value, link);
     } else if (type.kind == Kind::Bindings) {
         for (Binding& binding : static_cast<Bindings*>(value)->bindings) {
-            visit(reinterpret_cast<Handle&>(binding.target));
+            Handle target = binding.target.GetHandle();
+            visit(target);
+            if (!(target == binding.target.GetHandle())) binding.target = Ref<Object>::FromHandle(target);
             if (binding.reference) visit(*binding.reference);
         }
     } else if (HoldsLinks(type)) {

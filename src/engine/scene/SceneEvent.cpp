@@ -2,12 +2,19 @@
 
 #include "base/TypeInfo.h"
 
+#include <cstddef>
+
 namespace Engine {
 
 void Bindings::CallBindings(void* const* arguments) const {
     for (Binding binding : bindings) {
         if (!binding.target) continue;
-        void* const written = binding.reference ? &*binding.reference : binding.constant.get();
+        void* written = binding.constant.get();
+        alignas(Ref<Tracked>) std::byte reference[sizeof(Ref<Tracked>)];
+        if (binding.reference) {
+            binding.method->parameters[0].type().point(reference, *binding.reference);
+            written = reference;
+        }
         binding.method->Invoke(binding.target->Address(), written ? &written : arguments);
     }
 }

@@ -43,7 +43,8 @@ template <class T> Ref<T> SpawnAsleep() {
 
 template <class Player> Ref<Player> SpawnPlayer(const std::string& collection) {
     const Ref<Player> player = SpawnAsleep<Player>();
-    Field<Handle>(*player, "audioCollection") = Collection(collection).GetHandle();
+    const FieldInfo& field = Require(player->Type().FindField("audioCollection"));
+    field.type().point(field.In(player->Address()), Collection(collection).GetHandle());
     player->GetObject().SetActive(true);
     return player;
 }
