@@ -4,10 +4,13 @@
 #include "engine/system/Application.h"
 #include "engine/system/ChildProcess.h"
 #include "engine/system/FolderLock.h"
+#include "engine/system/FreePort.h"
 #include "engine/system/RunLoop.h"
 #include "support/EngineTest.h"
 
 #include <csignal>
+#include <fstream>
+#include <netinet/in.h>
 #include <optional>
 #include <poll.h>
 #include <sys/wait.h>
@@ -40,6 +43,27 @@ TEST(ChildProcess, EndsWhenItsParentIsKilled) {
     pollfd hangUp{ends[0], POLLIN};
     EXPECT_EQ(poll(&hangUp, 1, 60'000), 1);
     close(ends[0]);
+}
+
+TEST(FreePort, GivesAPortThatNoOutgoingConnectionCanHoldAndNothingListensOn) {
+    // The system gives outgoing connections ports from its own range; one of them holding the port a child was told to
+    // listen on would keep the child from binding it.
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int firstEphemeral = 0;
+    range >> firstEphemeral;
+    std::vector<int> held;
+    for (int round = 0; round < 40; ++round) {
+        const bool stream = round % 2 == 0;
+        const int port = FreePort(stream ? Protocol::Tcp : Protocol::Udp);
+        EXPECT_LT(port, firstEphemeral);
+        const int listener = socket(AF_INET, (stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << port;
+        if (stream) listen(listener, 1);
+        held.push_back(listener);
+    }
+    for (const int socket : held) close(socket);
 }
 
 TEST(FolderLock, WaitsItsPatienceForTheHolderToLetGo) {
