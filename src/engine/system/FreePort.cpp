@@ -22,7 +22,8 @@ int FirstEphemeralPort() {
 bool IsFree(Protocol protocol, int port) {
     const int probe = socket(AF_INET, (protocol == Protocol::Tcp ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
     const ScopeExit closing{[probe] { close(probe); }};
-    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {htonl(INADDR_ANY)}};
+    sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {htonl(INADDR_ANY)}};
     return bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 

@@ -57,7 +57,8 @@ TEST(FreePort, GivesAPortThatNoOutgoingConnectionCanHoldAndNothingListensOn) {
         const int port = FreePort(stream ? Protocol::Tcp : Protocol::Udp);
         EXPECT_LT(port, firstEphemeral);
         const int listener = socket(AF_INET, (stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
-        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)),
+        sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<uint16_t>(port)),
                             .sin_addr = {htonl(INADDR_LOOPBACK)}};
         EXPECT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << port;
         if (stream) listen(listener, 1);
