@@ -32,15 +32,17 @@ ENGINE_ON_RESET([] { tally = {}; })
 /// Gives the seconds that it took.
 double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
-    const double processorStart = ThreadProcessorSeconds(), processStart = ProcessProcessorSeconds();
+    // The frame is read on the clock of the driver's spans, so that what is left of it is the game's; the other
+    // threads' share comes from the exact clocks, which read the kernel's one tally.
+    const double frameStart = CheapThreadProcessorSeconds();
+    const double threadStart = ThreadProcessorSeconds(), processStart = ProcessProcessorSeconds();
     RunLoop::RunFrame();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Rendering::FrameCounts counts = Rendering::LastFrame();
     ++tally.frames;
     tally.seconds += seconds;
-    const double thread = ThreadProcessorSeconds() - processorStart;
-    tally.processorSeconds += thread;
-    tally.otherThreadsSeconds += ProcessProcessorSeconds() - processStart - thread;
+    tally.processorSeconds += CheapThreadProcessorSeconds() - frameStart;
+    tally.otherThreadsSeconds += ProcessProcessorSeconds() - processStart - (ThreadProcessorSeconds() - threadStart);
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
     tally.triangles += counts.triangles;

@@ -1,0 +1,136 @@
+#include "engine/system/ProcessorTime.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <linux/perf_event.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Engine {
+namespace {
+
+int64_t Nanoseconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return int64_t{time.tv_sec} * 1'000'000'000 + time.tv_nsec;
+}
+
+/// The calling thread's processor time from the raw monotonic clock, which the system reads without a call.
+///
+/// A task-clock event attached to the thread has its first page rewritten, under the sequence in its `lock`, each
+/// time the thread is switched out or in. The page's own times are those of the last switch: without a call they
+/// cannot be brought up to date where the kernel gives no time-stamp counter rate (a virtual machine's scheduler
+/// clock has none), nor from a count, which a software event does not expose. But a `lock` unchanged since an exact
+/// reading means that the thread has run without a break since, so that its processor time has advanced as the
+/// monotonic clock has. A change costs one exact reading.
+class ThreadClock {
+public:
+    ThreadClock() = default;
+    ThreadClock(const ThreadClock&) = delete;
+    ThreadClock& operator=(const ThreadClock&) = delete;
+    ~ThreadClock() { Close(); }
+
+    /// In nanoseconds.
+    int64_t Now() {
+        if (_page == nullptr && !Open()) return Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+        const int64_t wall = Nanoseconds(CLOCK_MONOTONIC_RAW);
+        // A switch before the wall clock was read has changed the lock by now.
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (_page->lock == _lock) return _last = _anchor + (wall - _anchorWall);
+        return _last = Anchor();
+    }
+
+    /// A forked child's only thread starts again from nothing, and its parent's event, which would follow the
+    /// parent's thread, is not mapped in the child.
+    void Forget() {
+        Close();
+        _tried = false;
+        _lock = NoLock;
+        _anchor = _anchorWall = _ahead = _last = 0;
+    }
+
+private:
+    /// The kernel holds `lock` odd while it rewrites the page, so this matches no page.
+    static constexpr uint32_t NoLock = 1;
+
+    bool Open();
+    int64_t Anchor();
+    void Close();
+
+    const volatile perf_event_mmap_page* _page = nullptr;
+    int _descriptor = -1;
+    bool _tried = false;
+    uint32_t _lock = NoLock;
+    /// The reading at the last exact one, and the raw monotonic clock then.
+    int64_t _anchor = 0, _anchorWall = 0;
+    /// How far this clock has run ahead of the exact one; and its last reading.
+    int64_t _ahead = 0, _last = 0;
+};
+
+thread_local ThreadClock threadClock;
+
+size_t PageBytes() {
+    return static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+/// False, for good, where the system refuses the event (`perf_event_paranoid` 3, a sandbox) or does not rewrite its
+/// page at a switch: the thread then reads the exact clock.
+bool ThreadClock::Open() {
+    if (std::exchange(_tried, true)) return false;
+    static const bool forgetsOnFork = pthread_atfork(nullptr, nullptr, [] { threadClock.Forget(); }) == 0;
+    if (!forgetsOnFork) return false;
+    perf_event_attr event{};
+    event.size = sizeof event;
+    event.type = PERF_TYPE_SOFTWARE;
+    event.config = PERF_COUNT_SW_TASK_CLOCK;
+    _descriptor = static_cast<int>(syscall(SYS_perf_event_open, &event, 0, -1, -1, PERF_FLAG_FD_CLOEXEC));
+    if (_descriptor < 0) return false;
+    void* page = mmap(nullptr, PageBytes(), PROT_READ, MAP_SHARED, _descriptor, 0);
+    if (page == MAP_FAILED) {
+        Close();
+        return false;
+    }
+    _page = static_cast<const volatile perf_event_mmap_page*>(page);
+    // A sleep always switches the thread out.
+    const uint32_t before = _page->lock;
+    const timespec moment{0, 1000};
+    nanosleep(&moment, nullptr);
+    if (_page->lock == before) Close();
+    return _page != nullptr;
+}
+
+int64_t ThreadClock::Anchor() {
+    for (;;) {
+        const uint32_t lock = _page->lock;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        const int64_t exact = Nanoseconds(CLOCK_THREAD_CPUTIME_ID) + _ahead;
+        const int64_t wall = Nanoseconds(CLOCK_MONOTONIC_RAW);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        if (lock % 2 != 0 || _page->lock != lock) continue;
+        // Time taken from the thread without a switch was counted where it fell; giving it back now would move the
+        // clock backwards, and shorten whatever span is open.
+        _ahead += std::max<int64_t>(0, _last - exact);
+        _anchor = std::max(exact, _last);
+        _anchorWall = wall;
+        _lock = lock;
+        return _anchor;
+    }
+}
+
+void ThreadClock::Close() {
+    if (_page != nullptr) munmap(const_cast<perf_event_mmap_page*>(_page), PageBytes());
+    if (_descriptor >= 0) close(_descriptor);
+    _page = nullptr;
+    _descriptor = -1;
+}
+
+} // namespace
+
+double CheapThreadProcessorSeconds() {
+    return static_cast<double>(threadClock.Now()) / 1e9;
+}
+
+} // namespace Engine
