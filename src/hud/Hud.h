@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 
 class ConsumableDataItem;
 class ConsumableFPFXs;
@@ -28,6 +29,7 @@ class TopBarPlayersHud;
 class UltimateManager;
 class VictoryScreen;
 class WeaponManager;
+struct Rect;
 class WeaponSwitcher;
 class CollectibleItemData;
 struct MatchEndInfoMessage;
@@ -143,6 +145,9 @@ public:
     static std::string MatchTimeText(float secondsLeft);
     /// Moves a point along its direction from the centre onto the border of [-H.x, H.x] x [-H.y, H.y].
     static Vector2 LimitBounds(Vector2 screenPos, Vector2 screenSize);
+    /// The place nearest `position` where a marker that draws `shape` (around its anchor) stays clear of `areas`,
+    /// within `limits` of the centre; `position` itself when there is none.
+    static Vector2 KeptClear(Vector2 position, const Rect& shape, std::span<const Rect> areas, Vector2 limits);
 
     void OnCreated() override;
     void OnStarted() override;
@@ -175,6 +180,8 @@ private:
     void UpdateUltimate();
     void UpdateScore();
     void UpdateObjectiveIndicator();
+    /// `position` kept clear of the parts of the HUD that the objective's marker must not cover.
+    Vector2 ClearOfHud(Vector2 position, Vector2 limits) const;
     Vector2 ObjectiveDirection(Vector3 worldPos) const;
     void UpdateReload();
     void UpdateShotDelay();
@@ -212,6 +219,8 @@ private:
         _topBar;
     Ref<Engine::Label> _matchTime, _overtime;
     Ref<ObjectiveDirectionIndicator> _objectiveIndicator, _objectiveIndicatorTopBar;
+    /// What the objective's marker steps off while it shows: the kill feed, the banners, the corner buttons.
+    std::vector<Ref<Engine::SceneObject>> _objectiveKeepClear;
     float _objectiveIndicatorBorder = 0, _objectiveIndicatorHeight = 2;
     Ref<Engine::Label> _ammoCounterPrimary, _ammoCounterFull;
     Gradient _ammoGradient;
@@ -225,6 +234,8 @@ private:
     Ref<WeaponSwitcher> _weaponSwitcher;
     Ref<Prematch> _prematch;
     Ref<Engine::SceneObject> _logAnchor, _logMessage, _logKill;
+    /// Stands where the weapon would in the feed's line of a death with nobody behind it (a fall).
+    Ref<Engine::Sprite> _noKillerIcon;
     Color _enterFriend, _enterEnemy, _playerLeft;
     /// What a player who has chosen no name is called: the local one, and any other.
     Ref<LocalizationKey> _youKey, _unnamedKey;

@@ -16,6 +16,7 @@
 #include "hud/CombatWidgets.h"
 #include "hud/EndScreens.h"
 #include "hud/Prematch.h"
+#include "hud/ScreenMarkerLayer.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/CaptureTheFlag.h"
 #include "match/modes/ConquestController.h"
@@ -40,6 +41,29 @@ namespace {
 constexpr int PoorConnectionInputs = 100;
 /// Added to the marker's width, with the border, to keep it inside the screen.
 constexpr float IndicatorMargin = 20;
+/// Units kept between the objective's marker and what it steps off.
+constexpr float KeepClearGap = 8;
+/// Steps the marker takes at most to come clear of several parts in turn.
+constexpr int KeepClearSteps = 4;
+
+/// A screen box in the units of a canvas, from its centre.
+std::optional<Rect> InCanvas(const LayoutRect& canvas, const Rect& screen) {
+    const std::optional<Vector2> a = canvas.ScreenToLocal(screen.Min()), b = canvas.ScreenToLocal(screen.Max());
+    if (!a || !b) return std::nullopt;
+    return Rect::FromMinMax(Vector2::Min(*a, *b), Vector2::Max(*a, *b));
+}
+
+Rect Moved(const Rect& rect, Vector2 by) {
+    return {rect.x + by.x, rect.y + by.y, rect.width, rect.height};
+}
+
+Rect Grown(const Rect& rect, float by) {
+    return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
+}
+
+bool Crowds(const Rect& box, const Rect& area) {
+    return Grown(box, KeepClearGap).Overlaps(area);
+}
 
 float GroupAlphaAt(Vector2 position) {
     return std::clamp(position.Length() * 0.01f - 0.75f, 0.0f, 0.55f) + 0.25f;
@@ -217,6 +241,7 @@ void Hud::UpdateObjectiveIndicator() {
         position = LimitBounds(d * canvas.Width() * 1.5f, h);
         _objectiveIndicator->SetDirection(d);
     }
+    position = ClearOfHud(position, h);
     marker.SetAnchoredPosition(position);
     if (const auto group = _objectiveIndicator->canvasGroup()) group->SetAlpha(GroupAlphaAt(position));
 
@@ -230,6 +255,51 @@ void Hud::UpdateObjectiveIndicator() {
         _objectiveIndicator->SetConquest(conquest->ConquestTimer() / conquest->ConquestTime(),
                                          conquest->ConqueredByTeam(), local);
     }
+}
+
+Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
+    const LayoutRect& canvas = LayoutRect::Of(_canvasComponent->GetObject());
+    SceneObject& marker = _objectiveIndicator->GetObject();
+    const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(marker);
+    const std::optional<Rect> settled = drawn ? InCanvas(canvas, *drawn) : std::nullopt;
+    if (!settled) return position;
+    std::vector<Rect> areas;
+    for (const Ref<SceneObject>& part : _objectiveKeepClear) {
+        if (!part || !part->ActiveInHierarchy()) continue;
+        if (const Ref<AlphaGroup> group = part->GetComponent<AlphaGroup>(); group && group->Alpha() <= 0) continue;
+        if (const std::optional<Rect> screen = ScreenMarkerLayer::DrawnBounds(*part))
+            if (const std::optional<Rect> area = InCanvas(canvas, *screen)) areas.push_back(*area);
+    }
+    // What the marker draws, around its anchor: the layout has put it where it was last frame.
+    return KeptClear(position, Moved(*settled, -LayoutRect::Of(marker).AnchoredPosition()), areas, limits);
+}
+
+Vector2 Hud::KeptClear(Vector2 position, const Rect& shape, std::span<const Rect> areas, Vector2 limits) {
+    const auto inside = [&](Vector2 p) { return std::abs(p.x) <= limits.x && std::abs(p.y) <= limits.y; };
+    const auto isClear = [&](const Rect& box) {
+        return std::ranges::none_of(areas, [&](const Rect& area) { return Crowds(box, area); });
+    };
+    const Vector2 start = position;
+    for (int step = 0; step < KeepClearSteps; ++step) {
+        const Rect box = Moved(shape, position);
+        const auto hit = std::ranges::find_if(areas, [&](const Rect& area) { return Crowds(box, area); });
+        if (hit == areas.end()) return position;
+        // The shortest way off it, up, down, left or right, that stays in bounds; the first that clears everything.
+        std::array<Vector2, 4> ways{Vector2{0, hit->Max().y + KeepClearGap - box.Min().y},
+                                    Vector2{0, hit->Min().y - KeepClearGap - box.Max().y},
+                                    Vector2{hit->Min().x - KeepClearGap - box.Max().x, 0},
+                                    Vector2{hit->Max().x + KeepClearGap - box.Min().x, 0}};
+        std::ranges::sort(ways, {}, [](Vector2 way) { return way.Length(); });
+        std::optional<Vector2> next;
+        for (const Vector2 way : ways) {
+            if (!inside(position + way)) continue;
+            if (isClear(Moved(box, way))) return position + way;
+            if (!next) next = position + way;
+        }
+        if (!next) break;
+        position = *next;
+    }
+    return start;
 }
 
 // ---- Reload, shot delay, place ----

@@ -33,7 +33,10 @@ std::string Hud::ShownName(Ref<PlayerController> player) const {
 void Hud::ShowKillFeed(const std::string& whoKill, const std::string& whoDied, Team team, UniqueId dataId,
                        const std::string& assist) {
     auto entry = std::make_shared<LogKillInfo>();
-    if (const Ref<CollectibleItemData> item = App::FindCollectible(dataId)) entry->weapon = item->InGameIcon();
+    if (const Ref<CollectibleItemData> item = App::FindCollectible(dataId))
+        entry->weapon = item->InGameIcon();
+    else if (whoKill.empty() && dataId == UniqueId::Empty)
+        entry->weapon = _noKillerIcon;
     entry->who = whoKill;
     entry->target = whoDied;
     entry->team = team;

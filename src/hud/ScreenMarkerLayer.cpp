@@ -47,9 +47,17 @@ Rect TextBounds(const Label& label, const LayoutRect& rect) {
     return {box.x + left, box.y, width, box.height};
 }
 
-/// The screen box around what an object draws: its own text or picture, which its children lie on, or else what its
-/// shown children draw. Nothing when it draws nothing.
-std::optional<Rect> DrawnBounds(const SceneObject& object) {
+/// The first of `obstacles` that `rect` comes within `gap` of.
+const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float gap) {
+    const Rect grown = Grown(rect, gap);
+    for (const Rect& obstacle : obstacles)
+        if (grown.Overlaps(obstacle)) return &obstacle;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
     if (const LayoutRect* rect = LayoutRect::On(object)) {
         if (const Ref<Label> label = object.GetComponent<Label>(); label && !label->Text().empty())
             return TextBounds(*label, *rect);
@@ -62,16 +70,6 @@ std::optional<Rect> DrawnBounds(const SceneObject& object) {
             if (const std::optional<Rect> drawn = DrawnBounds(*child)) bounds = Union(bounds, *drawn);
     return bounds;
 }
-
-/// The first of `obstacles` that `rect` comes within `gap` of.
-const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float gap) {
-    const Rect grown = Grown(rect, gap);
-    for (const Rect& obstacle : obstacles)
-        if (grown.Overlaps(obstacle)) return &obstacle;
-    return nullptr;
-}
-
-} // namespace
 
 void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear,
                                std::span<const Rect> avoid, float gap) {

@@ -3,6 +3,7 @@
 #include "ui/UiTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     /// from; `gap` is the least room between two markers.
     static void Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear, std::span<const Rect> avoid,
                        float gap);
+
+    /// The screen box around what an object draws: its own text or picture, which its children lie on, or else what
+    /// its shown children draw. Nothing when it draws nothing.
+    static std::optional<Rect> DrawnBounds(const Engine::SceneObject& object);
 
     void OnLateFrame() override;
 

@@ -123,23 +123,28 @@ TEST_F(Chests, AVipQueuesOneChestWhichAThirdReplaces) {
     EXPECT_EQ(third->RemainingTimeToUnlock().TotalSeconds(), third->UnlockTime());
 }
 
-TEST_F(Chests, ARefusedStartStillEmptiesTheQueueOfAFormerVip) {
+// The server hears nothing of a refused start, so it must change nothing here either: a former VIP's waiting chest
+// keeps its place and runs once the one ahead of it is done.
+TEST_F(Chests, ARefusedStartLeavesTheQueueOfAFormerVip) {
     MakeVip();
     const auto running = Put("chest/steel", 0), queued = Put("chest/gold", 1), third = Put("chest/wooden", 2);
     inventory.StartUnlockingChestSlot(0);
     inventory.StartUnlockingChestSlot(1);
     player->SetVipEndingDate(Clock::UtcNow());
-    const auto end = running->lockedUntil;
+    const auto end = queued->lockedUntil;
     queued->avaiableAdAccelerations = 0;
     services->requests.clear();
 
     EXPECT_TRUE(inventory.StartUnlockingChestSlot(2)->IsCancelled());
-    EXPECT_FALSE(queued->IsStarted());
-    EXPECT_EQ(queued->avaiableAdAccelerations, GameCatalog::Rules().ads.accelerationsPerChest);
-    EXPECT_EQ(running->lockedUntil, end);
+    EXPECT_EQ(queued->lockedUntil, end);
+    EXPECT_EQ(queued->avaiableAdAccelerations, 0);
     EXPECT_FALSE(third->IsStarted());
-    EXPECT_THAT(inventory.GetUnlockingChests(), testing::SizeIs(1));
+    EXPECT_THAT(inventory.GetUnlockingChests(), testing::SizeIs(2));
     EXPECT_TRUE(services->requests.empty());
+
+    Wait(running->UnlockTime());
+    inventory.OpenChestSlot(0);
+    EXPECT_EQ(queued->RemainingTimeToUnlock().TotalSeconds(), queued->UnlockTime());
 }
 
 TEST_F(Chests, AnAnswerWithoutARewardTakesOnlyAPendingChest) {

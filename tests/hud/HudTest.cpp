@@ -1,6 +1,9 @@
 #include "hud/Hud.h"
 #include "base/Format.h"
+#include "combat/weapons/WeaponManager.h"
 #include "data/items/ConsumableDataItem.h"
+#include "data/items/WeaponData.h"
+#include "data/items/WeaponDataItem.h"
 #include "data/user/PublicProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
@@ -52,6 +55,13 @@ std::vector<std::string> LogLines() {
     return lines;
 }
 
+/// The picture between the names of a kill line, or none.
+Ref<Sprite> LineIcon(size_t line) {
+    const Ref<Image> icon =
+        Scenes::FindObject("HudCanvas/Hud/Log")->Children().at(line)->Find("Row/Weapon")->GetComponent<Image>();
+    return icon->Enabled() ? icon->GetSprite() : nullptr;
+}
+
 /// Gives the player a profile like their own, without a nick.
 void MakeNameless(PlayerController& player) {
     const NetworkUserProfile& was = *player.UserProfile();
@@ -78,6 +88,20 @@ TEST_F(HudInMatch, KillsComeOneAFrameAndALineQueuedMeanwhileIsNotLeftBehind) {
     hud()->UserLeft("Zed");
     StepFrames(3);
     EXPECT_THAT(LogLines(), ElementsAre("Ana Bia", "Cai + Eli Dora", "Zed left!"));
+}
+
+// Between the names stands what killed; a death with nobody behind it has a mark of its own, an unknown item none.
+TEST_F(HudInMatch, AKillLineShowsWhatKilledOrThatNobodyDid) {
+    const auto weapon = human->GetWeaponManager()->CurrentWeapon();
+    hud()->ShowKillFeed("Ana", "Bia", Team::A, weapon->GetUniqueId(), "");
+    hud()->ShowKillFeed("Ana", "Bia", Team::A, UniqueId::Empty, "");
+    hud()->ShowKillFeed("", "Bia", Team::B, UniqueId::Empty, "");
+    StepFrames(3);
+    ASSERT_THAT(LogLines(), ElementsAre("Ana Bia", "Ana Bia", "Bia"));
+    EXPECT_EQ(LineIcon(0), weapon->Data()->InGameIcon());
+    EXPECT_EQ(LineIcon(1), nullptr);
+    EXPECT_NE(LineIcon(2), nullptr);
+    EXPECT_NE(LineIcon(2), weapon->Data()->InGameIcon());
 }
 
 // The feed, the cards and the podium share the rule; the feed shows it here.
@@ -129,6 +153,7 @@ TEST_F(HudInMatch, AFallIsShownAsADeathWithNobodyBehindIt) {
     EXPECT_TRUE(spawn->ActiveInHierarchy());
     EXPECT_FALSE(spawn->Find("Killer")->ActiveSelf());
     EXPECT_THAT(LogLines(), testing::ElementsAre("Dummy Rookie", "Rookie"));
+    EXPECT_NE(LineIcon(1), nullptr) << "the fall's own mark stands where a weapon would";
     EXPECT_EQ(bot->UserProfile()->kills, 1) << "nobody earns a fall";
     EXPECT_TRUE(StepUntil([&] {
         return human->GetPerspectiveControl()->CurrentPerspective() == PerspectiveControl::Perspective::ThirdPerson;
@@ -279,6 +304,32 @@ TEST(Hud, AMarkerOutOfSightSlidesAlongItsDirectionToTheBorder) {
     EXPECT_EQ(Hud::LimitBounds({1600, 400}, border), Vector2(800, 200));
     EXPECT_EQ(Hud::LimitBounds({100, -800}, border), Vector2(50, -400));
     EXPECT_EQ(Hud::LimitBounds({-1600, -400}, border), Vector2(-800, -200));
+}
+
+// The zone's marker (its ring and the label under it) steps off the banner, the kill feed and the corners' buttons
+// the shortest way that stays on screen, and stays put when there is none.
+TEST(Hud, TheObjectiveMarkerStepsOffWhatItWouldCover) {
+    const Rect marker{-48, -78, 96, 126};
+    const Vector2 limits{772, 352};
+    const Rect banner{-450, 176, 900, 80}, feed{376, 334, 560, 94}, wall{-1000, -600, 2000, 1200};
+    struct Case {
+        Vector2 at;
+        std::vector<Rect> areas;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {{0, 0}, {banner, feed}, {0, 0}},
+        // Below the banner is nearer than above it.
+        {{100, 210}, {banner}, {100, 120}},
+        {{100, 250}, {banner}, {100, 342}},
+        // At the top edge under the feed: up is off screen, so it goes down under the feed's lines.
+        {{700, 352}, {feed}, {700, 278}},
+        // Under the feed it meets another part, and goes on below that one.
+        {{500, 352}, {feed, Rect{300, 150, 400, 130}}, {500, 94}},
+        {{0, 0}, {wall}, {0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Hud::KeptClear(c.at, marker, c.areas, limits), c.expected) << c.at.x << ", " << c.at.y;
 }
 
 TEST(QuickChat, TheSenderIsNamedInTheColourOfTheirSideAndTheirNickShowsAsWritten) {

@@ -27,7 +27,7 @@ TEST(Journey, ConquestLesson) {
     game.Screenshot("welcome");
     game.WaitFor("WALK WITH W A S D");
     game.Hold(Key::S, 0.8);
-    game.WaitFor("MOVE THE MOUSE TO LOOK AROUND");
+    game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
     game.WaitFor("SHOOT THE TARGETS TO OPEN THE GATE", 10);
     game.Play(0.5);
     game.Screenshot("targets");

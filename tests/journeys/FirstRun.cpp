@@ -109,9 +109,12 @@ TEST(Journey, FirstRun) {
     game.WaitFor("WELCOME TO *");
     game.Play(0.5);
     game.Screenshot("welcome");
-    game.WaitFor("MOVE THE MOUSE TO LOOK AROUND");
+    game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
     game.Screenshot("look");
     game.WaitFor("WALK WITH W A S D");
+    // The hint beside the message names the keys too, not the stick of a touch screen.
+    EXPECT_TRUE(game.Shows("/HudCanvas/Tutorial/Move/Text/Keys"));
+    EXPECT_FALSE(game.Shows("/HudCanvas/Tutorial/Move/Text/Stick"));
     game.Screenshot("move");
     game.Hold(Key::W, 0.8);
 

@@ -125,11 +125,11 @@ bool ChestInventory::StartUnlockingInternal(int slotIndex) {
     if (!chest || chest->IsStarted()) return false;
     std::vector<UnlockingChest> unlocking = GetUnlockingChests();
     if (!unlocking.empty()) {
-        if (!VipEnabled()) return false;
-        // One chest may wait behind the running one, and only a VIP's. Of two, the later goes back to not started
-        // even when this start is then refused, so that a former VIP's queue holds no more than anyone else's.
+        // One chest may wait behind the running one, and only a VIP's. A refused start changes nothing: the server
+        // hears nothing of it, so a former VIP's waiting chest keeps its place on both sides.
+        if (!VipEnabled() || !_profile.HasVip() || unlocking.size() > 2) return false;
+        // Of two, the later goes back to not started and this one waits in its place.
         if (unlocking.size() == 2) DropLater(unlocking);
-        if (unlocking.size() != 1 || !_profile.HasVip()) return false;
     }
     const DateTime start = unlocking.empty() ? Services().UtcNow() : Require(unlocking[0].chest->lockedUntil);
     SetTimer(*chest, start.AddSeconds(chest->UnlockTime()));
