@@ -97,7 +97,8 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Left to choose, the library falls back to a driver that shows nothing. The environment still overrides this.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Not forced to EGL: on X11 the library then takes GLX where it offers OpenGL ES. A software renderer hands GLX
+    // each frame in memory that it shares with the display, where EGL would write it all through the display's socket.
     // Without either address the drivers would only add their own complaints to ours.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
         throw Error("Cannot reach a desktop (--headless runs without one): neither DISPLAY nor WAYLAND_DISPLAY is set");
