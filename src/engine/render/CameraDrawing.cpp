@@ -38,8 +38,12 @@ DrawList Gather(const View& view, const Material* sky, Ref<Shader> replacement, 
     DrawList list = VisibleItems(view, !replacement);
     if (replacement)
         for (DrawItem& item : list) item.material = &substitute;
-    // After everything opaque, so that only the pixels that stay sky are shaded.
-    if (sky) list.push_back({.mesh = &BuiltIn::SkyDome(), .material = sky, .queue = RenderQueue::LastOpaque});
+    // After everything opaque, so that only the pixels that stay sky are shaded, and only the bands of it in view.
+    if (sky)
+        list.push_back({.mesh = &BuiltIn::SkyDome(),
+                        .indices = BuiltIn::SkyDomeInView(view.viewProjection),
+                        .material = sky,
+                        .queue = RenderQueue::LastOpaque});
     Drawing::Sort(list);
     return list;
 }

@@ -11,6 +11,10 @@ namespace Engine {
 namespace {
 
 constexpr int HeapReserve = 64 << 20;
+/// A software renderer's threads fill in pixels only once they are handed a frame's work, which would otherwise
+/// happen at its end, with this thread waiting. Handed over in parts of this many triangles, the first parts are
+/// filled in while this thread sets up the rest.
+constexpr int TrianglesHandedAtOnce = 5000;
 
 void SetEnabled(GLenum feature, bool enabled) {
     enabled ? glEnable(feature) : glDisable(feature);
@@ -57,7 +61,8 @@ GlDevice::GlDevice(Output output) : _output(output) {
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // A software renderer frees megabytes after each frame. Kept, they need not be faulted in again for the next.
-    if (IsSoftware()) mallopt(M_TOP_PAD, HeapReserve);
+    _isSoftware = IsSoftware();
+    if (_isSoftware) mallopt(M_TOP_PAD, HeapReserve);
 }
 
 std::string GlDevice::Name() const {
@@ -117,6 +122,7 @@ void GlDevice::EndFrame() {
     if (_samples > 1) copy(_multisampled.framebuffer, _finished.framebuffer);
     if (_samples > 1 && _output == Output::Window) copy(_finished.framebuffer, 0);
     glFlush();
+    _trianglesHeld = 0;
 }
 
 void GlDevice::Finish() {
@@ -213,6 +219,9 @@ void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) 
     const DriverTime timed;
     glBindVertexArray(geometry);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
+    if (!_isSoftware || (_trianglesHeld += indexCount / 3) < TrianglesHandedAtOnce) return;
+    glFlush();
+    _trianglesHeld = 0;
 }
 
 Picture GlDevice::ReadPixels(PixelRect area) {

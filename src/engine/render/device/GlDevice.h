@@ -78,6 +78,9 @@ private:
     /// For naming what a discard covers without disturbing the present target's.
     DeviceId _discardFramebuffer = 0;
     bool _targetIsScreen = true;
+    bool _isSoftware = false;
+    /// Drawn since the driver was last handed its work.
+    int _trianglesHeld = 0;
     DeviceId _program = 0;
     std::optional<DrawState> _state;
     std::unordered_map<DeviceId, TextureDescription> _textures;

@@ -89,6 +89,19 @@ bool IsSet(const char* variable) {
     throw Error(message);
 }
 
+/// With an OpenGL ES 3.0 surface; null when the library cannot make one.
+SDL_Window* OpenWindow(const Window::Options& options) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, flags);
+}
+
 } // namespace
 
 Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
@@ -97,21 +110,21 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Left to choose, the library falls back to a driver that shows nothing. The environment still overrides this.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // Without either address the drivers would only add their own complaints to ours.
     if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
         throw Error("Cannot reach a desktop (--headless runs without one): neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
-    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                           (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    // On X11 the library takes GLX where it offers OpenGL ES. A software renderer hands GLX each frame in memory that
+    // it shares with the display, where EGL would write it all through the display's socket; a display without GLX
+    // is left to EGL, which takes starting the video again.
+    _window = OpenWindow(options);
+    if (!_window && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
+        _window = OpenWindow(options);
+    }
     if (!_window) Fail("Cannot open a window");
     SDL_SetWindowMinimumSize(_window, std::min(MinimumWidth, options.width), std::min(MinimumHeight, options.height));
     _context = SDL_GL_CreateContext(_window);
