@@ -10,6 +10,13 @@ DESCRIBE(DominationBase::DominationBaseColor, FIELDS(renderer, blue, red, white)
 DESCRIBE(DominationBase, FIELDS(_renderers, _mesh, _baseColorBlue, _baseColorRed, _baseColorWhite), OPTIONAL(_quad))
 DESCRIBE(DominationFaceCamera, FIELDS(_invert))
 
+namespace {
+
+// Named once: these are set every frame, and a name is otherwise looked up from its text each time.
+const ShaderName TintName = "_Tint", EmissiveName = "_emissiveColor";
+
+} // namespace
+
 void DominationBase::SetColors(Team owner, Team playerTeam) {
     const bool ours = (owner == Team::A) == (playerTeam == Team::A);
     const auto choose = [&](Color blue, Color red, Color white) {
@@ -17,8 +24,8 @@ void DominationBase::SetColors(Team owner, Team playerTeam) {
     };
 
     for (const DominationBaseColor& entry : _renderers)
-        entry.renderer->OwnMaterial()->SetColor("_Tint", choose(entry.blue, entry.red, entry.white));
-    _mesh->OwnMaterial()->SetColor("_emissiveColor", choose(_baseColorBlue, _baseColorRed, _baseColorWhite));
+        entry.renderer->OwnMaterial()->SetColor(TintName, choose(entry.blue, entry.red, entry.white));
+    _mesh->OwnMaterial()->SetColor(EmissiveName, choose(_baseColorBlue, _baseColorRed, _baseColorWhite));
 }
 
 void DominationBase::OnLateFrame() {
@@ -30,9 +37,9 @@ void DominationBase::OnLateFrame() {
     // walks into it, and would keep it at full strength right in front of the eyes.
     const Vector3 eye = camera->GetObject().Position();
     const float distance = Vector3::Distance(eye, _quad->WorldBounds().ClosestPoint(eye));
-    Color tint = _quad->OwnMaterial()->GetColor("_Tint");
+    Color tint = _quad->OwnMaterial()->GetColor(TintName);
     tint.a = Math::Clamp(distance - clearWithin, 0.0f, maxAlpha);
-    _quad->OwnMaterial()->SetColor("_Tint", tint);
+    _quad->OwnMaterial()->SetColor(TintName, tint);
 }
 
 void DominationFaceCamera::OnFrame() {
