@@ -1,4 +1,5 @@
 #pragma once
+#include "base/TypeInfo.h"
 #include "engine/ui/UiElement.h"
 
 #include <functional>
@@ -6,6 +7,15 @@
 namespace Engine {
 
 class Canvas;
+
+/// The component as a `T`, or null. The type's table answers without a cast through the class hierarchy; a type
+/// without a table of its own is cast.
+template <class T> T* KindOf(Component& component) {
+    const TypeInfo& type = component.Type();
+    if (!type.base) return dynamic_cast<T*>(&component);
+    static const TypeInfo& wanted = RecordType<T>();
+    return type.IsA(wanted) ? static_cast<T*>(&component) : nullptr;
+}
 
 /// Calls `action` for each enabled component of that kind on the object. The action runs no game code.
 template <class T, class Action> void ForEachEnabled(const SceneObject& object, Action action) {
