@@ -241,9 +241,12 @@ private:
 
 void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
     Painter painter(canvas, drawing, batches);
-    WalkCanvas(canvas, [&](UiElement& element, const ElementPlace& place) {
-        if (auto* graphic = KindOf<Graphic>(element)) painter.Add(*graphic, place);
-    });
+    WalkCanvas(
+        canvas,
+        [&](UiElement& element, const ElementPlace& place) {
+            if (auto* graphic = KindOf<Graphic>(element)) painter.Add(*graphic, place);
+        },
+        FadedParts::Skip);
     painter.Finish();
 }
 

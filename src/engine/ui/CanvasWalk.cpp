@@ -45,14 +45,18 @@ ElementPlace PlaceOf(const SceneObject& object) {
 /// whether it holds a canvas of its own; the elements wait in a list shared by the whole walk.
 class Walker {
 public:
-    explicit Walker(const Visitor& visit) : _visit(visit), _elements(std::move(Spare())) { _elements.clear(); }
+    Walker(const Visitor& visit, FadedParts faded)
+        : _visit(visit), _skipsFaded(faded == FadedParts::Skip), _elements(std::move(Spare())) {
+        _elements.clear();
+    }
     Walker(const Walker&) = delete;
     Walker& operator=(const Walker&) = delete;
     ~Walker() { Spare() = std::move(_elements); }
 
     void WalkFrom(const SceneObject& root) {
         ReadParts(root);
-        Walk(root, PlaceOf(root), 0);
+        const ElementPlace place = PlaceOf(root);
+        if (!IsSkipped(place)) Walk(root, place, 0);
     }
 
 private:
@@ -60,6 +64,8 @@ private:
         const LayoutRect* rect = nullptr;
         bool holdsCanvas = false;
     };
+
+    bool IsSkipped(const ElementPlace& place) const { return _skipsFaded && place.inherited.alpha <= 0; }
 
     /// Kept between walks, so that walking allocates nothing.
     static std::vector<UiElement*>& Spare() {
@@ -92,13 +98,15 @@ private:
                 const auto forEachElement = [&](auto action) {
                     for (size_t index = childFirst; index < _elements.size(); ++index) action(*_elements[index]);
                 };
-                Walk(*child, Descend(place, *child, false, parts.rect, forEachElement), childFirst);
+                const ElementPlace childPlace = Descend(place, *child, false, parts.rect, forEachElement);
+                if (!IsSkipped(childPlace)) Walk(*child, childPlace, childFirst);
             }
             _elements.resize(childFirst);
         }
     }
 
     const Visitor& _visit;
+    const bool _skipsFaded;
     std::vector<UiElement*> _elements;
 };
 
@@ -113,8 +121,8 @@ void Guarded(const SceneObject& object, const std::function<void()>& action) {
     }
 }
 
-void WalkCanvas(const Canvas& canvas, const Visitor& visit) {
-    Walker(visit).WalkFrom(canvas.GetObject());
+void WalkCanvas(const Canvas& canvas, const Visitor& visit, FadedParts faded) {
+    Walker(visit, faded).WalkFrom(canvas.GetObject());
 }
 
 Inherited InheritedAt(const SceneObject& object) {

@@ -37,9 +37,13 @@ struct ElementPlace {
     Inherited inherited;
 };
 
+/// Whether a walk goes on below an object whose alpha has come to nothing, which nothing below it can raise.
+enum class FadedParts { Visit, Skip };
+
 /// Visits a canvas's enabled elements from back to front, leaving out the canvases nested in it.
 /// The visitor must not change the tree.
-void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit);
+void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit,
+                FadedParts faded = FadedParts::Visit);
 
 /// What the elements on and above an object pass on to it.
 Inherited InheritedAt(const SceneObject& object);

@@ -93,7 +93,10 @@ TEST_F(UiPainting, AnUnchangedBoxFollowsWhatChangesAboveIt) {
     const Ref<Image> box = AddBox(holder->GetObject(), {200, 200}, Color::Red);
     EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
 
-    holder->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f);
+    const Ref<AlphaGroup> group = holder->GetObject().AddComponent<AlphaGroup>();
+    group->SetAlpha(0);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 0, 0));
+    group->SetAlpha(0.5f);
     EXPECT_THAT(ColorAt(0, 0), IsAbout(128, 0, 0));
 
     holder->GetRect().SetAnchoredPosition({300, 0});
