@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasPainter.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/PaintedGraphic.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/paint/Atlas.h"
 
@@ -91,6 +92,7 @@ void Canvas::OnDisabled() {
     UiElement::OnDisabled();
     std::erase(enabledCanvases, this);
     _drawing.reset();
+    _painted.reset();
 }
 
 CanvasMode Canvas::Mode() const {
@@ -162,7 +164,10 @@ std::optional<Vector3> Canvas::ScreenToPlaneOf(const SceneObject& object, Vector
 }
 
 void Canvas::Paint() {
-    if (!_drawing) _drawing = std::make_unique<FlatDrawing>();
+    if (!_drawing) {
+        _drawing = std::make_unique<FlatDrawing>();
+        _painted = std::make_unique<PaintedBatches>();
+    }
     using Placement = FlatDrawing::Placement;
     const CanvasMode mode = Mode();
     _drawing->placement = mode == CanvasMode::Overlay  ? Placement::Overlay
@@ -173,7 +178,7 @@ void Canvas::Paint() {
     _drawing->order = _order;
     _drawing->layer = GetObject().Layer();
     _drawing->visible = Root().Enabled();
-    if (_drawing->visible) PaintCanvas(*this, *_drawing);
+    if (_drawing->visible) PaintCanvas(*this, *_drawing, *_painted);
 }
 
 int Canvas::DrawCalls() const {

@@ -8,6 +8,7 @@ namespace Engine {
 
 class Camera;
 class FlatDrawing;
+struct PaintedBatches;
 
 enum class CanvasMode {
     /// Over everything that the cameras drew. World positions are pixels of the screen.
@@ -78,6 +79,7 @@ private:
     bool _layoutRequested = true;
 
     std::unique_ptr<FlatDrawing> _drawing;
+    std::unique_ptr<PaintedBatches> _painted;
 };
 
 } // namespace Engine

@@ -7,7 +7,10 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/PaintedGraphic.h"
 #include "engine/ui/paint/Atlas.h"
+
+#include <cstring>
 
 namespace Engine {
 namespace {
@@ -18,7 +21,7 @@ constexpr float LargeArea = 200'000;
 constexpr float CullMargin = 128;
 constexpr Color DisabledGrey{0.9f, 1, 1.22f};
 
-/// A batch's triangles are painted here and then traded for its own storage where they differ, so that a batch
+/// A batch's triangles are gathered here and then traded for its own storage where they differ, so that a batch
 /// painted as it was keeps its buffer on the device, and painting allocates only as batches grow. One canvas is
 /// painted at a time, on the main thread.
 MeshData& Fill() {
@@ -41,31 +44,49 @@ Color Tinted(Color color, const Inherited& inherited) {
 
 class Painter {
 public:
-    Painter(const Canvas& canvas, FlatDrawing& drawing)
+    Painter(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& filled)
         : _drawing(drawing),
           _pixelsPerUnit(canvas.ScaleFactor()),
           _onScreen(canvas.Mode() != CanvasMode::World),
-          _screen(canvas.Root().GetRect().SettledBox()) {
+          _screen(canvas.Root().GetRect().SettledBox()),
+          _filled(filled),
+          _runs(filled.filling) {
+        _runs.clear();
         Fill().Clear();
     }
 
     void Add(Graphic& graphic, const ElementPlace& place) {
-        if (place.inherited.alpha <= 0 || IsOutOfSight(place)) return;
+        const Inherited& inherited = place.inherited;
+        if (inherited.alpha <= 0 || IsOutOfSight(place)) return;
         FlatTransform transform{place.toCanvas.columns[0].Xyz().Xy(), place.toCanvas.columns[1].Xyz().Xy(),
                                 place.toCanvas.Translation().Xy()};
-        _quads = graphic.MeshAt(_pixelsPerUnit, std::max(transform.right.Length(), transform.up.Length()));
+        const UiMesh& mesh = graphic.MeshAt(_pixelsPerUnit, std::max(transform.right.Length(), transform.up.Length()));
         if (_onScreen && transform.IsUpright()) SnapToPixels(transform, place.box, graphic.SnapsEdges());
-        for (UiVertex& vertex : _quads.Vertices()) {
-            vertex.position = transform(vertex.position) * place.inherited.zoom + place.inherited.zoomOffset;
-            vertex.color = Tinted(vertex.color, place.inherited);
+        const Ref<Material> material = graphic.GetMaterial();
+        const Ref<Texture> own = graphic.OwnTexture();
+        const PaintedGraphic::Source source{.builds = graphic.Builds(),
+                                            .right = transform.right,
+                                            .up = transform.up,
+                                            .origin = transform.origin,
+                                            .alpha = inherited.alpha,
+                                            .brightness = inherited.brightness,
+                                            .zoom = inherited.zoom,
+                                            .zoomOffset = inherited.zoomOffset,
+                                            .grey = inherited.grey,
+                                            .clip = inherited.clip,
+                                            .ownLook = own || material};
+        PaintedGraphic& painted = graphic.Painted();
+        if (painted.source != source) {
+            Place(mesh, transform, inherited, source.ownLook, painted);
+            painted.source = source;
         }
-        if (place.inherited.clip) Clip(*place.inherited.clip);
-        Emit(graphic);
+        Emit(painted, own ? own : Atlas::Shared().GetTexture(), material);
     }
 
     void Finish() {
         EndBatch();
         _drawing.SetBatchCount(_batchCount);
+        _filled.runs.resize(_batchCount);
     }
 
 private:
@@ -99,20 +120,32 @@ private:
         _quads.Cut(window.Max(), Vector2::Down);
     }
 
-    void Emit(const Graphic& graphic) {
-        const Ref<Material> material = graphic.GetMaterial();
-        const Ref<Texture> own = graphic.OwnTexture();
-        const Ref<Texture> texture = own ? own : Atlas::Shared().GetTexture();
+    /// Moves and tints the graphic's quads into its canvas, and keeps those that show.
+    void Place(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
+               PaintedGraphic& painted) {
+        static uint64_t placements = 0;
+        painted.stamp = ++placements;
+        _quads = mesh;
+        for (UiVertex& vertex : _quads.Vertices()) {
+            vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
+            vertex.color = Tinted(vertex.color, inherited);
+        }
+        if (inherited.clip) Clip(*inherited.clip);
+        painted.quads.clear();
+        painted.runs.clear();
         const std::span<const UiVertex> vertices = _quads.Vertices();
         const Vector2 white = Atlas::Shared().WhiteUv();
         for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
             const std::span quad = vertices.subspan(first, UiMesh::QuadSize);
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
             const Vector2 diagonal = quad[2].position - quad[0].position;
-            const bool plain =
-                !own && !material && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
-            MeshFor(plain ? nullptr : texture, material)
-                .AddQuad(Convert(quad[0]), Convert(quad[1]), Convert(quad[2]), Convert(quad[3]));
+            const bool plain = !ownLook && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
+            if (painted.runs.empty() || painted.runs.back().plain != plain) {
+                painted.runs.push_back(
+                    {.first = static_cast<uint32_t>(painted.quads.size() / UiMesh::QuadSize), .plain = plain});
+            }
+            ++painted.runs.back().count;
+            for (const UiVertex& corner : quad) painted.quads.push_back(Convert(corner));
         }
     }
 
@@ -123,39 +156,97 @@ private:
                 .uv2 = vertex.boxUv};
     }
 
-    MeshData& MeshFor(Ref<Texture> texture, Ref<Material> material) {
-        if (!_batch || _batch->texture != texture || _batch->material != material) {
-            EndBatch();
-            _drawing.SetBatchCount(std::max(_drawing.BatchCount(), _batchCount + 1));
-            _batch = &_drawing.BatchAt(_batchCount++);
-            _batch->texture = texture;
-            _batch->material = material;
+    void Emit(const PaintedGraphic& painted, Ref<Texture> texture, Ref<Material> material) {
+        for (const PaintedGraphic::Run& run : painted.runs) {
+            UseBatch(run.plain ? nullptr : texture, material);
+            _runs.push_back({.graphic = &painted, .stamp = painted.stamp, .first = run.first, .count = run.count});
         }
-        return Fill();
     }
 
+    void UseBatch(Ref<Texture> texture, Ref<Material> material) {
+        if (_batch && _batch->texture == texture && _batch->material == material) return;
+        EndBatch();
+        _drawing.SetBatchCount(std::max(_drawing.BatchCount(), _batchCount + 1));
+        _filled.runs.resize(_drawing.BatchCount());
+        _batch = &_drawing.BatchAt(_batchCount++);
+        _batch->texture = texture;
+        _batch->material = material;
+    }
+
+    /// Fills the batch with its runs, unless it was filled with the same runs before. Where only some of them were
+    /// painted again, with as many quads each, their quads are written over those they replace.
     void EndBatch() {
         if (!_batch) return;
-        _batch->mesh.Exchange(Fill());
-        Fill().Clear();
+        std::vector<PaintedRun>& before = _filled.runs.at(_batchCount - 1);
+        if (_runs != before && !Rewrite(before)) {
+            MeshData& fill = Fill();
+            for (const PaintedRun& run : _runs) AppendQuads(fill, CornersOf(run));
+            _batch->mesh.Exchange(fill);
+            fill.Clear();
+        }
+        std::swap(before, _runs);
+        _runs.clear();
+    }
+
+    /// Whether the runs fill the batch as those before them did, quad for quad; if so, writes the quads that differ.
+    bool Rewrite(const std::vector<PaintedRun>& before) {
+        if (_runs.size() != before.size()) return false;
+        size_t quads = 0;
+        for (size_t index = 0; index < _runs.size(); ++index) {
+            if (_runs[index].count != before[index].count) return false;
+            quads += _runs[index].count;
+        }
+        const std::span<const Vertex> held = _batch->mesh.Data().vertices;
+        if (held.size() != quads * UiMesh::QuadSize) return false;
+
+        MeshData* edited = nullptr;
+        size_t at = 0;
+        for (size_t index = 0; index < _runs.size(); ++index) {
+            const std::span<const Vertex> corners = CornersOf(_runs[index]);
+            if (_runs[index].stamp != before[index].stamp &&
+                std::memcmp(corners.data(), held.data() + at, corners.size_bytes()) != 0) {
+                if (!edited) edited = &_batch->mesh.Edit();
+                std::ranges::copy(corners, edited->vertices.begin() + static_cast<std::ptrdiff_t>(at));
+            }
+            at += corners.size();
+        }
+        return true;
+    }
+
+    static std::span<const Vertex> CornersOf(const PaintedRun& run) {
+        return std::span<const Vertex>(run.graphic->quads)
+            .subspan(run.first * UiMesh::QuadSize, run.count * UiMesh::QuadSize);
+    }
+
+    static void AppendQuads(MeshData& mesh, std::span<const Vertex> corners) {
+        auto first = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
+        for (const auto end = static_cast<uint32_t>(mesh.vertices.size()); first < end; first += UiMesh::QuadSize) {
+            mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
     }
 
     FlatDrawing& _drawing;
     const float _pixelsPerUnit;
     const bool _onScreen;
     const Rect _screen;
+    PaintedBatches& _filled;
     UiMesh _quads;
     FlatDrawing::Batch* _batch = nullptr;
     int _batchCount = 0;
+    std::vector<PaintedRun>& _runs;
 };
 
 } // namespace
 
-void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing) {
-    Painter painter(canvas, drawing);
-    WalkCanvas(canvas, [&](UiElement& element, const ElementPlace& place) {
-        if (auto* graphic = dynamic_cast<Graphic*>(&element)) painter.Add(*graphic, place);
-    });
+void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
+    Painter painter(canvas, drawing, batches);
+    WalkCanvas(
+        canvas,
+        [&](UiElement& element, const ElementPlace& place) {
+            if (auto* graphic = KindOf<Graphic>(element)) painter.Add(*graphic, place);
+        },
+        FadedParts::Skip);
     painter.Finish();
 }
 

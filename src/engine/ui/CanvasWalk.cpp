@@ -10,13 +10,15 @@ namespace {
 using Visitor = std::function<void(UiElement&, const ElementPlace&)>;
 
 /// The place of an object, given its parent's. Local poses keep it exact however far the canvas is from the origin.
-ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool isRoot) {
+/// `forEachElement` calls its argument with each enabled element of the object.
+template <class ForEachElement>
+ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool isRoot, const LayoutRect* rect,
+                     ForEachElement forEachElement) {
     ElementPlace place = parent;
     if (!isRoot) {
         place.toCanvas =
             parent.toCanvas * Matrix4::Compose(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
     }
-    const LayoutRect* rect = LayoutRect::On(object);
     if (!rect) return place;
     place.box = rect->SettledBox();
     const Vector2 center = place.toCanvas.TransformPoint(Vector3::From(place.box.Center())).Xy();
@@ -24,13 +26,14 @@ ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool
                            place.toCanvas.columns[1].Xyz().Abs() * std::fabs(place.box.height / 2))
                               .Xy();
     place.bounds = Rect::FromMinMax(center - reach, center + reach);
-    ForEachEnabled<UiElement>(object, [&](UiElement& element) { element.PassOn(place.inherited, place.bounds); });
+    forEachElement([&](const UiElement& element) { element.PassOn(place.inherited, place.bounds); });
     return place;
 }
 
 ElementPlace PlaceOf(const SceneObject& object, const SceneObject* root) {
     const bool isRoot = &object == root || !object.Parent();
-    return Descend(isRoot ? ElementPlace{} : PlaceOf(*object.Parent(), root), object, isRoot);
+    return Descend(isRoot ? ElementPlace{} : PlaceOf(*object.Parent(), root), object, isRoot, LayoutRect::On(object),
+                   [&](auto action) { ForEachEnabled<UiElement>(object, action); });
 }
 
 ElementPlace PlaceOf(const SceneObject& object) {
@@ -38,16 +41,74 @@ ElementPlace PlaceOf(const SceneObject& object) {
     return PlaceOf(object, root ? &root->GetObject() : nullptr);
 }
 
-bool HasCanvas(const SceneObject& object) {
-    return std::ranges::any_of(object.ComponentList(), [](Component* part) { return dynamic_cast<Canvas*>(part); });
-}
-
-void Walk(const SceneObject& object, const ElementPlace& place, const Visitor& visit) {
-    ForEachEnabled<UiElement>(object, [&](UiElement& element) { visit(element, place); });
-    for (const SceneObject* child : object.ChildList()) {
-        if (child->ActiveSelf() && !HasCanvas(*child)) Walk(*child, Descend(place, *child, false), visit);
+/// Visits the elements below a canvas. Each object's components are read once, for its rectangle, its elements and
+/// whether it holds a canvas of its own; the elements wait in a list shared by the whole walk.
+class Walker {
+public:
+    Walker(const Visitor& visit, FadedParts faded)
+        : _visit(visit), _skipsFaded(faded == FadedParts::Skip), _elements(std::move(Spare())) {
+        _elements.clear();
     }
-}
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
+    ~Walker() { Spare() = std::move(_elements); }
+
+    void WalkFrom(const SceneObject& root) {
+        ReadParts(root);
+        const ElementPlace place = PlaceOf(root);
+        if (!IsSkipped(place)) Walk(root, place, 0);
+    }
+
+private:
+    struct Parts {
+        const LayoutRect* rect = nullptr;
+        bool holdsCanvas = false;
+    };
+
+    bool IsSkipped(const ElementPlace& place) const { return _skipsFaded && place.inherited.alpha <= 0; }
+
+    /// Kept between walks, so that walking allocates nothing.
+    static std::vector<UiElement*>& Spare() {
+        static std::vector<UiElement*> spare;
+        return spare;
+    }
+
+    /// Lists the object's enabled elements after those already listed.
+    Parts ReadParts(const SceneObject& object) {
+        Parts parts;
+        for (Component* component : object.ComponentList()) {
+            if (auto* rect = dynamic_cast<const LayoutRect*>(component)) {
+                if (!parts.rect) parts.rect = rect;
+            } else if (UiElement* element = KindOf<UiElement>(*component)) {
+                parts.holdsCanvas = parts.holdsCanvas || dynamic_cast<const Canvas*>(element);
+                if (element->Enabled()) _elements.push_back(element);
+            }
+        }
+        return parts;
+    }
+
+    /// The object's own elements are those listed from `first` on.
+    void Walk(const SceneObject& object, const ElementPlace& place, size_t first) {
+        for (size_t index = first; index < _elements.size(); ++index) _visit(*_elements[index], place);
+        const size_t childFirst = _elements.size();
+        for (const SceneObject* child : object.ChildList()) {
+            if (!child->ActiveSelf()) continue;
+            const Parts parts = ReadParts(*child);
+            if (!parts.holdsCanvas) {
+                const auto forEachElement = [&](auto action) {
+                    for (size_t index = childFirst; index < _elements.size(); ++index) action(*_elements[index]);
+                };
+                const ElementPlace childPlace = Descend(place, *child, false, parts.rect, forEachElement);
+                if (!IsSkipped(childPlace)) Walk(*child, childPlace, childFirst);
+            }
+            _elements.resize(childFirst);
+        }
+    }
+
+    const Visitor& _visit;
+    const bool _skipsFaded;
+    std::vector<UiElement*> _elements;
+};
 
 } // namespace
 
@@ -60,8 +121,8 @@ void Guarded(const SceneObject& object, const std::function<void()>& action) {
     }
 }
 
-void WalkCanvas(const Canvas& canvas, const Visitor& visit) {
-    Walk(canvas.GetObject(), PlaceOf(canvas.GetObject()), visit);
+void WalkCanvas(const Canvas& canvas, const Visitor& visit, FadedParts faded) {
+    Walker(visit, faded).WalkFrom(canvas.GetObject());
 }
 
 Inherited InheritedAt(const SceneObject& object) {

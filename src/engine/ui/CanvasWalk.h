@@ -1,4 +1,5 @@
 #pragma once
+#include "base/TypeInfo.h"
 #include "engine/ui/UiElement.h"
 
 #include <functional>
@@ -6,6 +7,15 @@
 namespace Engine {
 
 class Canvas;
+
+/// The component as a `T`, or null. The type's table answers without a cast through the class hierarchy; a type
+/// without a table of its own is cast.
+template <class T> T* KindOf(Component& component) {
+    const TypeInfo& type = component.Type();
+    if (!type.base) return dynamic_cast<T*>(&component);
+    static const TypeInfo& wanted = RecordType<T>();
+    return type.IsA(wanted) ? static_cast<T*>(&component) : nullptr;
+}
 
 /// Calls `action` for each enabled component of that kind on the object. The action runs no game code.
 template <class T, class Action> void ForEachEnabled(const SceneObject& object, Action action) {
@@ -27,9 +37,13 @@ struct ElementPlace {
     Inherited inherited;
 };
 
+/// Whether a walk goes on below an object whose alpha has come to nothing, which nothing below it can raise.
+enum class FadedParts { Visit, Skip };
+
 /// Visits a canvas's enabled elements from back to front, leaving out the canvases nested in it.
 /// The visitor must not change the tree.
-void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit);
+void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit,
+                FadedParts faded = FadedParts::Visit);
 
 /// What the elements on and above an object pass on to it.
 Inherited InheritedAt(const SceneObject& object);

@@ -42,6 +42,7 @@ const UiMesh& Graphic::MeshAt(float pixelsPerUnit, float scale) {
     const BuiltFor wanted{GetRect().SettledBox(), pixelsPerUnit, Atlas::Shared().Generation(), OwnTexture()};
     if (_built == wanted) return _mesh;
     _built = wanted;
+    ++_builds;
 
     Layers layers;
     Build(layers, wanted.box, pixelsPerUnit);

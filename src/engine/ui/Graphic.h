@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/PaintedGraphic.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiMesh.h"
 
@@ -34,6 +35,10 @@ public:
     void Invalidate() { _built.reset(); }
     /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
+    /// Counts the builds of the mesh, so that what is made from it knows when to be made again.
+    uint32_t Builds() const { return _builds; }
+    /// What its canvas last painted of it; only the painter reads and writes it.
+    PaintedGraphic& Painted() { return _painted; }
     /// Whether drawing may stretch it by a part of a pixel to sharpen its edges.
     virtual bool SnapsEdges() const { return true; }
     /// Null for the texture that all built-in shapes share.
@@ -79,6 +84,8 @@ private:
 
     UiMesh _mesh;
     std::optional<BuiltFor> _built;
+    uint32_t _builds = 0;
+    PaintedGraphic _painted;
     float _lastScale = 1;
     /// The magnification that the mesh was last made sharp for.
     float _sharpScale = 1;

@@ -87,6 +87,31 @@ TEST_F(UiPainting, MaterialsModifiersAndNestedCanvasesApply) {
     EXPECT_THAT(ColorAt(0, 0), IsAbout(76, 76, 76));
 }
 
+// A box whose own mesh stays as it was is painted again as what lies above it fades, moves or clips it.
+TEST_F(UiPainting, AnUnchangedBoxFollowsWhatChangesAboveIt) {
+    const Ref<Image> holder = AddBox(canvas->GetObject(), {600, 600}, Color::Clear);
+    const Ref<Image> box = AddBox(holder->GetObject(), {200, 200}, Color::Red);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
+
+    const Ref<AlphaGroup> group = holder->GetObject().AddComponent<AlphaGroup>();
+    group->SetAlpha(0);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 0, 0));
+    group->SetAlpha(0.5f);
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(128, 0, 0));
+
+    holder->GetRect().SetAnchoredPosition({300, 0});
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 0, 0));
+    EXPECT_THAT(ColorAt(300, 0), IsAbout(128, 0, 0));
+
+    holder->GetRect().SetSize({100, 600});
+    holder->GetObject().AddComponent<Mask>();
+    EXPECT_THAT(ColorAt(300, 0), IsAbout(128, 0, 0));
+    EXPECT_THAT(ColorAt(380, 0), IsAbout(0, 0, 0)) << "outside the mask";
+
+    box->SetEnabled(false);
+    EXPECT_THAT(ColorAt(300, 0), IsAbout(0, 0, 0));
+}
+
 // A frame round a clear box, such as a glow at the screen's edge, fades in from where it is brightest.
 TEST_F(UiPainting, ABlurredBorderFadesAcrossItsInnerEdge) {
     const Ref<Image> frame = AddBox(canvas->GetObject(), {1000, 800}, Color::Clear);
