@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CachedCast.h"
 #include "base/Error.h"
 
 #include <concepts>
@@ -68,7 +69,7 @@ public:
         if constexpr (std::is_base_of_v<Tracked, T>)
             return Ref(handle, static_cast<T*>(target));
         else
-            return Ref(handle, dynamic_cast<T*>(target));
+            return Ref(handle, CachedCast<T>(target));
     }
 
     /// Null when empty. Do not keep the pointer across a frame.
@@ -83,7 +84,7 @@ public:
 
     /// The same target as a `U`; empty when it is not one.
     template <class U> Ref<U> As() const {
-        U* target = dynamic_cast<U*>(Get());
+        U* target = CachedCast<U>(Get());
         return target ? Ref<U>(_handle, target) : Ref<U>();
     }
     Handle GetHandle() const { return _handle; }
@@ -97,7 +98,7 @@ public:
         if constexpr (std::is_convertible_v<const U*, const T*> || std::is_convertible_v<const T*, const U*>)
             return Get() == other;
         else
-            return _handle.Get() == dynamic_cast<const Tracked*>(other);
+            return _handle.Get() == CachedCast<const Tracked>(other);
     }
     bool operator==(std::nullptr_t) const { return !*this; }
 
@@ -110,7 +111,12 @@ private:
         if constexpr (std::is_base_of_v<Tracked, U>)
             return static_cast<const Tracked&>(target).GetHandle();
         else
-            return dynamic_cast<const Tracked&>(target).GetHandle();
+            return CastToTracked(target).GetHandle();
+    }
+
+    template <class U> static const Tracked& CastToTracked(const U& target) {
+        if (const Tracked* tracked = CachedCast<const Tracked>(&target)) return *tracked;
+        throw std::bad_cast();
     }
 
     Handle _handle;

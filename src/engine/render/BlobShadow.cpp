@@ -30,7 +30,7 @@ void BlobShadow::Submit(const View& view, DrawList& list) {
     if (!ground) return;
 
     const float nearness = Math::InverseLerp(_reach + Headroom, Headroom, ground->distance);
-    Overrides().SetColor("_Tint",
+    Overrides().SetColor(ShaderNames::Tint,
                          Color::White.WithAlpha(_darkness * nearness * (Lighting::HasMovingShadows() ? 0.5f : 1)));
     const Matrix4 pose =
         Matrix4::Compose(ground->point + ground->normal * 0.02f, Quaternion::FromTo(Vector3::Back, ground->normal),

@@ -12,6 +12,9 @@ namespace {
 
 const ShaderName ModelName = "uModel", BonesName = "uBones";
 const ShaderName SkinnedKeyword = "SKINNED", BlendedBonesKeyword = "BLENDED_BONES";
+const ShaderName TargetSizeName = "uTargetSize", ViewName = "uView", ViewProjectionName = "uViewProjection",
+                 EyeName = "uEye", ClipRangeName = "uClipRange", TimeName = "uTime";
+const ShaderName SourceTexelName = "uSourceTexel";
 
 Target currentTarget;
 bool viewIsMirrored = false;
@@ -75,7 +78,7 @@ void SetTarget(const Target& target) {
     const PixelRect viewport = target.viewport.value_or(whole);
     RenderDevice::Current().SetTarget(onDevice, viewport);
     RenderDevice::Current().SetDepthRange(target.depthRange.x, target.depthRange.y);
-    ViewValues().SetVector("uTargetSize", {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
+    ViewValues().SetVector(TargetSizeName, {static_cast<float>(viewport.width), static_cast<float>(viewport.height)});
     currentTarget = target;
 }
 
@@ -87,11 +90,11 @@ void Clear(std::optional<Color> color, bool depth) {
 
 void SetView(const View& view) {
     ShaderValues& values = ViewValues();
-    values.SetMatrix("uView", view.worldToCamera);
-    values.SetMatrix("uViewProjection", view.viewProjection);
-    values.SetVector("uEye", Vector4::From(view.eye, 1));
-    values.SetVector("uClipRange", {view.clipRange.x, view.clipRange.y});
-    values.SetFloat("uTime", Time::Now());
+    values.SetMatrix(ViewName, view.worldToCamera);
+    values.SetMatrix(ViewProjectionName, view.viewProjection);
+    values.SetVector(EyeName, Vector4::From(view.eye, 1));
+    values.SetVector(ClipRangeName, {view.clipRange.x, view.clipRange.y});
+    values.SetFloat(TimeName, Time::Now());
     viewIsMirrored = view.mirrored;
 }
 
@@ -125,8 +128,8 @@ void Fill(Ref<Texture> source, const Material& material, int pass) {
     ShaderValues values;
     if (source) {
         const float width = source->Width(), height = source->Height();
-        values.SetTexture("_MainTex", source);
-        values.SetVector("uSourceTexel", {1 / width, 1 / height, width, height});
+        values.SetTexture(ShaderNames::MainTexture, source);
+        values.SetVector(SourceTexelName, {1 / width, 1 / height, width, height});
     }
     Draw({.mesh = &CoveringTriangle(), .material = &material, .overrides = &values, .ignoresDepth = true}, pass);
 }

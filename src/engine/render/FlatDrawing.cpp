@@ -46,7 +46,8 @@ void FlatDrawing::Submit(const View& view, DrawList& list) {
     if (!visible || !BelongsIn(*this, view)) return;
     const bool isOverlay = placement == Placement::Overlay;
     for (const std::unique_ptr<Batch>& batch : _batches) {
-        if (batch->texture || batch->values.Has("_MainTex")) batch->values.SetTexture("_MainTex", batch->texture);
+        if (batch->texture || batch->values.Has(ShaderNames::MainTexture))
+            batch->values.SetTexture(ShaderNames::MainTexture, batch->texture);
         list.push_back({.mesh = &batch->mesh,
                         .material = (batch->material ? batch->material : BuiltIn::FindMaterial("canvas")).Get(),
                         .pose = pose,

@@ -19,6 +19,15 @@ constexpr size_t MostLamps = 4;
 constexpr Color DefaultSunColor{0.55f, 0.5f, 0.38f};
 constexpr Vector3 DefaultSunDirection{0.4f, 0.75f, -0.5f};
 
+// The values that lighting sets on every view, named once rather than looked up from their text each frame.
+const ShaderName ShadowMapName = "uShadowMap", ShadowStrengthName = "uShadowStrength",
+                 WorldToShadowName = "uWorldToShadow", ShadowTexelName = "uShadowTexel";
+const ShaderName SunDirectionName = "uSunDirection", SunColorName = "uSunColor";
+const ShaderName SoftShadowsKeyword = "SOFT_SHADOWS", SunShadowsKeyword = "SUN_SHADOWS";
+const ShaderName AmbientSkyName = "uAmbientSky", AmbientHorizonName = "uAmbientHorizon",
+                 AmbientGroundName = "uAmbientGround", FogColorName = "uFogColor", FogRangeName = "uFogRange";
+const ShaderName LampCountName = "uLampCount", LampPlacesName = "uLampPlaces", LampColorsName = "uLampColors";
+
 /// All that the shadow map depends on.
 struct ShadowInputs {
     Matrix4 viewProjection;
@@ -89,29 +98,29 @@ bool ApplyShadows(const Light& sun, const View& view) {
 
     const Matrix4 clipToMap = Matrix4::Compose(Vector3::One / 2, Quaternion::Identity, Vector3::One / 2);
     ShaderValues& values = Drawing::ViewValues();
-    values.SetTexture("uShadowMap", ShadowMap());
-    values.SetFloat("uShadowStrength", std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-    values.SetMatrix("uWorldToShadow", clipToMap * sunView.viewProjection);
-    values.SetVector("uShadowTexel", {1.0f / ShadowMapSize, 2 * reach / ShadowMapSize});
-    values.SetKeyword("SOFT_SHADOWS", Rendering::QualityLevel() >= SoftShadowsLevel);
+    values.SetTexture(ShadowMapName, ShadowMap());
+    values.SetFloat(ShadowStrengthName, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
+    values.SetMatrix(WorldToShadowName, clipToMap * sunView.viewProjection);
+    values.SetVector(ShadowTexelName, {1.0f / ShadowMapSize, 2 * reach / ShadowMapSize});
+    values.SetKeyword(SoftShadowsKeyword, Rendering::QualityLevel() >= SoftShadowsLevel);
     return anyShadowCasters;
 }
 
 void ApplySun(Vector3 direction, Color color, bool shadows) {
     ShaderValues& values = Drawing::ViewValues();
-    values.SetVector("uSunDirection", Vector4::From(direction.Normalized(), 0));
-    values.SetColor("uSunColor", color);
-    values.SetKeyword("SUN_SHADOWS", shadows);
+    values.SetVector(SunDirectionName, Vector4::From(direction.Normalized(), 0));
+    values.SetColor(SunColorName, color);
+    values.SetKeyword(SunShadowsKeyword, shadows);
 }
 
 void ApplyEnvironment(const Environment& environment) {
     ShaderValues& values = Drawing::ViewValues();
-    values.SetColor("uAmbientSky", environment.ambientSky);
-    values.SetColor("uAmbientHorizon", environment.ambientHorizon);
-    values.SetColor("uAmbientGround", environment.ambientGround);
-    values.SetColor("uFogColor", environment.fogColor);
+    values.SetColor(AmbientSkyName, environment.ambientSky);
+    values.SetColor(AmbientHorizonName, environment.ambientHorizon);
+    values.SetColor(AmbientGroundName, environment.ambientGround);
+    values.SetColor(FogColorName, environment.fogColor);
     const float slope = environment.fogAmount / std::max(environment.fogEnd - environment.fogStart, 0.01f);
-    values.SetVector("uFogRange", {slope, -slope * environment.fogStart, environment.fogAmount});
+    values.SetVector(FogRangeName, {slope, -slope * environment.fogStart, environment.fogAmount});
 }
 
 void ApplyLamps(std::vector<const Light*> lamps, Vector3 eye) {
@@ -124,9 +133,9 @@ void ApplyLamps(std::vector<const Light*> lamps, Vector3 eye) {
         colors[index++] = (lamp->color * lamp->intensity).ToVector();
     }
     ShaderValues& values = Drawing::ViewValues();
-    values.SetInt("uLampCount", static_cast<int>(lamps.size()));
-    values.SetVectors("uLampPlaces", places);
-    values.SetVectors("uLampColors", colors);
+    values.SetInt(LampCountName, static_cast<int>(lamps.size()));
+    values.SetVectors(LampPlacesName, places);
+    values.SetVectors(LampColorsName, colors);
 }
 
 } // namespace

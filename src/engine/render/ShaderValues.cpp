@@ -9,15 +9,13 @@ struct NameTable {
     /// A deque, because the keys of `ids` point into it.
     std::deque<std::string> texts;
     std::unordered_map<std::string_view, int> ids;
+    /// By a name's id, the ids of the names made from it, or -1 until asked for.
+    std::vector<int> textureKeywords, tilings;
 };
 
 NameTable& Names() {
     static NameTable names;
     return names;
-}
-
-ShaderName TilingOf(ShaderName texture) {
-    return texture.Text() + "Tiling";
 }
 
 } // namespace
@@ -34,6 +32,28 @@ ShaderName::ShaderName(std::string_view text) {
 
 const std::string& ShaderName::Text() const {
     return Names().texts[_id];
+}
+
+namespace {
+
+/// Where the id of a name made from the name `id` is kept; -1 until it is made.
+int& MadeFrom(std::vector<int>& made, int id) {
+    if (made.size() <= static_cast<size_t>(id)) made.resize(id + 1, -1);
+    return made[id];
+}
+
+} // namespace
+
+ShaderName ShaderName::TextureKeyword() const {
+    int& made = MadeFrom(Names().textureKeywords, _id);
+    if (made < 0) made = ShaderName("HAS" + Text())._id;
+    return ShaderName(made);
+}
+
+ShaderName ShaderName::TilingName() const {
+    int& made = MadeFrom(Names().tilings, _id);
+    if (made < 0) made = ShaderName(Text() + "Tiling")._id;
+    return ShaderName(made);
 }
 
 const ShaderValues::Value* ShaderValues::Find(ShaderName name) const {
@@ -86,11 +106,11 @@ void ShaderValues::SetMatrices(ShaderName name, std::span<const Matrix4> values)
 
 void ShaderValues::SetTexture(ShaderName name, Ref<Texture> texture) {
     FindOrAdd(name).texture = texture;
-    SetKeyword("HAS" + name.Text(), static_cast<bool>(texture));
+    SetKeyword(name.TextureKeyword(), static_cast<bool>(texture));
 }
 
 Vector4 ShaderValues::Tiling(ShaderName texture) const {
-    const Value* value = Find(TilingOf(texture));
+    const Value* value = Find(texture.TilingName());
     return value ? value->vector : Vector4{1, 1, 0, 0};
 }
 
@@ -105,12 +125,12 @@ Vector2 ShaderValues::TextureOffset(ShaderName texture) const {
 
 void ShaderValues::SetTextureScale(Vector2 scale, ShaderName texture) {
     const Vector2 offset = TextureOffset(texture);
-    SetVector(TilingOf(texture), {scale.x, scale.y, offset.x, offset.y});
+    SetVector(texture.TilingName(), {scale.x, scale.y, offset.x, offset.y});
 }
 
 void ShaderValues::SetTextureOffset(Vector2 offset, ShaderName texture) {
     const Vector2 scale = TextureScale(texture);
-    SetVector(TilingOf(texture), {scale.x, scale.y, offset.x, offset.y});
+    SetVector(texture.TilingName(), {scale.x, scale.y, offset.x, offset.y});
 }
 
 bool ShaderValues::HasKeyword(ShaderName keyword) const {

@@ -18,11 +18,21 @@ public:
     ShaderName(const std::string& text) : ShaderName(std::string_view(text)) {}
 
     const std::string& Text() const;
+    /// "HAS_X" for the texture "_X", and "_XTiling", each made once.
+    ShaderName TextureKeyword() const;
+    ShaderName TilingName() const;
     bool operator==(const ShaderName&) const = default;
 
 private:
+    explicit ShaderName(int id) : _id(id) {}
+
     int _id;
 };
+
+/// Values that materials and renderers across the engine set every frame.
+namespace ShaderNames {
+inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_Color";
+} // namespace ShaderNames
 
 /// Named values and keywords for shaders. A draw takes each from the first that has it: the renderer's overrides, the
 /// material (which starts with the shader's defaults), `Shader::Globals()`. What nobody set is zero, the identity or

@@ -25,8 +25,9 @@ void SpriteRenderer::Submit(const View& view, DrawList& list) {
         pose = Matrix4::Compose(object.Position(), Quaternion::LookRotation(view.forward, view.up) * roll,
                                 object.WorldScale());
     }
-    Overrides().SetColor("_Color", _color);
-    if (_texture || Overrides().Has("_MainTex")) Overrides().SetTexture("_MainTex", _texture);
+    Overrides().SetColor(ShaderNames::MainColor, _color);
+    if (_texture || Overrides().Has(ShaderNames::MainTexture))
+        Overrides().SetTexture(ShaderNames::MainTexture, _texture);
     SubmitWithMaterials({.mesh = &BuiltIn::Quad(), .pose = pose * Matrix4::Compose({}, {}, Vector3::From(_size, 1))},
                         view, list);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CachedCast.h"
 #include "engine/math/Matrix4.h"
 #include "engine/scene/Object.h"
 
@@ -154,7 +155,7 @@ public:
     template <class T> std::vector<Ref<T>> GetComponentsInParents() const { return All<T>(Search::Above); }
 
     using Filter = bool (*)(Tracked& component);
-    template <class T> static bool IsOfType(Tracked& component) { return dynamic_cast<T*>(&component) != nullptr; }
+    template <class T> static bool IsOfType(Tracked& component) { return CachedCast<T>(&component) != nullptr; }
     template <class T> static std::vector<Ref<T>> Typed(const std::vector<Handle>& handles) {
         std::vector<Ref<T>> refs;
         for (const Handle handle : handles) refs.push_back(Ref<T>::FromHandle(handle));

@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutRect.h"
 
+#include "base/CachedCast.h"
 #include "base/Fields.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
@@ -39,7 +40,7 @@ LayoutRect& LayoutRect::Of(SceneObject& object) {
 
 LayoutRect* LayoutRect::On(const SceneObject& object) {
     for (Component* component : object.ComponentList()) {
-        if (auto* rect = dynamic_cast<LayoutRect*>(component)) return rect;
+        if (auto* rect = CachedCast<LayoutRect>(component)) return rect;
     }
     return nullptr;
 }

@@ -13,7 +13,7 @@ DESCRIBE(DominationFaceCamera, FIELDS(_invert))
 namespace {
 
 // Named once: these are set every frame, and a name is otherwise looked up from its text each time.
-const ShaderName TintName = "_Tint", EmissiveName = "_emissiveColor";
+const ShaderName EmissiveName = "_emissiveColor";
 
 } // namespace
 
@@ -24,7 +24,7 @@ void DominationBase::SetColors(Team owner, Team playerTeam) {
     };
 
     for (const DominationBaseColor& entry : _renderers)
-        entry.renderer->OwnMaterial()->SetColor(TintName, choose(entry.blue, entry.red, entry.white));
+        entry.renderer->OwnMaterial()->SetColor(ShaderNames::Tint, choose(entry.blue, entry.red, entry.white));
     _mesh->OwnMaterial()->SetColor(EmissiveName, choose(_baseColorBlue, _baseColorRed, _baseColorWhite));
 }
 
@@ -37,9 +37,9 @@ void DominationBase::OnLateFrame() {
     // walks into it, and would keep it at full strength right in front of the eyes.
     const Vector3 eye = camera->GetObject().Position();
     const float distance = Vector3::Distance(eye, _quad->WorldBounds().ClosestPoint(eye));
-    Color tint = _quad->OwnMaterial()->GetColor(TintName);
+    Color tint = _quad->OwnMaterial()->GetColor(ShaderNames::Tint);
     tint.a = Math::Clamp(distance - clearWithin, 0.0f, maxAlpha);
-    _quad->OwnMaterial()->SetColor(TintName, tint);
+    _quad->OwnMaterial()->SetColor(ShaderNames::Tint, tint);
 }
 
 void DominationFaceCamera::OnFrame() {

@@ -18,8 +18,6 @@ namespace {
 
 /// The size of the area that the controller's art shows at scale 1.
 constexpr Vector3 ArtSize{26, 6, 26};
-/// The ground's colour, which the modes set every frame.
-const ShaderName TintName = "_Tint";
 
 } // namespace
 
@@ -60,6 +58,6 @@ int AreaModeController::CountInside(Team team) const {
 void AreaModeController::SetGroundColor(Color color) {
     for (const Ref<Renderer> renderer : {_groundLine, _groundPlane}) {
         Material& material = *renderer->OwnMaterial();
-        material.SetColor(TintName, {color.r, color.g, color.b, material.GetColor(TintName).a});
+        material.SetColor(ShaderNames::Tint, {color.r, color.g, color.b, material.GetColor(ShaderNames::Tint).a});
     }
 }
