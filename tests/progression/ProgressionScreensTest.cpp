@@ -27,6 +27,8 @@
 #include "support/OfflineMenu.h"
 #include "ui/shell/PopupManager.h"
 
+#include <gmock/gmock.h>
+
 using namespace Engine;
 using Constants::AppState;
 
@@ -296,3 +298,22 @@ TEST_F(ProgressionScreens, TheRankUpPopupClosesOnlyOnceItsAnimationAllowsIt) {
 }
 
 } // namespace
+
+TEST_F(ProgressionScreens, TheRankingsSayWhenTheSeasonEndsOnlyWhileTheyCountDown) {
+    auto season = std::make_shared<HandlerResponses::SeasonReset>();
+    season->currentSeason = HandlerResponses::SeasonReset::CurrentSeason{App::UtcNow() + TimeSpan::FromHours(53.5), 0};
+    App::PrivateUser()->SetSeasonReset(season);
+    const Ref<TopPlayersLastSeasonItem> header =
+        Scenes::FindComponents<TopPlayersLastSeasonItem>(Inactive::Include).at(0);
+    const Ref<SceneObject> endsIn = header->GetObject().Find("Current/EndsIn");
+    ASSERT_TRUE(endsIn);
+
+    header->Setup(std::nullopt); // no season has ended yet
+    header->OnFrame();
+    EXPECT_FALSE(endsIn->ActiveSelf());
+
+    header->Setup(TopPlayersLastSeasonItem::TopPlayersLastSeason{{"Ana", 2100}});
+    header->OnFrame();
+    EXPECT_TRUE(endsIn->ActiveSelf());
+    EXPECT_THAT(endsIn->GetComponent<Label>()->Text(), testing::StartsWith("2d 5h"));
+}

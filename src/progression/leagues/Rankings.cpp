@@ -187,10 +187,12 @@ void TopPlayersLastSeasonItem::SetSeason(States state) {
 }
 
 void TopPlayersLastSeasonItem::OnFrame() {
-    if (!_topPlayersLastSeason || !App::PrivateUser()) return;
-    const auto season = App::PrivateUser()->GetSeasonReset();
-    if (season && season->currentSeason && season->currentSeason->endDate)
-        SetText(_endsIn, Utils::FormatTimeSpanShorter(*season->currentSeason->endDate - App::UtcNow()));
+    const auto player = App::PrivateUser();
+    const auto season = _topPlayersLastSeason && player ? player->GetSeasonReset() : nullptr;
+    const bool counting = season && season->currentSeason && season->currentSeason->endDate;
+    // The countdown carries its caption, so that no "ends in" stands alone before a first season has ended.
+    SetShown(_endsIn, counting);
+    if (counting) SetText(_endsIn, Utils::FormatTimeSpanShorter(*season->currentSeason->endDate - App::UtcNow()));
 }
 
 // ---- Tabs ----

@@ -61,7 +61,6 @@ DESCRIBE(ClanChatWindow,
 namespace {
 
 constexpr int MinSearchLength = 3;
-constexpr const char* SearchMemberCap = "/50";
 
 void ButtonSound() {
     if (MenuAudioPlayer::IsValid()) MenuAudioPlayer::Instance()->ButtonGeneral();
@@ -85,7 +84,7 @@ void SearchClanItem::Setup(const HandlerResponses::SerachClansResponse::Clan& cl
     _clanId = clan.id;
     SetText(_name, clan.name);
     SetNumber(_trophies, clan.elo);
-    SetText(_membersCount, std::to_string(clan.membershipCount) + SearchMemberCap);
+    SetText(_membersCount, ClanRules::MemberCount(clan.membershipCount));
     _clanBadge->Setup(clan.badge);
 }
 

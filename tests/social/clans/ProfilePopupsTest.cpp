@@ -1,6 +1,11 @@
+#include "core/utils/TextFormats.h"
+#include "data/GameCatalog.h"
+#include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Slider.h"
 #include "social/accounts/LinkAccountUI.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "social/clans/SetNamePopup.h"
@@ -92,4 +97,23 @@ TEST_F(ProfilePopup, TheSwitchPopupShowsOneMessageAndActsOncePerPress) {
     EXPECT_FALSE(Visible(popup, "Window/Body/Found"));
     const auto yes = popup->GetObject().Find("Window/Buttons/Yes")->GetComponent<Button>();
     EXPECT_EQ(yes->onClick.Count(), 1);
+}
+
+TEST_F(ProfilePopup, TheRankScoreCountsWithinTheRankAsTheBarFills) {
+    const auto& ranks = GameCatalog::Rules().player.ranks;
+    ASSERT_GE(ranks.size(), 3u);
+    const auto player = App::PrivateUser();
+    player->SetRank(1);
+    player->SetScore(ranks[1].score + 500);
+    const auto popup = PopupManager::Instance()->ShowScreen<ProfileAndClanPopUp>();
+    popup->ShowProfile(player->PublicId());
+    StepFrames();
+    const auto page = popup->GetObject().Find("Window/Body/Pages/ProfilePage");
+    ASSERT_TRUE(page);
+    const auto score = page->FindDescendant("Score")->GetComponent<Label>();
+    const int span = ranks[2].score - ranks[1].score;
+    ASSERT_GT(span, 1000) << "a span that shows its grouping";
+    EXPECT_EQ(score->Text(), "500/" + Utils::FormatNumberSpace(span));
+    const auto progress = page->FindDescendant("Progress")->GetComponent<Slider>();
+    EXPECT_NEAR(progress->Fraction(), 500.0f / static_cast<float>(span), 1e-4f);
 }
