@@ -1,3 +1,6 @@
+#include "base/Text.h"
+#include "data/GameCatalog.h"
+#include "data/LeagueData.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
@@ -53,4 +56,18 @@ TEST_F(LoadoutCard, WithoutAPackShowsNoPriceAndSellsNothing) {
         card->BuyNewLoadout();
         EXPECT_FALSE(PopupManager::Instance()->HasPopup()) << index;
     }
+}
+
+TEST_F(LoadoutCard, ALockedItemCardNamesEveryLeagueInFull) {
+    const Ref<SceneObject> card = Instantiate(Resources::Load<SceneObject>("widgets/item-card"));
+    const Ref<Label> league = card->Find("Locked/League")->GetComponent<Label>();
+    StepFrames();
+    const auto& leagues = GameCatalog::Get().Leagues();
+    ASSERT_FALSE(leagues.empty());
+    for (const Ref<LeagueData>& each : leagues) {
+        league->SetText(Text::ToUpper(each->Title()));
+        EXPECT_FALSE(league->IsCutShort()) << league->Text();
+    }
+    league->SetText("A LEAGUE FAR TOO LONG FOR ANY CARD");
+    EXPECT_TRUE(league->IsCutShort());
 }
