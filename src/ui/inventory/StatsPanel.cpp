@@ -26,10 +26,6 @@ constexpr float DeltaBarStretch = 1.01f;
 
 } // namespace
 
-void WeaponStat::OnCreated() {
-    _deltaColor = _deltaLabel->GetColor();
-}
-
 void WeaponStat::ActivateArrowUp() {
     _upArrow->SetActive(true);
     _downArrow->SetActive(false);
@@ -85,7 +81,8 @@ void WeaponStat::UpdateSliders(float minimum, float maximum, float current, floa
     const float delta = next - shown;
     _deltaLabel->SetText(Formatted(delta));
     // Outside a comparison the label has the colour it was made with.
-    _deltaLabel->SetColor(_deltaColor);
+    if (!_deltaColor) _deltaColor = _deltaLabel->GetColor();
+    _deltaLabel->SetColor(*_deltaColor);
 
     if (!comparing) {
         ShowCompareDelta(false);

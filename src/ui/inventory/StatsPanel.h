@@ -1,5 +1,7 @@
 #pragma once
 #include "ui/inventory/ArmouryItemPanel.h"
+
+#include <optional>
 namespace Engine {
 class Slider;
 }
@@ -28,7 +30,6 @@ public:
     float AttributeDelta() const;
 
 protected:
-    void OnCreated() override;
     void OnFrame() override;
 
 private:
@@ -42,7 +43,8 @@ private:
     /// One placeholder.
     std::string _format = "{0}";
 
-    Color _deltaColor;
+    /// The change's colour as authored, read at the first update: when the row is made, its labels may not be yet.
+    std::optional<Color> _deltaColor;
     float width = 0, widthDelta = 0;
 };
 

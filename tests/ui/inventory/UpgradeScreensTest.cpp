@@ -181,3 +181,30 @@ TEST_F(ArmouryPanels, AWeaponOfAHigherTierIsLockedUntilTheLevelThatUnlocksIt) {
     EXPECT_FALSE(item->Locked());
     EXPECT_TRUE(cell->Find("Weapon/NotFound")->ActiveSelf());
 }
+
+TEST(WeaponStat, AGainKeepsTheColourItsLabelHasWhenFirstShown) {
+    UseContent({{"stat.yaml", R"(
+name: Stat
+WeaponStat: {content: ., upArrow: ./Up, downArrow: ./Down, downCompareArrow: ./CompareDown, currentLabel: ./Value,
+             deltaLabel: ./Change, attributeSlider: ./Now, attributeDeltaSlider: ./Next, deltaGlow: ./Glow}
+children:
+  - {name: Up, active: false}
+  - {name: Down, active: false}
+  - {name: CompareDown, active: false}
+  - {name: Value, Label: {}}
+  - {name: Change, active: false, Label: {color: red}}
+  - {name: Now, Slider: {}}
+  - {name: Next, Slider: {}}
+  - {name: Glow, active: false, Image: {}}
+)"}});
+    const Ref<SceneObject> row = Instantiate(Resources::Load<SceneObject>("stat"));
+    // Loading a screen can give a child its look only after the row itself was made.
+    const Ref<Label> change = row->Find("Change")->GetComponent<Label>();
+    change->SetColor(Color::Green);
+    const Ref<WeaponStat> stat = row->GetComponent<WeaponStat>();
+    stat->UpdateSliders(0, 10, 5, 6, 0, false);
+    EXPECT_EQ(change->GetColor(), Color::Green);
+    stat->UpdateSliders(0, 10, 5, 6, 7, true); // worse than the equipped weapon
+    stat->UpdateSliders(0, 10, 5, 6, 0, false);
+    EXPECT_EQ(change->GetColor(), Color::Green);
+}
