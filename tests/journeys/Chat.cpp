@@ -215,17 +215,17 @@ TEST(Journey, Chat) {
     ana.Play(2);
     EXPECT_EQ(TimesShown(ana, "can you hear me"), 0);
 
-    // A banned player sends nothing, and is told for how long.
+    // A banned player is told for how long, and can neither type nor send until then.
     // Players are listed in the order they were made.
     backend.Admin("chat-ban " + backend.PlayerIds().at(1) + " 24");
     bia.WaitForLog("Profile Loaded", ConnectDeadline);
     if (!bia.Shows("/ChatPopup")) bia.Click("/TopBar/Chat");
     bia.WaitFor("Chat blocked");
     bia.Screenshot("banned");
-    Say(bia, "let me talk");
+    EXPECT_FALSE(bia.TryClick("/ChatPopup/Input", 1));
+    EXPECT_FALSE(bia.TryClick("/ChatPopup/Send", 1));
     Say(cai, "quiet now");
     WaitToSee(ana, "quiet now");
-    EXPECT_EQ(TimesShown(cai, "let me talk"), 0);
 
     // The language room stays the room read and written, across the clan tab and a new login.
     const auto inLanguageRoom = [](DrivenGame& player) {

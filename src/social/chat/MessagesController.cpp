@@ -12,6 +12,7 @@
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/ScrollView.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatController.h"
@@ -92,7 +93,7 @@ void MessagesController::OnStarted() {
     else if (Registers(ChatState::LOCAL | ChatState::GLOBAL))
         SelectTab(ChatTabs::Chat);
     _banned = IsUserBanned();
-    _bannedPanel->GetObject().SetActive(_banned);
+    ShowBan(_banned);
     // The list's view, which the list itself hands out only once it has been shown.
     if (const auto view = _recyclingList->GetObject().GetComponent<Engine::ScrollView>())
         view->onScrolled.Add(this, [this](Vector2) { OnScroll(); });
@@ -117,7 +118,7 @@ void MessagesController::OnFrame() {
     const TimeSpan remaining = *until - App::UtcNow();
     if (remaining.Ticks() >= 0) return _bannedPanel->UpdateRemaningTime(remaining);
     // The ban has run out: a new login brings the profile without it, and the chat back.
-    _bannedPanel->GetObject().SetActive(false);
+    ShowBan(false);
     App::DisconnectFromMetagame();
 }
 
@@ -278,7 +279,7 @@ void MessagesController::OnServerSyncDone() {
     if (!banned && (_banned || !_chatController->IsConnected())) _chatController->Reconnect();
     _banned = banned;
     _shouldResubscribe = true;
-    _bannedPanel->GetObject().SetActive(banned);
+    ShowBan(banned);
 }
 
 void MessagesController::DisableUIUpdate() {
@@ -532,6 +533,13 @@ bool MessagesController::CheckClanChatLocked() {
 void MessagesController::CheckBattleChatLocked() {
     _noClanPanel->SetActive(ClanId().IsEmpty());
     HandleInputFieldPanel();
+}
+
+void MessagesController::ShowBan(bool banned) {
+    _bannedPanel->GetObject().SetActive(banned);
+    for (const Ref<Engine::Control>& control :
+         _inputFieldPanel->GetComponentsInChildren<Engine::Control>(Engine::Inactive::Include))
+        control->SetInteractable(!banned);
 }
 
 bool MessagesController::IsUserBanned() const {

@@ -133,6 +133,8 @@ private:
     void CheckBattleChatLocked();
     bool Registers(int channels) const { return (_registerChats & channels) != 0; }
     bool IsUserBanned() const;
+    /// The ban panel over the list, and the input row at rest beneath it, so that no press seems to be lost.
+    void ShowBan(bool banned);
     void CheckTermsOfService();
     Chat::ChatMessageObject BuildMessage(std::string msg, std::shared_ptr<std::vector<UniqueId>> mentions,
                                          Chat::ChatMessageObject::ChatMessageType type) const;

@@ -1,6 +1,7 @@
 #include "data/EventHub.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "platform/plugins/StandIn.h"
 #include "social/chat/ChatWidgets.h"
@@ -61,6 +62,21 @@ TEST_F(ChatScreen, ABannedPlayerSendsNothing) {
     App::PrivateUser()->SetBannedFromChatUntil(std::nullopt);
     screen->SendMessage();
     EXPECT_EQ(Input()->Text(), "");
+}
+
+TEST_F(ChatScreen, WhileBannedTheInputRowRestsUnderTheBanPanel) {
+    const auto screen = Engine::Scenes::FindComponent<MessagesController>();
+    const Ref<Engine::Button> send =
+        screen->GetObject().FindDescendant("InputRow")->FindDescendant("Send")->GetComponent<Engine::Button>();
+    App::PrivateUser()->SetBannedFromChatUntil(App::UtcNow().AddHours(1));
+    App::GetEventHub()->OnSynchronizationEvent.Raise();
+    EXPECT_FALSE(send->Interactable());
+    EXPECT_FALSE(Input()->Interactable());
+    App::PrivateUser()->SetBannedFromChatUntil(std::nullopt);
+    App::GetEventHub()->OnSynchronizationEvent.Raise();
+    TakeFaults(); // offline, the chat cannot connect again
+    EXPECT_TRUE(send->Interactable());
+    EXPECT_TRUE(Input()->Interactable());
 }
 
 TEST_F(ChatScreen, TheBanCountsWholeSecondsLeft) {
