@@ -22,6 +22,7 @@
 #include "progression/leagues/Rankings.h"
 #include "progression/leagues/SeasonReset.h"
 #include "progression/quests/QuestPopup.h"
+#include "progression/quests/QuestRows.h"
 #include "progression/quests/QuestsManager.h"
 #include "server/api/ProfileRecords.h"
 #include "support/OfflineMenu.h"
@@ -316,4 +317,22 @@ TEST_F(ProgressionScreens, TheRankingsSayWhenTheSeasonEndsOnlyWhileTheyCountDown
     header->OnFrame();
     EXPECT_TRUE(endsIn->ActiveSelf());
     EXPECT_THAT(endsIn->GetComponent<Label>()->Text(), testing::StartsWith("2d 5h"));
+}
+
+TEST_F(ProgressionScreens, ALockedVipQuestAtTheRankReachedAsksForVipInstead) {
+    const Ref<QuestListBlocked> locked = Scenes::FindComponents<QuestListBlocked>(Inactive::Include).at(0);
+    App::PrivateUser()->SetRank(2); // shown as rank 3
+    ASSERT_FALSE(App::PrivateUser()->HasVip());
+    const struct {
+        int unlockRank;
+        bool vip;
+        const char* text;
+    } cases[] = {{3, true, "For VIP members"},
+                 {1, true, "For VIP members"},
+                 {4, true, "Unlocks at rank 4"},
+                 {3, false, "Unlocks at rank 3"}};
+    for (const auto& [unlockRank, vip, text] : cases) {
+        locked->Setup(unlockRank, vip);
+        EXPECT_EQ(locked->Text(), text) << unlockRank << (vip ? " vip" : "");
+    }
 }

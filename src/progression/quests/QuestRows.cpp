@@ -27,8 +27,8 @@ DESCRIBE(QuestListItem,
                 _emptyQuestPreferredHeight, _nextQuestLabel, _countDownClock, _nextQuestKey, _nextVipQuestKey),
          PROPERTIES(CurrentIndex, Look))
 DESCRIBE(QuestListBlocked,
-         FIELDS(_blockedQuestText, _blockedQuestLocalization, _border, _textColorCommon, _textColorVip,
-                _borderColorCommon, _borderColorVip),
+         FIELDS(_blockedQuestText, _blockedQuestLocalization, _vipOnlyLocalization, _border, _textColorCommon,
+                _textColorVip, _borderColorCommon, _borderColorVip),
          PROPERTIES(Text))
 DESCRIBE(QuestListChest,
          FIELDS(_chestName, _progressBarText, _progressBarFill, _completeButton, _completeLabel, _blockInput, _loading,
@@ -233,7 +233,11 @@ void QuestListItem::UpdateScrollContentSize() {
 // ---- A locked slot ----
 
 void QuestListBlocked::Setup(int unlockLevel, bool isVip) {
-    SetText(_blockedQuestText, _blockedQuestLocalization->GetLocalized(unlockLevel));
+    // A VIP slot whose rank the player has reached waits for VIP alone; its rank would read as already met.
+    const auto player = App::PrivateUser();
+    const bool vipOnly = isVip && player && !player->HasVip() && player->Rank() + 1 >= unlockLevel;
+    SetText(_blockedQuestText,
+            vipOnly ? _vipOnlyLocalization->GetLocalized() : _blockedQuestLocalization->GetLocalized(unlockLevel));
     if (_blockedQuestText) _blockedQuestText->SetColor(isVip ? _textColorVip : _textColorCommon);
     if (_border) _border->SetColor(isVip ? _borderColorVip : _borderColorCommon);
 }

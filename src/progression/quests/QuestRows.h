@@ -72,7 +72,7 @@ public:
 
 private:
     Ref<Engine::Label> _blockedQuestText;
-    Ref<LocalizationKey> _blockedQuestLocalization;
+    Ref<LocalizationKey> _blockedQuestLocalization, _vipOnlyLocalization;
     Ref<Engine::Image> _border;
     Color _textColorCommon, _textColorVip, _borderColorCommon, _borderColorVip;
 };
