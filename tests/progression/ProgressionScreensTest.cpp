@@ -18,6 +18,7 @@
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxSlot.h"
 #include "progression/chests/ChestProps.h"
+#include "progression/leagues/LeagueScreen.h"
 #include "progression/leagues/LevelRoad.h"
 #include "progression/leagues/Rankings.h"
 #include "progression/leagues/SeasonReset.h"
@@ -334,5 +335,17 @@ TEST_F(ProgressionScreens, ALockedVipQuestAtTheRankReachedAsksForVipInstead) {
     for (const auto& [unlockRank, vip, text] : cases) {
         locked->Setup(unlockRank, vip);
         EXPECT_EQ(locked->Text(), text) << unlockRank << (vip ? " vip" : "");
+    }
+}
+
+TEST_F(ProgressionScreens, ALeaguesChestsShowTheirCratesEachOnce) {
+    const Ref<LeagueChestController> chest = Scenes::FindComponents<LeagueChestController>(Inactive::Include).at(0);
+    const Ref<SceneObject> picture = chest->GetObject().Find("Icon");
+    ASSERT_TRUE(picture);
+    for (const char* key : {"chest/wooden", "chest/gold"}) {
+        chest->Setup(Chests().CreateChestItem(ContentKey::IdOf(key)));
+        StepFrames(); // the crate it replaces goes at the frame's end
+        EXPECT_EQ(picture->Children().size(), 1u) << key;
+        EXPECT_TRUE(picture->GetComponentInChildren<CrateAnimator>(Inactive::Include)) << key;
     }
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/ProfileRecords.h"
+#include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
 
@@ -198,7 +199,7 @@ void LeagueScreen::SetupSeasonReset() {
         if (chest)
             if (const Ref<LeagueData> peak = PeakLeague(season->currentSeason->maxElo))
                 if (const Ref<ChestData> data = App::GetAllChestsData().ValueOr(peak->Info().seasonResetChest))
-                    SetSprite(_seasonResetChestImage, data->Icon());
+                    StoreScreens::ShowChestPicture(_seasonResetChestImage, *data);
         if (season->currentSeason->endDate) {
             SetText(_seasonResetEndTime, Utils::FormatTimeSpanShorter(*season->currentSeason->endDate - App::UtcNow()));
             countdown = true;
@@ -292,7 +293,7 @@ void LeagueItemController::LeagueInfoButtonClick() {
 
 void LeagueChestController::Setup(const std::shared_ptr<ChestDataItem>& item) {
     if (!item) return;
-    SetSprite(_chestIcon, item->Data()->Icon());
+    StoreScreens::ShowChestPicture(_chestIcon, *item->Data());
     SetText(_title, Text::ToUpper(item->Title()));
     const ChestRewards& row = item->Items();
     SetShown(_softGroup, true);

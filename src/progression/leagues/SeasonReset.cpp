@@ -19,6 +19,7 @@
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
+#include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
 
@@ -202,7 +203,7 @@ void SeasonResetPopUp::Setup(int lastSeasonTrophies, int currentSeasonTrophies, 
     if (chest && _seasonFinishLeagueData)
         if (const Ref<ChestData> data =
                 App::GetAllChestsData().ValueOr(_seasonFinishLeagueData->Info().seasonResetChest))
-            SetSprite(_seasonChestThumb, data->Icon());
+            StoreScreens::ShowChestPicture(_seasonChestThumb, *data);
     PlayAnimation();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "progression/quests/QuestPopup.h"
+#include "store/ui/StoreScreens.h"
 #include "ui/UiKit.h"
 #include "ui/shell/PopupManager.h"
 
@@ -26,7 +27,7 @@ void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>&
         SetText(_questChestProgress,
                 ToText(questChest->currentUnlockPoints) + "/" + ToText(questChest->UnlockPoints()));
     SetShown(_questChest, unlocked && questChest);
-    if (unlocked && questChest && questChest->Data()->Icon()) SetSprite(_questChest, questChest->Data()->Icon());
+    if (unlocked && questChest) StoreScreens::ShowChestPicture(_questChest, *questChest->Data());
     if (_clickArea) _clickArea->SetInteractable(unlocked);
     SetShown(_buttonActive, unlocked && isActive);
     SetShown(_buttonInactive, unlocked && !isActive);

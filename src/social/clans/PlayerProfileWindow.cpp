@@ -43,14 +43,14 @@ DESCRIBE(PlayerProfileWindow,
                 _lastSeasonLeagueBadge, _bestSeasonLeagueBadge, _statsPanel, _killsStat, _deathsStat, _matchesStat,
                 _scoreStat, _victoriesStat, _losesStat, _loadoutPanel, _tab1Text, _tab2Text, _tab2, _loadoutItems,
                 _tab1Toggle, _tab2Toggle, _playerLevelPanel, _tabsPanel, _inboxPanel, _inboxAlertIcon, _inboxController,
-                _viewportTransform, _listTabButtonsSelected, _listTabButtonsNotSelected),
+                _viewportTransform, _ownViewportTop, _otherViewportTop, _listTabButtonsSelected,
+                _listTabButtonsNotSelected),
          METHODS(VisitClan, FindClan, EditName, InvitePlayer, PromotePlayer, DemotePlayer, KickPlayer, SetLoadoouts1,
                  SetLoadoouts4))
 
 namespace {
 
 constexpr const char* PendingInboxKey = "PendingInboxMessage";
-constexpr float OwnViewportTop = -200, OtherViewportTop = -40;
 constexpr int SecondPageStart = 3;
 
 int LeagueOf(int trophies) {
@@ -117,7 +117,7 @@ void PlayerProfileWindow::Open(std::shared_ptr<User::PublicProfile> profile, boo
     SetShown(_editName, IsOwn());
     if (_viewportTransform) {
         const Vector2 offset = _viewportTransform->UpperRightOffset();
-        _viewportTransform->SetUpperRightOffset({offset.x, IsOwn() ? OwnViewportTop : OtherViewportTop});
+        _viewportTransform->SetUpperRightOffset({offset.x, IsOwn() ? _ownViewportTop : _otherViewportTop});
     }
     SelectTab(isProfileTab ? ProfileTab::Profile : ProfileTab::Inbox);
     _inboxController->Setup();

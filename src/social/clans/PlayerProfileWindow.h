@@ -120,6 +120,8 @@ private:
     Ref<Engine::SceneObject> _tabsPanel, _inboxPanel, _inboxAlertIcon;
     Ref<InboxController> _inboxController;
     Ref<Engine::LayoutRect> _viewportTransform;
+    /// The viewport's top edge below the page's: room for the tab bar on the own profile.
+    float _ownViewportTop = -200, _otherViewportTop = -40;
     std::vector<Ref<TabPlayerProfile>> _listTabButtonsSelected, _listTabButtonsNotSelected;
 
     UniqueId _clanId;
