@@ -21,6 +21,7 @@
 #include "hud/FeedbackMessages.h"
 #include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
+#include "hud/ScreenMarkerLayer.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
@@ -28,6 +29,7 @@
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/LevelGlobals.h"
+#include "match/modes/GameModeController.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "player/health/Owner.h"
@@ -292,6 +294,48 @@ TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {
     banners->SetDontShowMessages(true);
     FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
     EXPECT_EQ(banners->AccumulatedPoints(), 0);
+}
+
+class HudInConquest : public HudInMatch {
+protected:
+    GameMode Mode() const override { return GameMode::Conquest; }
+};
+
+// The zone's marker steps off the lines of points over the crosshair, and their total, while they show, and comes
+// back over its zone once they have faded.
+TEST_F(HudInConquest, TheZoneMarkerStepsOffThePointsWhileTheyShow) {
+    const Ref<SceneObject> hudRoot = Scenes::FindObject("HudCanvas/Hud");
+    const Ref<SceneObject> marker = hudRoot->Find("Objective");
+    const Vector3 zone = MatchManager::Instance()->GetObjective()->GetObject().Position() + Vector3::Up * 2.5f;
+    // The middle of the lines' place, which holds them however many show.
+    const Rect lines = LayoutRect::Of(*hudRoot->Find("Feedback/Points")).ScreenBounds();
+    const Rect middle{lines.x, lines.Center().y - 1, lines.width, 2};
+    // Far enough to stand outside the zone, then looking down until the zone lies on the middle line.
+    const Vector3 stand = (zone + Vector3::Left * 20).WithY(0);
+    const float yaw = Quaternion::LookRotation(Vector3::Right).EulerAngles().y;
+    Place(*human, stand, yaw);
+    StepFrames();
+    float pitch = Quaternion::LookRotation(zone - human->ShootPoint()->Position()).EulerAngles().x;
+    for (int step = 0; step < 200 && Camera::Main()->WorldToScreen(zone).y < middle.Center().y; ++step) {
+        Place(*human, stand, yaw, pitch += 0.1f);
+        StepFrames();
+    }
+    StepFrames(3);
+    const auto markerBox = [&] { return ScreenMarkerLayer::DrawnBounds(*marker).value(); };
+    ASSERT_TRUE(markerBox().Overlaps(middle));
+
+    for (const FeedbackMessage award : {FeedbackMessage::Kill_Enemy, FeedbackMessage::CON_Conquest})
+        FeedbackMessages::EarnPoints(award, 100);
+    StepFrames(3);
+    for (const char* part : {"Feedback/Points/L1", "Feedback/Points/L2", "Feedback/Total"}) {
+        SCOPED_TRACE(part);
+        const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(*hudRoot->Find(part));
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(markerBox().Overlaps(*drawn));
+    }
+
+    StepSeconds(3);
+    EXPECT_TRUE(markerBox().Overlaps(middle));
 }
 
 TEST(Hud, ClockReadsMinutesAndTwoDigitSeconds) {
