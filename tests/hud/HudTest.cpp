@@ -549,6 +549,31 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
 }
 
+// Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
+TEST_F(HudInMatch, TheFinalRankingShowsCoinsOnlyToAWinner) {
+    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
+    const auto final =
+        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
+    ASSERT_NE(final, rankings.end());
+    const Ref<SceneObject> coins = (*final)->GetObject().Find("Window/Rewards/Coins");
+    ASSERT_TRUE(coins);
+    const struct {
+        const char* result;
+        bool winner;
+        Team victors;
+    } cases[] = {{"draw", false, Team::None}, {"defeat", false, Team::B}, {"victory", true, Team::A}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        MatchEndInfoMessage end;
+        end.victoriousTeam = c.victors;
+        end.ranking.push_back({.userId = human->UserProfile()->UserId(), .score = 50});
+        end.matchEndPlayerInfo = {.winner = c.winner, .receivedScore = 50, .receivedVictorySoft = c.winner ? 20 : 0};
+        (*final)->FillMatchEnd(end);
+        EXPECT_EQ(coins->ActiveSelf(), c.winner);
+        if (c.winner) EXPECT_EQ(coins->Find("Value")->GetComponent<Label>()->Text(), "20");
+    }
+}
+
 TEST_F(HudInMatch, EveryBannerShowsAndThenFades) {
     const Ref<SceneObject> banner = Scenes::FindObject("HudCanvas/Hud/Feedback/Banner");
     const auto seen = [&] {
