@@ -33,6 +33,7 @@ TEST(Journey, ConquestLesson) {
         game.Click("Conquest lesson");
         game.WaitFor("WELCOME TO *", 90);
         game.WaitUntilGone("/LoadingScreen", 20);
+        game.Play(1); // the fade from the loading screen
         game.Screenshot("welcome");
         game.WaitFor(touch ? "MOVE WITH THE STICK" : "WALK WITH W A S D");
         game.Screenshot("move");
