@@ -45,6 +45,7 @@ constexpr float IndicatorMargin = 20;
 constexpr float KeepClearGap = 8;
 /// Steps the marker takes at most to come clear of several parts in turn.
 constexpr int KeepClearSteps = 4;
+/// Units two boxes may share, for the rounding of their edges.
 constexpr float RoundingSlack = 0.5f;
 
 /// A screen box in the units of a canvas, from its centre.

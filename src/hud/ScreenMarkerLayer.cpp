@@ -62,8 +62,9 @@ std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
         const Ref<Label> label = object.GetComponent<Label>();
         if (label && !label->Text().empty()) return TextBounds(*label, *rect);
         // A label without text draws nothing; a picture behind it still does.
-        for (const Ref<Graphic> graphic : object.GetComponents<Graphic>())
-            if (graphic->Enabled() && graphic != label) return rect->ScreenBounds();
+        const Ref<Graphic> picture =
+            label ? Ref<Graphic>(object.GetComponent<Image>()) : object.GetComponent<Graphic>();
+        if (picture && picture->Enabled()) return rect->ScreenBounds();
     }
     std::optional<Rect> bounds;
     for (const SceneObject* child : object.ChildList())

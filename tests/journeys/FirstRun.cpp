@@ -114,8 +114,8 @@ TEST(Journey, FirstRun) {
     game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
     game.Screenshot("look");
     game.WaitFor("WALK WITH W A S D");
-    // The hint beside the message names the keys too, not the stick of a touch screen.
-    EXPECT_TRUE(game.Shows("/HudCanvas/Tutorial/Move/Text/Keys"));
+    // The hint beside the message, which fades in with it, names the keys too, not the stick of a touch screen.
+    game.WaitFor("/HudCanvas/Tutorial/Move/Text/Keys", 1);
     EXPECT_FALSE(game.Shows("/HudCanvas/Tutorial/Move/Text/Stick"));
     game.Screenshot("move");
     game.Hold(Key::W, 0.8);
@@ -297,7 +297,7 @@ TEST(Journey, FirstRunByTouch) {
     pilot.AimAt(eye + Quaternion::Euler(0, yaw + 30, 0) * Vector3::Forward * 10);
     EXPECT_GT(std::abs(Math::DeltaAngle(yaw, game.Find(LocalPlayer).angles.y)), 20);
     game.WaitFor("MOVE WITH THE STICK");
-    EXPECT_TRUE(game.Shows("/HudCanvas/Tutorial/Move/Text/Stick"));
+    game.WaitFor("/HudCanvas/Tutorial/Move/Text/Stick", 1);
     EXPECT_FALSE(game.Shows("/HudCanvas/Tutorial/Move/Text/Keys"));
     game.Play(0.5);
     game.Screenshot("move");
