@@ -278,7 +278,13 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
         SetNumber(_playerScoreDefeat, mine.receivedScore);
         SetNumber(_playerScoreTie, mine.receivedScore);
     }
-    if (!mine.winner) return;
+    if (!mine.winner) {
+        // Only a winner earns coins or a chest: the others see neither, rather than an icon without an amount.
+        for (const Ref<SceneObject>& reward : {_hasCurrencyGroup, _noCurrencyGroup, _vipDoubleSoft,
+                                               _softDoubleRewardText, _hasChestGroup, _noChestGroup})
+            SetShown(reward, false);
+        return;
+    }
     if (_playerSoft) {
         SetNumber(_playerSoft, mine.receivedVictorySoft);
         SetShown(_hasCurrencyGroup, !mine.reachedVictorySoftDailyLimit);

@@ -45,6 +45,8 @@ constexpr float IndicatorMargin = 20;
 constexpr float KeepClearGap = 8;
 /// Steps the marker takes at most to come clear of several parts in turn.
 constexpr int KeepClearSteps = 4;
+/// Units two boxes may share, for the rounding of their edges.
+constexpr float RoundingSlack = 0.5f;
 
 /// A screen box in the units of a canvas, from its centre.
 std::optional<Rect> InCanvas(const LayoutRect& canvas, const Rect& screen) {
@@ -61,8 +63,9 @@ Rect Grown(const Rect& rect, float by) {
     return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
 }
 
+/// Less a little for rounding, so that a box moved off an area by the gap is clear of it.
 bool Crowds(const Rect& box, const Rect& area) {
-    return Grown(box, KeepClearGap).Overlaps(area);
+    return Grown(box, KeepClearGap - RoundingSlack).Overlaps(area);
 }
 
 float GroupAlphaAt(Vector2 position) {
@@ -264,12 +267,9 @@ Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
     const std::optional<Rect> settled = drawn ? InCanvas(canvas, *drawn) : std::nullopt;
     if (!settled) return position;
     std::vector<Rect> areas;
-    for (const Ref<SceneObject>& part : _objectiveKeepClear) {
-        if (!part || !part->ActiveInHierarchy()) continue;
-        if (const Ref<AlphaGroup> group = part->GetComponent<AlphaGroup>(); group && group->Alpha() <= 0) continue;
-        if (const std::optional<Rect> screen = ScreenMarkerLayer::DrawnBounds(*part))
+    for (const Ref<SceneObject>& part : _objectiveKeepClear)
+        if (const std::optional<Rect> screen = part ? ScreenMarkerLayer::ShownBounds(*part) : std::nullopt)
             if (const std::optional<Rect> area = InCanvas(canvas, *screen)) areas.push_back(*area);
-    }
     // What the marker draws, around its anchor: the layout has put it where it was last frame.
     return KeptClear(position, Moved(*settled, -LayoutRect::Of(marker).AnchoredPosition()), areas, limits);
 }

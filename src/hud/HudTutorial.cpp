@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 #include "bots/tutorial/TutorialHints.h"
+#include "core/localization/LocalizationKey.h"
+#include "engine/input/Input.h"
 #include "hud/Hud.h"
 #include "ui/UiKit.h"
 
@@ -41,6 +43,11 @@ void HudTutorial::Play(const Ref<Tweener>& panel, bool active, void (HudTutorial
 
 void HudTutorial::DisplayMessage(const std::string& msg) {
     _message->SetMessage(msg);
+}
+
+void HudTutorial::DisplayMessage(const Ref<LocalizationKey>& byTouch, const Ref<LocalizationKey>& byKeys) {
+    const bool keys = byKeys && Input::DeviceInUse() == InputDevice::KeyboardAndMouse;
+    if (const Ref<LocalizationKey>& shown = keys ? byKeys : byTouch) DisplayMessage(shown->GetLocalized());
 }
 
 void HudTutorial::CompleteStep(uint32_t step) {

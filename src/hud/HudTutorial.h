@@ -16,6 +16,9 @@ class HudTutorial final : public Engine::Component {
 
 public:
     void DisplayMessage(const std::string& msg);
+    /// A lesson's words for the controls in use: `byKeys`, where the lesson has them, while the keys and the mouse
+    /// are in use, else `byTouch`.
+    void DisplayMessage(const Ref<LocalizationKey>& byTouch, const Ref<LocalizationKey>& byKeys);
     void CompleteStep(uint32_t step);
     void ShowMessagePanel(bool active);
     void ShowBg(bool active, bool block);

@@ -59,16 +59,29 @@ const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float ga
 
 std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
     if (const LayoutRect* rect = LayoutRect::On(object)) {
-        if (const Ref<Label> label = object.GetComponent<Label>(); label && !label->Text().empty())
-            return TextBounds(*label, *rect);
-        if (const Ref<Graphic> graphic = object.GetComponent<Graphic>(); graphic && graphic->Enabled())
-            return rect->ScreenBounds();
+        const Ref<Label> label = object.GetComponent<Label>();
+        if (label && !label->Text().empty()) return TextBounds(*label, *rect);
+        // A label without text draws nothing; a picture behind it still does.
+        const Ref<Graphic> picture =
+            label ? Ref<Graphic>(object.GetComponent<Image>()) : object.GetComponent<Graphic>();
+        if (picture && picture->Enabled()) return rect->ScreenBounds();
     }
     std::optional<Rect> bounds;
     for (const SceneObject* child : object.ChildList())
         if (child->ActiveSelf())
             if (const std::optional<Rect> drawn = DrawnBounds(*child)) bounds = Union(bounds, *drawn);
     return bounds;
+}
+
+std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
+    const auto fadedOut = [](const SceneObject& part) {
+        const Ref<AlphaGroup> group = part.GetComponent<AlphaGroup>();
+        return group && group->Alpha() <= 0;
+    };
+    if (!object.ActiveInHierarchy() || fadedOut(object)) return std::nullopt;
+    for (Ref<SceneObject> holder = object.Parent(); holder; holder = holder->Parent())
+        if (fadedOut(*holder)) return std::nullopt;
+    return DrawnBounds(object);
 }
 
 void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear,
@@ -85,7 +98,8 @@ void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<con
         float direction = 0;
         for (size_t step = 0; step <= taken.size(); ++step) {
             const Rect here = Raised(marker.bounds, marker.lift);
-            const Rect* obstacle = Blocking(here, taken, gap);
+            // Less the slack, so that a step that has just come clear of one by the gap is not stopped by it again.
+            const Rect* obstacle = Blocking(here, taken, gap - Slack);
             if (!obstacle) break;
             if (direction == 0) direction = here.Center().y >= obstacle->Center().y ? 1.0f : -1.0f;
             marker.lift += direction > 0 ? obstacle->Max().y + gap - here.y : obstacle->y - gap - here.Max().y;
@@ -100,8 +114,8 @@ void ScreenMarkerLayer::CollectAreas() {
     const auto collect = [](const std::vector<Ref<SceneObject>>& objects, std::vector<Rect>& areas) {
         areas.clear();
         for (const Ref<SceneObject>& object : objects)
-            if (object && object->ActiveInHierarchy())
-                if (const std::optional<Rect> drawn = DrawnBounds(*object)) areas.push_back(*drawn);
+            if (object)
+                if (const std::optional<Rect> shown = ShownBounds(*object)) areas.push_back(*shown);
     };
     // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
     // takes a while, so they are measured again at most a few times a second.

@@ -36,6 +36,8 @@ public:
     /// The screen box around what an object draws: its own text or picture, which its children lie on, or else what
     /// its shown children draw. Nothing when it draws nothing.
     static std::optional<Rect> DrawnBounds(const Engine::SceneObject& object);
+    /// The same, for a part that is shown: nothing while it or what holds it is inactive or faded out.
+    static std::optional<Rect> ShownBounds(const Engine::SceneObject& object);
 
     void OnLateFrame() override;
 

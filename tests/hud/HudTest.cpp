@@ -21,6 +21,7 @@
 #include "hud/FeedbackMessages.h"
 #include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
+#include "hud/ScreenMarkerLayer.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
 #include "hud/WorldToScreenHudItem.h"
@@ -28,6 +29,7 @@
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/LevelGlobals.h"
+#include "match/modes/GameModeController.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "player/health/Owner.h"
@@ -294,6 +296,48 @@ TEST_F(HudInMatch, PointsAddUpWhileTheyComeWithinFourSeconds) {
     EXPECT_EQ(banners->AccumulatedPoints(), 0);
 }
 
+class HudInConquest : public HudInMatch {
+protected:
+    GameMode Mode() const override { return GameMode::Conquest; }
+};
+
+// The zone's marker steps off the lines of points over the crosshair, and their total, while they show, and comes
+// back over its zone once they have faded.
+TEST_F(HudInConquest, TheZoneMarkerStepsOffThePointsWhileTheyShow) {
+    const Ref<SceneObject> hudRoot = Scenes::FindObject("HudCanvas/Hud");
+    const Ref<SceneObject> marker = hudRoot->Find("Objective");
+    const Vector3 zone = MatchManager::Instance()->GetObjective()->GetObject().Position() + Vector3::Up * 2.5f;
+    // The middle of the lines' place, which holds them however many show.
+    const Rect lines = LayoutRect::Of(*hudRoot->Find("Feedback/Points")).ScreenBounds();
+    const Rect middle{lines.x, lines.Center().y - 1, lines.width, 2};
+    // Far enough to stand outside the zone, then looking down until the zone lies on the middle line.
+    const Vector3 stand = (zone + Vector3::Left * 20).WithY(0);
+    const float yaw = Quaternion::LookRotation(Vector3::Right).EulerAngles().y;
+    Place(*human, stand, yaw);
+    StepFrames();
+    float pitch = Quaternion::LookRotation(zone - human->ShootPoint()->Position()).EulerAngles().x;
+    for (int step = 0; step < 200 && Camera::Main()->WorldToScreen(zone).y < middle.Center().y; ++step) {
+        Place(*human, stand, yaw, pitch += 0.1f);
+        StepFrames();
+    }
+    StepFrames(3);
+    const auto markerBox = [&] { return ScreenMarkerLayer::DrawnBounds(*marker).value(); };
+    ASSERT_TRUE(markerBox().Overlaps(middle));
+
+    for (const FeedbackMessage award : {FeedbackMessage::Kill_Enemy, FeedbackMessage::CON_Conquest})
+        FeedbackMessages::EarnPoints(award, 100);
+    StepFrames(3);
+    for (const char* part : {"Feedback/Points/L1", "Feedback/Points/L2", "Feedback/Total"}) {
+        SCOPED_TRACE(part);
+        const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(*hudRoot->Find(part));
+        ASSERT_TRUE(drawn);
+        EXPECT_FALSE(markerBox().Overlaps(*drawn));
+    }
+
+    StepSeconds(3);
+    EXPECT_TRUE(markerBox().Overlaps(middle));
+}
+
 TEST(Hud, ClockReadsMinutesAndTwoDigitSeconds) {
     const std::pair<float, const char*> cases[] = {{125.7f, "2:05"}, {59.9f, "0:59"}, {0, "0:00"}, {600, "10:00"}};
     for (const auto& [seconds, text] : cases) EXPECT_EQ(Hud::MatchTimeText(seconds), text) << seconds;
@@ -503,6 +547,31 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
         EXPECT_NE(player->UserProfile()->score, 999) << player->UserProfile()->UserNick();
     const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
+}
+
+// Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
+TEST_F(HudInMatch, TheFinalRankingShowsCoinsOnlyToAWinner) {
+    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
+    const auto final =
+        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
+    ASSERT_NE(final, rankings.end());
+    const Ref<SceneObject> coins = (*final)->GetObject().Find("Window/Rewards/Coins");
+    ASSERT_TRUE(coins);
+    const struct {
+        const char* result;
+        bool winner;
+        Team victors;
+    } cases[] = {{"draw", false, Team::None}, {"defeat", false, Team::B}, {"victory", true, Team::A}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        MatchEndInfoMessage end;
+        end.victoriousTeam = c.victors;
+        end.ranking.push_back({.userId = human->UserProfile()->UserId(), .score = 50});
+        end.matchEndPlayerInfo = {.winner = c.winner, .receivedScore = 50, .receivedVictorySoft = c.winner ? 20 : 0};
+        (*final)->FillMatchEnd(end);
+        EXPECT_EQ(coins->ActiveSelf(), c.winner);
+        if (c.winner) EXPECT_EQ(coins->Find("Value")->GetComponent<Label>()->Text(), "20");
+    }
 }
 
 TEST_F(HudInMatch, EveryBannerShowsAndThenFades) {

@@ -1,6 +1,7 @@
 #include "hud/ScreenMarkerLayer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/LayoutRect.h"
+#include "hud/FeedbackMessages.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -89,4 +90,31 @@ TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
             hidden = hidden || NickBounds(*ally).y < bar.Max().y;
     }
     EXPECT_TRUE(hidden) << "the marker reached the bar at some pitch";
+}
+
+// A marker on the lines of points over the crosshair steps off them while they show, and back once they fade.
+TEST_F(OfflineMatch, AMarkerStepsOffThePointsWhileTheyShow) {
+    const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{12, 0, 0});
+    const Ref<SceneObject> lines = Scenes::FindObject("HudCanvas/Hud/Feedback/Points");
+    // The middle of the three lines' place, which holds the lines however many show.
+    const Rect all = LayoutRect::Of(*lines).ScreenBounds();
+    const Rect middle{all.x, all.Center().y - 1, all.width, 2};
+    const auto marker = [&] { return ScreenMarkerLayer::DrawnBounds(*ally->GetHealth()->HudItem()->Visual()).value(); };
+    // Looking down lifts the marker up the screen, onto the middle of the lines.
+    for (float pitch = 0; pitch <= 20 && !(Drawn(*ally) && marker().Center().y >= middle.y); pitch += 0.25f) {
+        Place(*human, Open, 90, pitch);
+        StepFrames();
+    }
+    ASSERT_TRUE(marker().Overlaps(middle));
+
+    for (int award = 0; award < 3; ++award) FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, 100);
+    StepFrames(2);
+    ASSERT_TRUE(Drawn(*ally));
+    for (const Ref<SceneObject> line : lines->Children()) {
+        SCOPED_TRACE(line->Name());
+        ASSERT_TRUE(line->ActiveSelf());
+        EXPECT_FALSE(marker().Overlaps(*ScreenMarkerLayer::DrawnBounds(*line)));
+    }
+    StepSeconds(3);
+    EXPECT_TRUE(marker().Overlaps(middle));
 }

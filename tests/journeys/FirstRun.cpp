@@ -3,6 +3,8 @@
 #include "support/Pilot.h"
 #include "support/TestBackend.h"
 
+#include "engine/math/Quaternion.h"
+
 #include <gmock/gmock.h>
 
 namespace {
@@ -112,8 +114,8 @@ TEST(Journey, FirstRun) {
     game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
     game.Screenshot("look");
     game.WaitFor("WALK WITH W A S D");
-    // The hint beside the message names the keys too, not the stick of a touch screen.
-    EXPECT_TRUE(game.Shows("/HudCanvas/Tutorial/Move/Text/Keys"));
+    // The hint beside the message, which fades in with it, names the keys too, not the stick of a touch screen.
+    game.WaitFor("/HudCanvas/Tutorial/Move/Text/Keys", 1);
     EXPECT_FALSE(game.Shows("/HudCanvas/Tutorial/Move/Text/Stick"));
     game.Screenshot("move");
     game.Hold(Key::W, 0.8);
@@ -276,4 +278,43 @@ TEST(Journey, FirstRun) {
     game.Screenshot("online-match");
     PlayToTheEnd(game, pilot, "online-match");
     game.Screenshot("after-online");
+}
+
+// The intro on a wide phone, by touch, up to the lesson that shoots by hand: the lesson speaks of the stick and of
+// dragging, and the stick and the drag work while the HUD is still hidden.
+TEST(Journey, FirstRunByTouch) {
+    TestBackend backend(1);
+    DrivenGame game({.backend = backend.PublicFolder(), .touch = true, .width = 2340, .height = 1080});
+    Pilot pilot(game);
+
+    game.WaitFor("WELCOME TO *", 90);
+    game.WaitUntilGone("DEPLOYING");
+    game.WaitFor("DRAG TO LOOK AROUND");
+    game.Screenshot("look");
+    // A drag turns the view while the lesson waits, before the stick is offered.
+    const float yaw = game.Find(LocalPlayer).angles.y;
+    const Vector3 eye = game.Find(std::string(LocalPlayer) + "/ShootPoint").position;
+    pilot.AimAt(eye + Quaternion::Euler(0, yaw + 30, 0) * Vector3::Forward * 10);
+    EXPECT_GT(std::abs(Math::DeltaAngle(yaw, game.Find(LocalPlayer).angles.y)), 20);
+    game.WaitFor("MOVE WITH THE STICK");
+    game.WaitFor("/HudCanvas/Tutorial/Move/Text/Stick", 1);
+    EXPECT_FALSE(game.Shows("/HudCanvas/Tutorial/Move/Text/Keys"));
+    game.Play(0.5);
+    game.Screenshot("move");
+    pilot.Move({0, 1});
+    game.WaitFor("Got it", 10);
+    pilot.Move({});
+    game.Screenshot("auto-shoot");
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    game.Screenshot("first-enemy");
+    ShootDown(game, pilot, "WALK TO THE MARKED AREA");
+    pilot.WalkTo({-20, 0, 13.5});
+    pilot.Move({});
+    game.WaitFor("Got it");
+    game.Screenshot("tap-to-shoot");
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    game.Play(0.5);
+    game.Screenshot("second-enemy");
 }

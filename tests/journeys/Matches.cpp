@@ -70,6 +70,7 @@ TEST(Journey, TieAfterOvertime) {
     game.WaitForValue("GameModeController.IsOverTime", true);
     EXPECT_EQ(WaitForResult(game, 250)["victoriousTeam"], "None");
     game.Play(5);
+    game.Screenshot("tie");
 
     game.Restart();
     game.WaitForValue("DeveloperLogin.IsReady", true);

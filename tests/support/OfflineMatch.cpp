@@ -27,8 +27,7 @@ void OfflineMatch::SetUp() {
     Engine::Scenes::LoadNow("Sandbox");
     ASSERT_TRUE(StepUntil([] { return App::PrivateUser() != nullptr; }));
     const Ref<MatchManager> match = MatchManager::Instance();
-    App::PlaySingleplayerMatch(match->GetMap(0), GameMode::TeamDeathMatch,
-                               {.dontFillMatchWithBots = true, .skipCountDown = true});
+    App::PlaySingleplayerMatch(match->GetMap(0), Mode(), {.dontFillMatchWithBots = true, .skipCountDown = true});
     ASSERT_TRUE(StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }));
     human = match->LocalPlayer();
     MakeReady(*human);

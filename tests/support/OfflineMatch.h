@@ -1,14 +1,17 @@
 #pragma once
+#include "match/GameMode.h"
 #include "match/Team.h"
 #include "player/controller/PlayerController.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
-/// A fixture with a running offline deathmatch in the first arena, without bots. `human` is deployed, unprotected,
-/// and stands at `Open`, facing along +x.
+/// A fixture with a running offline match in the first arena, without bots: a deathmatch unless `Mode` says
+/// otherwise. `human` is deployed, unprotected, and stands at `Open`, facing along +x.
 class OfflineMatch : public testing::Test {
 protected:
+    virtual GameMode Mode() const { return GameMode::TeamDeathMatch; }
+
     /// The start of 20 metres of clear, level ground along +x.
     static constexpr Vector3 Open{-10, 0, 14};
 

@@ -33,7 +33,7 @@ DESCRIBE(TutorialDirectorIntro,
          FIELDS(_wall, _teammateSpawn, _enemySpawn, _teammateDestinations, _arrows, _maxTime, _friendCharacterData,
                 _enemy2CharacterData, _keyWelcome, _keyJoystick, _keyDrag, _keyExcellent, _keyMoveToArea, _keyEnterArea,
                 _keyStayArea, _killEnemy, _teammateName, _enemyName, _openWall, _shootTarget, _helperCollider),
-         METHODS(TargetKilled))
+         OPTIONAL(_keyJoystickKeys, _keyDragMouse), METHODS(TargetKilled))
 
 namespace {
 
@@ -102,8 +102,8 @@ Ref<PlayerController> TutorialDirectorIntro::AddBot(Team team, const Ref<Charact
     return MatchManager::Instance()->AddBot(team, MatchManager::FreshBotId);
 }
 
-void TutorialDirectorIntro::Display(const Ref<LocalizationKey>& key) {
-    if (const Ref<HudTutorial> overlay = Overlay(); overlay && key) overlay->DisplayMessage(key->GetLocalized());
+void TutorialDirectorIntro::Display(const Ref<LocalizationKey>& key, const Ref<LocalizationKey>& withKeys) {
+    if (const Ref<HudTutorial> overlay = Overlay()) overlay->DisplayMessage(key, withKeys);
 }
 
 void TutorialDirectorIntro::SetPlayerControls(bool move, bool aim) {
@@ -137,13 +137,13 @@ Routine TutorialDirectorIntro::TutorialProcess() {
     co_await Seconds{1};
     input->SetMoveEnabled(true);
     tutorial->ShowMoveTutorial(true);
-    Display(_keyJoystick);
+    Display(_keyJoystick, _keyJoystickKeys);
     co_await WaitForMove(player);
     Analytics::TutorialPart1End();
     input->SetAimEnabled(true);
     tutorial->ShowMoveTutorial(false);
     tutorial->ShowAimTutorial(true);
-    Display(_keyDrag);
+    Display(_keyDrag, _keyDragMouse);
     co_await Seconds{5};
 
     // The practice targets, with the thumb for a player who seems lost.

@@ -34,7 +34,8 @@ public:
 private:
     Ref<PlayerController> AddBot(Team team, const Engine::SceneObject& spawn, const Ref<CharacterData>& character);
     Ref<PlayerController> AddBot(Team team, const Ref<CharacterData>& character);
-    void Display(const Ref<Vexlo::Modules::LocalizationKey>& key);
+    void Display(const Ref<Vexlo::Modules::LocalizationKey>& key,
+                 const Ref<Vexlo::Modules::LocalizationKey>& withKeys = nullptr);
     static void SetPlayerControls(bool move, bool aim);
 
     Routine TutorialProcess();
@@ -57,6 +58,8 @@ private:
     Ref<CharacterData> _friendCharacterData, _enemy2CharacterData;
     Ref<Vexlo::Modules::LocalizationKey> _keyWelcome, _keyJoystick, _keyDrag, _keyExcellent, _keyMoveToArea,
         _keyEnterArea, _keyStayArea, _killEnemy, _teammateName, _enemyName, _openWall;
+    /// The same lessons told with the keys and the mouse, for a player who uses them.
+    Ref<Vexlo::Modules::LocalizationKey> _keyJoystickKeys, _keyDragMouse;
     std::vector<Ref<TutoritalShootTarget>> _shootTarget;
     /// What the thumb points at when the player seems lost.
     Ref<Engine::Collider> _helperCollider;

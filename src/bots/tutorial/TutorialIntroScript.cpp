@@ -16,7 +16,6 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Time.h"
 #include "hud/FeedbackMessages.h"
@@ -181,9 +180,7 @@ void TutorialIntroScript::DisableArrowHint() {
 }
 
 void TutorialIntroScript::Display(const Ref<LocalizationKey>& key, const Ref<LocalizationKey>& withKeys) {
-    const bool keys = withKeys && Input::DeviceInUse() == InputDevice::KeyboardAndMouse;
-    const Ref<LocalizationKey>& shown = keys ? withKeys : key;
-    if (tutorial && shown) tutorial->DisplayMessage(shown->GetLocalized());
+    if (tutorial) tutorial->DisplayMessage(key, withKeys);
 }
 
 void TutorialIntroScript::ShowMessagePanel(bool shown) {
