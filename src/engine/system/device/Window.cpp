@@ -257,3 +257,16 @@ void Window::ApplyCursor() {
 }
 
 } // namespace Engine
+
+#if __has_feature(address_sanitizer)
+/// The desktop library's D-Bus connection leaves a read buffer of the D-Bus library behind when it stops: a leak out of
+/// our reach, which would end every sanitized run that opened, or tried to open, a window with a failing exit code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+/// Nor does a list of what was suppressed belong in what the program says at its end.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
