@@ -53,6 +53,11 @@ TEST(Journey, AccountLink) {
     game.Click("/SetNamePopup > OK");
     game.WaitFor("/ProfilePage > Anais");
     game.Screenshot("profile");
+    // The rank's progress only shows: a drag along it leaves it where it was.
+    const std::string progress = "/ProfilePage/Progress:Slider.Value";
+    const float shown = game.Read<float>(progress);
+    game.DragAt(*game.Find("/ProfilePage/Progress").screen, {160, 0});
+    EXPECT_FLOAT_EQ(game.Read<float>(progress), shown);
     game.Click("/ProfileAndClanPopUp/Close");
     OpenAccountSettings(game);
     game.Screenshot("account-settings");

@@ -121,10 +121,17 @@ TEST(Journey, StartFailures) {
     const auto bin = Files::ProgramFolder();
     const auto folder = TestFolder();
 
-    // No desktop: the client says so before it tries anything else.
-    ExpectOneClearLine(RunProgram("no-display", bin / "gravik", {"--data-dir", (folder / "client").string()},
-                                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}),
-                       "Cannot reach a desktop");
+    // No desktop, or one that does not answer (a session left without its runtime folder): the client says so
+    // before it tries anything else.
+    const std::vector<std::tuple<std::string, std::string, std::string>> desktops{
+        {"no-display", "", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"display-gone", ":4711", "nothing answers at DISPLAY=:4711"}};
+    for (const auto& [name, display, cause] : desktops) {
+        SCOPED_TRACE(name);
+        ExpectOneClearLine(RunProgram(name, bin / "gravik", {"--data-dir", (folder / "client").string()},
+                                      {{"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}}),
+                           "Cannot reach a desktop (--headless runs without one): " + cause);
+    }
 
     // A port that another program holds.
     {

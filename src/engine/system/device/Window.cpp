@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr int MinimumWidth = 640;
 constexpr int MinimumHeight = 360;
 constexpr int64_t MouseFinger = -1;
+constexpr std::string_view NoDesktop = "Cannot reach a desktop (--headless runs without one)";
 
 Key KeyOf(SDL_Scancode code) {
     const auto inRun = [code](Key firstKey, SDL_Scancode firstCode) {
@@ -83,6 +85,22 @@ bool IsSet(const char* variable) {
     return value && *value;
 }
 
+/// The desktops that the environment gives an address for, as the library names their drivers, and those addresses.
+struct Desktops {
+    std::string drivers;
+    std::string addresses;
+};
+
+Desktops DesktopsInEnvironment() {
+    std::vector<std::string> drivers, addresses;
+    for (const auto& [variable, driver] : {std::pair{"DISPLAY", "x11"}, std::pair{"WAYLAND_DISPLAY", "wayland"}})
+        if (IsSet(variable)) {
+            drivers.emplace_back(driver);
+            addresses.push_back(fmt::format("{}={}", variable, std::getenv(variable)));
+        }
+    return {Text::Join(drivers, ","), Text::Join(addresses, " or ")};
+}
+
 [[noreturn]] void Fail(std::string_view what) {
     const std::string message = fmt::format("{}: {}", what, SDL_GetError());
     SDL_Quit();
@@ -108,12 +126,18 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    // Left to choose, the library falls back to a driver that shows nothing. The environment still overrides this.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
-    // Without either address the drivers would only add their own complaints to ours.
-    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY") && !IsSet("SDL_VIDEODRIVER"))
-        throw Error("Cannot reach a desktop (--headless runs without one): neither DISPLAY nor WAYLAND_DISPLAY is set");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
+    // Left to choose, the library falls back to a driver that shows nothing; a driver without an address of its own
+    // would only add its complaint to ours. The environment still overrides this.
+    const Desktops desktops = DesktopsInEnvironment();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, desktops.drivers.c_str());
+    const bool chosenByUser = IsSet("SDL_VIDEODRIVER");
+    if (desktops.drivers.empty() && !chosenByUser)
+        throw Error(fmt::format("{}: neither DISPLAY nor WAYLAND_DISPLAY is set", NoDesktop));
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        if (chosenByUser) Fail(NoDesktop);
+        SDL_Quit();
+        throw Error(fmt::format("{}: nothing answers at {}", NoDesktop, desktops.addresses));
+    }
 
     // On X11 the library takes GLX where it offers OpenGL ES. A software renderer hands GLX each frame in memory that
     // it shares with the display, where EGL would write it all through the display's socket; a display without GLX
@@ -122,7 +146,7 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     if (!_window && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot reach a desktop (--headless runs without one)");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail(NoDesktop);
         _window = OpenWindow(options);
     }
     if (!_window) Fail("Cannot open a window");
@@ -233,3 +257,16 @@ void Window::ApplyCursor() {
 }
 
 } // namespace Engine
+
+#if __has_feature(address_sanitizer)
+/// The desktop library's D-Bus connection leaves a read buffer of the D-Bus library behind when it stops: a leak out of
+/// our reach, which would end every sanitized run that opened, or tried to open, a window with a failing exit code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+/// Nor does a list of what was suppressed belong in what the program says at its end.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
