@@ -14,15 +14,46 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/paint/Atlas.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Engine {
 namespace {
 
 std::vector<Ref<Canvas>> enabledCanvases;
 uint64_t layoutCount = 0;
+/// Past this many changes before a layout, as when a screen opens, the whole canvas is laid out: that costs less
+/// than sorting out what each of them can move.
+constexpr size_t MostChangesApart = 32;
 
-/// Has everything that hears of a layout hear of it. They may change the tree, so they are listed first.
-void AnnounceLayout(const Canvas& root) {
-    for (const Ref<LayoutRect> rect : root.GetComponentsInChildren<LayoutRect>()) {
+/// The layout roots of the changed objects that show, leaving out each that lies within another.
+std::vector<LayoutRect*> PartsToLayOut(const std::vector<Ref<const SceneObject>>& changed, LayoutRect& whole) {
+    std::vector<LayoutRect*> roots;
+    for (const Ref<const SceneObject>& object : changed) {
+        LayoutRect* root = object ? LayoutRect::LayoutRootOf(*object) : nullptr;
+        // What is hidden needs no place until it shows, and then it asks again.
+        if (!root || !root->GetObject().ActiveInHierarchy()) continue;
+        if (root == &whole) return {&whole};
+        if (std::ranges::find(roots, root) == roots.end()) roots.push_back(root);
+    }
+    const auto isRoot = [&](const SceneObject* object) {
+        return std::ranges::any_of(roots, [&](const LayoutRect* root) { return &root->GetObject() == object; });
+    };
+    std::vector<LayoutRect*> outermost;
+    for (LayoutRect* root : roots) {
+        Ref<SceneObject> above = root->GetObject().Parent();
+        while (above && !isRoot(above.Get())) above = above->Parent();
+        if (!above) outermost.push_back(root);
+    }
+    return outermost;
+}
+
+/// Has everything in those parts that hears of a layout hear of it. They may change the tree, so they are listed first.
+void AnnounceLayout(const std::vector<LayoutRect*>& parts) {
+    std::vector<Ref<LayoutRect>> rects;
+    for (const LayoutRect* part : parts)
+        std::ranges::move(part->GetObject().GetComponentsInChildren<LayoutRect>(), std::back_inserter(rects));
+    for (const Ref<LayoutRect> rect : rects) {
         if (rect && rect->Resized.HasHandlers()) Guarded(rect->GetObject(), [&] { rect->AnnounceSize(); });
     }
 }
@@ -33,10 +64,31 @@ void AnnounceLayout(const Canvas& root) {
 void Canvas::LayOutIfRequested() {
     const bool everything = LayoutRect::TakeLayoutRequest();
     for (const Ref<Canvas> canvas : std::vector(enabledCanvases)) {
-        if (!canvas || !canvas->IsRoot() || !(std::exchange(canvas->_layoutRequested, false) || everything)) continue;
-        Guarded(canvas->GetObject(), [&] { canvas->GetRect().LayOutNow(); });
-        AnnounceLayout(*canvas);
-        ++layoutCount;
+        if (canvas && canvas->IsRoot() && canvas->LayOut(everything)) ++layoutCount;
+    }
+}
+
+bool Canvas::LayOut(bool whole) {
+    whole = std::exchange(_wholeLayoutDue, false) || whole;
+    const std::vector<Ref<const SceneObject>> changed = std::exchange(_changed, {});
+    if (!whole && changed.empty()) return false;
+    LayoutRect& all = GetRect();
+    const std::vector<LayoutRect*> parts = whole ? std::vector{&all} : PartsToLayOut(changed, all);
+    Guarded(GetObject(), [&] {
+        for (LayoutRect* part : parts) part->LayOutNow();
+    });
+    AnnounceLayout(parts);
+    return true;
+}
+
+void Canvas::RequestLayout(const SceneObject& changed) {
+    Canvas& root = Root();
+    if (root._wholeLayoutDue || (!root._changed.empty() && root._changed.back() == &changed)) return;
+    if (root._changed.size() < MostChangesApart) {
+        root._changed.emplace_back(&changed);
+    } else {
+        root._wholeLayoutDue = true;
+        root._changed.clear();
     }
 }
 
