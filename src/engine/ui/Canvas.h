@@ -57,6 +57,8 @@ public:
     void RequestLayout(const SceneObject& changed);
     /// Counts the layouts of every canvas, so that what depends on where things lie knows when to look again.
     static uint64_t LayoutCount();
+    /// Whether a layout since the last call may have moved, shown or hidden something at that point of the screen.
+    static bool TakeLaidOutAt(Vector2 screenPoint);
     /// Fills the batches of every canvas. It runs only when a frame is drawn.
     static void PaintAll();
     /// In the latest frame that was drawn.

@@ -191,6 +191,9 @@ TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
   rect: {anchor: bottom-left, size: [1000, 100]}
   row: {spacing: 10}
   children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40], PointerArea: {}}]
+- {name: Under, rect: {anchor: top-left, size: 100}, PointerArea: {}}
+- {name: Free, active: false, rect: {anchor: top-left, size: 100}, PointerArea: {}}
+- {name: Far, rect: {anchor: top-right, size: 100}}
 )");
     int entered = 0;
     Get<PointerArea>("B")->onEnter.Add([&] { ++entered; });
@@ -200,6 +203,21 @@ TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
     Named("A")->SetActive(false);
     StepFrames(2);
     EXPECT_EQ(entered, 1);
+
+    // What shows or hides by itself, with no layout about it, comes or goes from under the pointer too.
+    std::vector<std::string> heard;
+    for (const char* name : {"Under", "Free"}) {
+        Get<PointerArea>(name)->onEnter.Add([&heard, name] { heard.push_back(fmt::format("enter {}", name)); });
+        Get<PointerArea>(name)->onExit.Add([&heard, name] { heard.push_back(fmt::format("exit {}", name)); });
+    }
+    MoveTo({50, 1030});
+    Named("Free")->SetActive(true);
+    StepFrames(2);
+    Named("Far")->SetActive(false);
+    StepFrames(2);
+    Named("Free")->SetActive(false);
+    StepFrames(2);
+    EXPECT_THAT(heard, testing::ElementsAre("enter Under", "exit Under", "enter Free", "enter Under"));
 }
 
 TEST_F(UiLayout, ResizingARectOutsideAnyLayoutMovesWhatHangsFromItWithoutALayout) {
