@@ -14,16 +14,76 @@
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/paint/Atlas.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Engine {
 namespace {
 
 std::vector<Ref<Canvas>> enabledCanvases;
 uint64_t layoutCount = 0;
+/// Past this many changes before a layout, as when a screen opens, the whole canvas is laid out: that costs less
+/// than sorting out what each of them can move.
+constexpr size_t MostChangesApart = 32;
 
-/// Has everything that hears of a layout hear of it. They may change the tree, so they are listed first.
-void AnnounceLayout(const Canvas& root) {
-    for (const Ref<LayoutRect> rect : root.GetComponentsInChildren<LayoutRect>()) {
-        if (rect && rect->Resized.HasHandlers()) Guarded(rect->GetObject(), [&] { rect->AnnounceSize(); });
+/// The layout roots of the changed objects, leaving out each that lies within another.
+std::vector<LayoutRect*> PartsToLayOut(const std::vector<Ref<const SceneObject>>& changed, LayoutRect& whole) {
+    std::vector<LayoutRect*> roots;
+    for (const Ref<const SceneObject>& object : changed) {
+        LayoutRect* root = object ? LayoutRect::LayoutRootOf(*object) : nullptr;
+        if (root == &whole) return {&whole};
+        if (root && std::ranges::find(roots, root) == roots.end()) roots.push_back(root);
+    }
+    const auto isRoot = [&](const SceneObject* object) {
+        return std::ranges::any_of(roots, [&](const LayoutRect* root) { return &root->GetObject() == object; });
+    };
+    std::vector<LayoutRect*> outermost;
+    for (LayoutRect* root : roots) {
+        Ref<SceneObject> above = root->GetObject().Parent();
+        while (above && !isRoot(above.Get())) above = above->Parent();
+        if (!above) outermost.push_back(root);
+    }
+    return outermost;
+}
+
+/// The screen's areas in which layouts may have moved, shown or hidden something that stops the pointer since it was
+/// last looked under; unset for the whole screen.
+std::optional<std::vector<Rect>> laidOutAreas = std::vector<Rect>{};
+/// Past this many the whole screen counts.
+constexpr size_t MostLaidOutAreas = 64;
+
+void AddLaidOutArea(const Rect& area) {
+    if (area.width <= 0 && area.height <= 0) return;
+    if (laidOutAreas && laidOutAreas->size() < MostLaidOutAreas)
+        laidOutAreas->push_back(area);
+    else
+        laidOutAreas.reset();
+}
+
+/// Around every rectangle of a part of the canvas that stops the pointer, as they lie now: nothing else changes what
+/// the pointer is over.
+Rect PointerAreaOf(const Canvas& canvas, const std::vector<Ref<LayoutRect>>& rects) {
+    Vector2 min{Math::Infinity, Math::Infinity};
+    Vector2 max = -min;
+    for (const Ref<LayoutRect>& rect : rects) {
+        bool stops = false;
+        ForEachEnabled<UiElement>(rect->GetObject(),
+                                  [&](const UiElement& element) { stops |= element.StopsPointer(); });
+        if (!stops) continue;
+        for (const Vector3 corner : rect->WorldCorners()) {
+            const Vector2 point = canvas.WorldToScreen(corner);
+            min = Vector2::Min(min, point);
+            max = Vector2::Max(max, point);
+        }
+    }
+    return min.x <= max.x ? Rect::FromMinMax(min, max) : Rect{};
+}
+
+/// Has everything in those parts that hears of a layout hear of it. They may change the tree, so they are listed first.
+void AnnounceLayout(const std::vector<Ref<LayoutRect>>& rects) {
+    for (const Ref<LayoutRect> rect : rects) {
+        if (rect && rect->GetObject().ActiveInHierarchy() && rect->Resized.HasHandlers())
+            Guarded(rect->GetObject(), [&] { rect->AnnounceSize(); });
     }
 }
 
@@ -33,10 +93,49 @@ void AnnounceLayout(const Canvas& root) {
 void Canvas::LayOutIfRequested() {
     const bool everything = LayoutRect::TakeLayoutRequest();
     for (const Ref<Canvas> canvas : std::vector(enabledCanvases)) {
-        if (!canvas || !canvas->IsRoot() || !(std::exchange(canvas->_layoutRequested, false) || everything)) continue;
-        Guarded(canvas->GetObject(), [&] { canvas->GetRect().LayOutNow(); });
-        AnnounceLayout(*canvas);
-        ++layoutCount;
+        if (canvas && canvas->IsRoot() && canvas->LayOut(everything)) ++layoutCount;
+    }
+}
+
+bool Canvas::LayOut(bool whole) {
+    whole = std::exchange(_wholeLayoutDue, false) || whole;
+    const std::vector<Ref<const SceneObject>> changed = std::exchange(_changed, {});
+    if (!whole && changed.empty()) return false;
+    LayoutRect& all = GetRect();
+    const std::vector<LayoutRect*> parts = whole ? std::vector{&all} : PartsToLayOut(changed, all);
+    // Each part is measured where it lay and where it comes to lie, with what it hides; one that is hidden itself needs
+    // no place until it shows.
+    std::vector<std::vector<Ref<LayoutRect>>> rects;
+    std::vector<Rect> before;
+    for (const LayoutRect* part : parts) {
+        rects.push_back(part->GetObject().GetComponentsInChildren<LayoutRect>(Inactive::Include));
+        before.push_back(PointerAreaOf(*this, rects.back()));
+    }
+    Guarded(GetObject(), [&] {
+        for (LayoutRect* part : parts)
+            if (part->GetObject().ActiveInHierarchy()) part->LayOutNow();
+    });
+    for (size_t index = 0; index < rects.size(); ++index) {
+        AddLaidOutArea(before[index]);
+        AddLaidOutArea(PointerAreaOf(*this, rects[index]));
+    }
+    for (const std::vector<Ref<LayoutRect>>& part : rects) AnnounceLayout(part);
+    return true;
+}
+
+bool Canvas::TakeLaidOutAt(Vector2 screenPoint) {
+    const std::optional<std::vector<Rect>> areas = std::exchange(laidOutAreas, std::vector<Rect>{});
+    return !areas || std::ranges::any_of(*areas, [&](const Rect& area) { return area.Contains(screenPoint); });
+}
+
+void Canvas::RequestLayout(const SceneObject& changed) {
+    Canvas& root = Root();
+    if (root._wholeLayoutDue || (!root._changed.empty() && root._changed.back() == &changed)) return;
+    if (root._changed.size() < MostChangesApart) {
+        root._changed.emplace_back(&changed);
+    } else {
+        root._wholeLayoutDue = true;
+        root._changed.clear();
     }
 }
 
@@ -130,7 +229,7 @@ float Canvas::ScaleFactor() const {
 void Canvas::FitToScreen() {
     if (!IsRoot() || Mode() == CanvasMode::World) return;
     const Vector2 size = ViewSize() / ScaleFactor();
-    GetRect().SetSize(size);
+    if (GetRect().Size() != size) GetRect().SetSize(size);
 
     Vector3 position = Vector3::From(ViewSize() / 2);
     Quaternion rotation;

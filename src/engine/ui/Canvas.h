@@ -53,10 +53,12 @@ public:
     std::optional<Vector3> ScreenToPlaneOf(const SceneObject& object, Vector2 screenPoint) const;
     /// Sizes the root rectangle to the screen and puts it before its camera.
     void FitToScreen();
-    /// Has the root canvas lay out its part at the end of this frame.
-    void RequestLayout() { Root()._layoutRequested = true; }
+    /// Has the root canvas lay out, at the end of this frame, what a change at that object of it can move.
+    void RequestLayout(const SceneObject& changed);
     /// Counts the layouts of every canvas, so that what depends on where things lie knows when to look again.
     static uint64_t LayoutCount();
+    /// Whether a layout since the last call may have moved, shown or hidden something at that point of the screen.
+    static bool TakeLaidOutAt(Vector2 screenPoint);
     /// Fills the batches of every canvas. It runs only when a frame is drawn.
     static void PaintAll();
     /// In the latest frame that was drawn.
@@ -70,13 +72,17 @@ private:
     void OnDisabled() override;
     Vector2 ViewSize() const;
     void Paint();
+    /// Lays out what the changes since the last layout can move, or the whole canvas; false if nothing changed.
+    bool LayOut(bool whole);
 
     CanvasMode _mode = CanvasMode::Overlay;
     Ref<Camera> _camera;
     int _order = 0;
     float _distance = 10;
     Vector2 _referenceSize{1920, 1080};
-    bool _layoutRequested = true;
+    /// Until a layout, the objects that changed, or else that the whole canvas is due.
+    std::vector<Ref<const SceneObject>> _changed;
+    bool _wholeLayoutDue = true;
 
     std::unique_ptr<FlatDrawing> _drawing;
     std::unique_ptr<PaintedBatches> _painted;

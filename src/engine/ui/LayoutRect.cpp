@@ -47,9 +47,15 @@ LayoutRect* LayoutRect::On(const SceneObject& object) {
 
 void LayoutRect::InvalidateLayout(const SceneObject& object) {
     if (Canvas* canvas = Canvas::RootOf(object))
-        canvas->RequestLayout();
+        canvas->RequestLayout(object);
     else
         layoutRequested = true;
+}
+
+LayoutRect* LayoutRect::LayoutRootOf(const SceneObject& object) {
+    LayoutRect* rect = On(object);
+    for (Ref<SceneObject> above = object.Parent(); !rect && above; above = above->Parent()) rect = On(*above);
+    return rect ? &rect->LayoutRoot() : nullptr;
 }
 
 bool LayoutRect::TakeLayoutRequest() {
@@ -136,6 +142,11 @@ template <class T> void LayoutRect::Change(T& field, T value) {
     field = value;
     if (ShapesLayout()) InvalidateLayout(GetObject());
     Reapply();
+}
+
+void LayoutRect::OnChildrenChanged() {
+    // Only a layout places children by one another; one that keeps to its anchors asks for itself when it shows.
+    if (LayoutOn(GetObject())) InvalidateLayout(GetObject());
 }
 
 void LayoutRect::OnParentChanged() {
@@ -265,12 +276,17 @@ void LayoutRect::Settle(Axis axis) {
     ForEachChildRect(GetObject(), [axis](LayoutRect& child) { child.Settle(axis); });
 }
 
-void LayoutRect::LayOutNow() {
+LayoutRect& LayoutRect::LayoutRoot() {
     LayoutRect* top = this;
     while (top->IsInLayout()) top = &Of(*top->GetObject().Parent());
-    top->Refresh();
-    top->Settle(Axis::Horizontal);
-    top->Settle(Axis::Vertical);
+    return *top;
+}
+
+void LayoutRect::LayOutNow() {
+    LayoutRect& top = LayoutRoot();
+    top.Refresh();
+    top.Settle(Axis::Horizontal);
+    top.Settle(Axis::Vertical);
 }
 
 void LayoutRect::AnnounceSize() {

@@ -70,6 +70,9 @@ public:
     float ContentSize(Axis axis) const;
     /// Settles the layouts and fits that it is part of, and those below it, at once.
     void LayOutNow();
+    /// The outermost rectangle that a change of this one can move: itself, or else the one whose layout places it,
+    /// and so on up while each is placed by a layout in turn. Nothing outside it depends on what lies within it.
+    LayoutRect& LayoutRoot();
 
     /// The rectangle in its object's own space, where the pivot is the origin.
     Rect Box() const;
@@ -89,8 +92,11 @@ public:
 
     // For layouts and canvases.
 
-    /// Has the canvas that holds the object laid out again at the end of this frame; every canvas, when none holds it.
+    /// Has the canvas that holds the object lay out again, at the end of this frame, what a change of the object can
+    /// move (`LayoutRootOf`); every canvas, when none holds it.
     static void InvalidateLayout(const SceneObject& object);
+    /// The layout root of the object's rectangle, or of the nearest one above; null when there is none.
+    static LayoutRect* LayoutRootOf(const SceneObject& object);
     /// Whether a change of its size or contents can move anything but itself and what hangs from its anchors: when it
     /// fits its contents, a layout places it or its children, or someone hears of its resizing.
     bool ShapesLayout() const;
@@ -117,7 +123,7 @@ private:
 
     void OnCreated() override;
     void OnEnabled() override { InvalidateLayout(GetObject()); }
-    void OnChildrenChanged() override { InvalidateLayout(GetObject()); }
+    void OnChildrenChanged() override;
     void OnParentChanged() override;
     void OnFieldsChanged() override { Reapply(); }
 

@@ -27,14 +27,9 @@ struct Press {
 std::map<int, Press> presses;
 Ref<SceneObject> hovered;
 
-/// Where the mouse was when it was last looked under, and how things lay then. What lies under a pointer that stays
-/// still changes only with a layout or a scroll.
-struct HoverCheck {
-    std::optional<Vector2> mouse;
-    uint64_t layouts = 0;
-    bool operator==(const HoverCheck&) const = default;
-};
-std::optional<HoverCheck> lastHoverCheck;
+/// Where the mouse was when it was last looked under; unset to look again. What lies under a pointer that stays still
+/// changes only with a layout about it, a scroll, or the hovered object going.
+std::optional<std::optional<Vector2>> lastHoverCheck;
 
 template <class Handler, class Test> Ref<SceneObject> NearestWith(Ref<SceneObject> object, Test test) {
     for (; object; object = object->Parent()) {
@@ -102,8 +97,10 @@ void FollowMouse() {
     // A mouse that has never moved is nowhere, which spares a process without one the search.
     const bool hasMouse = Input::DeviceInUse() == InputDevice::KeyboardAndMouse && Input::IsCursorVisible() &&
                           Input::MousePosition() != Vector2::Zero;
-    const HoverCheck check{hasMouse ? std::optional(Input::MousePosition()) : std::nullopt, Canvas::LayoutCount()};
-    if (std::exchange(lastHoverCheck, check) != check) {
+    const std::optional<Vector2> mouse = hasMouse ? std::optional(Input::MousePosition()) : std::nullopt;
+    const bool laidOutThere = Canvas::TakeLaidOutAt(mouse.value_or(Vector2::Zero)) && mouse;
+    const bool hoveredWent = hovered.GetHandle() != Handle{} && (!hovered || !hovered->ActiveInHierarchy());
+    if (std::exchange(lastHoverCheck, mouse) != mouse || laidOutThere || hoveredWent) {
         const Ref<SceneObject> hit = hasMouse ? Pointer::TopHitAt(Input::MousePosition()) : nullptr;
         if (const Ref<SceneObject> now = NearestWith<IPressHandler>(hit); now != hovered) {
             Send(std::exchange(hovered, now), &IPressHandler::OnPointerExit);

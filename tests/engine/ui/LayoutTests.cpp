@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 using namespace Engine;
@@ -189,6 +191,9 @@ TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
   rect: {anchor: bottom-left, size: [1000, 100]}
   row: {spacing: 10}
   children: [{name: A, rect: [100, 40]}, {name: B, rect: [100, 40], PointerArea: {}}]
+- {name: Under, rect: {anchor: top-left, size: 100}, PointerArea: {}}
+- {name: Free, active: false, rect: {anchor: top-left, size: 100}, PointerArea: {}}
+- {name: Far, rect: {anchor: top-right, size: 100}}
 )");
     int entered = 0;
     Get<PointerArea>("B")->onEnter.Add([&] { ++entered; });
@@ -198,6 +203,21 @@ TEST_F(UiLayout, AStillPointerHoversWhatALayoutBringsUnderIt) {
     Named("A")->SetActive(false);
     StepFrames(2);
     EXPECT_EQ(entered, 1);
+
+    // What shows or hides by itself, with no layout about it, comes or goes from under the pointer too.
+    std::vector<std::string> heard;
+    for (const char* name : {"Under", "Free"}) {
+        Get<PointerArea>(name)->onEnter.Add([&heard, name] { heard.push_back(fmt::format("enter {}", name)); });
+        Get<PointerArea>(name)->onExit.Add([&heard, name] { heard.push_back(fmt::format("exit {}", name)); });
+    }
+    MoveTo({50, 1030});
+    Named("Free")->SetActive(true);
+    StepFrames(2);
+    Named("Far")->SetActive(false);
+    StepFrames(2);
+    Named("Free")->SetActive(false);
+    StepFrames(2);
+    EXPECT_THAT(heard, testing::ElementsAre("enter Under", "exit Under", "enter Free", "enter Under"));
 }
 
 TEST_F(UiLayout, ResizingARectOutsideAnyLayoutMovesWhatHangsFromItWithoutALayout) {
@@ -218,4 +238,84 @@ TEST_F(UiLayout, ResizingARectOutsideAnyLayoutMovesWhatHangsFromItWithoutALayout
     StepFrames();
     EXPECT_EQ(Canvas::LayoutCount(), before + 1);
     EXPECT_THAT(BoundsOf("B"), IsBox(210, 30, 100, 40));
+}
+
+// A change lays out only what it can move: a free element its own part, one in a row, column or grid that layout and
+// the ones above that take their size from it. Each case is then laid out whole, which must leave every place as it
+// was.
+TEST_F(UiLayout, AChangeLaysOutWhatItCanMoveAndPlacesAllAsAWholeLayoutWould) {
+    const std::string tree = R"(
+- name: Free
+  active: false
+  rect: {anchor: top-left, at: [40, -40], size: [200, 60]}
+  children: [{name: FreeTag, rect: {anchor: right, size: [40, 40]}}]
+- name: Row
+  rect: {anchor: bottom-left, size: [1000, 100]}
+  row: {spacing: 10}
+  children:
+    - {name: A, rect: [100, 40]}
+    - {name: B, active: false, rect: [100, 40]}
+    - {name: C, rect: {grow: 1}, children: [{name: Badge, active: false, rect: {anchor: top-right, size: 24}}]}
+- name: Fitted
+  rect: {anchor: top-right, width: 300, fit: Height}
+  column: 8
+  children:
+    - {name: Grower, rect: {height: 40}}
+    - {name: Below, rect: {height: 30}}
+    - {name: Foot, rect: {anchor: bottom, size: [20, 10], floating: true}}
+- name: Outer
+  rect: {anchor: center, width: 400, fit: Height}
+  column: 10
+  children:
+    - name: Inner
+      row: 6
+      children:
+        - {name: Deep, rect: [50, 20]}
+        - {name: Word, rect: {fit: Width}, Label: {text: Hi, size: 30}}
+    - {name: After, rect: {height: 30}}
+)";
+    const struct {
+        const char* changed;
+        const char* layoutRoot;
+        std::function<void()> change;
+    } cases[] = {
+        {"Free", "Free", [this] { Named("Free")->SetActive(true); }},
+        {"Badge", "Badge", [this] { Named("Badge")->SetActive(true); }},
+        {"B", "Row", [this] { Named("B")->SetActive(true); }},
+        {"A", "Row", [this] { Named("A")->SetActive(false); }},
+        {"Grower", "Fitted", [this] { Get<LayoutRect>("Grower")->SetHeight(120); }},
+        {"Deep", "Outer", [this] { Get<LayoutRect>("Deep")->SetHeight(60); }},
+        {"Word", "Outer", [this] { Get<Label>("Word")->SetText("A good deal longer"); }},
+    };
+    // Where each shown rectangle is drawn: its settled box about its object.
+    const auto places = [this] {
+        std::map<std::string, Rect> found;
+        for (const Ref<LayoutRect> rect : root->GetComponentsInChildren<LayoutRect>()) {
+            const Vector3 at = rect->GetObject().Position();
+            const Rect box = rect->SettledBox();
+            found[rect->GetObject().Name()] = {at.x + box.x, at.y + box.y, box.width, box.height};
+        }
+        return found;
+    };
+    for (const auto& test : cases) {
+        Show(tree);
+        const auto before = places();
+        const uint64_t layouts = Canvas::LayoutCount();
+        test.change();
+        EXPECT_EQ(&LayoutRect::LayoutRootOf(*Named(test.changed))->GetObject(), Named(test.layoutRoot).Get())
+            << test.changed;
+        StepFrames();
+        EXPECT_EQ(Canvas::LayoutCount(), layouts + 1) << test.changed;
+        const auto laidOut = places();
+        EXPECT_NE(laidOut, before) << test.changed;
+        root->GetComponent<Canvas>()->GetRect().LayOutNow();
+        for (const auto& [name, place] : places()) {
+            const auto found = laidOut.find(name);
+            ASSERT_NE(found, laidOut.end()) << test.changed << ": " << name;
+            EXPECT_THAT(found->second, IsBox(place.x, place.y, place.width, place.height))
+                << test.changed << ": " << name;
+        }
+        Destroy(root);
+        StepFrames();
+    }
 }
