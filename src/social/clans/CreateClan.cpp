@@ -32,6 +32,7 @@ DESCRIBE(CreateClan,
                 _clanTypeClosed, _clanTypeInviteOnly, _requiredTrophies, _location, _createClanButton,
                 _updateClanButton, _createClanPanel, _createClanTop, _createBadgePanel, _createBadgeTop, _createBadge,
                 _selectCountry),
+         OPTIONAL(_createTitle, _editTitle),
          METHODS(SetClanName, SetClanDescription, IncreaseClanType, DecreaseClanType, SetRequiredTrophies,
                  SetClanLocation, ChangeClanBadge, BrowseCountries, CreateClanButton, UpdateClanButton))
 
@@ -221,6 +222,8 @@ void CreateClan::SetUp(std::shared_ptr<Clan::ClanProfile> clanProfile) {
     SetShown(_clanName, editing);
     SetShown(_createClanButton, !editing);
     SetShown(_updateClanButton, editing);
+    SetShown(_createTitle, !editing);
+    SetShown(_editTitle, editing);
 
     SetText(_clanName, _clanProfile->name);
     _description->SetText(_clanProfile->metadata.description);

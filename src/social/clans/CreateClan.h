@@ -129,6 +129,8 @@ private:
     Ref<Engine::SceneObject> _createClanPanel, _createClanTop, _createBadgePanel, _createBadgeTop;
     Ref<CreateBadge> _createBadge;
     Ref<SelectCountry> _selectCountry;
+    /// The heading over the settings: founding a clan or changing the own clan's.
+    Ref<Engine::SceneObject> _createTitle, _editTitle;
 
     std::shared_ptr<Clan::ClanProfile> _clanProfile;
     /// In edit mode, the record that the clan page and the clan screen hold.

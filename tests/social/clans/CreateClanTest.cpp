@@ -87,6 +87,14 @@ TEST_F(CreateClanPopup, ANewClanStartsWithAnEmptyNameInput) {
     EXPECT_FALSE(IsShown("Window/Body/Settings/Top/Naming/TooShort"));
 }
 
+TEST_F(CreateClanPopup, TheHeadingSaysWhetherAClanIsFoundedOrItsSettingsChanged) {
+    for (const bool editing : {true, false, true}) {
+        popup->SetUp(editing ? OwnClan() : nullptr);
+        EXPECT_EQ(IsShown("Window/Top/SettingsTitle/Changing"), editing);
+        EXPECT_EQ(IsShown("Window/Top/SettingsTitle/Founding"), !editing);
+    }
+}
+
 TEST_F(CreateClanPopup, TypesCycleBothWaysAndTrophiesStayInRange) {
     popup->SetUp(OwnClan());
     const std::vector<ClanType> forward = {ClanType::Closed, ClanType::InviteOnly, ClanType::Open};
