@@ -62,7 +62,7 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::o
 const std::optional<BotController::Eye>& BotController::EyeOfStep() {
     if (std::exchange(_eyeOpen, true)) return _eye;
     _eye.reset();
-    if (const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon())
+    if (const auto& weapon = _playerController->GetWeaponManager()->CurrentWeapon())
         _eye = Eye{_playerController->ShootPoint()->Position(), weapon->CurrentAttributes().fireDistance,
                    _playerController->ShootMask()};
     return _eye;
