@@ -111,6 +111,7 @@ private:
     const std::optional<Eye>& EyeOfStep();
     /// The distance to the living thing that a shot at the target would hit.
     std::optional<float> CanSee(Vector3 target);
+    Ref<Health> HealthOf(Ref<Engine::SceneObject> seen);
     bool AimTarget(UserInput& input);
     bool FireRate();
     void OnDamageTaken(Vector3 direction, float damage, float power, float percent);
@@ -154,6 +155,11 @@ private:
     Ref<Engine::SceneObject> _currentTarget;
     std::optional<Eye> _eye;
     bool _eyeOpen = false;
+    /// What a line of sight last met, and its health, if it has one.
+    struct Seen {
+        Ref<Engine::SceneObject> object;
+        Ref<Health> health;
+    } _seen;
     std::optional<Vector3> _currentTargetDirection;
     size_t _scanIndex = 0;
     float _fireShootTimer = 0, _fireWaitTimer = 0;

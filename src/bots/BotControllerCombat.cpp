@@ -62,7 +62,7 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::o
 const std::optional<BotController::Eye>& BotController::EyeOfStep() {
     if (std::exchange(_eyeOpen, true)) return _eye;
     _eye.reset();
-    if (const auto weapon = _playerController->GetWeaponManager()->CurrentWeapon())
+    if (const auto& weapon = _playerController->GetWeaponManager()->CurrentWeapon())
         _eye = Eye{_playerController->ShootPoint()->Position(), weapon->CurrentAttributes().fireDistance,
                    _playerController->ShootMask()};
     return _eye;
@@ -73,8 +73,14 @@ std::optional<float> BotController::CanSee(Vector3 target) {
     if (!eye) return std::nullopt;
     const auto hit = Physics::CastRay(eye->point, target - eye->point, eye->reach, eye->layers);
     if (!hit || hit->collider->GetObject().Layer() == LevelLayer) return std::nullopt;
-    const Ref<Health> health = hit->object->GetComponent<Health>();
+    const Ref<Health> health = HealthOf(hit->object);
     return health && health->IsAlive() ? std::optional(hit->distance) : std::nullopt;
+}
+
+// A bot's lines of sight mostly meet the one enemy it fights, so the last one's health is kept at hand.
+Ref<Health> BotController::HealthOf(Ref<SceneObject> seen) {
+    if (seen != _seen.object) _seen = {seen, seen->GetComponent<Health>()};
+    return _seen.health;
 }
 
 bool BotController::AimTarget(UserInput& input) {

@@ -71,12 +71,14 @@ Ref<LocalWeapon> WeaponManager::CreateLocalWeapon(const WeaponDataItem& item) {
     return view;
 }
 
-WeaponManager::Slot WeaponManager::Selected() const {
-    return _slots.empty() ? Slot{} : _slots.at(_selectedWeapon);
+const WeaponManager::Slot& WeaponManager::Selected() const {
+    static const Slot none;
+    return _slots.empty() ? none : _slots.at(_selectedWeapon);
 }
 
-std::shared_ptr<WeaponDataItem> WeaponManager::CurrentWeapon() const {
-    return _loadedWeapons.empty() ? nullptr : _loadedWeapons.at(_selectedWeapon);
+const std::shared_ptr<WeaponDataItem>& WeaponManager::CurrentWeapon() const {
+    static const std::shared_ptr<WeaponDataItem> none;
+    return _loadedWeapons.empty() ? none : _loadedWeapons.at(_selectedWeapon);
 }
 
 Ref<LocalWeapon> WeaponManager::CurrentLocalWeapon() const {

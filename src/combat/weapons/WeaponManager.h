@@ -27,8 +27,8 @@ public:
     void CreateWeapons(const Items& items);
     bool WeaponsCreated() const { return _weaponsCreated; }
     const Items& Weapons() const { return _loadedWeapons; }
-    /// Null before there are weapons.
-    std::shared_ptr<WeaponDataItem> CurrentWeapon() const;
+    /// Null before there are weapons. Good until the weapons are made again: copy it to keep it.
+    const std::shared_ptr<WeaponDataItem>& CurrentWeapon() const;
     /// Empty on copies without first-person views.
     Ref<LocalWeapon> CurrentLocalWeapon() const;
     Ref<Engine::SceneObject> LocalWeaponSlot() const { return _localWeaponSlot; }
@@ -84,7 +84,7 @@ private:
     };
 
     /// One with empty references before there are weapons.
-    Slot Selected() const;
+    const Slot& Selected() const;
     Ref<RemoteWeapon> ShownRemoteWeapon() const;
     bool AreHandsFree() const;
     void DestroyWeapons();

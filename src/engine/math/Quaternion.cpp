@@ -18,6 +18,36 @@ float WrappedDegrees(double radians) {
     return wrapped < 360 ? wrapped : 0;
 }
 
+/// A rotation's axes, worked out in double, and the length of its forward axis on the level.
+struct Axes {
+    glm::dvec3 right, up, forward;
+    double level = 0;
+};
+
+Axes AxesOf(Quaternion rotation) {
+    const glm::dmat3 axes = glm::mat3_cast(glm::normalize(glm::dquat(rotation.w, rotation.x, rotation.y, rotation.z)));
+    return {axes[0], axes[1], axes[2], std::hypot(axes[2].x, axes[2].z)};
+}
+
+// At the poles yaw and roll turn about one axis, and `forward` no longer tells the yaw.
+bool AtPole(const Axes& axes) {
+    return axes.level < 1e-4;
+}
+
+float PitchOf(const Axes& axes) {
+    if (AtPole(axes)) return axes.forward.y < 0 ? 90.0f : 270.0f;
+    return WrappedDegrees(std::atan2(-axes.forward.y, axes.level));
+}
+
+float YawOf(const Axes& axes) {
+    return WrappedDegrees(AtPole(axes) ? std::atan2(-axes.right.z, axes.right.x)
+                                       : std::atan2(axes.forward.x, axes.forward.z));
+}
+
+float RollOf(const Axes& axes) {
+    return AtPole(axes) ? 0 : WrappedDegrees(std::atan2(axes.right.y, axes.up.y));
+}
+
 } // namespace
 
 Quaternion Quaternion::Euler(Vector3 degrees) {
@@ -55,13 +85,16 @@ Quaternion Quaternion::FromTo(Vector3 from, Vector3 to) {
 }
 
 Vector3 Quaternion::EulerAngles() const {
-    const glm::dmat3 axes = glm::mat3_cast(glm::normalize(glm::dquat(w, x, y, z)));
-    const glm::dvec3 right = axes[0], up = axes[1], forward = axes[2];
-    const double level = std::hypot(forward.x, forward.z);
-    // At the poles yaw and roll turn about one axis, and `forward` no longer tells the yaw.
-    if (level < 1e-4) return {forward.y < 0 ? 90.0f : 270.0f, WrappedDegrees(std::atan2(-right.z, right.x)), 0};
-    return {WrappedDegrees(std::atan2(-forward.y, level)), WrappedDegrees(std::atan2(forward.x, forward.z)),
-            WrappedDegrees(std::atan2(right.y, up.y))};
+    const Axes axes = AxesOf(*this);
+    return {PitchOf(axes), YawOf(axes), RollOf(axes)};
+}
+
+float Quaternion::PitchDegrees() const {
+    return PitchOf(AxesOf(*this));
+}
+
+float Quaternion::YawDegrees() const {
+    return YawOf(AxesOf(*this));
 }
 
 Quaternion Quaternion::Normalized() const {

@@ -18,6 +18,9 @@ struct Quaternion {
 
     /// Each in [0, 360). Straight up or down, the roll is 0.
     Vector3 EulerAngles() const;
+    /// Its Euler angles' first and second alone, for less than all three cost.
+    float PitchDegrees() const;
+    float YawDegrees() const;
     constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
     bool IsFinite() const { return std::isfinite(x + y + z + w); }

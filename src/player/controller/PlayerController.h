@@ -150,12 +150,12 @@ public:
 
     // ---- Loadouts, death and respawn (PlayerControllerLife.cpp) ----
 
-    /// Null, with an error logged, while no loadout is selected.
-    std::shared_ptr<User::Loadout> GetLoadout() const;
+    /// Null, with an error logged, while no loadout is selected. Good while the profile holds it: copy it to keep it.
+    const std::shared_ptr<User::Loadout>& GetLoadout() const;
     int SelectedLoadoutIndexIndex() const { return _selectedLoadoutIndex; }
     bool HasLoadout(int index) const;
     /// Each may be null.
-    std::shared_ptr<CharacterDataItem> CharacterItem() const;
+    const std::shared_ptr<CharacterDataItem>& CharacterItem() const;
     std::shared_ptr<WeaponDataItem> PrimaryWeapon() const;
     ConsumableItem OffensiveConsumableItem() const { return ConsumableIn(0); }
     ConsumableItem DefensiveConsumableItem() const { return ConsumableIn(1); }
@@ -266,6 +266,16 @@ private:
         PlayerState state;
     };
 
+    /// An angle read back from a rotation, kept while the rotation stays the same to the bit: a step reads the body's
+    /// yaw and the aim's pitch before it turns them, and again for its state after.
+    struct ReadAngle {
+        std::array<uint32_t, 4> rotation{};
+        float degrees = 0;
+        bool known = false;
+
+        float Of(Quaternion turn, float (Quaternion::*angle)() const);
+    };
+
     static constexpr int StateHistoryLength = 60;
     static constexpr int LatencySamples = 3;
     static constexpr size_t MaxOverlaps = 32;
@@ -290,6 +300,9 @@ private:
     float GetExternalSpeedMultipliers() const;
     void SetBodyPose(Vector3 position, float yaw);
     void SetPitch(float pitch);
+    /// The body's and the aim pivot's Euler angles, as each rotation reads back.
+    float BodyYaw() const;
+    float AimPitch() const;
 
     // PlayerControllerAuthority.cpp
     PlayerState CaptureState(int32_t tick) const;
@@ -424,6 +437,7 @@ private:
     std::optional<UserInput> _overrideInput;
 
     Vector3 _velocity;
+    mutable ReadAngle _bodyYaw, _aimPitch;
     float _moveSpeedMultiplier = 1;
     float _prevCompress = 0;
     bool _moveEnabled = true;

@@ -22,7 +22,7 @@ void PlayerController::ProcessInput(const UserInput& input) {
 PlayerState PlayerController::CaptureState(int32_t tick) const {
     return {.Tick = tick,
             .Position = GetObject().Position(),
-            .Rotation = {GetObject().EulerAngles().y, _aimAxis->LocalEulerAngles().x},
+            .Rotation = {BodyYaw(), AimPitch()},
             .Velocity = _velocity,
             .Grounded = _grounded,
             .Knock = _knock};

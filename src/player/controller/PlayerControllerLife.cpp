@@ -60,15 +60,18 @@ bool PlayerController::HasLoadout(int index) const {
     return index >= 0 && index < LoadoutCount();
 }
 
-std::shared_ptr<User::Loadout> PlayerController::GetLoadout() const {
+const std::shared_ptr<User::Loadout>& PlayerController::GetLoadout() const {
+    static const std::shared_ptr<User::Loadout> none;
     if (HasLoadout(_selectedLoadoutIndex)) return _profile->publicProfile->loadouts.at(_selectedLoadoutIndex);
     Log::Error("Loadout Invalid");
-    return nullptr;
+    return none;
 }
 
-std::shared_ptr<CharacterDataItem> PlayerController::CharacterItem() const {
-    const auto loadout = GetLoadout();
-    return loadout ? loadout->character : nullptr;
+const std::shared_ptr<CharacterDataItem>& PlayerController::CharacterItem() const {
+    static const std::shared_ptr<CharacterDataItem> none;
+    const auto& loadout = GetLoadout();
+    if (!loadout) return none;
+    return loadout->character;
 }
 
 std::shared_ptr<WeaponDataItem> PlayerController::PrimaryWeapon() const {

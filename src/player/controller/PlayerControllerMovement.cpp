@@ -10,6 +10,8 @@
 #include "player/controller/PlayerController.h"
 #include "player/input/InputManager.h"
 
+#include <bit>
+
 using namespace Engine;
 
 namespace {
@@ -34,17 +36,17 @@ void PlayerController::PerformMovement(const UserInput& input) {
 }
 
 void PlayerController::Aim(Vector2 aimDelta) {
-    const float pitch = _aimAxis->LocalEulerAngles().x;
+    const float pitch = AimPitch();
     if (_limitAimAngle)
         SetPitch(Math::Clamp(Utils::Angle360to180(pitch) + aimDelta.y * Step, _verticalAimLowerLimit,
                              _verticalAimUpperLimit));
     else
         SetPitch(pitch + aimDelta.y * Step);
-    SetBodyPose(GetObject().Position(), GetObject().EulerAngles().y + aimDelta.x * Step);
+    SetBodyPose(GetObject().Position(), BodyYaw() + aimDelta.x * Step);
 }
 
 void PlayerController::Drive(Vector2 direction) {
-    const auto character = CharacterItem();
+    const auto& character = CharacterItem();
     if (!IsMovingEnable() || !character) {
         _velocity = {0, _velocity.y, 0};
         return;
@@ -87,7 +89,7 @@ void PlayerController::Depenetrate() {
 
 float PlayerController::GetExternalSpeedMultipliers() const {
     if (IsUsingUltimate()) return _ultimateManager->CurrentCharacter()->CurrentAttributes().speedMultiplier;
-    const auto weapon = _weaponManager->CurrentWeapon();
+    const auto& weapon = _weaponManager->CurrentWeapon();
     return weapon ? weapon->Data()->SpeedMultiplier() : 1;
 }
 
@@ -107,4 +109,18 @@ void PlayerController::SetBodyPose(Vector3 position, float yaw) {
 
 void PlayerController::SetPitch(float pitch) {
     _aimAxis->SetLocalRotation(Quaternion::Euler(pitch, 0, 0));
+}
+
+float PlayerController::BodyYaw() const {
+    return _bodyYaw.Of(GetObject().Rotation(), &Quaternion::YawDegrees);
+}
+
+float PlayerController::AimPitch() const {
+    return _aimPitch.Of(_aimAxis->LocalRotation(), &Quaternion::PitchDegrees);
+}
+
+float PlayerController::ReadAngle::Of(Quaternion turn, float (Quaternion::*angle)() const) {
+    const auto bits = std::bit_cast<std::array<uint32_t, 4>>(turn);
+    if (!known || bits != rotation) *this = {bits, (turn.*angle)(), true};
+    return degrees;
 }

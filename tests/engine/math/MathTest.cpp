@@ -21,8 +21,13 @@ TEST(Quaternion, TurnsInLeftHandedSpace) {
 }
 
 TEST(Quaternion, ReadsEulerAnglesBackEvenAtThePoles) {
-    for (const Vector3 angles : {Vector3{10, 200, 35}, {350, 0, 0}, {90, 123, 0}, {270, 321, 0}, {0, 0, 0}})
-        EXPECT_CLOSE(Quaternion::Euler(angles).EulerAngles(), angles);
+    for (const Vector3 angles : {Vector3{10, 200, 35}, {350, 0, 0}, {90, 123, 0}, {270, 321, 0}, {0, 0, 0}}) {
+        const Quaternion rotation = Quaternion::Euler(angles);
+        EXPECT_CLOSE(rotation.EulerAngles(), angles);
+        // Players' states are read back with these: they must be the same to the bit.
+        EXPECT_EQ(rotation.PitchDegrees(), rotation.EulerAngles().x);
+        EXPECT_EQ(rotation.YawDegrees(), rotation.EulerAngles().y);
+    }
 }
 
 TEST(Curve, JoinsPointsByLinesAndHoldsItsEnds) {

@@ -14,8 +14,11 @@ void ColliderTree::Remove(btDbvtNode* leaf) {
     _tree.remove(leaf);
 }
 
-void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack) {
-    if (_tree.update(leaf, box, slack)) _walkedStale = true;
+void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead) {
+    btVector3 went = box.Center() - leaf->volume.Center();
+    // A teleport, such as a respawn, says nothing of where the collider goes next.
+    if (went.length2() > lead * lead) went *= lead / went.length();
+    if (_tree.update(leaf, box, went, slack)) _walkedStale = true;
 }
 
 void ColliderTree::Rebalance(int bottomUpBelow) {

@@ -44,8 +44,10 @@ public:
 
     btDbvtNode* Insert(const btDbvtVolume& box, Proxy& proxy);
     void Remove(btDbvtNode* leaf);
-    /// Moves the leaf only if `box` has left it, and then makes it `slack` larger all round.
-    void Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack);
+    /// Moves the leaf only if `box` has left it, and then makes it `slack` larger all round and, ahead of the way the
+    /// box went since the leaf was made, as much larger again as it went (up to `lead`), so that a collider that keeps
+    /// going leaves it less often.
+    void Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead);
     void Rebalance(int bottomUpBelow);
     /// A leaf's layer or whether it is a trigger has changed.
     void NoteLeafChanged() { _walkedStale = true; }
