@@ -39,9 +39,16 @@ void AnimatorParameters::Set(AnimatorKey name, float value) {
     if (const int place = Find(name); place >= 0) _values[place] = value;
 }
 
+float AnimatorParameters::Get(AnimatorKey name, int& lastPlace) const {
+    const auto known = static_cast<size_t>(lastPlace);
+    if (known < _hashes.size() && _hashes[known] == name.hash) return _values[known];
+    lastPlace = Find(name);
+    return lastPlace < 0 ? 0 : _values[lastPlace];
+}
+
 bool AnimatorParameters::Holds(const AnimatorCondition& condition) const {
     return std::ranges::all_of(condition.terms, [this](const AnimatorCondition::Term& term) {
-        const float value = Get(term.parameter);
+        const float value = Get(term.parameter, term.place);
         switch (term.test) {
         case AnimatorCondition::Test::Set: return value != 0;
         case AnimatorCondition::Test::NotSet: return value == 0;

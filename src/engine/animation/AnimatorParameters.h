@@ -41,6 +41,8 @@ private:
 
     /// The place of a name, or -1.
     int Find(AnimatorKey name) const;
+    /// Looks first where the name was found last time.
+    float Get(AnimatorKey name, int& lastPlace) const;
 
     // Side by side, since each frame reads every animator's: its hashes and values take a line or two of the cache.
     std::vector<int> _hashes;
