@@ -15,6 +15,7 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdlib>
 #include <unistd.h>
 
 using namespace Engine;
@@ -138,9 +139,22 @@ void Serve(const Options& options) {
     RunFrames(MatchDrill::Named(options.drill));
 }
 
+/// A match server sleeps between frames and wakes with few of its pages' translations left, and on a virtual machine
+/// each one missed costs a walk of two tables. Its heap in 2 MiB pages (which the C library takes from its tunables,
+/// read only at start) needs a few hundred times fewer of them; so it starts again at once with that set, unless
+/// tunables were given.
+void UseLargeHeapPages(char** argv) {
+    constexpr const char* Tunables = "GLIBC_TUNABLES";
+    if (getenv(Tunables)) return;
+    setenv(Tunables, "glibc.malloc.hugetlb=1", 1);
+    execv("/proc/self/exe", argv);
+    // Without it, the heap keeps ordinary pages.
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    UseLargeHeapPages(argv);
     Options options;
     CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");
     UseReadableHelp(line);

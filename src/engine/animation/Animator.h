@@ -29,7 +29,7 @@ public:
     void ResetTrigger(AnimatorKey name) { SetBool(name, false); }
     float GetFloat(AnimatorKey name) { return Values().Get(name); }
     bool GetBool(AnimatorKey name) { return GetFloat(name) != 0; }
-    const std::vector<AnimatorParameter>& Parameters() { return Values().All(); }
+    std::vector<AnimatorParameter> Parameters() { return Values().All(); }
 
     void SetLayerWeight(int layer, float weight);
 

@@ -12,6 +12,8 @@ struct AnimatorCondition {
         AnimatorName parameter;
         Test test = Test::Set;
         float threshold = 0;
+        /// Where the parameter was last found among an animator's, which every animator of one graph shares.
+        mutable int place = 0;
     };
 
     std::vector<Term> terms;

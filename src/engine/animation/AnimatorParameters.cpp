@@ -2,37 +2,53 @@
 
 #include "engine/animation/AnimatorGraph.h"
 
-namespace Engine {
+#include <algorithm>
 
-using Kind = AnimatorParameter::Kind;
+namespace Engine {
 
 AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) {
     const auto add = [this](const std::string& name, Kind kind, float value) {
-        _parameters.push_back({name, AnimatorHash(name), kind, value});
-        _hashes.push_back(_parameters.back().hash);
+        _names.push_back(name);
+        _hashes.push_back(AnimatorHash(name));
+        _kinds.push_back(kind);
+        _values.push_back(value);
+        _used.push_back(false);
     };
     for (const auto& [name, value] : graph.floats) add(name, Kind::Float, value);
     for (const auto& [name, value] : graph.bools) add(name, Kind::Bool, value);
     for (const std::string& name : graph.triggers) add(name, Kind::Trigger, 0);
 }
 
-const AnimatorParameter* AnimatorParameters::Find(AnimatorKey name) const {
+std::vector<AnimatorParameter> AnimatorParameters::All() const {
+    std::vector<AnimatorParameter> all;
+    for (size_t i = 0; i < _names.size(); ++i) all.push_back({_names[i], _hashes[i], _kinds[i], _values[i]});
+    return all;
+}
+
+int AnimatorParameters::Find(AnimatorKey name) const {
     const auto found = std::ranges::find(_hashes, name.hash);
-    return found == _hashes.end() ? nullptr : &_parameters[found - _hashes.begin()];
+    return found == _hashes.end() ? -1 : static_cast<int>(found - _hashes.begin());
 }
 
 float AnimatorParameters::Get(AnimatorKey name) const {
-    const AnimatorParameter* parameter = Find(name);
-    return parameter ? parameter->value : 0;
+    const int place = Find(name);
+    return place < 0 ? 0 : _values[place];
 }
 
 void AnimatorParameters::Set(AnimatorKey name, float value) {
-    if (const AnimatorParameter* parameter = Find(name)) _parameters[parameter - _parameters.data()].value = value;
+    if (const int place = Find(name); place >= 0) _values[place] = value;
+}
+
+float AnimatorParameters::Get(AnimatorKey name, int& lastPlace) const {
+    const auto known = static_cast<size_t>(lastPlace);
+    if (known < _hashes.size() && _hashes[known] == name.hash) return _values[known];
+    lastPlace = Find(name);
+    return lastPlace < 0 ? 0 : _values[lastPlace];
 }
 
 bool AnimatorParameters::Holds(const AnimatorCondition& condition) const {
     return std::ranges::all_of(condition.terms, [this](const AnimatorCondition::Term& term) {
-        const float value = Get(term.parameter);
+        const float value = Get(term.parameter, term.place);
         switch (term.test) {
         case AnimatorCondition::Test::Set: return value != 0;
         case AnimatorCondition::Test::NotSet: return value == 0;
@@ -45,22 +61,25 @@ bool AnimatorParameters::Holds(const AnimatorCondition& condition) const {
 
 bool AnimatorParameters::NeedsTrigger(const AnimatorCondition& condition) const {
     return std::ranges::any_of(condition.terms, [this](const AnimatorCondition::Term& term) {
-        const AnimatorParameter* parameter = Find(term.parameter);
-        return parameter && parameter->kind == Kind::Trigger;
+        const int place = Find(term.parameter);
+        return place >= 0 && _kinds[place] == Kind::Trigger;
     });
 }
 
 void AnimatorParameters::UseTriggers(const AnimatorCondition& condition) {
     for (const AnimatorCondition::Term& term : condition.terms) {
-        for (AnimatorParameter& parameter : _parameters) {
-            if (parameter.kind == Kind::Trigger && parameter.hash == term.parameter.Hash()) parameter.used = true;
-        }
+        const int place = Find(term.parameter);
+        if (place < 0 || _kinds[place] != Kind::Trigger) continue;
+        _used[place] = true;
+        _anyUsed = true;
     }
 }
 
 void AnimatorParameters::ClearUsedTriggers() {
-    for (AnimatorParameter& parameter : _parameters) {
-        if (std::exchange(parameter.used, false)) parameter.value = 0;
+    if (!std::exchange(_anyUsed, false)) return;
+    for (size_t i = 0; i < _used.size(); ++i) {
+        if (_used[i]) _values[i] = 0;
+        _used[i] = false;
     }
 }
 

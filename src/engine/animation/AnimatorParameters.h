@@ -16,8 +16,6 @@ struct AnimatorParameter {
     Kind kind = Kind::Float;
     /// 0 or 1 for a bool or trigger.
     float value = 0;
-    /// A transition has used this trigger; it stays set until every layer has seen it.
-    bool used = false;
 };
 
 /// The values that steer a graph. A name that the graph lacks reads as 0 and ignores writes.
@@ -26,20 +24,33 @@ public:
     AnimatorParameters() = default;
     explicit AnimatorParameters(const AnimatorGraph& graph);
 
-    const std::vector<AnimatorParameter>& All() const { return _parameters; }
-    const AnimatorParameter* Find(AnimatorKey name) const;
+    /// A copy, with the values now.
+    std::vector<AnimatorParameter> All() const;
+    bool Has(AnimatorKey name) const { return Find(name) >= 0; }
     float Get(AnimatorKey name) const;
     void Set(AnimatorKey name, float value);
 
     bool Holds(const AnimatorCondition& condition) const;
     bool NeedsTrigger(const AnimatorCondition& condition) const;
+    /// A transition has used the triggers of its condition; they stay set until every layer has seen them.
     void UseTriggers(const AnimatorCondition& condition);
     void ClearUsedTriggers();
 
 private:
-    std::vector<AnimatorParameter> _parameters;
-    /// Each one's hash, in the same order: a search reads a few bytes a parameter, not a whole record.
+    using Kind = AnimatorParameter::Kind;
+
+    /// The place of a name, or -1.
+    int Find(AnimatorKey name) const;
+    /// Looks first where the name was found last time.
+    float Get(AnimatorKey name, int& lastPlace) const;
+
+    // Side by side, since each frame reads every animator's: its hashes and values take a line or two of the cache.
     std::vector<int> _hashes;
+    std::vector<float> _values;
+    std::vector<Kind> _kinds;
+    std::vector<bool> _used;
+    bool _anyUsed = false;
+    std::vector<std::string> _names;
 };
 
 } // namespace Engine

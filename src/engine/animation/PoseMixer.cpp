@@ -28,6 +28,12 @@ size_t PoseMixer::ChannelOf(const AnimatedValue& value) {
 }
 
 const std::vector<PoseMixer::Binding>& PoseMixer::BindingsOf(SceneObject& root, const AnimationClip& clip) {
+    // A track names its target by path, so a tree that has changed may hold another one. Values that lose their
+    // track go back to rest once, as they do when a clip stops.
+    if (std::exchange(_boundTree, root.TreeVersion()) != root.TreeVersion()) {
+        _bindings.clear();
+        std::erase_if(_channels, [](const Channel& channel) { return !channel.target.GetObject(); });
+    }
     const auto [entry, isNew] = _bindings.try_emplace(clip);
     if (!isNew) return entry->second;
     for (const AnimationTrack& track : clip.Tracks()) {

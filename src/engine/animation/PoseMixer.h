@@ -42,6 +42,8 @@ private:
 
     std::vector<Channel> _channels;
     std::unordered_map<Ref<const AnimationClip>, std::vector<Binding>> _bindings;
+    /// The root's tree version that the bindings were found in.
+    uint32_t _boundTree = 0;
 };
 
 } // namespace Engine

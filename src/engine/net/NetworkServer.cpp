@@ -164,9 +164,12 @@ void NetworkServer::SendChanges() {
         if (!identity) SendToReady(MakePacket(PacketKind::Despawn, NetworkId{id}), Channel::Reliable);
         return !identity;
     });
-    for (const auto& [id, identity] : std::vector(_objects))
+    // By place, without a copy: writing a state may spawn, which only adds at the end, or stop the server.
+    for (size_t place = 0; place < _objects.size(); ++place) {
+        const Ref<NetworkIdentity> identity = _objects[place].second;
         for (size_t index = 0; identity && index < identity->_components.size(); ++index)
             if (NetworkedComponent* component = identity->ComponentAt(index)) SendState(*component);
+    }
     if (IsRunning()) _transport->Flush();
 }
 

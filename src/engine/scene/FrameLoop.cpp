@@ -5,6 +5,7 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/assets/Preferences.h"
 #include "engine/math/Random.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/Clocks.h"
 #include "engine/scene/Lifecycle.h"
@@ -87,8 +88,11 @@ void RunPhysicsSteps() {
 void FrameLoop::Step(double seconds) {
     AdvanceClocks(seconds);
     Lifecycle::RunStarts();
-    Run(Phase::Input);
-    Run(Phase::Interface);
+    // A program that never draws has no one at its screen, and so no keys, pointer or touches to read.
+    if (!RenderDevice::NeverDraws()) {
+        Run(Phase::Input);
+        Run(Phase::Interface);
+    }
     Run(Phase::NetworkReceive);
     for (const auto& action : mailbox.TakeAll()) RunGuarded("a posted action", action);
     Run(Phase::Loading);

@@ -53,11 +53,13 @@ std::unique_ptr<SceneObject> Lifecycle::NewRoot() {
 SceneObject& Lifecycle::NewChild(SceneObject& parent) {
     SceneObject& child = *parent._children.emplace_back(new SceneObject);
     child._parent = &parent;
+    parent.NoteTreeChange();
     return child;
 }
 
 Component& Lifecycle::Attach(SceneObject& object, Component* component) {
     object._components.push_back(component);
+    object.NoteTreeChange();
     component->_object = &object;
     const TypeInfo& type = component->Type();
     // Without a table of its own, nothing says which hooks it has.
@@ -79,6 +81,7 @@ SceneObject& Lifecycle::Place(std::unique_ptr<SceneObject> root, SceneObject* pa
     object._parent = parent;
     object._scene = parent ? nullptr : &scene;
     object.Siblings()->push_back(&object);
+    object.NoteTreeChange();
     object.InvalidatePose();
     Notify(parent, &Component::OnChildrenChanged);
     return object;
@@ -192,8 +195,12 @@ void Lifecycle::Run(RecurringHook hook) {
         std::erase(list.components, nullptr);
         for (int place = 0; Component * component : list.components) component->_hookPlaces[hook] = place++;
     }
-    for (size_t i = 0, count = list.components.size(); i < count; ++i)
+    // The components lie apart in memory, and a program that sleeps between frames finds them out of the cache: each
+    // one is fetched while the one before it runs.
+    for (size_t i = 0, count = list.components.size(); i < count; ++i) {
+        if (i + 1 < count) __builtin_prefetch(list.components[i + 1]);
         if (Component* component = list.components[i]) Call(*component, Methods[hook], Names[hook]);
+    }
 }
 
 void Lifecycle::Notify(SceneObject* object, void (Component::*hook)()) {
@@ -221,6 +228,7 @@ void Lifecycle::Broadcast(const char* hookName, const std::function<void(Compone
 
 void Lifecycle::Unlink(SceneObject& object) {
     if (auto* siblings = object.Siblings()) std::erase(*siblings, &object);
+    if (object._parent) object._parent->NoteTreeChange();
     object._parent = nullptr;
     object._scene = nullptr;
 }
@@ -244,6 +252,7 @@ void Lifecycle::Destroy(Component& component) {
     if (!alive) return;
     if ((component._traits & Component::HasPoseChanged) != 0) --component._object->_poseListeners;
     std::erase(component._object->_components, &component);
+    component._object->NoteTreeChange();
     Discard(std::unique_ptr<Object>(&component));
 }
 

@@ -35,6 +35,16 @@ void SceneObject::DestroySelf() {
         Lifecycle::Destroy({this});
 }
 
+void SceneObject::SetName(std::string name) {
+    if (name == _name) return;
+    _name = std::move(name);
+    NoteTreeChange();
+}
+
+void SceneObject::NoteTreeChange() {
+    for (SceneObject* object = this; object; object = object->_parent) ++object->_treeVersion;
+}
+
 std::string SceneObject::Path() const {
     return _parent ? _parent->Path() + "/" + _name : _name;
 }
@@ -125,6 +135,7 @@ void SceneObject::SetSiblingIndex(int index) {
     if (index == SiblingIndex()) return;
     std::erase(*siblings, this);
     siblings->insert(siblings->begin() + index, this);
+    if (_parent) _parent->NoteTreeChange();
     Lifecycle::Notify(_parent, &Component::OnChildrenChanged);
 }
 

@@ -27,7 +27,7 @@ public:
     ~SceneObject() override;
 
     const std::string& Name() const override { return _name; }
-    void SetName(std::string name) { _name = std::move(name); }
+    void SetName(std::string name);
     /// "Canvas/Top/Coins"
     std::string Path() const;
     /// "Untagged" by default.
@@ -78,6 +78,9 @@ public:
     void MoveToLast() { SetSiblingIndex(std::numeric_limits<int>::max()); }
     /// Deferred, like `Destroy`.
     void DestroyChildren();
+    /// Grows whenever an object or component in this tree comes, goes, moves or is renamed: what was found in it by
+    /// name or place may have changed.
+    uint32_t TreeVersion() const { return _treeVersion; }
 
     // ---- Pose ----
 
@@ -173,6 +176,8 @@ private:
     void Attach(Component* component);
     void RefreshPose() const;
     void InvalidatePose();
+    /// Grows the tree version of this object and of every one above it.
+    void NoteTreeChange();
     std::vector<SceneObject*>* Siblings() const;
 
     /// Returns the first match; with `all`, collects every one instead.
@@ -207,6 +212,7 @@ private:
     mutable bool _poseStale = true;
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
+    uint32_t _treeVersion = 0;
     mutable Quaternion _worldRotation;
     mutable Matrix4 _localToWorld;
 };

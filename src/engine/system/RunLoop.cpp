@@ -11,6 +11,7 @@
 #include "engine/system/OutsideWait.h"
 
 #include <csignal>
+#include <ctime>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -36,8 +37,18 @@ SteadyClock::duration Ticks(double seconds) {
 }
 
 /// Gives the time since the previous frame.
+/// Until the steady clock reaches `due`, without reading it first. Interrupted by a signal, it sleeps on unless that
+/// asked to quit.
+void SleepUntil(SteadyClock::time_point due) {
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count();
+    const timespec until{.tv_sec = static_cast<time_t>(sinceEpoch / 1'000'000'000),
+                         .tv_nsec = static_cast<long>(sinceEpoch % 1'000'000'000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR && !quitting) {
+    }
+}
+
 double WaitForFrame() {
-    if (!measuring) std::this_thread::sleep_until(nextFrame);
+    if (!measuring) SleepUntil(nextFrame);
     const auto now = SteadyClock::now();
     const int rate = Application::TargetFrameRate();
     const auto length = Ticks(1.0 / (rate > 0 ? rate : DefaultFrameRate));

@@ -167,6 +167,30 @@ TEST_F(AnimatorTest, HeadlessKeepsStatesAndEventsWithoutPosing) {
     EXPECT_THAT(probe->heard, ElementsAre("start", "end"));
 }
 
+TEST_F(AnimatorTest, ClipsFindTheirTargetsAgainWhenTheTreeChanges) {
+    animator->Play("Hit", 0.5f);
+    StepFrames();
+    ASSERT_TRUE(arm->LocalPosition().IsNear({2, 0, 1}));
+
+    // A renamed object is no longer the track's target, and one that takes its name is.
+    arm->SetName("Elbow");
+    const Ref<SceneObject> renamed = SceneObject::Create("Arm", animator->GetObject());
+    animator->Play("Hit", 0.25f);
+    StepFrames();
+    EXPECT_TRUE(renamed->LocalPosition().IsNear({1, 0, 0}));
+    EXPECT_TRUE(arm->LocalPosition().IsNear({0, 0, 1}));
+
+    // So is one that moves in from elsewhere, once the first is gone.
+    Destroy(renamed);
+    StepFrames();
+    const Ref<SceneObject> moved = SceneObject::Create("Arm");
+    moved->SetLocalPosition({0, 5, 0});
+    moved->SetParent(animator->GetObject(), Keep::LocalPose);
+    animator->Play("Hit", 0.5f);
+    StepFrames();
+    EXPECT_TRUE(moved->LocalPosition().IsNear({2, 5, 0}));
+}
+
 TEST(ClipPlayer, DrivesPropertiesAndFieldsWithoutOvershootOrNeedlessWrites) {
     const auto probe = Make(R"(
 AnimationProbe: {}

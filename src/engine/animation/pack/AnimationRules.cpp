@@ -93,7 +93,7 @@ private:
     }
 
     void CheckParameter(const std::string& name) {
-        if (!name.empty() && !_parameters.Find(name)) Report(fmt::format("unknown animator parameter '{}'", name));
+        if (!name.empty() && !_parameters.Has(name)) Report(fmt::format("unknown animator parameter '{}'", name));
     }
 
     void Report(const std::string& problem) { _context.Report(_object.Path() + ": " + problem, _where); }
