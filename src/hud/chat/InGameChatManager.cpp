@@ -18,7 +18,7 @@ using namespace Engine;
 using TargetTeam = InGameChatMessage::TargetTeam;
 namespace Messages = Constants::NetworkMessages;
 
-DESCRIBE(InGameChatManager, FIELDS(_maxMessagesPerPlayer, _cooldownSecondsPerMessage, _messagesData))
+DESCRIBE(InGameChatManager, FIELDS(maxMessagesPerPlayer, cooldownSecondsPerMessage, _messagesData))
 
 void InGameChatManager::OnCreated() {
     if (_instance)
@@ -35,13 +35,13 @@ void InGameChatManager::OnServerStarted() {
 void InGameChatManager::PlayerEntered(Ref<PlayerController> player) {
     if (player->IsBot()) return;
     const std::string& id = player->UserProfile()->UserId();
-    if (_playersAvailableMessages.contains(id)) Log::Info("InGameChatManager: Player reconnected to match {}", id);
+    if (playersAvailableMessages.contains(id)) Log::Info("InGameChatManager: Player reconnected to match {}", id);
     // They come free after a second.
-    _playersAvailableMessages[id].assign(_maxMessagesPerPlayer, Time::RealNow() - _cooldownSecondsPerMessage + 1);
+    playersAvailableMessages[id].assign(maxMessagesPerPlayer, Time::RealNow() - cooldownSecondsPerMessage + 1);
 }
 
 void InGameChatManager::PlayerLeft(Ref<PlayerController> player) {
-    _playersAvailableMessages.erase(player->UserProfile()->UserId());
+    playersAvailableMessages.erase(player->UserProfile()->UserId());
 }
 
 void InGameChatManager::SendMessage_Client(uint32_t messageIndex) {
@@ -57,10 +57,10 @@ void InGameChatManager::ReceiveMessage_Client(PlayerController& sender, uint32_t
 }
 
 bool InGameChatManager::TakeSlot(const PlayerController& sender) {
-    const auto slots = _playersAvailableMessages.find(sender.UserProfile()->UserId());
-    if (slots == _playersAvailableMessages.end()) return false;
+    const auto slots = playersAvailableMessages.find(sender.UserProfile()->UserId());
+    if (slots == playersAvailableMessages.end()) return false;
     for (float& usedAt : slots->second) {
-        if (Time::RealNow() - usedAt <= _cooldownSecondsPerMessage) continue;
+        if (Time::RealNow() - usedAt <= cooldownSecondsPerMessage) continue;
         usedAt = Time::RealNow();
         return true;
     }
