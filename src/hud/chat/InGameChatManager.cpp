@@ -8,6 +8,7 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/text/Markup.h"
+#include "hud/Hud.h"
 #include "hud/chat/InGameChatMessagesData.h"
 #include "match/MatchHud.h"
 #include "match/manager/MatchManager.h"
@@ -79,12 +80,13 @@ void InGameChatManager::ProcessMessage_Server(PlayerController& sender, uint32_t
 
 void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t messageIndex) {
     const Ref<PlayerController> localPlayer = MatchManager::Instance()->LocalPlayer();
-    if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
+    const Ref<Hud> hud = Hud::Instance();
+    if (!localPlayer || !hud || messageIndex >= _messagesData->messages.size()) return;
 
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
-    MatchHud::ShowChatMessage(
-        SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
-        static_cast<int>(messageIndex));
+    // Named as the feed and the cards name them, so that a player without a nick is not a blank.
+    MatchHud::ShowChatMessage(SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), hud->ShownName(&sender)),
+                              static_cast<int>(messageIndex));
 }
 
 std::string InGameChatManager::SenderName(bool teamOnly, bool ally, const std::string& nick) {
