@@ -85,6 +85,8 @@ void Hud::OnStarted() {
     if (MatchManager::IsValid()) MatchManager::Instance()->AfterMatchEnded.Add(this, &Hud::OnAfterMatchEnded);
     if (const auto network = MultiplayerManager::Instance())
         network->OnLostConnection.Add(this, &Hud::OnLostConnection);
+    _canvasRect = &LayoutRect::Of(_canvasComponent->GetObject());
+    _objectiveIndicatorRect = &LayoutRect::Of(_objectiveIndicator->GetObject());
     SetShown(_rankingButton, true);
     _scores.clear();
     for (const Ref<SceneObject> object : Scenes::FindAllWithTag("OverviewCamera")) _overviewCamera = object;

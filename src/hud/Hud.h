@@ -273,6 +273,8 @@ private:
     std::deque<std::shared_ptr<LogKillInfo>> _logKillList;
     bool _loopingMessages = false;
     bool _dangerZone = false;
+    /// The screen rectangles of the canvas and of the objective's marker, taken before the first frame.
+    Ref<Engine::LayoutRect> _canvasRect, _objectiveIndicatorRect;
     Ref<Engine::SceneObject> _crossHairInstance;
     Ref<CrosshairController> _crossHairController;
     bool _isReloading = false;

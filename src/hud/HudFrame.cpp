@@ -223,8 +223,8 @@ void Hud::UpdateObjectiveIndicator() {
     _objectiveIndicatorTopBar->GetObject().SetActive(false);
     _objectiveIndicator->GetObject().SetActive(true);
 
-    LayoutRect& canvas = LayoutRect::Of(_canvasComponent->GetObject());
-    LayoutRect& marker = LayoutRect::Of(_objectiveIndicator->GetObject());
+    const LayoutRect& canvas = *_canvasRect;
+    LayoutRect& marker = *_objectiveIndicatorRect;
     const Vector3 target = _objective->GetObject().Position() + Vector3::Up * _objectiveIndicatorHeight;
     const Vector3 s = camera->WorldToScreen(target);
     const float w = marker.Width() + IndicatorMargin + _objectiveIndicatorBorder;
@@ -261,7 +261,7 @@ void Hud::UpdateObjectiveIndicator() {
 }
 
 Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
-    const LayoutRect& canvas = LayoutRect::Of(_canvasComponent->GetObject());
+    const LayoutRect& canvas = *_canvasRect;
     SceneObject& marker = _objectiveIndicator->GetObject();
     const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(marker);
     const std::optional<Rect> settled = drawn ? InCanvas(canvas, *drawn) : std::nullopt;
@@ -271,7 +271,7 @@ Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
         if (const std::optional<Rect> screen = part ? ScreenMarkerLayer::ShownBounds(*part) : std::nullopt)
             if (const std::optional<Rect> area = InCanvas(canvas, *screen)) areas.push_back(*area);
     // What the marker draws, around its anchor: the layout has put it where it was last frame.
-    return KeptClear(position, Moved(*settled, -LayoutRect::Of(marker).AnchoredPosition()), areas, limits);
+    return KeptClear(position, Moved(*settled, -_objectiveIndicatorRect->AnchoredPosition()), areas, limits);
 }
 
 Vector2 Hud::KeptClear(Vector2 position, const Rect& shape, std::span<const Rect> areas, Vector2 limits) {

@@ -92,6 +92,9 @@ TEST(Journey, Hud) {
     ana.Click("Good luck!");
     bia.WaitUntil("the message from ana",
                   [&] { return bia.Read<std::string>("InGameChat.LastLine").find("Good luck!") != std::string::npos; });
+    // Ana has chosen no name: she is "Player" to the others, here as in the feed.
+    const std::string heard = bia.Read<std::string>("InGameChat.LastLine");
+    EXPECT_NE(heard.find("Player"), std::string::npos) << heard;
     bia.Screenshot("quick-chat-received");
 
     // The fight: hits, damage taken, kills, and death with the killer shown.

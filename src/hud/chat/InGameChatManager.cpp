@@ -8,6 +8,7 @@
 #include "engine/net/NetworkConnection.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/text/Markup.h"
+#include "hud/Hud.h"
 #include "hud/chat/InGameChatMessagesData.h"
 #include "match/MatchHud.h"
 #include "match/manager/MatchManager.h"
@@ -18,7 +19,7 @@ using namespace Engine;
 using TargetTeam = InGameChatMessage::TargetTeam;
 namespace Messages = Constants::NetworkMessages;
 
-DESCRIBE(InGameChatManager, FIELDS(_maxMessagesPerPlayer, _cooldownSecondsPerMessage, _messagesData))
+DESCRIBE(InGameChatManager, FIELDS(maxMessagesPerPlayer, cooldownSecondsPerMessage, _messagesData))
 
 void InGameChatManager::OnCreated() {
     if (_instance)
@@ -35,13 +36,13 @@ void InGameChatManager::OnServerStarted() {
 void InGameChatManager::PlayerEntered(Ref<PlayerController> player) {
     if (player->IsBot()) return;
     const std::string& id = player->UserProfile()->UserId();
-    if (_playersAvailableMessages.contains(id)) Log::Info("InGameChatManager: Player reconnected to match {}", id);
+    if (playersAvailableMessages.contains(id)) Log::Info("InGameChatManager: Player reconnected to match {}", id);
     // They come free after a second.
-    _playersAvailableMessages[id].assign(_maxMessagesPerPlayer, Time::RealNow() - _cooldownSecondsPerMessage + 1);
+    playersAvailableMessages[id].assign(maxMessagesPerPlayer, Time::RealNow() - cooldownSecondsPerMessage + 1);
 }
 
 void InGameChatManager::PlayerLeft(Ref<PlayerController> player) {
-    _playersAvailableMessages.erase(player->UserProfile()->UserId());
+    playersAvailableMessages.erase(player->UserProfile()->UserId());
 }
 
 void InGameChatManager::SendMessage_Client(uint32_t messageIndex) {
@@ -57,10 +58,10 @@ void InGameChatManager::ReceiveMessage_Client(PlayerController& sender, uint32_t
 }
 
 bool InGameChatManager::TakeSlot(const PlayerController& sender) {
-    const auto slots = _playersAvailableMessages.find(sender.UserProfile()->UserId());
-    if (slots == _playersAvailableMessages.end()) return false;
+    const auto slots = playersAvailableMessages.find(sender.UserProfile()->UserId());
+    if (slots == playersAvailableMessages.end()) return false;
     for (float& usedAt : slots->second) {
-        if (Time::RealNow() - usedAt <= _cooldownSecondsPerMessage) continue;
+        if (Time::RealNow() - usedAt <= cooldownSecondsPerMessage) continue;
         usedAt = Time::RealNow();
         return true;
     }
@@ -79,12 +80,13 @@ void InGameChatManager::ProcessMessage_Server(PlayerController& sender, uint32_t
 
 void InGameChatManager::ProcessMessage_Client(PlayerController& sender, uint32_t messageIndex) {
     const Ref<PlayerController> localPlayer = MatchManager::Instance()->LocalPlayer();
-    if (!localPlayer || messageIndex >= _messagesData->messages.size()) return;
+    const Ref<Hud> hud = Hud::Instance();
+    if (!localPlayer || !hud || messageIndex >= _messagesData->messages.size()) return;
 
     const bool teamOnly = _messagesData->messages[messageIndex].targetTeam == TargetTeam::Mine;
-    MatchHud::ShowChatMessage(
-        SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), sender.UserProfile()->UserNick()),
-        static_cast<int>(messageIndex));
+    // Named as the feed and the cards name them, so that a player without a nick is not a blank.
+    MatchHud::ShowChatMessage(SenderName(teamOnly, sender.GetTeam() == localPlayer->GetTeam(), hud->ShownName(&sender)),
+                              static_cast<int>(messageIndex));
 }
 
 std::string InGameChatManager::SenderName(bool teamOnly, bool ally, const std::string& nick) {

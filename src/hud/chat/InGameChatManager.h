@@ -37,6 +37,8 @@ public:
 
     void OnCreated() override;
     void OnServerStarted() override;
+    /// It carries messages only: there is no state to keep in step.
+    float SyncInterval() const override { return 0.5f; }
 
 private:
     void PlayerEntered(Ref<PlayerController> player);
@@ -48,10 +50,10 @@ private:
     static inline Ref<InGameChatManager> _instance;
 
     /// A player may send so many messages within any such span.
-    int _maxMessagesPerPlayer = 5;
-    float _cooldownSecondsPerMessage = 60;
+    int maxMessagesPerPlayer = 5;
+    float cooldownSecondsPerMessage = 60;
     Ref<InGameChatMessagesData> _messagesData;
 
     /// By user id: the real times at which each of a human's slots was last used.
-    std::map<std::string, std::vector<float>> _playersAvailableMessages;
+    std::map<std::string, std::vector<float>> playersAvailableMessages;
 };
