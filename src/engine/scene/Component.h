@@ -58,6 +58,11 @@ public:
 
     // ---- Hooks, called by the engine. An exception that escapes one is logged as a fault. ----
 
+    /// Once, as soon as the tree it came with is placed, active or not, before any other hook of that tree: its
+    /// fields and its children's are as authored. `OnCreated` waits until the object is first active, and the
+    /// screen may call on it and change its children before then; here it can take note of how they were made.
+    /// Touch nothing outside the tree. Not for a component that code adds.
+    virtual void OnMade() {}
     /// Once, when the object is first active, enabled or not. Its fields are set, as are those of all made with it.
     virtual void OnCreated() {}
     virtual void OnEnabled() {}

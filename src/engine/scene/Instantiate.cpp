@@ -72,6 +72,7 @@ Handle InstantiateObject(Object& original, const Placement& placement) {
 
     TreeCopy copy;
     auto tree = copy.Of(component ? component->GetObject() : dynamic_cast<SceneObject&>(original));
+    Lifecycle::Made(*tree);
     if (placement.active) tree->SetActive(*placement.active);
     const Handle counterpart = copy.CopyOf(&original)->GetHandle();
 

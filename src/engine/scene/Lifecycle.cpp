@@ -87,7 +87,13 @@ SceneObject& Lifecycle::Place(std::unique_ptr<SceneObject> root, SceneObject* pa
     return object;
 }
 
+void Lifecycle::Made(SceneObject& root) {
+    for (Component* component : root._components) Call(*component, &Component::OnMade, "OnMade");
+    for (SceneObject* child : root._children) Made(*child);
+}
+
 void Lifecycle::Populate(Scene& scene, std::unique_ptr<SceneObject> holder) {
+    Made(*holder);
     std::vector<Ref<Component>> woken;
     for (SceneObject* root : std::exchange(holder->_children, {}))
         CollectChanges(Place(std::unique_ptr<SceneObject>(root), nullptr, scene), woken);

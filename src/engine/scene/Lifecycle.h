@@ -18,6 +18,8 @@ public:
     static Component& Attach(SceneObject& object, const TypeInfo& type);
     /// Hands a tree to `parent`, or without one to `scene`.
     static SceneObject& Place(std::unique_ptr<SceneObject> root, SceneObject* parent, Scene& scene);
+    /// Runs `OnMade` through a tree that has just been made, before it is placed.
+    static void Made(SceneObject& root);
     /// Makes the children of `holder` the roots of `scene` and wakes them together.
     static void Populate(Scene& scene, std::unique_ptr<SceneObject> holder);
     /// Empties the references to a tree in no scene, and frees it at the end of the frame.

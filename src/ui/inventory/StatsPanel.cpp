@@ -26,6 +26,10 @@ constexpr float DeltaBarStretch = 1.01f;
 
 } // namespace
 
+void WeaponStat::OnMade() {
+    _deltaColor = _deltaLabel->GetColor();
+}
+
 void WeaponStat::ActivateArrowUp() {
     _upArrow->SetActive(true);
     _downArrow->SetActive(false);
@@ -81,8 +85,7 @@ void WeaponStat::UpdateSliders(float minimum, float maximum, float current, floa
     const float delta = next - shown;
     _deltaLabel->SetText(Formatted(delta));
     // Outside a comparison the label has the colour it was made with.
-    if (!_deltaColor) _deltaColor = _deltaLabel->GetColor();
-    _deltaLabel->SetColor(*_deltaColor);
+    _deltaLabel->SetColor(_deltaColor);
 
     if (!comparing) {
         ShowCompareDelta(false);

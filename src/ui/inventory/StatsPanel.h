@@ -1,7 +1,6 @@
 #pragma once
 #include "ui/inventory/ArmouryItemPanel.h"
 
-#include <optional>
 namespace Engine {
 class Slider;
 }
@@ -30,6 +29,7 @@ public:
     float AttributeDelta() const;
 
 protected:
+    void OnMade() override;
     void OnFrame() override;
 
 private:
@@ -43,8 +43,8 @@ private:
     /// One placeholder.
     std::string _format = "{0}";
 
-    /// The change's colour as authored, read at the first update: when the row is made, its labels may not be yet.
-    std::optional<Color> _deltaColor;
+    /// The change's colour as authored: a comparison paints it over.
+    Color _deltaColor;
     float width = 0, widthDelta = 0;
 };
 

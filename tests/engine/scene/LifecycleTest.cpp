@@ -1,10 +1,12 @@
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Probe.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Label.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -58,6 +60,23 @@ RoutineOf<int> Halve(int number) {
 Routine HalveUntilOdd(Probe* probe, int number) {
     while (true) probe->NoteNumber(number = co_await Halve(number));
 }
+
+/// Takes note of its label's colour as it was made, and of the hooks it hears.
+class Witness final : public Component {
+    ENGINE_COMPONENT(Witness)
+
+public:
+    void OnMade() override {
+        madeColor = label->GetColor();
+        heard += "Made ";
+    }
+    void OnCreated() override { heard += "Created "; }
+
+    Ref<Label> label;
+    Color madeColor = Color::Clear;
+    std::string heard;
+};
+DESCRIBE(Witness, FIELDS(label))
 
 } // namespace
 
@@ -270,4 +289,27 @@ TEST(Scenes, UnloadingASceneUnwindsItsWaitingRoutinesAndFreesTheirWaiters) {
     StepFrames(2);
     EXPECT_FALSE(a);
     EXPECT_EQ(Probe::TakeNotes(), "A.Disabled A.Destroyed A.WaitUnwound B.Waited");
+}
+
+// A screen may call on a component and change its children before the component is first active.
+TEST(Lifecycle, ATreeIsMadeBeforeAnyOfItIsActive) {
+    UseContent({{"row.yaml", "{name: Row, Witness: {label: ./Text}, children: [{name: Text, Label: {color: red}}]}"},
+                {"page.yaml", "{scene: Page, children: [{name: Hidden, active: false, children: [{use: row}]}]}"}});
+    Scenes::LoadNow("Page");
+    const Ref<Witness> loaded = Scenes::FindComponents<Witness>(Inactive::Include).at(0);
+    const Ref<SceneObject> shelf = SceneObject::Create("Shelf");
+    shelf->SetActive(false);
+    const Ref<Witness> copied =
+        Instantiate(Resources::Load<SceneObject>("row"), Placement{.parent = shelf})->GetComponent<Witness>();
+    for (const auto& [how, witness, holder] :
+         {std::tuple{"loaded", loaded, loaded->GetObject().Parent()}, {"copied", copied, shelf}}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(witness);
+        EXPECT_EQ(witness->heard, "Made ");
+        EXPECT_EQ(witness->madeColor, Color::Red);
+        witness->label->SetColor(Color::Green);
+        holder->SetActive(true);
+        EXPECT_EQ(witness->heard, "Made Created ");
+        EXPECT_EQ(witness->madeColor, Color::Red);
+    }
 }

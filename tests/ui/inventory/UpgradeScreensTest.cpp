@@ -182,7 +182,8 @@ TEST_F(ArmouryPanels, AWeaponOfAHigherTierIsLockedUntilTheLevelThatUnlocksIt) {
     EXPECT_TRUE(cell->Find("Weapon/NotFound")->ActiveSelf());
 }
 
-TEST(WeaponStat, AGainKeepsTheColourItsLabelHasWhenFirstShown) {
+// The heroes' page updates its rows before it first shows them, and a comparison may come first.
+TEST(WeaponStat, AGainKeepsItsAuthoredColourThoughTheRowWasUpdatedBeforeItShowed) {
     UseContent({{"stat.yaml", R"(
 name: Stat
 WeaponStat: {content: ., upArrow: ./Up, downArrow: ./Down, downCompareArrow: ./CompareDown, currentLabel: ./Value,
@@ -192,19 +193,22 @@ children:
   - {name: Down, active: false}
   - {name: CompareDown, active: false}
   - {name: Value, Label: {}}
-  - {name: Change, active: false, Label: {color: red}}
+  - {name: Change, active: false, Label: {color: green}}
   - {name: Now, Slider: {}}
   - {name: Next, Slider: {}}
   - {name: Glow, active: false, Image: {}}
 )"}});
-    const Ref<SceneObject> row = Instantiate(Resources::Load<SceneObject>("stat"));
-    // Loading a screen can give a child its look only after the row itself was made.
+    const Ref<SceneObject> page = SceneObject::Create("Page");
+    page->SetActive(false);
+    const Ref<SceneObject> row = Instantiate(Resources::Load<SceneObject>("stat"), Placement{.parent = page});
     const Ref<Label> change = row->Find("Change")->GetComponent<Label>();
-    change->SetColor(Color::Green);
+    const Color authored = change->GetColor();
     const Ref<WeaponStat> stat = row->GetComponent<WeaponStat>();
-    stat->UpdateSliders(0, 10, 5, 6, 0, false);
-    EXPECT_EQ(change->GetColor(), Color::Green);
     stat->UpdateSliders(0, 10, 5, 6, 7, true); // worse than the equipped weapon
+    ASSERT_NE(change->GetColor(), authored);
     stat->UpdateSliders(0, 10, 5, 6, 0, false);
-    EXPECT_EQ(change->GetColor(), Color::Green);
+    EXPECT_EQ(change->GetColor(), authored);
+    page->SetActive(true);
+    stat->UpdateSliders(0, 10, 5, 6, 0, false);
+    EXPECT_EQ(change->GetColor(), authored);
 }
