@@ -1,6 +1,8 @@
 #include "base/Text.h"
+#include "core/localization/LocalizationManager.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"
+#include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
@@ -70,4 +72,23 @@ TEST_F(LoadoutCard, ALockedItemCardNamesEveryLeagueInFull) {
     }
     league->SetText("A LEAGUE FAR TOO LONG FOR ANY CARD");
     EXPECT_TRUE(league->IsCutShort());
+}
+
+// A loadout heads its weapon column with the primary weapon's name, and an item's card names it under its picture:
+// the longest names, in either language, fit.
+TEST_F(LoadoutCard, EveryWeaponIsNamedInFullInEveryLanguage) {
+    const std::vector<Ref<Label>> titles = {
+        MakeCard(0)->GetObject().Find("Loadout/WeaponTitle/Text")->GetComponent<Label>(),
+        Instantiate(Resources::Load<SceneObject>("widgets/item-card"))->Find("Name/Text")->GetComponent<Label>()};
+    StepFrames();
+    for (const char* language : {"en", "pt"}) {
+        Vexlo::Modules::LocalizationManager::SetPreferredLanguage(language);
+        for (const auto& weapon : App::PrivateUser()->Inventory().GetAllWeapons())
+            for (const Ref<Label>& title : titles) {
+                title->SetText(Text::ToUpper(weapon->Data()->Title()));
+                EXPECT_FALSE(title->IsCutShort())
+                    << language << ": " << title->Text() << " on " << title->GetObject().Path();
+            }
+    }
+    Vexlo::Modules::LocalizationManager::SetPreferredLanguage("en");
 }
