@@ -7,6 +7,8 @@
 #include "engine/assets/Preferences.h"
 #include "server/api/MetagameHandlerClient.h"
 
+#include <algorithm>
+
 DESCRIBE(ClanManager)
 
 namespace {
@@ -95,8 +97,16 @@ void ClanManager::ReceiveMessage(User::PrivateProfile& player, const Json& body)
     NotifyInbox(player);
 }
 
+/// A clan that invites again renews its invitation, as the server keeps one for each clan: a second row of it would
+/// stay behind once the player answered the first.
 void ClanManager::ReceiveInvite(User::PrivateProfile& player, const Json& body) {
-    player.PendingInvites().push_back(FromJson<HandlerResponses::PendingInvite>(body));
+    auto invite = FromJson<HandlerResponses::PendingInvite>(body);
+    auto& invites = player.PendingInvites();
+    if (const auto held = std::ranges::find(invites, invite.publicId, &HandlerResponses::PendingInvite::publicId);
+        held != invites.end())
+        *held = std::move(invite);
+    else
+        invites.push_back(std::move(invite));
     NotifyInbox(player);
 }
 

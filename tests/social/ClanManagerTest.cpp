@@ -132,4 +132,17 @@ TEST_F(Clans, MembersAreOrderedByTrophiesAndFollowPresence) {
     EXPECT_EQ(player->ClanLevel(), Seniority::viceCommander);
 }
 
+TEST_F(Clans, AClanThatInvitesAgainRenewsItsInvitation) {
+    using Invite = HandlerResponses::PendingInvite;
+    const auto invite = [&](const char* clan, const char* name) {
+        Push(Routes::InviteToClanPushRoute, ToJson(Invite{.name = name, .publicId = Id(clan)}));
+    };
+    invite("harbour", "Harbour");
+    invite("refinery", "Refinery");
+    invite("harbour", "Harbour Crew");
+    std::vector<std::string> names;
+    for (const Invite& each : player->PendingInvites()) names.push_back(each.name);
+    EXPECT_THAT(names, ElementsAre("Harbour Crew", "Refinery"));
+}
+
 } // namespace
