@@ -47,6 +47,7 @@ bool TopPlayersHome::ShouldHide() const {
 
 void TopPlayersHome::Setup() {
     if (ShouldHide()) return GetObject().SetActive(false);
+    ForgetAnotherSeason();
     GetObject().SetActive(true);
     StartRoutine(SetupRoutine());
 }
@@ -110,7 +111,20 @@ void TopPlayersHome::GoToNextState() {
     ExecuteState();
 }
 
+void TopPlayersHome::ForgetAnotherSeason() {
+    const auto user = App::PrivateUser();
+    const auto& season = user ? user->GetSeasonReset() : nullptr;
+    const std::optional<DateTime> end = season && season->currentSeason ? season->currentSeason->endDate : std::nullopt;
+    if (end == _seasonEnd) return;
+    _seasonEnd = end;
+    _globalPlayers.reset();
+    _localPlayers.reset();
+    _globalClans.reset();
+    _localClans.reset();
+}
+
 void TopPlayersHome::ExecuteState() {
+    ForgetAnotherSeason();
     switch (_state) {
     case 0: StartRoutine(ShowGlobalPlayersRoutine()); break;
     case 1: StartRoutine(ShowLocalPlayersRoutine()); break;

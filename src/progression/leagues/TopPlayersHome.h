@@ -31,6 +31,8 @@ private:
     template <class Entry> void ShowRows(const std::string& title, const std::vector<Entry>& entries);
     void Slide();
     std::string ShownName(const std::string& name) const;
+    /// Drops the lists of a season that has given way to another since they came.
+    void ForgetAnotherSeason();
 
     Ref<Engine::SceneObject> _oldContainer, _newContainer;
     std::vector<Ref<Engine::Label>> _newPlayersNames, _newPlayersElo, _oldPlayersNames, _oldPlayersElo;
@@ -43,6 +45,8 @@ private:
 
     std::optional<std::vector<Player>> _globalPlayers, _localPlayers;
     std::optional<std::vector<Clan>> _globalClans, _localClans;
+    /// When the season of the cached lists ends: a new season has other standings.
+    std::optional<DateTime> _seasonEnd;
     std::vector<Player> _tempPlayers;
     std::vector<Clan> _tempClans;
     Ref<Engine::Tweener> _oldAnimator, _newAnimator;
