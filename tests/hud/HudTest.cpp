@@ -547,6 +547,12 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
         EXPECT_NE(player->UserProfile()->score, 999) << player->UserProfile()->UserNick();
     const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
+    // Each team's columns are headed, the trophies' column only where the rows show trophies.
+    for (const char* heading : {"Window/AlliesHeading", "Window/EnemiesHeading"}) {
+        const Ref<SceneObject> columns = (*final)->GetObject().Find(heading);
+        ASSERT_TRUE(columns && columns->Find("Score")) << heading;
+        EXPECT_EQ(columns->Find("Trophies")->ActiveSelf(), row->Find("Trophies")->ActiveSelf()) << heading;
+    }
 }
 
 // Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
