@@ -1,0 +1,79 @@
+#include "support/MenuJourney.h"
+#include "support/TestBackend.h"
+
+namespace {
+
+/// The screen as it is now, at the window's size and at a phone's.
+void PictureAtBothSizes(DrivenGame& game, const std::string& shot) {
+    game.Play(0.6);
+    game.Screenshot(shot);
+    game.Resize(2340, 1080);
+    game.Play(0.5);
+    game.Screenshot(shot + "-phone");
+    game.Resize(1280, 720);
+    game.Play(0.3);
+}
+
+void Open(DrivenGame& game, const std::string& button, const std::string& state) {
+    game.Click("/MenuBar/" + button);
+    game.WaitForValue("AppStateManager.CurrentState", state);
+}
+
+} // namespace
+
+// A player finds the menus in the language of the desktop, with nothing cut or overlapping, in a window and on a
+// phone's wide screen.
+TEST(Journey, MenusInEachLanguage) {
+    const struct {
+        const char* language;
+        const char* locale;
+        const char* battle;
+        const char* inbox;
+    } languages[] = {{"en", "en_US.UTF-8", "Battle", "Inbox"}, {"pt", "pt_BR.UTF-8", "Batalha", "Caixa de entrada"}};
+    for (const auto& each : languages) {
+        SCOPED_TRACE(each.language);
+        const TestBackend backend;
+        DrivenGame game(
+            {.name = each.language, .backend = backend.PublicFolder(), .environment = {{"LC_ALL", each.locale}}});
+        ReachHome(game, backend, {"soft 20000", "hard 500", "trophies 1000", "score 1600"});
+        CloseOffers(game);
+        game.Locate(each.battle);
+        PictureAtBothSizes(game, "home");
+
+        game.Click("/TopBar/Menu");
+        game.Locate(each.inbox);
+        PictureAtBothSizes(game, "menu");
+        game.Press(Engine::Key::Escape);
+        game.WaitUntilGone(each.inbox);
+
+        game.Click("/Home/Battle");
+        game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+        PictureAtBothSizes(game, "pre-battle");
+        game.Click("/PreBattle/LoadoutCard[0]/Primary");
+        game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+        game.Click("/Items/CharacterListItem");
+        game.WaitFor("/Picked/Card");
+        PictureAtBothSizes(game, "loadout");
+        game.Click("/TopBar/Back");
+        game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+        game.Click("/TopBar/Back");
+        SettleAtHome(game);
+
+        for (const auto& [button, state] : {std::pair{"Heroes", "Characters"},
+                                            {"Armoury", "Weapons"},
+                                            {"Store", "Packs"},
+                                            {"League", "League"},
+                                            {"Ranking", "Ranking"},
+                                            {"Clan", "Clan"}}) {
+            Open(game, button, state);
+            CloseOffers(game);
+            PictureAtBothSizes(game, state);
+            game.Click("/TopBar/Back");
+            SettleAtHome(game);
+        }
+
+        game.Click("/MenuBar/Settings");
+        game.Locate("/SettingsPopup/Quality/Name");
+        PictureAtBothSizes(game, "settings");
+    }
+}
