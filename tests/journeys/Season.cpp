@@ -77,8 +77,15 @@ TEST(Journey, Season) {
     game.Click("/TopBar/Back");
     SettleAtHome(game);
 
-    // The season ends: the trophies above the threshold are halved, and the season's crate comes once.
-    ComeBackAfter(game, backend, {"grant all trophies 1101", "end-season"});
+    // The season ends while the carousel shows its standings: the trophies above the threshold are halved, and the
+    // season's crate comes once.
+    ComeBackAfter(game, backend, {"grant all trophies 1101"});
+    const auto leaderShows = [&](const char* trophies) {
+        const std::string row = "/TopPlayers/New/Row0/Elo";
+        return [&game, row, trophies] { return game.Shows(row) && game.TextOf(row) == trophies; };
+    };
+    game.WaitUntil("the carousel shows the season's leader", leaderShows("2101"));
+    backend.Admin("end-season");
     game.WaitFor("/SeasonResetPopUp/Window/Buttons/Accept", 20);
     game.Play(0.5);
     game.Screenshot("season-reset");
@@ -88,6 +95,7 @@ TEST(Journey, Season) {
     SettleAtHome(game);
     const int trophies = game.Read<int>("Boxes.Trophies");
     EXPECT_EQ(trophies, 1951);
+    game.WaitUntil("the carousel shows the new season's leader", leaderShows("1951"));
 
     game.Restart();
     SettleAtHome(game);
