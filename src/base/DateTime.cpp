@@ -200,13 +200,25 @@ std::string DateTime::ToString(std::string_view pattern) const {
 
 // Stored records hold many dates, so this is written out rather than read from a pattern.
 std::string DateTime::ToIso() const {
+    // Written digit by digit: a stored player holds many dates, and a formatted pattern was most of their cost.
     const DateTime utc = ToUniversalTime();
     const year_month_day date = CalendarDate(utc._ticks);
-    std::string fraction = fmt::format(".{:0{}}", utc._ticks % TimeSpan::TicksPerSecond, FractionDigits);
-    fraction.erase(fraction.find_last_not_of(".0") + 1);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z", static_cast<int>(date.year()),
-                       static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), utc.Hour(), utc.Minute(),
-                       utc.Second(), fraction);
+    char text[] = "0000-00-00T00:00:00.0000000Z";
+    const auto put = [&text](size_t end, int64_t value, size_t digits) {
+        for (size_t at = end; at-- > end - digits; value /= 10) text[at] = static_cast<char>('0' + value % 10);
+    };
+    put(4, static_cast<int>(date.year()), 4);
+    put(7, static_cast<unsigned>(date.month()), 2);
+    put(10, static_cast<unsigned>(date.day()), 2);
+    put(13, utc.Hour(), 2);
+    put(16, utc.Minute(), 2);
+    put(19, utc.Second(), 2);
+    put(20 + FractionDigits, utc._ticks % TimeSpan::TicksPerSecond, FractionDigits);
+    // The fraction loses its trailing zeros, and its point with them when nothing is left.
+    size_t end = 20 + FractionDigits;
+    while (text[end - 1] == '0') --end;
+    if (text[end - 1] == '.') --end;
+    return std::string(text, end) + 'Z';
 }
 
 std::optional<DateTime> DateTime::TryParseIso(std::string_view text) {

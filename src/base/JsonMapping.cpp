@@ -4,6 +4,7 @@
 #include "base/Format.h"
 
 #include <algorithm>
+#include <charconv>
 
 using Kind = TypeInfo::Kind;
 
@@ -168,6 +169,13 @@ void AppendJsonText(std::string& out, const TypeInfo& type, const void* value) {
         if (index > 0) out += ',';
     };
     switch (type.kind) {
+    case Kind::Bool: out += *static_cast<const bool*>(value) ? "true" : "false"; return;
+    case Kind::Integer: {
+        char digits[24];
+        out.append(digits, std::to_chars(std::begin(digits), std::end(digits), type.ReadInteger(value)).ptr);
+        return;
+    }
+    case Kind::Enum: return Json::AppendQuoted(out, EnumText(type, type.ReadInteger(value)).AsText());
     case Kind::Text: return Json::AppendQuoted(out, *static_cast<const std::string*>(value));
     case Kind::Nullable:
         if (type.count(value) > 0) return appendElement(0);

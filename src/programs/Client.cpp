@@ -113,11 +113,18 @@ void OpenUserFiles(const Options& options) {
     Preferences::Open(UserFolders::Data() / "preferences");
 }
 
-void JoinBackend(const Options& options) {
-    if (!options.backendFolder.empty()) return Platform::BackendFolder::Join(options.backendFolder);
+/// Our own back end starts at once, so that it gets ready while the window and the sound device open.
+void StartOwnBackend(const Options& options) {
+    if (!options.backendFolder.empty()) return;
     // A developer scene searches for no match.
     ownBackend.emplace(UserFolders::Data() / "backend",
-                       std::vector<std::string>{"--match-servers", options.scene.empty() ? "2" : "0"});
+                       std::vector<std::string>{"--match-servers", options.scene.empty() ? "2" : "0"},
+                       Platform::BackendProcess::Wait::Later);
+}
+
+void JoinBackend(const Options& options) {
+    if (!options.backendFolder.empty()) return Platform::BackendFolder::Join(options.backendFolder);
+    ownBackend->WaitUntilReady();
     Platform::BackendFolder::Join(ownBackend->DataFolder());
 }
 
@@ -139,6 +146,7 @@ void TakeScreenshot(const Options& options) {
 void Play(const Options& options, std::optional<RemoteControl>& control) {
     FrameLoop::SetDrivenClock(options.drivenClock || !options.screenshot.empty());
     OpenUserFiles(options);
+    StartOwnBackend(options);
     OpenDevices(options);
     JoinBackend(options);
     LoadFirstScene(options);

@@ -146,3 +146,27 @@ TEST(ProgressionRoutes, ResetATrophyHoardOnceWithItsPeakLeaguesChest) {
     EXPECT_EQ(last["ranking"].At(0)["elo"], 2101);
     EXPECT_EQ(again->ErrorOf(Routes::GetTopGlobalRoute, Json::Object({{"pageSize", 0}})), "ZRV-400");
 }
+
+/// A ranking page reads its players without saving them: what they change later, and what a request changes after
+/// reading them, must still show.
+TEST(ProgressionRoutes, ARankingShowsWhatItsPlayersChangedSince) {
+    TestBackend backend;
+    const auto reader = backend.LogIn();
+    const auto other = backend.LogIn();
+    const Json page = Json::Object({{"pageSize", 10}});
+    const auto nameOf = [&](const TestPlayer& player) {
+        const Json answer = reader->Call(Routes::GetTopGlobalRoute, page);
+        for (const Json& entry : answer["ranking"].Items())
+            if (entry["publicId"] == ToJson(player.id)) return entry["name"].AsText();
+        return std::string("(not listed)");
+    };
+    const std::string before = nameOf(*other);
+    EXPECT_NE(before, "(not listed)");
+    EXPECT_EQ(nameOf(*reader), reader->Reload()["player"]["name"].AsText());
+
+    other->Call(Routes::UpdateNameRoute, Json::Object({{"name", "Renamed"}}));
+    EXPECT_EQ(nameOf(*other), "Renamed");
+    reader->Call(Routes::UpdateNameRoute, Json::Object({{"name", "Reader"}}));
+    EXPECT_EQ(nameOf(*reader), "Reader");
+    EXPECT_EQ(backend.LogIn(other->token)->profile["player"]["name"], "Renamed");
+}

@@ -29,6 +29,14 @@ struct Purse : Padding, Named {
 };
 DESCRIBE(Purse, FIELDS(pockets, weight, coins, lostAt, inner))
 
+struct Tag {
+    DESCRIBED(Tag)
+    bool sealed = false;
+    Metal lining = Metal::Gold;
+    int64_t serial = 0;
+};
+DESCRIBE(Tag, FIELDS(sealed, lining, serial))
+
 } // namespace
 
 TEST(Json, KeepsOrderThroughBothForms) {
@@ -75,4 +83,10 @@ TEST(JsonMapping, WritesTheSameTextWithoutBuildingTheTree) {
     std::string written = "[";
     AppendJsonText(written, purse);
     EXPECT_EQ(written, "[" + ToJson(purse).ToString());
+
+    for (const Tag& tag : {Tag{}, Tag{true, static_cast<Metal>(3), -9'007'199'254'740'993}}) {
+        written.clear();
+        AppendJsonText(written, tag);
+        EXPECT_EQ(written, ToJson(tag).ToString());
+    }
 }

@@ -122,7 +122,6 @@ std::optional<Player> Player::Load(Database& database, UniqueId id) {
 }
 
 void Player::Save(Database& database) {
-    for (const auto& [type, notes] : _notes) _storedNotes.Set(type->name, ToJson(*type, notes.get()));
     // {"region", "notes", "profile"}, written straight from the records: most requests change nothing, and this is
     // most of what they cost.
     std::string text;
@@ -130,7 +129,7 @@ void Player::Save(Database& database) {
     text += R"({"region":)";
     Json::AppendQuoted(text, region);
     text += R"(,"notes":)";
-    _storedNotes.AppendText(text);
+    AppendNotes(text);
     text += R"(,"profile":)";
     AppendJsonText(text, ToRecord());
     text += '}';
@@ -139,6 +138,34 @@ void Player::Save(Database& database) {
                  " ON CONFLICT DO UPDATE SET name = ?2, region = ?3, trophies = ?4, clan = ?5, record = ?6",
                  Id(), _profile->Nickname(), region, _profile->Trophies(), _profile->ClanId(), text);
     _storedText = text;
+}
+
+void Player::AppendNotes(std::string& out) const {
+    if (!_storedNotes.IsObject() && _notes.empty()) return _storedNotes.AppendText(out);
+    const auto loaded = [this](std::string_view name) {
+        return std::ranges::find(_notes, name, [](const auto& notes) { return std::string_view(notes.first->name); });
+    };
+    out += '{';
+    size_t written = 0;
+    const auto key = [&](std::string_view name) {
+        if (written++ > 0) out += ',';
+        Json::AppendQuoted(out, name);
+        out += ':';
+    };
+    if (_storedNotes.IsObject())
+        for (const auto& [name, stored] : _storedNotes.Members()) {
+            key(name);
+            if (const auto notes = loaded(name); notes != _notes.end())
+                AppendJsonText(out, *notes->first, notes->second.get());
+            else
+                stored.AppendText(out);
+        }
+    for (const auto& [type, notes] : _notes) {
+        if (_storedNotes.IsObject() && _storedNotes.Contains(type->name)) continue;
+        key(type->name);
+        AppendJsonText(out, *type, notes.get());
+    }
+    out += '}';
 }
 
 void* Player::NotesOf(const TypeInfo& type) {

@@ -37,8 +37,12 @@ public:
 
 private:
     void* NotesOf(const TypeInfo& type);
+    /// The stored notes' text, with what was read of them as it is now: those stored keep their place, and new ones
+    /// follow in the order they were first asked for.
+    void AppendNotes(std::string& out) const;
 
     std::shared_ptr<User::PrivateProfile> _profile;
+    /// As read; those in `_notes` are written from there.
     Json _storedNotes = Json::Object();
     std::vector<std::pair<const TypeInfo*, std::shared_ptr<void>>> _notes;
     std::string _storedText;

@@ -43,10 +43,13 @@ TopPlayersResponse::Player EntryOf(Request& request, const User::PrivateProfile&
 Json PlayersAnswer(Request& request, const std::vector<Database::Row>& rows, const char* ownPosition,
                    const std::string& region, int ownTrophies) {
     TopPlayersResponse answer{{"200"}};
-    for (const Database::Row& row : rows)
-        answer.ranking.push_back(EntryOf(request, request.GetPlayer(FromJson<UniqueId>(row[0])).Profile(),
-                                         static_cast<int>(answer.ranking.size()) + 1,
+    // A page only reads its players: saving each of them again was most of what it cost.
+    for (const Database::Row& row : rows) {
+        const Player* player = request.PeekPlayer(FromJson<UniqueId>(row[0]));
+        Demand(player != nullptr, "There is no such player", Refusal::NotFound);
+        answer.ranking.push_back(EntryOf(request, player->Profile(), static_cast<int>(answer.ranking.size()) + 1,
                                          static_cast<int>(row[1].AsInt64())));
+    }
     const User::PrivateProfile& own = request.Caller().Profile();
     const Json ahead = request.Data().Scalar(ownPosition, ownTrophies, region);
     answer.player = EntryOf(request, own, static_cast<int>(ahead.AsInt64()) + 1, ownTrophies);

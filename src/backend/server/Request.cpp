@@ -25,6 +25,14 @@ Player* Request::FindPlayer(UniqueId id) {
     return stored ? &AddPlayer(std::move(*stored)) : nullptr;
 }
 
+const Player* Request::PeekPlayer(UniqueId id) {
+    if (const auto loaded = _players.find(id); loaded != _players.end()) return &loaded->second;
+    if (const auto peeked = _peeked.find(id); peeked != _peeked.end()) return &peeked->second;
+    std::optional<Player> stored = _server.TakeKeptPlayer(id);
+    if (!stored) stored = Player::Load(Data(), id);
+    return stored ? &_peeked.emplace(id, std::move(*stored)).first->second : nullptr;
+}
+
 Player& Request::GetPlayer(UniqueId id) {
     Player* player = FindPlayer(id);
     Demand(player != nullptr, "There is no such player", Refusal::NotFound);

@@ -39,6 +39,9 @@ public:
     Player* FindPlayer(UniqueId id);
     Player& GetPlayer(UniqueId id);
     Player& AddPlayer(Player player);
+    /// A player whom this request only reads, such as one on a ranking page: as stored, and never saved, since it is
+    /// not to be changed. One that this request has got for changing is that one. Null when there is no such player.
+    const Player* PeekPlayer(UniqueId id);
 
     /// Sent after the answer, if the player is online.
     void Push(UniqueId player, std::string route, Json body);
@@ -54,6 +57,8 @@ private:
     Peer* _peer;
     Json _body;
     std::map<UniqueId, Player> _players;
+    /// Not brought up to date (`PlayerLoaded`) and never saved; kept again as they came, however the request ends.
+    std::map<UniqueId, Player> _peeked;
     std::vector<std::function<void()>> _afterCommit, _beforeAnswer;
 };
 

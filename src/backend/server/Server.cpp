@@ -92,12 +92,15 @@ Json Server::RunInTransaction(Request& request, const Handler& handler) {
         Json answer = handler(request);
         for (auto& [id, player] : request._players) player.Save(_database);
         _database.Commit();
+        // Merged, as the room for them is made at once; one both peeked at and then changed is kept as changed.
+        request._players.merge(request._peeked);
         KeepPlayers(request._players);
         return answer;
     } catch (...) {
         request._afterCommit.clear();
         request._beforeAnswer.clear();
         _database.RollBack();
+        KeepPlayers(request._peeked);
         throw;
     }
 }

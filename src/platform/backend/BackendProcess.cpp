@@ -17,22 +17,30 @@ constexpr auto RestartPause = 3s;
 
 } // namespace
 
-BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options)
+BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options, Wait wait)
     : _dataFolder(std::filesystem::absolute(dataFolder)), _options(std::move(options)) {
     _options.insert(_options.end(), {"--data-dir", _dataFolder});
     std::filesystem::create_directories(_dataFolder);
     std::filesystem::remove(LogFile());
-    Restart();
+    Launch();
+    if (wait == Wait::UntilReady) WaitUntilReady();
 }
 
 void BackendProcess::Restart() {
     if (_process) _process->Stop();
-    const std::filesystem::path addresses = _dataFolder / "public" / BackendFolder::AddressFile;
-    std::filesystem::remove(addresses);
+    Launch();
+    WaitUntilReady();
+}
+
+void BackendProcess::Launch() {
+    std::filesystem::remove(_dataFolder / "public" / BackendFolder::AddressFile);
     _started = Timer::now();
     _process = std::make_unique<Engine::ChildProcess>(Engine::ChildProcess::Options{
         .program = Files::ProgramFolder() / "gravik-backend", .arguments = _options, .outputFile = LogFile()});
+}
 
+void BackendProcess::WaitUntilReady() {
+    const std::filesystem::path addresses = _dataFolder / "public" / BackendFolder::AddressFile;
     while (!std::filesystem::exists(addresses))
         if (_process->WaitForExit(5ms) || Timer::now() - _started > StartLimit)
             throw Error(ErrorKind::Io,

@@ -8,19 +8,26 @@ namespace Platform {
 /// A `gravik-backend` on loopback that runs as a child of this process.
 class BackendProcess {
 public:
-    /// Returns once it is ready; throws with its last words when it fails to start.
-    explicit BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options = {});
+    enum class Wait { UntilReady, Later };
+
+    /// Returns once it is ready, unless told to wait later; throws with its last words when it fails to start.
+    explicit BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options = {},
+                            Wait wait = Wait::UntilReady);
 
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     std::filesystem::path LogFile() const { return _dataFolder / "backend.log"; }
     Engine::ChildProcess& Process() { return *_process; }
 
+    /// Returns once its addresses are published; throws with its last words when it has failed to start.
+    void WaitUntilReady();
     /// Ends it if it runs, and starts it afresh.
     void Restart();
     /// Restarts it if it has died, though not twice in a few seconds. A failure is logged.
     void KeepRunning();
 
 private:
+    void Launch();
+
     std::filesystem::path _dataFolder;
     std::vector<std::string> _options;
     std::unique_ptr<Engine::ChildProcess> _process;
