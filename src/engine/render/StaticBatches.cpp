@@ -24,6 +24,13 @@ struct BatchKey {
     auto operator<=>(const BatchKey&) const = default;
 };
 
+/// A face's unit normal and offset, in metres in front of it when dotted with a point and 1.
+using FacePlane = Vector4;
+
+bool TurnedAway(const FacePlane& plane, Vector3 eye) {
+    return plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w < -TurnedAwayMargin;
+}
+
 /// Triangles of one square that face about one way.
 struct Cluster {
     Bounds bounds;
@@ -31,29 +38,33 @@ struct Cluster {
     Vector3 lowestNormal, highestNormal;
     int firstIndex = 0, indexCount = 0;
 
-    /// Whether every face lies turned away from `eye`. Over the box of corners and the box of normals, a face's
-    /// distance in front of its plane is at most the sum for each axis of the largest product of the two ranges.
-    bool TurnedAwayFrom(Vector3 eye) const {
+    /// Whether every face lies turned away from `eye` (`toward` false), or turned to it (`toward` true). Over the box
+    /// of corners and the box of normals, a face's distance in front of its plane lies between the sums for each axis
+    /// of the least and of the largest product of the two ranges.
+    bool AllTurned(Vector3 eye, bool toward) const {
         const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
-        float most = 0;
+        float bound = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = lowestNormal[axis], high = highestNormal[axis];
-            most += std::max({low * nearest[axis], low * farthest[axis], high * nearest[axis], high * farthest[axis]});
+            const std::initializer_list<float> products{low * nearest[axis], low * farthest[axis], high * nearest[axis],
+                                                        high * farthest[axis]};
+            bound += toward ? std::min(products) : std::max(products);
         }
-        return most < -TurnedAwayMargin;
+        return toward ? bound > TurnedAwayMargin : bound < -TurnedAwayMargin;
     }
 };
 
 /// The device holds all of a batch's indices, cluster by cluster, then room for as many again, where those of the
-/// clusters that a camera shows are written when they change.
+/// faces that a camera shows are written when they change.
 struct Batch {
     Ref<Material> material;
     Mesh mesh;
     std::vector<uint32_t> indices;
+    /// One for each triangle of `indices`.
+    std::vector<FacePlane> planes;
     std::vector<Cluster> clusters;
-    /// The clusters last written to the room, as runs of indices, and how many indices that was.
-    std::vector<IndexRange> shown;
-    int shownCount = 0;
+    /// The indices last written to the room, and those being chosen.
+    std::vector<uint32_t> shown, choosing;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -104,6 +115,7 @@ void SortIntoClusters(Batch& batch) {
     struct Face {
         std::tuple<int, int, int> cluster;
         Vector3 normal;
+        float offset;
         size_t first;
     };
     const auto corner = [&](const Face& face, size_t which) { return data.indices[face.first + which]; };
@@ -114,6 +126,7 @@ void SortIntoClusters(Batch& batch) {
         const Vector3 a = place(face, 0), b = place(face, 1), c = place(face, 2), centre = (a + b + c) / 3;
         // Front corners run clockwise, which makes this point out of the front; none for a sliver.
         face.normal = Vector3::Cross(b - a, c - a).Normalized();
+        face.offset = -Vector3::Dot(face.normal, a);
         face.cluster = {Math::FloorToInt(centre.x / ClusterSize), Math::FloorToInt(centre.z / ClusterSize),
                         FacingOf(face.normal)};
         faces.push_back(face);
@@ -122,6 +135,7 @@ void SortIntoClusters(Batch& batch) {
     std::ranges::stable_sort(faces, {}, &Face::cluster);
 
     batch.indices.clear();
+    batch.planes.clear();
     batch.clusters.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
@@ -132,6 +146,8 @@ void SortIntoClusters(Batch& batch) {
             lowest = highest = place(faces[face], 0);
         }
         Cluster& cluster = batch.clusters.back();
+        const Vector3 normal = faces[face].normal;
+        batch.planes.push_back({normal.x, normal.y, normal.z, faces[face].offset});
         cluster.lowestNormal = Vector3::Min(cluster.lowestNormal, faces[face].normal);
         cluster.highestNormal = Vector3::Max(cluster.highestNormal, faces[face].normal);
         for (size_t which = 0; which < 3; ++which) {
@@ -155,32 +171,32 @@ bool HidesBackFaces(const Material& material) {
     return true;
 }
 
-/// The indices in the device's room for the clusters that `view` shows; all of them when it shows each, and none
-/// when it shows none.
+/// The indices in the device's room for the faces that `view` shows; all of them when it shows each, and none
+/// when it shows none. Faces are left out by cluster where a cluster's box decides, and one by one where it does not,
+/// and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
-    std::vector<IndexRange> runs;
-    int count = 0;
+    std::vector<uint32_t>& chosen = batch.choosing;
+    chosen.clear();
+    const auto take = [&](int first, int count) {
+        chosen.insert(chosen.end(), batch.indices.begin() + first, batch.indices.begin() + first + count);
+    };
     for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds) || cluster.TurnedAwayFrom(view.eye)) continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == cluster.firstIndex)
-            runs.back().count += cluster.indexCount;
-        else
-            runs.push_back({cluster.firstIndex, cluster.indexCount});
-        count += cluster.indexCount;
+        if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
+        if (cluster.AllTurned(view.eye, true)) {
+            take(cluster.firstIndex, cluster.indexCount);
+            continue;
+        }
+        for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3)
+            if (!TurnedAway(batch.planes[first / 3], view.eye)) take(first, 3);
     }
-    const int all = static_cast<int>(batch.indices.size());
+    const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());
     if (count == all || count == 0) return {0, count};
-    if (runs != batch.shown) {
-        std::vector<uint32_t> indices;
-        indices.reserve(count);
-        for (const auto [first, size] : runs)
-            indices.insert(indices.end(), batch.indices.begin() + first, batch.indices.begin() + first + size);
+    if (chosen != batch.shown) {
         batch.mesh.OnDevice(); // should it have been merged before there was a device
-        batch.mesh.WriteIndices(all, indices);
-        batch.shown = std::move(runs);
-        batch.shownCount = count;
+        batch.mesh.WriteIndices(all, chosen);
+        std::swap(batch.shown, chosen);
     }
-    return {all, batch.shownCount};
+    return {all, count};
 }
 
 } // namespace
