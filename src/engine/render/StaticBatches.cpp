@@ -11,8 +11,8 @@ constexpr float PatchSize = 16;
 /// A patch's triangles are grouped by the square of this size that holds them and by the way they face, so that a
 /// camera sends the driver only the groups in sight that face it. Smaller squares leave out more and cost more to test.
 constexpr float ClusterSize = 4;
-/// A group counts as turned away only when every face of it is turned away by more than this, in metres, so that
-/// rounding in the driver cannot show a face that was left out.
+/// A face counts as turned away, or out of view, only when it is so by more than this, in metres, so that rounding
+/// in the driver cannot show a face that was left out.
 constexpr float TurnedAwayMargin = 0.01f;
 
 struct BatchKey {
@@ -62,6 +62,7 @@ struct Batch {
     std::vector<uint32_t> indices;
     /// One for each triangle of `indices`.
     std::vector<FacePlane> planes;
+    std::vector<Bounds> faceBounds;
     std::vector<Cluster> clusters;
     /// The indices last written to the room, and those being chosen.
     std::vector<uint32_t> shown, choosing;
@@ -136,6 +137,7 @@ void SortIntoClusters(Batch& batch) {
 
     batch.indices.clear();
     batch.planes.clear();
+    batch.faceBounds.clear();
     batch.clusters.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
@@ -150,11 +152,16 @@ void SortIntoClusters(Batch& batch) {
         batch.planes.push_back({normal.x, normal.y, normal.z, faces[face].offset});
         cluster.lowestNormal = Vector3::Min(cluster.lowestNormal, faces[face].normal);
         cluster.highestNormal = Vector3::Max(cluster.highestNormal, faces[face].normal);
+        Vector3 faceLowest = place(faces[face], 0), faceHighest = faceLowest;
         for (size_t which = 0; which < 3; ++which) {
-            lowest = Vector3::Min(lowest, place(faces[face], which));
-            highest = Vector3::Max(highest, place(faces[face], which));
+            faceLowest = Vector3::Min(faceLowest, place(faces[face], which));
+            faceHighest = Vector3::Max(faceHighest, place(faces[face], which));
             batch.indices.push_back(corner(faces[face], which));
         }
+        const Vector3 margin = Vector3::One * TurnedAwayMargin;
+        batch.faceBounds.push_back(Bounds::FromMinMax(faceLowest - margin, faceHighest + margin));
+        lowest = Vector3::Min(lowest, faceLowest);
+        highest = Vector3::Max(highest, faceHighest);
         cluster.bounds = Bounds::FromMinMax(lowest, highest);
         cluster.indexCount += 3;
     }
@@ -172,8 +179,8 @@ bool HidesBackFaces(const Material& material) {
 }
 
 /// The indices in the device's room for the faces that `view` shows; all of them when it shows each, and none
-/// when it shows none. Faces are left out by cluster where a cluster's box decides, and one by one where it does not,
-/// and those shown keep their order.
+/// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
+/// not, and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
     std::vector<uint32_t>& chosen = batch.choosing;
     chosen.clear();
@@ -182,12 +189,17 @@ IndexRange Shown(Batch& batch, const View& view) {
     };
     for (const Cluster& cluster : batch.clusters) {
         if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
-        if (cluster.AllTurned(view.eye, true)) {
+        const bool allTurnedToEye = cluster.AllTurned(view.eye, true), allInView = view.frustum.Holds(cluster.bounds);
+        if (allTurnedToEye && allInView) {
             take(cluster.firstIndex, cluster.indexCount);
             continue;
         }
-        for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3)
-            if (!TurnedAway(batch.planes[first / 3], view.eye)) take(first, 3);
+        for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3) {
+            const int face = first / 3;
+            const bool shows = (allTurnedToEye || !TurnedAway(batch.planes[face], view.eye)) &&
+                               (allInView || view.frustum.Touches(batch.faceBounds[face]));
+            if (shows) take(first, 3);
+        }
     }
     const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());
     if (count == all || count == 0) return {0, count};

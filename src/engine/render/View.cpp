@@ -25,6 +25,12 @@ bool Frustum::Touches(const Bounds& bounds) const {
     });
 }
 
+bool Frustum::Holds(const Bounds& bounds) const {
+    return std::ranges::all_of(_planes, [&](Vector4 plane) {
+        return Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents);
+    });
+}
+
 View::View(const Matrix4& worldToCamera, const Matrix4& projection)
     : worldToCamera(worldToCamera),
       viewProjection(projection * worldToCamera),

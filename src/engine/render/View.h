@@ -19,6 +19,8 @@ public:
 
     /// May be true for a box just outside a corner; never false for one that shows.
     bool Touches(const Bounds& bounds) const;
+    /// Whether the box lies wholly inside.
+    bool Holds(const Bounds& bounds) const;
 
 private:
     std::array<Vector4, 6> _planes{};

@@ -274,12 +274,14 @@ TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
 }
 
 TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
-    // Two cubes whose sides share groups: from between them, one side of each pair faces the eye.
+    // Two cubes whose sides share groups: from between them, one side of each pair faces the eye; from far to the
+    // left, the second lies out of view.
     struct Case {
         Vector3 eye;
-        int facing;
+        int facing, whole; // triangles sent merged and apart
     };
-    const std::array cases{Case{{1, 0, -10}, 8}, Case{{1, 3, -10}, 12}, Case{{-3, 0, -10}, 8}};
+    const std::array cases{Case{{1, 0, -10}, 8, 24}, Case{{1, 3, -10}, 12, 24}, Case{{-3, 0, -10}, 8, 24},
+                           Case{{-5, 0, -10}, 4, 12}};
     camera->SetOrthographic(false);
     const auto look = [&](bool isStatic) {
         const std::array cubes{AddCube({0, 0, 0}, Material::Default(), isStatic),
@@ -296,7 +298,7 @@ TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed
     const auto merged = look(true), apart = look(false);
     for (size_t index = 0; index < cases.size(); ++index) {
         EXPECT_EQ(merged[index].second, cases[index].facing) << index;
-        EXPECT_EQ(apart[index].second, 24) << index;
+        EXPECT_EQ(apart[index].second, cases[index].whole) << index;
         EXPECT_TRUE(merged[index].first.pixels == apart[index].first.pixels) << index;
     }
 }
