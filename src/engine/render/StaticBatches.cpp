@@ -64,8 +64,8 @@ struct Batch {
     std::vector<FacePlane> planes;
     std::vector<Bounds> faceBounds;
     std::vector<Cluster> clusters;
-    /// The indices last written to the room, and those being chosen.
-    std::vector<uint32_t> shown, choosing;
+    /// The indices last written to the room.
+    std::vector<uint32_t> shown;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -136,8 +136,11 @@ void SortIntoClusters(Batch& batch) {
     std::ranges::stable_sort(faces, {}, &Face::cluster);
 
     batch.indices.clear();
+    batch.indices.reserve(faces.size() * 3);
     batch.planes.clear();
     batch.faceBounds.clear();
+    batch.planes.reserve(faces.size());
+    batch.faceBounds.reserve(faces.size());
     batch.clusters.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
@@ -182,7 +185,7 @@ bool HidesBackFaces(const Material& material) {
 /// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
 /// not, and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
-    std::vector<uint32_t>& chosen = batch.choosing;
+    static std::vector<uint32_t> chosen; // shared, so that only the choice written stays with each batch
     chosen.clear();
     const auto take = [&](int first, int count) {
         chosen.insert(chosen.end(), batch.indices.begin() + first, batch.indices.begin() + first + count);
@@ -206,7 +209,7 @@ IndexRange Shown(Batch& batch, const View& view) {
     if (chosen != batch.shown) {
         batch.mesh.OnDevice(); // should it have been merged before there was a device
         batch.mesh.WriteIndices(all, chosen);
-        std::swap(batch.shown, chosen);
+        batch.shown.assign(chosen.begin(), chosen.end());
     }
     return {all, count};
 }
