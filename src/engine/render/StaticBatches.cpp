@@ -192,15 +192,16 @@ IndexRange Shown(Batch& batch, const View& view) {
     };
     for (const Cluster& cluster : batch.clusters) {
         if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
-        const bool allTurnedToEye = cluster.AllTurned(view.eye, true), allInView = view.frustum.Holds(cluster.bounds);
-        if (allTurnedToEye && allInView) {
+        const bool allTurnedToEye = cluster.AllTurned(view.eye, true);
+        const unsigned crossing = view.frustum.Crossing(cluster.bounds);
+        if (allTurnedToEye && crossing == 0) {
             take(cluster.firstIndex, cluster.indexCount);
             continue;
         }
         for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3) {
             const int face = first / 3;
             const bool shows = (allTurnedToEye || !TurnedAway(batch.planes[face], view.eye)) &&
-                               (allInView || view.frustum.Touches(batch.faceBounds[face]));
+                               (crossing == 0 || view.frustum.Touches(batch.faceBounds[face], crossing));
             if (shows) take(first, 3);
         }
     }

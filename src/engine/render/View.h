@@ -17,10 +17,13 @@ public:
     Frustum() = default;
     explicit Frustum(const Matrix4& viewProjection);
 
-    /// May be true for a box just outside a corner; never false for one that shows.
-    bool Touches(const Bounds& bounds) const;
-    /// Whether the box lies wholly inside.
-    bool Holds(const Bounds& bounds) const;
+    /// May be true for a box just outside a corner; never false for one that shows. Only the planes whose bits are
+    /// set in `planes` are asked.
+    bool Touches(const Bounds& bounds, unsigned planes = AllPlanes) const;
+    /// The planes that the box reaches beyond, as bits: none when it lies wholly inside.
+    unsigned Crossing(const Bounds& bounds) const;
+
+    static constexpr unsigned AllPlanes = 0b111111;
 
 private:
     std::array<Vector4, 6> _planes{};
