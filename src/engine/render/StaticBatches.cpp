@@ -185,11 +185,11 @@ bool HidesBackFaces(const Material& material) {
 /// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
 /// not, and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
-    static std::vector<uint32_t> chosen; // shared, so that only the choice written stays with each batch
-    chosen.clear();
-    const auto take = [&](int first, int count) {
-        chosen.insert(chosen.end(), batch.indices.begin() + first, batch.indices.begin() + first + count);
-    };
+    // Shared, so that only the choice written stays with each batch; it only grows, as filling it anew would cost.
+    static std::vector<uint32_t> room;
+    if (room.size() < batch.indices.size()) room.resize(batch.indices.size());
+    uint32_t* next = room.data();
+    const auto take = [&](int first, int count) { next = std::copy_n(batch.indices.data() + first, count, next); };
     for (const Cluster& cluster : batch.clusters) {
         if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
         const bool allTurnedToEye = cluster.AllTurned(view.eye, true);
@@ -205,9 +205,10 @@ IndexRange Shown(Batch& batch, const View& view) {
             if (shows) take(first, 3);
         }
     }
+    const std::span<const uint32_t> chosen(room.data(), next);
     const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());
     if (count == all || count == 0) return {0, count};
-    if (chosen != batch.shown) {
+    if (!std::ranges::equal(chosen, batch.shown)) {
         batch.mesh.OnDevice(); // should it have been merged before there was a device
         batch.mesh.WriteIndices(all, chosen);
         batch.shown.assign(chosen.begin(), chosen.end());

@@ -19,26 +19,6 @@ Frustum::Frustum(const Matrix4& viewProjection) {
     }
 }
 
-bool Frustum::Touches(const Bounds& bounds, unsigned planes) const {
-    for (size_t index = 0; index < _planes.size(); ++index) {
-        const Vector4 plane = _planes[index];
-        if ((planes >> index & 1) != 0 &&
-            !(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= -Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
-            return false;
-    }
-    return true;
-}
-
-unsigned Frustum::Crossing(const Bounds& bounds) const {
-    unsigned crossing = 0;
-    for (size_t index = 0; index < _planes.size(); ++index) {
-        const Vector4 plane = _planes[index];
-        if (!(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
-            crossing |= 1u << index;
-    }
-    return crossing;
-}
-
 View::View(const Matrix4& worldToCamera, const Matrix4& projection)
     : worldToCamera(worldToCamera),
       viewProjection(projection * worldToCamera),
