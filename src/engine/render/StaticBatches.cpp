@@ -60,7 +60,7 @@ struct Batch {
     Ref<Material> material;
     Mesh mesh;
     std::vector<uint32_t> indices;
-    /// One for each triangle of `indices`.
+    /// One for each triangle of `indices`; the boxes are widened by the margin.
     std::vector<FacePlane> planes;
     std::vector<Bounds> faceBounds;
     std::vector<Cluster> clusters;
