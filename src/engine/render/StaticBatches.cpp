@@ -11,8 +11,8 @@ constexpr float PatchSize = 16;
 /// A patch's triangles are grouped by the square of this size that holds them and by the way they face, so that a
 /// camera sends the driver only the groups in sight that face it. Smaller squares leave out more and cost more to test.
 constexpr float ClusterSize = 4;
-/// A group counts as turned away only when every face of it is turned away by more than this, in metres, so that
-/// rounding in the driver cannot show a face that was left out.
+/// A face counts as turned away, or out of view, only when it is so by more than this, in metres, so that rounding
+/// in the driver cannot show a face that was left out.
 constexpr float TurnedAwayMargin = 0.01f;
 
 struct BatchKey {
@@ -24,6 +24,13 @@ struct BatchKey {
     auto operator<=>(const BatchKey&) const = default;
 };
 
+/// A face's unit normal and offset, in metres in front of it when dotted with a point and 1.
+using FacePlane = Vector4;
+
+bool TurnedAway(const FacePlane& plane, Vector3 eye) {
+    return plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w < -TurnedAwayMargin;
+}
+
 /// Triangles of one square that face about one way.
 struct Cluster {
     Bounds bounds;
@@ -31,29 +38,34 @@ struct Cluster {
     Vector3 lowestNormal, highestNormal;
     int firstIndex = 0, indexCount = 0;
 
-    /// Whether every face lies turned away from `eye`. Over the box of corners and the box of normals, a face's
-    /// distance in front of its plane is at most the sum for each axis of the largest product of the two ranges.
-    bool TurnedAwayFrom(Vector3 eye) const {
+    /// Whether every face lies turned away from `eye` (`toward` false), or turned to it (`toward` true). Over the box
+    /// of corners and the box of normals, a face's distance in front of its plane lies between the sums for each axis
+    /// of the least and of the largest product of the two ranges.
+    bool AllTurned(Vector3 eye, bool toward) const {
         const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
-        float most = 0;
+        float bound = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = lowestNormal[axis], high = highestNormal[axis];
-            most += std::max({low * nearest[axis], low * farthest[axis], high * nearest[axis], high * farthest[axis]});
+            const std::initializer_list<float> products{low * nearest[axis], low * farthest[axis], high * nearest[axis],
+                                                        high * farthest[axis]};
+            bound += toward ? std::min(products) : std::max(products);
         }
-        return most < -TurnedAwayMargin;
+        return toward ? bound > TurnedAwayMargin : bound < -TurnedAwayMargin;
     }
 };
 
 /// The device holds all of a batch's indices, cluster by cluster, then room for as many again, where those of the
-/// clusters that a camera shows are written when they change.
+/// faces that a camera shows are written when they change.
 struct Batch {
     Ref<Material> material;
     Mesh mesh;
     std::vector<uint32_t> indices;
+    /// One for each triangle of `indices`; the boxes are widened by the margin.
+    std::vector<FacePlane> planes;
+    std::vector<Bounds> faceBounds;
     std::vector<Cluster> clusters;
-    /// The clusters last written to the room, as runs of indices, and how many indices that was.
-    std::vector<IndexRange> shown;
-    int shownCount = 0;
+    /// The indices last written to the room.
+    std::vector<uint32_t> shown;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -104,6 +116,7 @@ void SortIntoClusters(Batch& batch) {
     struct Face {
         std::tuple<int, int, int> cluster;
         Vector3 normal;
+        float offset;
         size_t first;
     };
     const auto corner = [&](const Face& face, size_t which) { return data.indices[face.first + which]; };
@@ -114,6 +127,7 @@ void SortIntoClusters(Batch& batch) {
         const Vector3 a = place(face, 0), b = place(face, 1), c = place(face, 2), centre = (a + b + c) / 3;
         // Front corners run clockwise, which makes this point out of the front; none for a sliver.
         face.normal = Vector3::Cross(b - a, c - a).Normalized();
+        face.offset = -Vector3::Dot(face.normal, a);
         face.cluster = {Math::FloorToInt(centre.x / ClusterSize), Math::FloorToInt(centre.z / ClusterSize),
                         FacingOf(face.normal)};
         faces.push_back(face);
@@ -122,6 +136,11 @@ void SortIntoClusters(Batch& batch) {
     std::ranges::stable_sort(faces, {}, &Face::cluster);
 
     batch.indices.clear();
+    batch.indices.reserve(faces.size() * 3);
+    batch.planes.clear();
+    batch.faceBounds.clear();
+    batch.planes.reserve(faces.size());
+    batch.faceBounds.reserve(faces.size());
     batch.clusters.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
@@ -132,13 +151,20 @@ void SortIntoClusters(Batch& batch) {
             lowest = highest = place(faces[face], 0);
         }
         Cluster& cluster = batch.clusters.back();
+        const Vector3 normal = faces[face].normal;
+        batch.planes.push_back({normal.x, normal.y, normal.z, faces[face].offset});
         cluster.lowestNormal = Vector3::Min(cluster.lowestNormal, faces[face].normal);
         cluster.highestNormal = Vector3::Max(cluster.highestNormal, faces[face].normal);
+        Vector3 faceLowest = place(faces[face], 0), faceHighest = faceLowest;
         for (size_t which = 0; which < 3; ++which) {
-            lowest = Vector3::Min(lowest, place(faces[face], which));
-            highest = Vector3::Max(highest, place(faces[face], which));
+            faceLowest = Vector3::Min(faceLowest, place(faces[face], which));
+            faceHighest = Vector3::Max(faceHighest, place(faces[face], which));
             batch.indices.push_back(corner(faces[face], which));
         }
+        const Vector3 margin = Vector3::One * TurnedAwayMargin;
+        batch.faceBounds.push_back(Bounds::FromMinMax(faceLowest - margin, faceHighest + margin));
+        lowest = Vector3::Min(lowest, faceLowest);
+        highest = Vector3::Max(highest, faceHighest);
         cluster.bounds = Bounds::FromMinMax(lowest, highest);
         cluster.indexCount += 3;
     }
@@ -155,32 +181,39 @@ bool HidesBackFaces(const Material& material) {
     return true;
 }
 
-/// The indices in the device's room for the clusters that `view` shows; all of them when it shows each, and none
-/// when it shows none.
+/// The indices in the device's room for the faces that `view` shows; all of them when it shows each, and none
+/// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
+/// not, and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
-    std::vector<IndexRange> runs;
-    int count = 0;
+    // Shared, so that only the choice written stays with each batch; it only grows, as filling it anew would cost.
+    static std::vector<uint32_t> room;
+    if (room.size() < batch.indices.size()) room.resize(batch.indices.size());
+    uint32_t* next = room.data();
+    const auto take = [&](int first, int count) { next = std::copy_n(batch.indices.data() + first, count, next); };
     for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds) || cluster.TurnedAwayFrom(view.eye)) continue;
-        if (!runs.empty() && runs.back().first + runs.back().count == cluster.firstIndex)
-            runs.back().count += cluster.indexCount;
-        else
-            runs.push_back({cluster.firstIndex, cluster.indexCount});
-        count += cluster.indexCount;
+        if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
+        const bool allTurnedToEye = cluster.AllTurned(view.eye, true);
+        const unsigned crossing = view.frustum.Crossing(cluster.bounds);
+        if (allTurnedToEye && crossing == 0) {
+            take(cluster.firstIndex, cluster.indexCount);
+            continue;
+        }
+        for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3) {
+            const int face = first / 3;
+            const bool shows = (allTurnedToEye || !TurnedAway(batch.planes[face], view.eye)) &&
+                               (crossing == 0 || view.frustum.Touches(batch.faceBounds[face], crossing));
+            if (shows) take(first, 3);
+        }
     }
-    const int all = static_cast<int>(batch.indices.size());
+    const std::span<const uint32_t> chosen(room.data(), next);
+    const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());
     if (count == all || count == 0) return {0, count};
-    if (runs != batch.shown) {
-        std::vector<uint32_t> indices;
-        indices.reserve(count);
-        for (const auto [first, size] : runs)
-            indices.insert(indices.end(), batch.indices.begin() + first, batch.indices.begin() + first + size);
+    if (!std::ranges::equal(chosen, batch.shown)) {
         batch.mesh.OnDevice(); // should it have been merged before there was a device
-        batch.mesh.WriteIndices(all, indices);
-        batch.shown = std::move(runs);
-        batch.shownCount = count;
+        batch.mesh.WriteIndices(all, chosen);
+        batch.shown.assign(chosen.begin(), chosen.end());
     }
-    return {all, batch.shownCount};
+    return {all, count};
 }
 
 } // namespace

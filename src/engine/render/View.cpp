@@ -19,12 +19,6 @@ Frustum::Frustum(const Matrix4& viewProjection) {
     }
 }
 
-bool Frustum::Touches(const Bounds& bounds) const {
-    return std::ranges::all_of(_planes, [&](Vector4 plane) {
-        return Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= -Vector3::Dot(plane.Xyz().Abs(), bounds.extents);
-    });
-}
-
 View::View(const Matrix4& worldToCamera, const Matrix4& projection)
     : worldToCamera(worldToCamera),
       viewProjection(projection * worldToCamera),

@@ -17,12 +17,37 @@ public:
     Frustum() = default;
     explicit Frustum(const Matrix4& viewProjection);
 
-    /// May be true for a box just outside a corner; never false for one that shows.
-    bool Touches(const Bounds& bounds) const;
+    /// May be true for a box just outside a corner; never false for one that shows. Only the planes whose bits are
+    /// set in `planes` are asked.
+    bool Touches(const Bounds& bounds, unsigned planes = AllPlanes) const;
+    /// The planes that the box reaches beyond, as bits: none when it lies wholly inside.
+    unsigned Crossing(const Bounds& bounds) const;
+
+    static constexpr unsigned AllPlanes = 0b111111;
 
 private:
     std::array<Vector4, 6> _planes{};
 };
+
+inline bool Frustum::Touches(const Bounds& bounds, unsigned planes) const {
+    for (size_t index = 0; index < _planes.size(); ++index) {
+        const Vector4 plane = _planes[index];
+        if ((planes >> index & 1) != 0 &&
+            !(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= -Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
+            return false;
+    }
+    return true;
+}
+
+inline unsigned Frustum::Crossing(const Bounds& bounds) const {
+    unsigned crossing = 0;
+    for (size_t index = 0; index < _planes.size(); ++index) {
+        const Vector4 plane = _planes[index];
+        if (!(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
+            crossing |= 1u << index;
+    }
+    return crossing;
+}
 
 /// A point of view from which things are being drawn.
 struct View {

@@ -273,6 +273,36 @@ TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
     EXPECT_LT(mergedTriangles, apartTriangles / 2);
 }
 
+TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
+    // Two cubes whose sides share groups: from between them, one side of each pair faces the eye; from far to the
+    // left, the second lies out of view.
+    struct Case {
+        Vector3 eye;
+        int facing, whole; // triangles sent merged and apart
+    };
+    const std::array cases{Case{{1, 0, -10}, 8, 24}, Case{{1, 3, -10}, 12, 24}, Case{{-3, 0, -10}, 8, 24},
+                           Case{{-5, 0, -10}, 4, 12}};
+    camera->SetOrthographic(false);
+    const auto look = [&](bool isStatic) {
+        const std::array cubes{AddCube({0, 0, 0}, Material::Default(), isStatic),
+                               AddCube({2, 0, 0}, Material::Default(), isStatic)};
+        std::vector<std::pair<Picture, int>> seen;
+        for (const Case& seenFrom : cases) {
+            camera->GetObject().SetPose(seenFrom.eye, {});
+            Picture picture = Rendering::Screenshot();
+            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
+        }
+        for (const Ref<MeshRenderer>& cube : cubes) DestroyNow(cube->GetObject());
+        return seen;
+    };
+    const auto merged = look(true), apart = look(false);
+    for (size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_EQ(merged[index].second, cases[index].facing) << index;
+        EXPECT_EQ(apart[index].second, cases[index].whole) << index;
+        EXPECT_TRUE(merged[index].first.pixels == apart[index].first.pixels) << index;
+    }
+}
+
 TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
     const MeshData cube = MeshData::Cube();
     const int indices = static_cast<int>(cube.indices.size());
