@@ -102,15 +102,17 @@ void DeclareOptions(CLI::App& line, Options& options) {
                 "the match servers that a back end starts.");
 }
 
-/// One frame for each physics step. One frame's end is the next one's start, which spares a system call a frame.
+/// One frame for each physics step. A frame's cost runs from the start of its wait to the start of the next one's,
+/// which is read without a system call.
 void RunFrames(std::optional<MatchDrill> drill) {
     Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
     FrameCosts costs;
-    double before = FrameCosts::ProcessorTime();
+    double before = RunLoop::ProcessorSecondsAtWait();
     while (!Application::IsQuitting()) {
         RunLoop::RunFrame();
         if (drill) drill->Step();
-        const double after = FrameCosts::ProcessorTime();
+        // The frame before this one has ended.
+        const double after = RunLoop::ProcessorSecondsAtWait();
         if (MatchManager::MatchRunning())
             costs.Add(after - before);
         else

@@ -123,3 +123,25 @@ TEST(ProcessorTime, AForkedChildCountsOnlyItsOwnTime) {
     waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
 }
+
+TEST(ProcessorTime, AReadingAfterASleepGivesTheTimeAsTheSleepBegan) {
+    if (!ThreadProcessorSecondsAtLastSwitch()) GTEST_SKIP() << "The system gives no page of the thread's switches";
+    double last = 0;
+    for (int round = 0; round < 4; ++round) {
+        Work(0.005);
+        const double asleep = ThreadProcessorSeconds();
+        std::this_thread::sleep_for(2ms);
+        const double awake = ThreadProcessorSeconds();
+        const double reading = ThreadProcessorSecondsAtLastSwitch().value();
+        // A count from an earlier switch would lack the work above.
+        EXPECT_GE(reading, asleep - Rounding);
+        EXPECT_LE(reading, awake + Rounding);
+        // Without a switch since, it is the time now.
+        Work(0.001);
+        const double again = ThreadProcessorSecondsAtLastSwitch().value();
+        EXPECT_GE(again, reading);
+        EXPECT_LE(again, ThreadProcessorSeconds() + Rounding);
+        EXPECT_GT(reading, last);
+        last = again;
+    }
+}
