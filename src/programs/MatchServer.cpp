@@ -16,6 +16,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -147,7 +149,12 @@ void Serve(const Options& options) {
 /// tunables were given.
 void UseLargeHeapPages(char** argv) {
     constexpr const char* Tunables = "GLIBC_TUNABLES";
-    if (getenv(Tunables)) return;
+    if (getenv(Tunables)) {
+        // Started again through /proc/self/exe, it would be listed as "exe".
+        const char* slash = strrchr(argv[0], '/');
+        prctl(PR_SET_NAME, slash ? slash + 1 : argv[0]);
+        return;
+    }
     setenv(Tunables, "glibc.malloc.hugetlb=1", 1);
     execv("/proc/self/exe", argv);
     // Without it, the heap keeps ordinary pages.
