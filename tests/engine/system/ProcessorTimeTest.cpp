@@ -126,22 +126,17 @@ TEST(ProcessorTime, AForkedChildCountsOnlyItsOwnTime) {
 
 TEST(ProcessorTime, AReadingAfterASleepGivesTheTimeAsTheSleepBegan) {
     if (!ThreadProcessorSecondsAtLastSwitch()) GTEST_SKIP() << "The system gives no page of the thread's switches";
-    double last = 0;
+    // The page's count starts where the exact clock stood, give or take a moment, so spans are compared.
+    std::this_thread::sleep_for(1ms);
+    double lastReading = ThreadProcessorSecondsAtLastSwitch().value(), lastExact = ThreadProcessorSeconds();
     for (int round = 0; round < 4; ++round) {
-        Work(0.005);
+        // Spans of different lengths, which a count from an earlier switch would not give.
+        Work(0.002 * (round + 1));
         const double asleep = ThreadProcessorSeconds();
         std::this_thread::sleep_for(2ms);
-        const double awake = ThreadProcessorSeconds();
         const double reading = ThreadProcessorSecondsAtLastSwitch().value();
-        // A count from an earlier switch would lack the work above.
-        EXPECT_GE(reading, asleep - Rounding);
-        EXPECT_LE(reading, awake + Rounding);
-        // Without a switch since, it is the time now.
-        Work(0.001);
-        const double again = ThreadProcessorSecondsAtLastSwitch().value();
-        EXPECT_GE(again, reading);
-        EXPECT_LE(again, ThreadProcessorSeconds() + Rounding);
-        EXPECT_GT(reading, last);
-        last = again;
+        EXPECT_NEAR(reading - lastReading, asleep - lastExact, 0.0005);
+        lastReading = reading;
+        lastExact = ThreadProcessorSeconds();
     }
 }
