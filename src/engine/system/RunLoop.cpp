@@ -5,6 +5,7 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "engine/input/InputQueue.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Clocks.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/Application.h"
@@ -130,9 +131,11 @@ void Run() {
 
 void RunFrame() {
     const double seconds = WaitForFrame();
-    display->PollEvents();
+    // A program that never draws has no screen to show on or hear from.
+    const bool draws = !RenderDevice::NeverDraws();
+    if (draws) display->PollEvents();
     Advance(seconds);
-    if (!paused) display->Present();
+    if (draws && !paused) display->Present();
 }
 
 double ProcessorSecondsAtWait() {
