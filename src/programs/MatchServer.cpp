@@ -16,6 +16,8 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -102,15 +104,17 @@ void DeclareOptions(CLI::App& line, Options& options) {
                 "the match servers that a back end starts.");
 }
 
-/// One frame for each physics step. One frame's end is the next one's start, which spares a system call a frame.
+/// One frame for each physics step. A frame's cost runs from the start of its wait to the start of the next one's,
+/// which is read without a system call.
 void RunFrames(std::optional<MatchDrill> drill) {
     Application::SetTargetFrameRate(Math::RoundToInt(1 / Time::PhysicsStepLength));
     FrameCosts costs;
-    double before = FrameCosts::ProcessorTime();
+    double before = RunLoop::ProcessorSecondsAtWait();
     while (!Application::IsQuitting()) {
         RunLoop::RunFrame();
         if (drill) drill->Step();
-        const double after = FrameCosts::ProcessorTime();
+        // The frame before this one has ended.
+        const double after = RunLoop::ProcessorSecondsAtWait();
         if (MatchManager::MatchRunning())
             costs.Add(after - before);
         else
@@ -145,7 +149,12 @@ void Serve(const Options& options) {
 /// tunables were given.
 void UseLargeHeapPages(char** argv) {
     constexpr const char* Tunables = "GLIBC_TUNABLES";
-    if (getenv(Tunables)) return;
+    if (getenv(Tunables)) {
+        // Started again through /proc/self/exe, it would be listed as "exe".
+        const char* slash = strrchr(argv[0], '/');
+        prctl(PR_SET_NAME, slash ? slash + 1 : argv[0]);
+        return;
+    }
     setenv(Tunables, "glibc.malloc.hugetlb=1", 1);
     execv("/proc/self/exe", argv);
     // Without it, the heap keeps ordinary pages.

@@ -60,8 +60,7 @@ Ray Launch(const EmissionShape& shape) {
 
 void SimulateParticles() {
     // Particles are only ever drawn, and what their collisions start (marks, splashes) is drawn too, so a program that
-    // never draws neither makes nor moves them.
-    if (RenderDevice::NeverDraws()) return;
+    // never draws makes none (`Emit`), and runs no effects to move them.
     // A copy, because collision listeners may enable and disable systems.
     for (const Ref<ParticleSystem> system : std::vector(enabledSystems)) {
         try {

@@ -89,7 +89,8 @@ void FrameLoop::Step(double seconds) {
     AdvanceClocks(seconds);
     Lifecycle::RunStarts();
     // A program that never draws has no one at its screen, and so no keys, pointer or touches to read.
-    if (!RenderDevice::NeverDraws()) {
+    const bool draws = !RenderDevice::NeverDraws();
+    if (draws) {
         Run(Phase::Input);
         Run(Phase::Interface);
     }
@@ -105,7 +106,14 @@ void FrameLoop::Step(double seconds) {
     Lifecycle::Run(Lifecycle::LateFrameHook);
     Lifecycle::RunDueDestruction();
 
-    for (const Phase phase : {Phase::Effects, Phase::Layout, Phase::NetworkSend, Phase::Sound, Phase::Draw}) Run(phase);
+    // Nor anyone to see its effects, layouts and drawing.
+    if (draws) {
+        Run(Phase::Effects);
+        Run(Phase::Layout);
+    }
+    Run(Phase::NetworkSend);
+    Run(Phase::Sound);
+    if (draws) Run(Phase::Draw);
     RoutineRunner::Resume(RoutineRunner::Moment::EndOfFrame);
     Lifecycle::RunDueDestruction();
     Lifecycle::FreeDestroyed();

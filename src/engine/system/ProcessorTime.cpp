@@ -43,13 +43,29 @@ public:
         return _last = Anchor();
     }
 
+    /// In nanoseconds from the exact clock's start: the page's count at its last rewrite, or the exact clock where the
+    /// thread has not been switched since the last call. Null where the page cannot be had.
+    std::optional<int64_t> AtLastSwitch() {
+        if (_page == nullptr && !Open()) return std::nullopt;
+        for (;;) {
+            const uint32_t lock = _page->lock;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            const int64_t count = _page->offset;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            if (lock % 2 != 0 || _page->lock != lock) continue;
+            if (std::exchange(_lockAtLastSwitch, lock) == lock) return Nanoseconds(CLOCK_THREAD_CPUTIME_ID);
+            return count + _countToExact;
+        }
+    }
+
     /// A forked child's only thread starts again from nothing, and its parent's event, which would follow the
     /// parent's thread, is not mapped in the child.
     void Forget() {
         Close();
         _tried = false;
         _lock = NoLock;
-        _anchor = _anchorWall = _ahead = _last = 0;
+        _anchor = _anchorWall = _ahead = _last = _countToExact = 0;
+        _lockAtLastSwitch = NoLock;
     }
 
 private:
@@ -68,6 +84,9 @@ private:
     int64_t _anchor = 0, _anchorWall = 0;
     /// How far this clock has run ahead of the exact one; and its last reading.
     int64_t _ahead = 0, _last = 0;
+    /// The exact clock less the page's count, as the page was opened; and the lock at the last `AtLastSwitch`.
+    int64_t _countToExact = 0;
+    uint32_t _lockAtLastSwitch = NoLock;
 };
 
 thread_local ThreadClock threadClock;
@@ -98,8 +117,13 @@ bool ThreadClock::Open() {
     const uint32_t before = _page->lock;
     const timespec moment{0, 1000};
     nanosleep(&moment, nullptr);
-    if (_page->lock == before) Close();
-    return _page != nullptr;
+    if (_page->lock == before) {
+        Close();
+        return false;
+    }
+    // Just switched in, the thread has run for a moment since the count was written.
+    _countToExact = Nanoseconds(CLOCK_THREAD_CPUTIME_ID) - _page->offset;
+    return true;
 }
 
 int64_t ThreadClock::Anchor() {
@@ -131,6 +155,12 @@ void ThreadClock::Close() {
 
 double CheapThreadProcessorSeconds() {
     return static_cast<double>(threadClock.Now()) / 1e9;
+}
+
+std::optional<double> ThreadProcessorSecondsAtLastSwitch() {
+    const auto count = threadClock.AtLastSwitch();
+    if (!count) return std::nullopt;
+    return static_cast<double>(*count) / 1e9;
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <ctime>
+#include <optional>
 
 namespace Engine {
 
@@ -17,6 +18,12 @@ inline double ThreadProcessorSeconds() {
 /// machine's host running something else, an interrupt), which falls in the span where it happened. Compare its
 /// readings only with each other.
 double CheapThreadProcessorSeconds();
+
+/// The calling thread's processor time when it was last switched in, in seconds, read without a system call; null
+/// where the system gives no such reading (see `CheapThreadProcessorSeconds`). Read just after a sleep, it is the
+/// thread's time as the sleep began. Where the thread has not been switched since the last reading (a sleep whose
+/// time had passed already), it is the exact time now, at the cost of a call.
+std::optional<double> ThreadProcessorSecondsAtLastSwitch();
 
 /// The processor time of all the process's threads, in seconds: with a software renderer, mostly its rasterizer's.
 inline double ProcessProcessorSeconds() {

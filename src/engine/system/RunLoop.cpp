@@ -5,10 +5,12 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "engine/input/InputQueue.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Clocks.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/Application.h"
 #include "engine/system/OutsideWait.h"
+#include "engine/system/ProcessorTime.h"
 
 #include <csignal>
 #include <ctime>
@@ -30,6 +32,8 @@ int exitCode = 0;
 bool paused = false;
 bool measuring = false;
 std::optional<SteadyClock::time_point> lastFrame;
+bool keepsProcessorTime = false;
+double processorSecondsAtWait = 0;
 SteadyClock::time_point nextFrame;
 
 SteadyClock::duration Ticks(double seconds) {
@@ -47,8 +51,14 @@ void SleepUntil(SteadyClock::time_point due) {
     }
 }
 
+double ProcessorSecondsNow() {
+    const auto atSwitch = ThreadProcessorSecondsAtLastSwitch();
+    return atSwitch ? *atSwitch : ThreadProcessorSeconds();
+}
+
 double WaitForFrame() {
     if (!measuring) SleepUntil(nextFrame);
+    if (keepsProcessorTime) processorSecondsAtWait = ProcessorSecondsNow();
     const auto now = SteadyClock::now();
     const int rate = Application::TargetFrameRate();
     const auto length = Ticks(1.0 / (rate > 0 ? rate : DefaultFrameRate));
@@ -121,9 +131,16 @@ void Run() {
 
 void RunFrame() {
     const double seconds = WaitForFrame();
-    display->PollEvents();
+    // A program that never draws has no screen to show on or hear from.
+    const bool draws = !RenderDevice::NeverDraws();
+    if (draws) display->PollEvents();
     Advance(seconds);
-    if (!paused) display->Present();
+    if (draws && !paused) display->Present();
+}
+
+double ProcessorSecondsAtWait() {
+    if (!std::exchange(keepsProcessorTime, true)) processorSecondsAtWait = ProcessorSecondsNow();
+    return processorSecondsAtWait;
 }
 
 void SetMeasuring(bool on) {

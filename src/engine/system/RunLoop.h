@@ -19,6 +19,10 @@ void CatchSignals();
 void Run();
 /// Waits until the target frame rate allows the next frame, and runs it.
 void RunFrame();
+/// The calling thread's processor time as the last frame's wait began, in seconds, for a program that keeps the cost
+/// of its frames: from the first call on, each frame reads it as its wait ends, without a system call where the
+/// system allows.
+double ProcessorSecondsAtWait();
 /// For benchmarks: frames follow each other as fast as they can, with no wait for the screen, and an offscreen display
 /// draws each one as a window would.
 void SetMeasuring(bool measuring);

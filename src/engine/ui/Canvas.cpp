@@ -3,7 +3,6 @@
 #include "base/Fields.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FlatDrawing.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
@@ -142,8 +141,7 @@ void Canvas::RequestLayout(const SceneObject& changed) {
 namespace {
 
 void LayOutCanvases() {
-    // A layout is only ever seen.
-    if (RenderDevice::NeverDraws()) return;
+    // A layout is only ever seen: a program that never draws runs no layouts.
     for (const Ref<Canvas> canvas : enabledCanvases) canvas->FitToScreen();
     Canvas::LayOutIfRequested();
     RecyclingList::RefreshAll();

@@ -1,11 +1,6 @@
 #include "match/network/FrameCosts.h"
 
 #include "base/Log.h"
-#include "engine/system/ProcessorTime.h"
-
-double FrameCosts::ProcessorTime() {
-    return Engine::ThreadProcessorSeconds();
-}
 
 void FrameCosts::Add(double seconds) {
     ++_buckets[std::min(static_cast<size_t>(seconds * 1000 / BucketMilliseconds), _buckets.size() - 1)];

@@ -5,9 +5,6 @@
 /// How much processor time a match server's frames take, for the line that it logs after each match.
 class FrameCosts {
 public:
-    /// Of this thread, in seconds. Sleeping and being pre-empted add nothing.
-    static double ProcessorTime();
-
     void Add(double seconds);
     /// Logs the median and the 99th percentile of the frames added since the last time, if there were any.
     void Report();

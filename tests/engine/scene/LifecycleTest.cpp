@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "support/EngineTest.h"
 
+#include <array>
 #include <gmock/gmock.h>
 
 using namespace Engine;
@@ -78,6 +79,21 @@ public:
 };
 DESCRIBE(Witness, FIELDS(label))
 
+/// How often each phase has run.
+std::array<int, static_cast<size_t>(Phase::Count)> phaseRuns{};
+
+template <Phase phase> void CountRun() {
+    ++phaseRuns[static_cast<size_t>(phase)];
+}
+
+ENGINE_SYSTEM(Input, CountRun<Phase::Input>)
+ENGINE_SYSTEM(Animation, CountRun<Phase::Animation>)
+ENGINE_SYSTEM(Effects, CountRun<Phase::Effects>)
+ENGINE_SYSTEM(Layout, CountRun<Phase::Layout>)
+ENGINE_SYSTEM(NetworkSend, CountRun<Phase::NetworkSend>)
+ENGINE_SYSTEM(Sound, CountRun<Phase::Sound>)
+ENGINE_SYSTEM(Draw, CountRun<Phase::Draw>)
+
 } // namespace
 
 TEST(Lifecycle, RunsAFrameInOrder) {
@@ -113,6 +129,20 @@ TEST(Lifecycle, AProgramThatNeverDrawsSkipsOnlyTheFrameHooksOfWhatOnlyDraws) {
         Destroy(rule->GetObject());
         StepFrames();
         Probe::TakeNotes();
+    }
+}
+
+TEST(Lifecycle, AProgramThatNeverDrawsRunsOnlyThePhasesThatDoNotServeTheScreen) {
+    const ScopeExit drawing{[] { RenderDevice::NeverDraw(false); }};
+    for (const bool never : {false, true}) {
+        RenderDevice::NeverDraw(never);
+        phaseRuns = {};
+        StepFrames();
+        const auto ran = [](Phase phase) { return phaseRuns[static_cast<size_t>(phase)] > 0; };
+        for (const Phase phase : {Phase::Input, Phase::Effects, Phase::Layout, Phase::Draw})
+            EXPECT_EQ(ran(phase), !never) << static_cast<int>(phase);
+        for (const Phase phase : {Phase::Animation, Phase::NetworkSend, Phase::Sound})
+            EXPECT_TRUE(ran(phase)) << static_cast<int>(phase);
     }
 }
 

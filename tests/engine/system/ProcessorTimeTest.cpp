@@ -123,3 +123,20 @@ TEST(ProcessorTime, AForkedChildCountsOnlyItsOwnTime) {
     waitpid(child, &status, 0);
     EXPECT_EQ(status, 0);
 }
+
+TEST(ProcessorTime, AReadingAfterASleepGivesTheTimeAsTheSleepBegan) {
+    if (!ThreadProcessorSecondsAtLastSwitch()) GTEST_SKIP() << "The system gives no page of the thread's switches";
+    // The page's count starts where the exact clock stood, give or take a moment, so spans are compared.
+    std::this_thread::sleep_for(1ms);
+    double lastReading = ThreadProcessorSecondsAtLastSwitch().value(), lastExact = ThreadProcessorSeconds();
+    for (int round = 0; round < 4; ++round) {
+        // Spans of different lengths, which a count from an earlier switch would not give.
+        Work(0.002 * (round + 1));
+        const double asleep = ThreadProcessorSeconds();
+        std::this_thread::sleep_for(2ms);
+        const double reading = ThreadProcessorSecondsAtLastSwitch().value();
+        EXPECT_NEAR(reading - lastReading, asleep - lastExact, 0.0005);
+        lastReading = reading;
+        lastExact = ThreadProcessorSeconds();
+    }
+}

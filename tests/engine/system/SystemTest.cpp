@@ -1,4 +1,6 @@
 #include "base/Files.h"
+#include "base/ScopeExit.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 #include "engine/system/Application.h"
@@ -101,4 +103,26 @@ TEST(Application, APauseStopsTheFramesButNotRealTime) {
     EXPECT_EQ(Time::FrameCount(), 1);
     FrameLoop::SetDrivenClock(false);
     EXPECT_GE(Time::RealNow() - start, 10);
+}
+
+TEST(Application, AProgramThatNeverDrawsNeitherPollsNorPresentsItsDisplay) {
+    struct Counting : Display {
+        void PollEvents() override { ++polls; }
+        void Present() override { ++presents; }
+        int polls = 0, presents = 0;
+    };
+    auto owned = std::make_unique<Counting>();
+    const Counting& display = *owned;
+    RunLoop::SetDisplay(std::move(owned));
+    const ScopeExit restore{[] {
+        RenderDevice::NeverDraw(false);
+        RunLoop::SetDisplay(std::make_unique<Display>());
+    }};
+    RunLoop::RunFrame();
+    EXPECT_EQ(display.polls, 1);
+    EXPECT_EQ(display.presents, 1);
+    RenderDevice::NeverDraw();
+    RunLoop::RunFrame();
+    EXPECT_EQ(display.polls, 1);
+    EXPECT_EQ(display.presents, 1);
 }
