@@ -16,7 +16,10 @@ namespace {
 
 /// `ownMaterials`: whether they are drawn with the materials that they have.
 DrawList VisibleItems(const View& view, bool ownMaterials) {
+    // Room for the longest list so far and the sky: grown item by item, a list of a hundred was copied eight times.
+    static size_t longest = 0;
     DrawList list;
+    list.reserve(longest + 1);
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
     for (Renderer* renderer : Renderer::All()) {
         if (renderer->IsBatched() || !view.layers.Contains(renderer->GetObject().Layer())) continue;
@@ -24,6 +27,7 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
             renderer->Submit(view, list);
     }
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
+    longest = std::max(longest, list.size());
     return list;
 }
 

@@ -30,15 +30,39 @@ DrawState StateFor(const DrawItem& item, DrawState state) {
     return state;
 }
 
-ShaderValues PlacementOf(const DrawItem& item) {
-    ShaderValues values;
-    values.SetMatrix(ModelName, item.pose);
-    if (item.bones.empty()) return values;
-    values.SetMatrices(BonesName, item.bones);
-    values.SetKeyword(SkinnedKeyword, true);
-    values.SetKeyword(BlendedBonesKeyword, item.mesh->BlendsBones());
-    return values;
-}
+/// A draw's own values: its pose, and a skinned mesh's bones. They are kept from draw to draw so that their room is
+/// used again, and a draw inside another (a texture painted on demand) has a set of its own.
+class Placement {
+public:
+    explicit Placement(const DrawItem& item) : _values(Take(!item.bones.empty())) {
+        _values.SetMatrix(ModelName, item.pose);
+        if (item.bones.empty()) return;
+        _values.SetMatrices(BonesName, item.bones);
+        _values.SetKeyword(SkinnedKeyword, true);
+        _values.SetKeyword(BlendedBonesKeyword, item.mesh->BlendsBones());
+    }
+    ~Placement() { --depth; }
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+
+    const ShaderValues& Values() const { return _values; }
+
+private:
+    struct Sets {
+        ShaderValues rigid, skinned;
+    };
+
+    static ShaderValues& Take(bool skinned) {
+        // A deque keeps its elements in place as it grows.
+        static std::deque<Sets> sets;
+        if (depth == sets.size()) sets.emplace_back();
+        Sets& free = sets[depth++];
+        return skinned ? free.skinned : free.rigid;
+    }
+
+    static inline size_t depth = 0;
+    ShaderValues& _values;
+};
 
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
 Mesh& CoveringTriangle() {
@@ -105,8 +129,9 @@ void Draw(const DrawItem& item, int pass) {
     if (indexCount == 0) return;
 
     Shader& shader = *item.material->GetShader();
-    const ShaderValues placement = PlacementOf(item);
-    const Shader::Sources sources{&placement, item.overrides, item.material, &ViewValues(), &Shader::Globals()};
+    const Placement placement(item);
+    const Shader::Sources sources{&placement.Values(), item.overrides, item.material, &ViewValues(),
+                                  &Shader::Globals()};
     const int lastPass = pass == AllPasses ? shader.PassCount() - 1 : pass;
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
         if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;

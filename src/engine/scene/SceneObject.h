@@ -171,6 +171,8 @@ private:
 
     enum class Search { Self, ActiveBelow, Below, Above };
 
+    static constexpr size_t CacheLine = 64;
+
     SceneObject() = default;
     void DestroySelf() override;
     void Attach(Component* component);
@@ -201,20 +203,24 @@ private:
 
     /// Set on roots only.
     Scene* _scene = nullptr;
-    SceneObject* _parent = nullptr;
-    /// Both are owned.
-    std::vector<SceneObject*> _children;
+    /// Owned, like the children.
     std::vector<Component*> _components;
 
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One;
+
+    // What a moved tree reads of each object below it shares one line of the cache, and what a reading of the pose
+    // needs fills the next: most objects of a moving tree are cold by then.
+    alignas(CacheLine) SceneObject* _parent = nullptr;
+    /// Owned.
+    std::vector<SceneObject*> _children;
     mutable bool _poseStale = true;
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
     uint32_t _treeVersion = 0;
     mutable Quaternion _worldRotation;
-    mutable Matrix4 _localToWorld;
+    alignas(CacheLine) mutable Matrix4 _localToWorld;
 };
 
 /// Where a copy goes. Without a position it keeps the original's local pose.

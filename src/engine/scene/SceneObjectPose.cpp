@@ -2,9 +2,11 @@
 
 namespace Engine {
 
-// A stale object has only stale objects below it, so marking stops at the first one that is stale already.
+// A stale object has only stale objects below it, so marking stops at the first one that is stale already. The
+// children are fetched together before the first is marked: a skeleton's objects lie apart and are seldom cached.
 void SceneObject::InvalidatePose() {
     if (std::exchange(_poseStale, true)) return;
+    for (SceneObject* child : _children) __builtin_prefetch(&child->_parent, 1);
     for (SceneObject* child : _children) child->InvalidatePose();
     if (_poseListeners == 0) return;
     for (Component* component : _components)

@@ -332,6 +332,22 @@ TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
     EXPECT_TRUE(skin->Bake().MeasureBounds().center.IsNear({-100, 3, 0}));
 }
 
+TEST_F(Drawn, AModelDrawnAfterASkinKeepsItsOwnPose) {
+    MeshData data = MeshData::Cube();
+    data.bindPoses = {Matrix4{}};
+    Mesh mesh(data);
+    const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
+    const Ref<SceneObject> bone = SceneObject::Create();
+    bone->SetPosition({0, 3, 0});
+    skin->SetMesh(mesh);
+    skin->SetBones({bone});
+    skin->SetMaterial(Plain(Color::Red));
+    // Farther than the skin, so drawn after it.
+    AddCube({0, -3, 150}, Plain(Color::Green));
+    EXPECT_EQ(At(0, 3), Red);
+    EXPECT_EQ(At(0, -3), Green);
+}
+
 TEST_F(Drawn, DetailLevelsFollowTheDistance) {
     Spawn<LodGroup>()->SetLevels({{15, {AddCube({}, Plain(Color::Red))}}, {30, {AddCube({}, Plain(Color::Green))}}});
     for (const auto [distance, pixel] : {std::pair{10.0f, Red}, {20, Green}, {40, Black}}) {
