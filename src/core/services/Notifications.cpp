@@ -9,6 +9,8 @@
 #include "engine/system/Application.h"
 #include "services/analytics/AnalyticsModule.h"
 
+#include <limits>
+
 namespace Vexlo::Modules {
 
 /// What the plug-in takes for the custom layout.
@@ -34,6 +36,8 @@ namespace {
 using NotificationsModule::NotificationsData;
 
 const std::string ImagePrefix = "notification_";
+/// The device takes a delay in whole seconds, as a 32-bit number.
+constexpr int LongestRetentionDay = std::numeric_limits<int32_t>::max() / (24 * 60 * 60);
 
 /// Outside the component, which destroys itself when the module is disabled.
 struct State {
@@ -119,6 +123,8 @@ void Notifications::ScheduleRetationNotifications() {
     if (messages.empty()) return;
 
     for (const int day : config->RetentionDays) {
+        // The days come from the remote configuration: one that no delay can reach is left out.
+        if (day < 0 || day > LongestRetentionDay) continue;
         GameNotification message = messages.at(Engine::Random::Range(0, static_cast<int>(messages.size())));
         message.AnalyticsId = fmt::format("retention{}", day);
         message.FireUtcDate = AppDateTime::UtcNow().AddDays(day);

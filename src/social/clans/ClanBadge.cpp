@@ -32,7 +32,8 @@ void ClanBadge::Setup(const std::shared_ptr<Clan::Icon>& badge) {
     SetShown(_icon, known);
 
     _material->SetShader(badge->isHorizontal ? _horizontal : _vertical);
-    if (badge->colors.empty()) badge->colors = {1.0f / static_cast<float>(badge->icon + 1)};
+    // A badge without colours takes one from its symbol; an unknown symbol takes the gradient's end.
+    if (badge->colors.empty()) badge->colors = {known ? 1.0f / static_cast<float>(badge->icon + 1) : 1.0f};
     SetBands(*_material, *badge);
     _backgroud->SetMaterial(_material);
     _backgroud->Invalidate();

@@ -101,6 +101,16 @@ TEST(Notifications, TheBackgroundHoldsTheSchedulersAndTheForegroundOnlyRetention
     EXPECT_THAT(ScheduledTags(), ElementsAre("chest", "retention1", "retention3"));
 }
 
+TEST(Notifications, RetentionDaysThatNoDelayReachesAreLeftOut) {
+    Engine::Preferences::SetText("RemoteConfig.CacheData",
+                                 R"({"VexloNotifications": {"RetentionDays": [-2, 2, 24856, 3000000, 24855]}})");
+    Notifications::Initialize();
+    Notifications::RegisterCustomRetentationMessages(
+        [] { return std::vector<GameNotification>{{.Message = "Come back"}}; });
+    Notifications::ScheduleRetationNotifications();
+    EXPECT_THAT(ScheduledTags(), ElementsAre("retention2", "retention24855"));
+}
+
 TEST(Notifications, ThePictureOrLayoutChoosesTheCall) {
     const std::pair<GameNotification, const char*> cases[] = {
         {{.PictureUrl = "url", .PictureName = "name"}, "DisplayLaterWithUrlPicture"},

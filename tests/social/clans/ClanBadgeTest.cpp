@@ -8,6 +8,8 @@
 #include "social/ClanRecords.h"
 #include "support/OfflineMenu.h"
 
+#include <limits>
+
 using namespace Engine;
 
 class ClanBadgeWidget : public OfflineMenu {
@@ -85,6 +87,16 @@ TEST_F(ClanBadgeWidget, ASymbolIndexOutsideTheListDrawsNoSymbol) {
     }
     badge->Setup(Icon(0, {0.5f}));
     EXPECT_TRUE(object->Find("Clan/Symbol")->ActiveSelf());
+}
+
+TEST_F(ClanBadgeWidget, AnUnknownSymbolWithoutColoursTakesTheGradientsEnd) {
+    // Other players' messages carry the index, so it may be any number at all.
+    for (const int index : {-1, 12, std::numeric_limits<int>::max()}) {
+        const auto icon = Icon(index, {});
+        badge->Setup(icon);
+        EXPECT_EQ(icon->colors, std::vector{1.0f}) << index;
+        EXPECT_EQ(Shaded("_LeftColor"), At(1.0f)) << index;
+    }
 }
 
 TEST_F(ClanBadgeWidget, AFreshWidgetDrawsTheBadgesOwnDirection) {
