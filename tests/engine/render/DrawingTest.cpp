@@ -317,31 +317,34 @@ TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
     EXPECT_THROW(mesh.WriteIndices(0, missingCorner), Error);
 }
 
-TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
-    MeshData data = MeshData::Cube();
-    data.bindPoses = {Matrix4{}};
-    Mesh mesh(data);
+/// `mesh` skinned to one bone at `bonePosition`.
+Ref<SkinnedMeshRenderer> AddSkinOnOneBone(Mesh& mesh, Vector3 bonePosition, Ref<Material> material) {
     const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
     const Ref<SceneObject> bone = SceneObject::Create();
-    skin->GetObject().SetPosition({100, 0, 0});
-    bone->SetPosition({0, 3, 0});
+    bone->SetPosition(bonePosition);
     skin->SetMesh(mesh);
     skin->SetBones({bone});
-    skin->SetMaterial(Plain(Color::Red));
+    skin->SetMaterial(std::move(material));
+    return skin;
+}
+
+MeshData OneBoneCube() {
+    MeshData data = MeshData::Cube();
+    data.bindPoses = {Matrix4{}};
+    return data;
+}
+
+TEST_F(Drawn, ASkinFollowsItsBoneFarFromItsRoot) {
+    Mesh mesh(OneBoneCube());
+    const Ref<SkinnedMeshRenderer> skin = AddSkinOnOneBone(mesh, {0, 3, 0}, Plain(Color::Red));
+    skin->GetObject().SetPosition({100, 0, 0});
     EXPECT_EQ(At(0, 3), Red);
     EXPECT_TRUE(skin->Bake().MeasureBounds().center.IsNear({-100, 3, 0}));
 }
 
 TEST_F(Drawn, AModelDrawnAfterASkinKeepsItsOwnPose) {
-    MeshData data = MeshData::Cube();
-    data.bindPoses = {Matrix4{}};
-    Mesh mesh(data);
-    const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
-    const Ref<SceneObject> bone = SceneObject::Create();
-    bone->SetPosition({0, 3, 0});
-    skin->SetMesh(mesh);
-    skin->SetBones({bone});
-    skin->SetMaterial(Plain(Color::Red));
+    Mesh mesh(OneBoneCube());
+    AddSkinOnOneBone(mesh, {0, 3, 0}, Plain(Color::Red));
     // Farther than the skin, so drawn after it.
     AddCube({0, -3, 150}, Plain(Color::Green));
     EXPECT_EQ(At(0, 3), Red);
