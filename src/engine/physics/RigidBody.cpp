@@ -59,7 +59,7 @@ void RigidBody::Wake() {
 
 void RigidBody::Sleep() {
     _velocity = _spin = Vector3::Zero;
-    _asleep = true;
+    if (!std::exchange(_asleep, true)) PhysicsWorld::Get().GetSolver().NoteSleep();
 }
 
 void RigidBody::OnFieldsChanged() {

@@ -108,6 +108,7 @@ void Solver::Remove(RigidBody& owner) {
     });
     std::erase_if(_bodies, [&](const auto& each) { return each.get() == body; });
     std::erase(_active, body);
+    _movingStale = true;
     if (body) _bodyOfOwner.erase(&owner);
 }
 
@@ -141,11 +142,16 @@ void Solver::RefreshActive() {
     _active.clear();
     for (const auto& body : _bodies)
         if (!body->IsWaiting()) _active.push_back(body.get());
+    _movingStale = true;
 }
 
+// The bones of a ragdoll that rests with its colliders stay in `_active`, each a cold read on every frame, though
+// only a change of motion or a step can set one moving.
 bool Solver::HasWork() {
     RefreshActive();
-    return std::ranges::any_of(_active, [](const Body* body) { return body->IsMoving(); });
+    if (std::exchange(_movingStale, false))
+        _moving = std::ranges::any_of(_active, [](const Body* body) { return body->IsMoving(); });
+    return _moving;
 }
 
 void Solver::UpdateBodies() {
@@ -218,6 +224,7 @@ void Solver::Step(Touches& contacts) {
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();
     for (Body* body : _stepping) body->AfterStep();
+    _movingStale = true;
 }
 
 void Solver::CollectContacts(Touches& contacts) const {

@@ -34,6 +34,8 @@ public:
 
     /// A body has woken, or become kinematic or ceased to be, by its setter or by a write to its fields.
     void NoteBodyChange() { _activeStale = true; }
+    /// A body has fallen asleep outside a step.
+    void NoteSleep() { _movingStale = true; }
 
     /// Whether any body would move.
     bool HasWork();
@@ -63,6 +65,9 @@ private:
     /// Those of `_bodies` that are not waiting, in the same order: a step reads nothing of the others.
     std::vector<Body*> _active;
     bool _activeStale = false;
+    /// Whether one of `_active` moves, known until a body changes or a step has run.
+    bool _moving = false;
+    bool _movingStale = true;
     /// Those in the world during the present step, in the same order.
     std::vector<Body*> _stepping;
     std::vector<std::unique_ptr<Link>> _links;
