@@ -2,6 +2,7 @@
 #include "bots/Steering.h"
 #include "core/utils/Chance.h"
 #include "data/BotData.h"
+#include "engine/math/AngleLimit.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Layers.h"
 #include "match/MatchState.h"
@@ -139,6 +140,8 @@ private:
     float _botFireShootTime = 1, _botFireWaitTime = 1;
     /// Degrees from straight ahead within which it notices an enemy.
     float _viewAngle = 60;
+    /// Follows `_viewAngle`.
+    AngleLimit _viewCone;
     Chances _useConsumableChances;
     float _useUltimateChance = 0;
     Utils::Range RandomTimeInIdle{0, 3}, RandomTimeFree{5, 10}, RandomWaitFirstMove{0, 2};

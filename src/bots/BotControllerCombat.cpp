@@ -48,8 +48,9 @@ std::optional<BotController::Sighting> BotController::TestNextEnemy(const std::o
 
     const Ref<PlayerController> enemy = enemies[_scanIndex];
     const SceneObject& body = GetObject();
+    if (_viewCone.Degrees() != _viewAngle) _viewCone = AngleLimit(_viewAngle);
     if (enemy && enemy->IsAlive() &&
-        Vector3::Angle(body.Forward(), enemy->GetObject().Position() - body.Position()) <= _viewAngle) {
+        _viewCone.Admits(body.Forward(), enemy->GetObject().Position() - body.Position())) {
         // While a bot fights the enemy it is looking at, both are the same line of sight.
         if (target && target->target == enemy->BodyCenter()) return target;
         if (const auto distance = CanSee(enemy->BodyCenter()->Position()))
@@ -116,7 +117,9 @@ void BotController::AimHitReceiveDirection() {
 }
 
 void BotController::ApplyAimOscillation() {
-    _oscillationAng = std::fmod(_oscillationAng + Time::PhysicsStepLength, 2 * Math::Pi);
+    // Below a turn the remainder is the angle itself, without the library's call.
+    const float angle = _oscillationAng + Time::PhysicsStepLength;
+    _oscillationAng = std::fabs(angle) < 2 * Math::Pi ? angle : std::fmod(angle, 2 * Math::Pi);
     if (_currentTarget && _currentTargetDirection)
         _currentTargetDirection->x += std::cos(_oscillationAng) * _aimOscillationAmplitude;
 }

@@ -1,4 +1,5 @@
 #include "base/JsonMapping.h"
+#include "engine/math/AngleLimit.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Random.h"
@@ -49,4 +50,30 @@ TEST(Random, RepeatsFromASeedOrStateAndKeepsItsBounds) {
     }
     EXPECT_EQ(drawn, (std::set{-1, 0, 1, 2}));
     EXPECT_EQ(first.Range(5, 5), 5);
+}
+
+// A limit must give the answer that working out the angle gives, to the last direction on either side of it.
+TEST(AngleLimit, AgreesWithTheAngleEverywhereAndAtTheLimitItself) {
+    Engine::RandomGenerator random(3);
+    for (const float degrees : {0.f, 0.5f, 1.f, 30.f, 60.f, 89.9f, 90.f, 135.f, 179.f, 180.f}) {
+        const AngleLimit limit(degrees);
+        int admitted = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const Vector3 from = random.OnUnitSphere() * random.Range(0.1f, 50.f);
+            const Vector3 to = random.OnUnitSphere() * random.Range(0.1f, 50.f);
+            ASSERT_EQ(limit.Admits(from, to), Vector3::Angle(from, to) <= degrees) << degrees;
+            admitted += limit.Admits(from, to);
+        }
+        // Directions turned from straight ahead to each float about the limit, with lengths that are not one.
+        const Vector3 ahead{0, 0, 7};
+        const float radians = degrees * Math::DegreesToRadians;
+        for (float turn = std::nextafter(radians, 0.f), step = 0; step < 40; ++step) {
+            const Vector3 to = Vector3{std::sin(turn), 0, std::cos(turn)} * 3;
+            ASSERT_EQ(limit.Admits(ahead, to), Vector3::Angle(ahead, to) <= degrees) << degrees << ' ' << turn;
+            turn = std::nextafter(turn, 10.f);
+        }
+        if (degrees > 1 && degrees < 179) EXPECT_GT(admitted, 0);
+    }
+    EXPECT_TRUE(AngleLimit(30).Admits({}, {0, 0, 1}));
+    EXPECT_FALSE(AngleLimit(60).Admits({0, 0, 1}, {0, 0, -1}));
 }
