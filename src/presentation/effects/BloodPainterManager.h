@@ -27,6 +27,8 @@ class BloodPainterManager final : public Engine::Component {
     ENGINE_COMPONENT(BloodPainterManager)
 
 public:
+    /// Its late frame paints the queued splats into the arena's textures.
+    static constexpr bool ForDrawing = true;
     enum class WorldPosMode {
         None = 0,
         Texture = 1,
