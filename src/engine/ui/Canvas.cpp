@@ -289,7 +289,7 @@ void Canvas::PaintAll() {
         for (const Ref<Canvas> canvas : enabledCanvases) Guarded(canvas->GetObject(), [&] { canvas->Paint(); });
         if (generation == Atlas::Shared().Generation()) break;
     }
-    Atlas::Shared().Upload();
+    if (!enabledCanvases.empty()) Atlas::Shared().Upload();
 }
 
 } // namespace Engine
