@@ -10,8 +10,10 @@ public:
 
     /// Passes on what happened since the last call: input, resizing, minimising, closing.
     virtual void PollEvents() {}
-    /// Draws the frame and shows it.
+    /// Draws the frame and hands it on, to be finished while the game goes on with the next one.
     virtual void Present() {}
+    /// Waits until the frame presented last is finished and shows it, unless it was shown already.
+    virtual void Show() {}
     virtual void Minimize() {}
     virtual void OpenLink(const std::string& /*link*/) {}
     virtual float PixelsPerPoint() const { return 1; }

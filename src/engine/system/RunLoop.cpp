@@ -57,7 +57,11 @@ double ProcessorSecondsNow() {
 }
 
 double WaitForFrame() {
-    if (!measuring) SleepUntil(nextFrame);
+    if (!measuring) {
+        // A frame that is due later is shown now, so that the wait does not hold it back too.
+        if (!RenderDevice::NeverDraws() && SteadyClock::now() < nextFrame) display->Show();
+        SleepUntil(nextFrame);
+    }
     if (keepsProcessorTime) processorSecondsAtWait = ProcessorSecondsNow();
     const auto now = SteadyClock::now();
     const int rate = Application::TargetFrameRate();
@@ -135,7 +139,11 @@ void RunFrame() {
     const bool draws = !RenderDevice::NeverDraws();
     if (draws) display->PollEvents();
     Advance(seconds);
-    if (draws && !paused) display->Present();
+    if (!draws) return;
+    // The last frame was being finished while the game went on: a software renderer's threads filled in its last
+    // pixels, a graphics card drew it. Shown only now, the wait for it is mostly over.
+    display->Show();
+    if (!paused) display->Present();
 }
 
 double ProcessorSecondsAtWait() {

@@ -289,6 +289,7 @@ void Canvas::PaintAll() {
         for (const Ref<Canvas> canvas : enabledCanvases) Guarded(canvas->GetObject(), [&] { canvas->Paint(); });
         if (generation == Atlas::Shared().Generation()) break;
     }
+    if (!enabledCanvases.empty()) Atlas::Shared().Upload();
 }
 
 } // namespace Engine

@@ -126,3 +126,39 @@ TEST(Application, AProgramThatNeverDrawsNeitherPollsNorPresentsItsDisplay) {
     EXPECT_EQ(display.polls, 1);
     EXPECT_EQ(display.presents, 1);
 }
+
+TEST(Application, AFrameIsShownAfterTheNextStepUnlessItsWaitComesFirst) {
+    // Each call to the display, with the frames stepped by then.
+    struct Recording : Display {
+        void PollEvents() override { calls.push_back(fmt::format("poll {}", Time::FrameCount())); }
+        void Show() override { calls.push_back(fmt::format("show {}", Time::FrameCount())); }
+        void Present() override { calls.push_back(fmt::format("present {}", Time::FrameCount())); }
+        std::vector<std::string> calls;
+    };
+    auto owned = std::make_unique<Recording>();
+    const Recording& display = *owned;
+    RunLoop::SetDisplay(std::move(owned));
+    const ScopeExit restore{[rate = Application::TargetFrameRate()] {
+        Application::SetTargetFrameRate(rate);
+        RunLoop::SetMeasuring(false);
+        RunLoop::SetDisplay(std::make_unique<Display>());
+    }};
+    // Frames a tenth of a second apart leave a frame that is early a wide margin.
+    Application::SetTargetFrameRate(10);
+    // Uncapped, the step of frame 1 overlaps the finishing of frame 0, which is shown only then.
+    RunLoop::SetMeasuring(true);
+    RunLoop::RunFrame();
+    RunLoop::RunFrame();
+    EXPECT_EQ(display.calls,
+              (std::vector<std::string>{"poll 0", "show 1", "present 1", "poll 1", "show 2", "present 2"}));
+
+    // A frame that is early for the frame rate is shown before the wait, not held back by it.
+    RunLoop::SetMeasuring(false);
+    const size_t before = display.calls.size();
+    RunLoop::RunFrame();
+    RunLoop::RunFrame();
+    const std::vector<std::string> capped(display.calls.begin() + static_cast<std::ptrdiff_t>(before),
+                                          display.calls.end());
+    EXPECT_EQ(capped, (std::vector<std::string>{"show 2", "poll 2", "show 3", "present 3", "show 3", "poll 3", "show 4",
+                                                "present 4"}));
+}

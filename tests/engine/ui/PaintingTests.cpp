@@ -1,6 +1,8 @@
 #include "base/JsonMapping.h"
+#include "base/ScopeExit.h"
 #include "engine/control/Members.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/device/GlContext.h"
 #include "engine/ui/Canvas.h"
@@ -145,4 +147,40 @@ TEST_F(UiPainting, BoxesAreRepaintedWhenTheAtlasGrowsAndOnANewDevice) {
 
     GlContext::StartOffscreen();
     expectRoundedBlueBox();
+}
+
+// A software renderer waits for the draws in flight that read a texture before it writes into it, so what a frame adds
+// to the atlas is written before the frame's first draw, here a backdrop drawn without a texture.
+TEST(UiAtlas, WhatAFrameAddsIsWrittenBeforeItsFirstDraw) {
+    struct Recording final : RenderDevice {
+        bool Draws() const override { return true; }
+        DeviceId CreateTexture(const TextureDescription&) override { return ++made; }
+        DeviceId CreateGeometry() override { return ++made; }
+        DeviceProgram CreateProgram(const std::string&, const std::string&) override {
+            return {.id = ++made, .uniforms = {{.name = "_MainTex", .type = UniformType::Texture}}};
+        }
+        void WriteTexture(DeviceId, PixelRect, const void*, int) override { calls.push_back("write"); }
+        void DrawTriangles(DeviceId, int, int) override { calls.push_back("draw"); }
+        DeviceId made = 0;
+        std::vector<std::string> calls;
+    };
+    auto owned = std::make_unique<Recording>();
+    Recording& device = *owned;
+    RenderDevice::Install(std::move(owned));
+    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+    const Ref<Canvas> canvas = Spawn<Canvas>();
+    const Ref<Image> backdrop = Spawn<Image>(canvas->GetObject());
+    backdrop->GetRect().SetSize({1920, 1080});
+    const Ref<Label> label = Spawn<Label>(canvas->GetObject());
+    StepFrames();
+    Rendering::DrawFrame();
+
+    device.calls.clear();
+    label->SetText("Glyphs new to the atlas");
+    StepFrames();
+    Rendering::DrawFrame();
+    ASSERT_THAT(device.calls, testing::Contains("write"));
+    ASSERT_THAT(device.calls, testing::Contains("draw"));
+    EXPECT_TRUE(std::ranges::is_partitioned(device.calls, [](const std::string& call) { return call == "write"; }))
+        << testing::PrintToString(device.calls);
 }

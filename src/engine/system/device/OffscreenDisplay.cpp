@@ -18,8 +18,12 @@ OffscreenDisplay::~OffscreenDisplay() {
 void OffscreenDisplay::Present() {
     if (!RunLoop::IsMeasuring()) return;
     Rendering::DrawFrame();
+    _framePending = true;
+}
+
+void OffscreenDisplay::Show() {
     // As a window's swap does, this waits for the pixels.
-    RenderDevice::Current().Finish();
+    if (std::exchange(_framePending, false)) RenderDevice::Current().Finish();
 }
 
 } // namespace Engine

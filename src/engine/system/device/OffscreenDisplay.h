@@ -10,6 +10,10 @@ public:
     ~OffscreenDisplay() override;
 
     void Present() override;
+    void Show() override;
+
+private:
+    bool _framePending = false;
 };
 
 } // namespace Engine

@@ -173,10 +173,15 @@ void Window::PollEvents() {
 }
 
 void Window::Present() {
+    Rendering::DrawFrame();
+    _framePending = true;
+}
+
+void Window::Show() {
+    if (!std::exchange(_framePending, false)) return;
     const bool waitsForScreen = Application::VerticalSync() && !RunLoop::IsMeasuring();
     if (const int interval = waitsForScreen ? 1 : 0; interval != std::exchange(_swapInterval, interval))
         SDL_GL_SetSwapInterval(interval);
-    Rendering::DrawFrame();
     const DriverTime timed;
     SDL_GL_SwapWindow(_window);
 }

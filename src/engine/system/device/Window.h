@@ -26,6 +26,7 @@ public:
 
     void PollEvents() override;
     void Present() override;
+    void Show() override;
     void Minimize() override;
     void OpenLink(const std::string& link) override;
     float PixelsPerPoint() const override { return _pixelsPerPoint; }
@@ -43,6 +44,8 @@ private:
     bool _mouseIsFinger;
     float _pixelsPerPoint = 1;
     int _swapInterval = -1;
+    /// Drawn, and not shown yet.
+    bool _framePending = false;
 };
 
 } // namespace Engine

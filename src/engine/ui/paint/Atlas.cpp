@@ -48,6 +48,10 @@ uint32_t Atlas::Generation() {
     return _generation;
 }
 
+void Atlas::Upload() {
+    _texture->OnDevice();
+}
+
 size_t Atlas::KeyHash::operator()(const Key& key) const {
     size_t hash = static_cast<size_t>(key.kind);
     for (const size_t part : {size_t{key.id}, size_t(key.a), size_t(key.b), size_t(key.c)})

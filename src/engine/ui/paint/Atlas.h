@@ -48,6 +48,9 @@ public:
     /// A place that is plain white.
     Vector2 WhiteUv() const { return Texel(); }
 
+    /// Hands what was painted to the device. Called before the frame's first draw, it does not wait: once a draw
+    /// that reads the texture is in flight, a write waits until the device has done with it.
+    void Upload();
     /// `paint` is called when the key is new.
     Patch Find(const Key& key, const std::function<Bitmap()>& paint);
     /// Lengths in pixels: the font size, how far right of a whole pixel the pen is, and how much to widen the glyph.
