@@ -57,6 +57,7 @@ private:
     Target _target;
     ShaderValues _viewValues;
     bool _mirrored;
+    std::optional<Vector3> _eye;
 };
 
 } // namespace Engine::Drawing

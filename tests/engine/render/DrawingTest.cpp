@@ -4,6 +4,7 @@
 #include "engine/render/BuiltIn.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/FacingFaces.h"
 #include "engine/render/FlatDrawing.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
@@ -349,6 +350,141 @@ TEST_F(Drawn, AModelDrawnAfterASkinKeepsItsOwnPose) {
     AddCube({0, -3, 150}, Plain(Color::Green));
     EXPECT_EQ(At(0, 3), Red);
     EXPECT_EQ(At(0, -3), Green);
+}
+
+/// A sphere whose top follows bone 1, whose bottom follows bone 2, and whose middle band blends bones 0 and 1.
+MeshData SkinnedSphere() {
+    MeshData sphere = MeshData::Sphere();
+    for (Vertex& vertex : sphere.vertices) {
+        const float height = vertex.position.y;
+        vertex.bones = {static_cast<uint8_t>(height > 0.2f ? 1 : height < -0.2f ? 2 : 0), 1, 0, 0};
+        if (std::abs(height) < 0.05f) vertex.weights = {0.5f, 0.5f, 0, 0};
+    }
+    sphere.bindPoses.resize(3);
+    return sphere;
+}
+
+TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEye) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        std::vector<Matrix4> bones;
+    };
+    MeshData sliver;
+    sliver.vertices = {{.position = {0, 0, 0}}, {.position = {1, 0, 0}}, {.position = {2, 0, 0}}};
+    sliver.indices = {0, 1, 2, 0, 2, 1};
+    const Matrix4 stretched = Matrix4::Compose({3, 1, 0}, Quaternion::Euler(20, 50, 0), {2, 0.5f, 1});
+    const Matrix4 mirrored = Matrix4::Compose({0, -1, 0}, {}, {-1, 1, 1});
+    const Matrix4 turned = Matrix4::Compose({0, 1, 0}, Quaternion::Euler(0, 0, 40));
+    // From the first eye, the tiny cube's sides are turned away by less than the margin.
+    const Matrix4 tiny = Matrix4::Compose({}, {}, Vector3::One * 0.02f);
+    const std::vector<Case> cases{
+        {"a cube", MeshData::Cube(), {Matrix4{}}},
+        {"a tiny cube", MeshData::Cube(), {tiny}},
+        {"a stretched sphere", MeshData::Sphere(), {stretched}},
+        {"a sliver", sliver, {Matrix4{}}},
+        {"a skin with a blended and a mirrored bone", SkinnedSphere(), {{}, turned, mirrored}}};
+    const std::array eyes{Vector3{0.005f, 0, -10}, Vector3{0.3f, 0.2f, -0.8f}, Vector3{0, 0, 0}, Vector3{4, 9, 2}};
+
+    for (const Case& tested : cases) {
+        const MeshData& mesh = tested.mesh;
+        const auto toWorld = [&](uint32_t index) {
+            const Vertex& vertex = mesh.vertices[index];
+            Vector3 world;
+            for (int slot = 0; slot < (mesh.bindPoses.empty() ? 1 : 4); ++slot)
+                world += tested.bones[vertex.bones[slot]].TransformPoint(vertex.position) * vertex.weights[slot];
+            return world;
+        };
+        const FacingFaces faces(mesh);
+        for (size_t seenFrom = 0; seenFrom < eyes.size(); ++seenFrom) {
+            const Vector3 eye = eyes[seenFrom];
+            std::vector<uint32_t> chosen;
+            faces.Choose(0, mesh.indices, tested.bones, eye, chosen);
+            ASSERT_EQ(chosen.size() % 3, 0u);
+            // Those chosen keep their order, so each is found after the last.
+            size_t next = 0, left = 0;
+            for (size_t first = 0; first < mesh.indices.size(); first += 3) {
+                const std::span triangle = std::span(mesh.indices).subspan(first, 3);
+                const bool kept =
+                    next < chosen.size() && std::ranges::equal(triangle, std::span(chosen).subspan(next, 3));
+                next += kept ? 3 : 0;
+                left += kept ? 0 : 1;
+                const Vector3 a = toWorld(triangle[0]), b = toWorld(triangle[1]), c = toWorld(triangle[2]);
+                const Vector3 normal = Vector3::Cross(b - a, c - a);
+                const float ahead = Vector3::Dot(normal.Normalized(), eye - a);
+                const std::array corners{mesh.vertices[triangle[0]], mesh.vertices[triangle[1]],
+                                         mesh.vertices[triangle[2]]};
+                const bool oneBone = mesh.bindPoses.empty() || std::ranges::all_of(corners, [&](const Vertex& corner) {
+                                         return corner.weights.x == 1 && corner.bones[0] == corners[0].bones[0] &&
+                                                tested.bones[corner.bones[0]].Determinant() > 0;
+                                     });
+                if (ahead > -FacingFaces::TurnedAwayMargin || !oneBone || normal.Length() < 1e-6f)
+                    EXPECT_TRUE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
+                else if (ahead < -0.3f)
+                    EXPECT_FALSE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
+            }
+            EXPECT_EQ(next, chosen.size()) << tested.name << ": a face out of order, or one made up";
+            if (std::string_view(tested.name) != "a sliver" && seenFrom == 0)
+                EXPECT_GT(left, 0u) << tested.name << " from eye " << seenFrom;
+        }
+    }
+}
+
+TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatCanFaceTheEye) {
+    // Cut into sub-meshes too small to choose from, the same triangles go whole, in the same order.
+    const auto cut = [](MeshData data) {
+        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
+            data.subMeshStarts.push_back(start);
+        return data;
+    };
+    struct Pose {
+        Vector3 position, angles;
+    };
+    // In front, above to one side, inside the model, and close behind the skin.
+    const std::array poses{Pose{{0, 0, -5}, {}}, Pose{{2, 3, -2}, {45, -40, 0}}, Pose{{-1, 0, 0}, {0, 30, 0}},
+                           Pose{{1.2f, 0.1f, 1.3f}, {0, 200, 0}}};
+    camera->SetOrthographic(false);
+    const auto look = [&](bool whole) {
+        Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
+        Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
+        const Ref<MeshRenderer> model = AddCube({-1, 0, 0}, Material::Default());
+        model->SetMesh(sphere);
+        model->GetObject().SetLocalScale({1.5f, 1, 1.2f});
+        const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
+        std::vector<Ref<SceneObject>> bones;
+        for (const auto& [position, angles, scale] : {std::tuple{Vector3{1, 0, 0}, Vector3{}, Vector3::One},
+                                                      {{1, 0.4f, 0}, {0, 0, 30}, {1, 1.4f, 1}},
+                                                      {{1, -0.3f, 0}, {}, {-1, 1, 1}}}) {
+            bones.push_back(SceneObject::Create());
+            bones.back()->SetPose(position, Quaternion::Euler(angles));
+            bones.back()->SetLocalScale(scale);
+        }
+        skin->SetMesh(skinned);
+        skin->SetBones(bones);
+        skin->SetMaterial(Material::Default());
+        std::vector<std::pair<Picture, int>> seen;
+        for (const auto& [position, angles] : poses) {
+            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
+            Picture picture = Rendering::Screenshot();
+            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
+        }
+        DestroyNow(model->GetObject());
+        DestroyNow(skin->GetObject());
+        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
+        return seen;
+    };
+    const auto chosen = look(false), whole = look(true);
+
+    for (size_t pose : {0, 1, 3})
+        EXPECT_GT(std::ranges::count_if(whole[pose].first.pixels, [](Pixel pixel) { return pixel != Black; }), 500);
+    int chosenTriangles = 0, wholeTriangles = 0;
+    for (size_t pose = 0; pose < poses.size(); ++pose) {
+        EXPECT_TRUE(chosen[pose].first.pixels == whole[pose].first.pixels) << pose;
+        EXPECT_LE(chosen[pose].second, whole[pose].second) << pose;
+        chosenTriangles += chosen[pose].second;
+        wholeTriangles += whole[pose].second;
+    }
+    EXPECT_LT(chosenTriangles, wholeTriangles * 3 / 4);
 }
 
 TEST_F(Drawn, DetailLevelsFollowTheDistance) {
