@@ -19,8 +19,9 @@ const ShaderName SourceTexelName = "uSourceTexel";
 
 Target currentTarget;
 bool viewIsMirrored = false;
-/// Where a perspective view sees from.
+/// Where a perspective view sees from, and through what.
 std::optional<Vector3> viewEye;
+Matrix4 viewProjection;
 Rendering::FrameCounts counts;
 
 DrawState StateFor(const DrawItem& item, DrawState state) {
@@ -67,12 +68,12 @@ private:
     ShaderValues& _values;
 };
 
-/// The item's triangles, or in a perspective view that hides back faces, those that may face its eye.
+/// The item's triangles, or in a perspective view that hides back faces, those that may show.
 IndexRange Shown(const DrawItem& item) {
     if (!viewEye || viewIsMirrored || !HidesBackFaces(*item.material) || item.pose.Determinant() <= 0)
         return item.mesh->SubMeshRange(item.subMesh);
     const std::span<const Matrix4> bones = item.bones.empty() ? std::span(&item.pose, 1) : item.bones;
-    return item.mesh->FacingEye(item.subMesh, bones, *viewEye);
+    return item.mesh->InSight(item.subMesh, bones, *viewEye, viewProjection);
 }
 
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
@@ -132,6 +133,7 @@ void SetView(const View& view) {
     values.SetFloat(TimeName, Time::Now());
     viewIsMirrored = view.mirrored;
     viewEye = view.perspective ? std::optional(view.eye) : std::nullopt;
+    viewProjection = view.viewProjection;
 }
 
 void Draw(const DrawItem& item, int pass) {
@@ -180,13 +182,19 @@ void Blit(Ref<Texture> source, Ref<RenderTexture> destination) {
     Blit(source, destination, *BuiltIn::FindMaterial("copy"), 0);
 }
 
-Interlude::Interlude() : _target(currentTarget), _viewValues(ViewValues()), _mirrored(viewIsMirrored), _eye(viewEye) {}
+Interlude::Interlude()
+    : _target(currentTarget),
+      _viewValues(ViewValues()),
+      _mirrored(viewIsMirrored),
+      _eye(viewEye),
+      _viewProjection(viewProjection) {}
 
 Interlude::~Interlude() {
     SetTarget(_target);
     ViewValues() = std::move(_viewValues);
     viewIsMirrored = _mirrored;
     viewEye = _eye;
+    viewProjection = _viewProjection;
 }
 
 } // namespace Engine::Drawing

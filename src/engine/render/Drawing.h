@@ -58,6 +58,7 @@ private:
     ShaderValues _viewValues;
     bool _mirrored;
     std::optional<Vector3> _eye;
+    Matrix4 _viewProjection;
 };
 
 } // namespace Engine::Drawing

@@ -318,7 +318,7 @@ IndexRange Mesh::SubMeshRange(int index) const {
     return {start, end - start};
 }
 
-IndexRange Mesh::FacingEye(int subMesh, std::span<const Matrix4> bones, Vector3 eye) {
+IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection) {
     const IndexRange whole = SubMeshRange(subMesh);
     if (_deviceOnly || whole.count < FewestChosenIndices) return whole;
     const MeshData& data = Data();
@@ -326,7 +326,8 @@ IndexRange Mesh::FacingEye(int subMesh, std::span<const Matrix4> bones, Vector3 
     // Shared, as one choice is written before the next is made; it only grows.
     static std::vector<uint32_t> chosen;
     chosen.clear();
-    _facing->Choose(whole.first, std::span(data.indices).subspan(whole.first, whole.count), bones, eye, chosen);
+    _facing->Choose(whole.first, std::span(data.indices).subspan(whole.first, whole.count), bones, eye, viewProjection,
+                    chosen);
     const int count = static_cast<int>(chosen.size());
     if (count == whole.count || count == 0) return {whole.first, count};
     return Show(subMesh, whole, chosen);

@@ -72,10 +72,10 @@ public:
 
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
-    /// Those triangles of a sub-mesh that may face `eye` where `bones` take the mesh to the world (see
-    /// `FacingFaces`), in their order: written on the device after the mesh's own indices, where they stay until the
-    /// sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay.
-    IndexRange FacingEye(int subMesh, std::span<const Matrix4> bones, Vector3 eye);
+    /// Those triangles of a sub-mesh that may show from `eye` through `viewProjection` where `bones` take the mesh to
+    /// the world (see `FacingFaces`), in their order: written on the device after the mesh's own indices, where they
+    /// stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay.
+    IndexRange InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection);
 
     /// Uploads what has changed.
     DeviceId OnDevice();
@@ -103,7 +103,7 @@ private:
 
     void Unpack() const;
     void List();
-    /// Writes the indices of a sub-mesh that `FacingEye` chose in its room, where they differ from those it holds.
+    /// Writes the indices of a sub-mesh that `InSight` chose in its room, where they differ from those it holds.
     IndexRange Show(int subMesh, IndexRange whole, std::span<const uint32_t> chosen);
     const Measures& Measure() const;
 

@@ -364,7 +364,7 @@ MeshData SkinnedSphere() {
     return sphere;
 }
 
-TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEye) {
+TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
     struct Case {
         const char* name;
         MeshData mesh;
@@ -396,10 +396,32 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEye) {
             return world;
         };
         const FacingFaces faces(mesh);
+        const Vector3 centre = tested.bones[0].TransformPoint(mesh.MeasureBounds().center);
         for (size_t seenFrom = 0; seenFrom < eyes.size(); ++seenFrom) {
+            // A narrow view toward the middle of the mesh, so that the nearer ones reach beyond its edges.
             const Vector3 eye = eyes[seenFrom];
+            const Vector3 ahead = centre == eye ? Vector3::Forward : centre - eye;
+            const Matrix4 viewProjection = Matrix4::Perspective(20, 1, 0.05f, 100) *
+                                           View::LookingFrom(eye, Quaternion::LookRotation(ahead, Vector3::Right));
+            // Beyond any one plane of the view by more than a margin, or within all of them, taking each to clip space.
+            const auto beyond = [&](std::array<Vector3, 3> triangle, float margin) {
+                std::array<Vector4, 3> clipped;
+                std::ranges::transform(triangle, clipped.begin(),
+                                       [&](Vector3 corner) { return viewProjection * Vector4::From(corner, 1); });
+                for (int axis = 0; axis < 3; ++axis)
+                    for (const float side : {-1.0f, 1.0f})
+                        if (std::ranges::all_of(clipped, [&](Vector4 v) { return side * v[axis] - v.w > margin; }))
+                            return true;
+                return false;
+            };
+            const auto within = [&](std::array<Vector3, 3> triangle) {
+                return std::ranges::any_of(triangle, [&](Vector3 corner) {
+                    const Vector4 v = viewProjection * Vector4::From(corner, 1);
+                    return std::abs(v.x) < v.w && std::abs(v.y) < v.w && std::abs(v.z) < v.w;
+                });
+            };
             std::vector<uint32_t> chosen;
-            faces.Choose(0, mesh.indices, tested.bones, eye, chosen);
+            faces.Choose(0, mesh.indices, tested.bones, eye, viewProjection, chosen);
             ASSERT_EQ(chosen.size() % 3, 0u);
             // Those chosen keep their order, so each is found after the last.
             size_t next = 0, left = 0;
@@ -411,16 +433,17 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEye) {
                 left += kept ? 0 : 1;
                 const Vector3 a = toWorld(triangle[0]), b = toWorld(triangle[1]), c = toWorld(triangle[2]);
                 const Vector3 normal = Vector3::Cross(b - a, c - a);
-                const float ahead = Vector3::Dot(normal.Normalized(), eye - a);
+                const float facing = Vector3::Dot(normal.Normalized(), eye - a);
                 const std::array corners{mesh.vertices[triangle[0]], mesh.vertices[triangle[1]],
                                          mesh.vertices[triangle[2]]};
                 const bool oneBone = mesh.bindPoses.empty() || std::ranges::all_of(corners, [&](const Vertex& corner) {
                                          return corner.weights.x == 1 && corner.bones[0] == corners[0].bones[0] &&
                                                 tested.bones[corner.bones[0]].Determinant() > 0;
                                      });
-                if (ahead > -FacingFaces::TurnedAwayMargin || !oneBone || normal.Length() < 1e-6f)
+                const bool anyway = !oneBone || normal.Length() < 1e-6f;
+                if (anyway || (facing > -FacingFaces::TurnedAwayMargin && within({a, b, c})))
                     EXPECT_TRUE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
-                else if (ahead < -0.3f)
+                else if (facing < -0.3f || beyond({a, b, c}, 1))
                     EXPECT_FALSE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
             }
             EXPECT_EQ(next, chosen.size()) << tested.name << ": a face out of order, or one made up";
@@ -430,7 +453,7 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEye) {
     }
 }
 
-TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatCanFaceTheEye) {
+TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
     // Cut into sub-meshes too small to choose from, the same triangles go whole, in the same order.
     const auto cut = [](MeshData data) {
         for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
