@@ -12,6 +12,9 @@ namespace {
 
 /// Twice the area, in square metres, under which a triangle's normal is too uncertain to trust.
 constexpr float SliverArea = 1e-8f;
+/// Neighbouring faces of one bone are measured together in runs of up to this many, so that the faces of a run that
+/// lies wholly in view, or wholly out of it, are not each tested against the view.
+constexpr int FacesInRun = 32;
 
 /// An upper bound of how much the matrix stretches any direction: the square root of the sum of the squares of its
 /// turning part.
@@ -86,6 +89,20 @@ FacingFaces::FacingFaces(const MeshData& data) {
                                             Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
         _bones.push_back(bone);
     }
+    MeasureRuns(data.subMeshStarts);
+}
+
+void FacingFaces::MeasureRuns(std::span<const int> subMeshStarts) {
+    const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
+    for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
+        Run* run = _runs.empty() ? nullptr : &_runs.back();
+        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsSubMesh(face)) {
+            _runs.push_back({_boxes[face], face, 0, _bones[face]});
+            run = &_runs.back();
+        }
+        run->box.Encapsulate(_boxes[face]);
+        ++run->faceCount;
+    }
 }
 
 void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
@@ -93,24 +110,42 @@ void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std:
     std::array<BoneView, MeshData::MostBones> views;
     std::array<bool, MeshData::MostBones> seen{};
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
-    const int firstFace = firstIndex / 3;
-    for (size_t first = 0; first + 2 < indices.size(); first += 3) {
-        const size_t face = firstFace + first / 3;
-        const uint8_t bone = _bones[face];
-        bool kept = bone == AlwaysKept || bone >= boneCount;
-        if (!kept) {
-            if (!seen[bone]) {
-                views[bone] = ViewOf(bones[bone], eye, viewProjection, _bounds);
-                seen[bone] = true;
-            }
-            const BoneView& view = views[bone];
-            const Vector4& plane = _planes[face];
-            kept = !view.usable ||
-                   (plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w >= -view.margin &&
-                    (view.crossing == 0 || view.frustum.Touches(Widened(_boxes[face], view.margin), view.crossing)));
+    const int firstFace = firstIndex / 3, endFace = firstFace + static_cast<int>(indices.size() / 3);
+    const size_t start = chosen.size();
+    chosen.resize(start + indices.size());
+    uint32_t* next = chosen.data() + start;
+    const auto take = [&](int face, int count) {
+        next = std::copy_n(indices.data() + 3 * (face - firstFace), 3 * count, next);
+    };
+    const auto first = std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    for (const Run& run : std::ranges::subrange(first, _runs.end())) {
+        if (run.firstFace >= endFace) break;
+        if (run.bone == AlwaysKept || run.bone >= boneCount) {
+            take(run.firstFace, run.faceCount);
+            continue;
         }
-        if (kept) chosen.insert(chosen.end(), indices.begin() + first, indices.begin() + first + 3);
+        if (!std::exchange(seen[run.bone], true))
+            views[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
+        const BoneView& view = views[run.bone];
+        if (!view.usable) {
+            take(run.firstFace, run.faceCount);
+            continue;
+        }
+        // The planes of the view that faces of this run may lie beyond.
+        unsigned planes = 0;
+        if (view.crossing != 0) {
+            const Bounds box = Widened(run.box, view.margin);
+            if (!view.frustum.Touches(box, view.crossing)) continue;
+            planes = view.frustum.Crossing(box) & view.crossing;
+        }
+        for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face) {
+            const Vector4& plane = _planes[face];
+            if (plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w < -view.margin) continue;
+            if (planes != 0 && !view.frustum.Touches(Widened(_boxes[face], view.margin), planes)) continue;
+            take(face, 1);
+        }
     }
+    chosen.resize(next - chosen.data());
 }
 
 } // namespace Engine

@@ -38,10 +38,20 @@ public:
 private:
     static constexpr uint8_t AlwaysKept = 0xFF;
 
+    /// Neighbouring faces of one sub-mesh that follow one bone.
+    struct Run {
+        Bounds box;
+        int firstFace, faceCount;
+        uint8_t bone;
+    };
+
+    void MeasureRuns(std::span<const int> subMeshStarts);
+
     /// For each triangle: its unit normal and offset, and its box, in the mesh's space, and its bone.
     std::vector<Vector4> _planes;
     std::vector<Bounds> _boxes;
     std::vector<uint8_t> _bones;
+    std::vector<Run> _runs;
     Bounds _bounds;
 };
 
