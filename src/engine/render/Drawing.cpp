@@ -139,8 +139,7 @@ void SetView(const View& view) {
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
     if (!device.Draws() || !item.material || !item.material->GetShader()) return;
-    const auto [firstIndex, indexCount] = item.indices ? *item.indices : Shown(item);
-    if (indexCount == 0) return;
+    if (item.indices.value_or(item.mesh->SubMeshRange(item.subMesh)).count == 0) return;
 
     Shader& shader = *item.material->GetShader();
     const Placement placement(item);
@@ -149,6 +148,9 @@ void Draw(const DrawItem& item, int pass) {
     const int lastPass = pass == AllPasses ? shader.PassCount() - 1 : pass;
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
         if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;
+        // Chosen once the pass's textures are on the device, as painting one may draw this mesh too.
+        const auto [firstIndex, indexCount] = item.indices ? *item.indices : Shown(item);
+        if (indexCount == 0) continue;
         device.SetScissor(item.scissor);
         device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);
         ++counts.drawCalls;

@@ -616,6 +616,33 @@ TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
     EXPECT_EQ(Renderer::All().size(), 2);
 }
 
+TEST_F(Drawn, FacesChosenForAPicturePaintedInADrawLeaveThatDrawItsOwn) {
+    // The picture shows the sphere from its own eye, and is painted while the sphere in the world is being drawn.
+    const auto look = [&](const MeshData& data) {
+        Mesh sphere(data);
+        TemplatePicture picture;
+        const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Material::Default());
+        subject->SetMesh(sphere);
+        picture.subject = subject->GetObject();
+        picture.yaw = 150;
+        picture.OnEnabled();
+        const Ref<Material> material = Material::Create(Shader::Find("Surface"));
+        material->SetTexture("_MainTex", picture);
+        const Ref<MeshRenderer> shown = AddCube({}, material);
+        shown->SetMesh(sphere);
+        shown->GetObject().SetLocalScale(Vector3::One * 6);
+        camera->SetOrthographic(false);
+        Picture seen = Rendering::Screenshot();
+        DestroyNow(subject->GetObject());
+        DestroyNow(shown->GetObject());
+        return seen;
+    };
+    MeshData cut = MeshData::Sphere();
+    for (int start = 300; start < static_cast<int>(cut.indices.size()); start += 300)
+        cut.subMeshStarts.push_back(start);
+    EXPECT_TRUE(look(MeshData::Sphere()).pixels == look(cut).pixels);
+}
+
 TEST_F(Drawn, APictureLeftUndrawnGivesBackItsCanvasAndIsPaintedAgainWhenShown) {
     TemplatePicture picture;
     ShowPictureOfAGreenCube(picture);
