@@ -73,6 +73,33 @@ protected:
     }
     static Pixel At(float x, float y) { return Rendering::Screenshot().At(Side / 2 + x * 10, Side / 2 + y * 10); }
 
+    struct Pose {
+        Vector3 position, angles;
+    };
+    using Sights = std::vector<std::pair<Picture, int>>;
+    /// What the camera shows in perspective from each pose, and how many triangles it sends for that.
+    Sights SeenFrom(std::span<const Pose> poses) const {
+        camera->SetOrthographic(false);
+        Sights seen;
+        for (const auto& [position, angles] : poses) {
+            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
+            Picture picture = Rendering::Screenshot();
+            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
+        }
+        return seen;
+    }
+    /// `fewer` shows what `all` does from each pose, with no more triangles, and under `share` of them in all.
+    static void ExpectTheSameFromFewerTriangles(const Sights& fewer, const Sights& all, float share) {
+        int fewerTriangles = 0, allTriangles = 0;
+        for (size_t pose = 0; pose < all.size(); ++pose) {
+            EXPECT_TRUE(fewer[pose].first.pixels == all[pose].first.pixels) << pose;
+            EXPECT_LE(fewer[pose].second, all[pose].second) << pose;
+            fewerTriangles += fewer[pose].second;
+            allTriangles += all[pose].second;
+        }
+        EXPECT_LT(fewerTriangles, allTriangles * share);
+    }
+
     Ref<Camera> camera;
 };
 
@@ -241,37 +268,21 @@ TEST_F(Drawn, AMergedModelReadsItsTrianglesFromContentAgainWhenTheyAreNextNeeded
 }
 
 TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
-    struct Pose {
-        Vector3 position, angles;
-    };
     // In front of, above, behind, and along a row of cubes 40 m long, which none of them sees whole.
     const std::array poses{Pose{{0, 0, -10}, {}}, Pose{{4, 5, -9}, {25, -20, 0}}, Pose{{0, 0, 10}, {0, 180, 0}},
                            Pose{{25, 1, 0.2f}, {0, -90, 0}}, Pose{{0, 12, 0}, {90, 0, 0}}};
-    camera->SetOrthographic(false);
     const auto look = [&](bool isStatic) {
         std::vector<Ref<MeshRenderer>> row;
         for (int x = -20; x <= 20; x += 4)
             row.push_back(AddCube({static_cast<float>(x), 0, 0}, Material::Default(), isStatic));
-        std::vector<std::pair<Picture, int>> seen;
-        for (const auto& [position, angles] : poses) {
-            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
-            Picture picture = Rendering::Screenshot();
-            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
-        }
+        Sights seen = SeenFrom(poses);
         for (const Ref<MeshRenderer>& cube : row) DestroyNow(cube->GetObject());
         return seen;
     };
-    const auto merged = look(true), apart = look(false);
+    const Sights merged = look(true), apart = look(false);
 
     EXPECT_NE(apart[0].first.At(Side / 2, Side / 2), Black);
-    int mergedTriangles = 0, apartTriangles = 0;
-    for (size_t pose = 0; pose < poses.size(); ++pose) {
-        EXPECT_TRUE(merged[pose].first.pixels == apart[pose].first.pixels) << pose;
-        EXPECT_LE(merged[pose].second, apart[pose].second) << pose;
-        mergedTriangles += merged[pose].second;
-        apartTriangles += apart[pose].second;
-    }
-    EXPECT_LT(mergedTriangles, apartTriangles / 2);
+    ExpectTheSameFromFewerTriangles(merged, apart, 0.5f);
 }
 
 TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
@@ -460,13 +471,9 @@ TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
             data.subMeshStarts.push_back(start);
         return data;
     };
-    struct Pose {
-        Vector3 position, angles;
-    };
     // In front, above to one side, inside the model, and close behind the skin.
     const std::array poses{Pose{{0, 0, -5}, {}}, Pose{{2, 3, -2}, {45, -40, 0}}, Pose{{-1, 0, 0}, {0, 30, 0}},
                            Pose{{1.2f, 0.1f, 1.3f}, {0, 200, 0}}};
-    camera->SetOrthographic(false);
     const auto look = [&](bool whole) {
         Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
         Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
@@ -485,29 +492,17 @@ TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
         skin->SetMesh(skinned);
         skin->SetBones(bones);
         skin->SetMaterial(Material::Default());
-        std::vector<std::pair<Picture, int>> seen;
-        for (const auto& [position, angles] : poses) {
-            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
-            Picture picture = Rendering::Screenshot();
-            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
-        }
+        Sights seen = SeenFrom(poses);
         DestroyNow(model->GetObject());
         DestroyNow(skin->GetObject());
         for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
         return seen;
     };
-    const auto chosen = look(false), whole = look(true);
+    const Sights chosen = look(false), whole = look(true);
 
     for (size_t pose : {0, 1, 3})
         EXPECT_GT(std::ranges::count_if(whole[pose].first.pixels, [](Pixel pixel) { return pixel != Black; }), 500);
-    int chosenTriangles = 0, wholeTriangles = 0;
-    for (size_t pose = 0; pose < poses.size(); ++pose) {
-        EXPECT_TRUE(chosen[pose].first.pixels == whole[pose].first.pixels) << pose;
-        EXPECT_LE(chosen[pose].second, whole[pose].second) << pose;
-        chosenTriangles += chosen[pose].second;
-        wholeTriangles += whole[pose].second;
-    }
-    EXPECT_LT(chosenTriangles, wholeTriangles * 3 / 4);
+    ExpectTheSameFromFewerTriangles(chosen, whole, 0.75f);
 }
 
 TEST_F(Drawn, DetailLevelsFollowTheDistance) {
