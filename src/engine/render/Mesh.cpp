@@ -291,6 +291,9 @@ int Mesh::ReleaseIdle(int idleFrames) {
         const bool wasOnDevice = static_cast<bool>(mesh._geometry);
         mesh._geometry = {};
         mesh._changed = true;
+        // Made again should it be drawn again.
+        mesh._facing.reset();
+        std::exchange(mesh._roomHolds, {});
         released += mesh.Forget() || wasOnDevice;
         return true;
     });

@@ -671,6 +671,24 @@ TEST_F(Drawn, IdleProgramsAndModelsAreGivenBackAndComeBackWhenNextDrawn) {
     EXPECT_EQ(At(0, 0), Red) << "uploaded and compiled again";
 }
 
+TEST_F(Drawn, AModelWhoseFacesAreChosenComesBackTheSameOnceGivenBack) {
+    Mesh sphere(MeshData::Sphere());
+    const Ref<MeshRenderer> model = AddCube({}, Material::Default());
+    model->SetMesh(sphere);
+    const std::array poses{Pose{{0, 1, -3}, {20, 0, 0}}};
+    const Sights before = SeenFrom(poses);
+    constexpr int Idle = 3;
+    model->GetObject().SetActive(false);
+    StepFrames(Idle);
+    EXPECT_GE(Mesh::ReleaseIdle(Idle), 1);
+    model->GetObject().SetActive(true);
+    const Sights after = SeenFrom(poses);
+
+    EXPECT_TRUE(after[0].first.pixels == before[0].first.pixels);
+    EXPECT_EQ(after[0].second, before[0].second);
+    EXPECT_LT(before[0].second, static_cast<int>(sphere.Data().indices.size() / 3));
+}
+
 TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {
     AddCube({0, 0, 0}, Plain(Color::Red), true);
     EXPECT_EQ(At(0, 0), Red);
