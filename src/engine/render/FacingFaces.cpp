@@ -107,7 +107,8 @@ void FacingFaces::MeasureRuns(std::span<const int> subMeshStarts) {
 
 void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
                          const Matrix4& viewProjection, std::vector<uint32_t>& chosen) const {
-    std::array<BoneView, MeshData::MostBones> views;
+    // Kept from call to call, as setting up so many views costs more than a model's choice; `seen` says which hold.
+    thread_local std::array<BoneView, MeshData::MostBones> views;
     std::array<bool, MeshData::MostBones> seen{};
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
     const int firstFace = firstIndex / 3, endFace = firstFace + static_cast<int>(indices.size() / 3);
@@ -138,11 +139,20 @@ void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std:
             if (!view.frustum.Touches(box, view.crossing)) continue;
             planes = view.frustum.Crossing(box) & view.crossing;
         }
-        for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face) {
+        const auto facing = [&](int face) {
             const Vector4& plane = _planes[face];
-            if (plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w < -view.margin) continue;
-            if (planes != 0 && !view.frustum.Touches(Widened(_boxes[face], view.margin), planes)) continue;
-            take(face, 1);
+            return plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w >= -view.margin;
+        };
+        if (planes != 0) {
+            for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face)
+                if (facing(face) && view.frustum.Touches(Widened(_boxes[face], view.margin), planes)) take(face, 1);
+            continue;
+        }
+        // About half the faces of a model face the eye, in no order that a branch could foresee: each face is
+        // written, and kept by moving past it.
+        for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face) {
+            std::copy_n(indices.data() + 3 * (face - firstFace), 3, next);
+            next += facing(face) ? 3 : 0;
         }
     }
     chosen.resize(next - chosen.data());
