@@ -200,6 +200,7 @@ MeshData& Mesh::Edit() {
     _changed = true;
     _measures.reset();
     _facing.reset();
+    _editedFrame = Time::FrameCount();
     return _data;
 }
 
@@ -323,7 +324,9 @@ IndexRange Mesh::SubMeshRange(int index) const {
 
 IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection) {
     const IndexRange whole = SubMeshRange(subMesh);
-    if (_deviceOnly || whole.count < FewestChosenIndices) return whole;
+    // One changed in this frame, such as a mesh that moves its vertices, may change in every frame, and measuring
+    // its faces anew each time would cost more than it spares.
+    if (_deviceOnly || whole.count < FewestChosenIndices || _editedFrame == Time::FrameCount()) return whole;
     const MeshData& data = Data();
     if (!_facing) _facing = std::make_shared<const FacingFaces>(data);
     // Shared, as one choice is written before the next is made; it only grows.

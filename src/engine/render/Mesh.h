@@ -74,7 +74,8 @@ public:
     IndexRange SubMeshRange(int index) const;
     /// Those triangles of a sub-mesh that may show from `eye` through `viewProjection` where `bones` take the mesh to
     /// the world (see `FacingFaces`), in their order: written on the device after the mesh's own indices, where they
-    /// stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay.
+    /// stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay, or
+    /// changed in this frame.
     IndexRange InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection);
 
     /// Uploads what has changed.
@@ -119,6 +120,7 @@ private:
     /// Whether the device holds room for chosen faces after the indices, as many again, and what it holds there for
     /// each sub-mesh (a count and the indices at the sub-mesh's own place).
     bool _hasRoom = false;
+    int _editedFrame = -1;
     std::vector<uint32_t> _roomHolds;
     std::vector<int> _roomCounts;
     DeviceResource _geometry;

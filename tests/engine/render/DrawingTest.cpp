@@ -689,6 +689,18 @@ TEST_F(Drawn, AModelWhoseFacesAreChosenComesBackTheSameOnceGivenBack) {
     EXPECT_LT(before[0].second, static_cast<int>(sphere.Data().indices.size() / 3));
 }
 
+TEST_F(Drawn, AModelChangedInTheFrameIsSentWhole) {
+    Mesh sphere(MeshData::Sphere());
+    const int all = static_cast<int>(sphere.Data().indices.size() / 3);
+    AddCube({}, Material::Default())->SetMesh(sphere);
+    const std::array poses{Pose{{0, 1, -3}, {20, 0, 0}}};
+    EXPECT_LT(SeenFrom(poses)[0].second, all);
+    sphere.Edit().vertices[0].color = Color::Red.Packed();
+    EXPECT_EQ(SeenFrom(poses)[0].second, all);
+    StepFrames(1);
+    EXPECT_LT(SeenFrom(poses)[0].second, all);
+}
+
 TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {
     AddCube({0, 0, 0}, Plain(Color::Red), true);
     EXPECT_EQ(At(0, 0), Red);
