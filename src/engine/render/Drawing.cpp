@@ -1,6 +1,7 @@
 #include "engine/render/Drawing.h"
 
 #include "engine/render/BuiltIn.h"
+#include "engine/render/FacingFaces.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
@@ -18,6 +19,9 @@ const ShaderName SourceTexelName = "uSourceTexel";
 
 Target currentTarget;
 bool viewIsMirrored = false;
+/// Where a perspective view sees from, and through what.
+std::optional<Vector3> viewEye;
+Matrix4 viewProjection;
 Rendering::FrameCounts counts;
 
 DrawState StateFor(const DrawItem& item, DrawState state) {
@@ -63,6 +67,14 @@ private:
     static inline size_t depth = 0;
     ShaderValues& _values;
 };
+
+/// The item's triangles, or in a perspective view that hides back faces, those that may show.
+IndexRange Shown(const DrawItem& item) {
+    if (!viewEye || viewIsMirrored || !HidesBackFaces(*item.material) || item.pose.Determinant() <= 0)
+        return item.mesh->SubMeshRange(item.subMesh);
+    const std::span<const Matrix4> bones = item.bones.empty() ? std::span(&item.pose, 1) : item.bones;
+    return item.mesh->InSight(item.subMesh, bones, *viewEye, viewProjection);
+}
 
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
 Mesh& CoveringTriangle() {
@@ -120,13 +132,14 @@ void SetView(const View& view) {
     values.SetVector(ClipRangeName, {view.clipRange.x, view.clipRange.y});
     values.SetFloat(TimeName, Time::Now());
     viewIsMirrored = view.mirrored;
+    viewEye = view.perspective ? std::optional(view.eye) : std::nullopt;
+    viewProjection = view.viewProjection;
 }
 
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
     if (!device.Draws() || !item.material || !item.material->GetShader()) return;
-    const auto [firstIndex, indexCount] = item.indices.value_or(item.mesh->SubMeshRange(item.subMesh));
-    if (indexCount == 0) return;
+    if (item.indices.value_or(item.mesh->SubMeshRange(item.subMesh)).count == 0) return;
 
     Shader& shader = *item.material->GetShader();
     const Placement placement(item);
@@ -135,6 +148,9 @@ void Draw(const DrawItem& item, int pass) {
     const int lastPass = pass == AllPasses ? shader.PassCount() - 1 : pass;
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
         if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;
+        // Chosen once the pass's textures are on the device, as painting one may draw this mesh too.
+        const auto [firstIndex, indexCount] = item.indices ? *item.indices : Shown(item);
+        if (indexCount == 0) continue;
         device.SetScissor(item.scissor);
         device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);
         ++counts.drawCalls;
@@ -168,12 +184,19 @@ void Blit(Ref<Texture> source, Ref<RenderTexture> destination) {
     Blit(source, destination, *BuiltIn::FindMaterial("copy"), 0);
 }
 
-Interlude::Interlude() : _target(currentTarget), _viewValues(ViewValues()), _mirrored(viewIsMirrored) {}
+Interlude::Interlude()
+    : _target(currentTarget),
+      _viewValues(ViewValues()),
+      _mirrored(viewIsMirrored),
+      _eye(viewEye),
+      _viewProjection(viewProjection) {}
 
 Interlude::~Interlude() {
     SetTarget(_target);
     ViewValues() = std::move(_viewValues);
     viewIsMirrored = _mirrored;
+    viewEye = _eye;
+    viewProjection = _viewProjection;
 }
 
 } // namespace Engine::Drawing

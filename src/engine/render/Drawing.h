@@ -57,6 +57,8 @@ private:
     Target _target;
     ShaderValues _viewValues;
     bool _mirrored;
+    std::optional<Vector3> _eye;
+    Matrix4 _viewProjection;
 };
 
 } // namespace Engine::Drawing

@@ -4,6 +4,7 @@
 #include "base/JsonMapping.h"
 #include "base/RefList.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/render/FacingFaces.h"
 #include "engine/scene/Time.h"
 
 #include <cstring>
@@ -11,6 +12,9 @@
 namespace Engine {
 
 namespace {
+
+/// A sub-mesh of fewer indices is drawn whole: choosing its faces would cost more than the driver spares.
+constexpr int FewestChosenIndices = 3 * 128;
 
 /// Meshes read from content, and those with a copy on the device: what may be given back while idle.
 RefList<Mesh>& Listed() {
@@ -195,6 +199,8 @@ MeshData& Mesh::Edit() {
     _shape.reset();
     _changed = true;
     _measures.reset();
+    _facing.reset();
+    _editedFrame = Time::FrameCount();
     return _data;
 }
 
@@ -240,7 +246,16 @@ DeviceId Mesh::OnDevice() {
         _geometry = {device.CreateGeometry(), &RenderDevice::DestroyGeometry};
         List();
     }
-    device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
+    if (_hasRoom && !_deviceOnly) {
+        // The room starts as a copy of the indices, which is what each sub-mesh holds until it is first chosen.
+        _roomHolds = data.indices;
+        _roomCounts.assign(data.SubMeshCount(), -1);
+        std::vector<uint32_t> withRoom = data.indices;
+        withRoom.insert(withRoom.end(), data.indices.begin(), data.indices.end());
+        device.WriteGeometry(_geometry.Id(), data.vertices, withRoom);
+    } else {
+        device.WriteGeometry(_geometry.Id(), data.vertices, data.indices);
+    }
     _changed = false;
     if (_deviceOnly) {
         Measure();
@@ -277,6 +292,9 @@ int Mesh::ReleaseIdle(int idleFrames) {
         const bool wasOnDevice = static_cast<bool>(mesh._geometry);
         mesh._geometry = {};
         mesh._changed = true;
+        // Made again should it be drawn again.
+        mesh._facing.reset();
+        std::exchange(mesh._roomHolds, {});
         released += mesh.Forget() || wasOnDevice;
         return true;
     });
@@ -302,6 +320,37 @@ IndexRange Mesh::SubMeshRange(int index) const {
     const int start = index == 0 ? 0 : data.subMeshStarts.at(index - 1);
     const int end = index + 1 == data.SubMeshCount() ? *_uploadedIndices : data.subMeshStarts.at(index);
     return {start, end - start};
+}
+
+IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection) {
+    const IndexRange whole = SubMeshRange(subMesh);
+    // One changed in this frame, such as a mesh that moves its vertices, may change in every frame, and measuring
+    // its faces anew each time would cost more than it spares.
+    if (_deviceOnly || whole.count < FewestChosenIndices || _editedFrame == Time::FrameCount()) return whole;
+    const MeshData& data = Data();
+    if (!_facing) _facing = std::make_shared<const FacingFaces>(data);
+    // Shared, as one choice is written before the next is made; it only grows.
+    static std::vector<uint32_t> chosen;
+    chosen.clear();
+    _facing->Choose(whole.first, std::span(data.indices).subspan(whole.first, whole.count), bones, eye, viewProjection,
+                    chosen);
+    const int count = static_cast<int>(chosen.size());
+    if (count == whole.count || count == 0) return {whole.first, count};
+    return Show(subMesh, whole, chosen);
+}
+
+IndexRange Mesh::Show(int subMesh, IndexRange whole, std::span<const uint32_t> chosen) {
+    if (!std::exchange(_hasRoom, true)) _changed = true;
+    OnDevice();
+    const int count = static_cast<int>(chosen.size());
+    const auto held = _roomHolds.begin() + whole.first;
+    if (_roomCounts.at(subMesh) != count || !std::equal(chosen.begin(), chosen.end(), held)) {
+        const int room = static_cast<int>(_data.indices.size()) + whole.first;
+        RenderDevice::Current().WriteIndices(_geometry.Id(), room, chosen);
+        std::ranges::copy(chosen, held);
+        _roomCounts[subMesh] = count;
+    }
+    return {static_cast<int>(_data.indices.size()) + whole.first, count};
 }
 
 bool Mesh::Lost() const {

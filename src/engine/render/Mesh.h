@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class FacingFaces;
+
 /// Triangles whose front corners run clockwise.
 struct MeshData {
     static constexpr int MostBones = 64;
@@ -70,6 +72,11 @@ public:
 
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
+    /// Those triangles of a sub-mesh that may show from `eye` through `viewProjection` where `bones` take the mesh to
+    /// the world (see `FacingFaces`), in their order: written on the device after the mesh's own indices, where they
+    /// stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay, or
+    /// changed in this frame.
+    IndexRange InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection);
 
     /// Uploads what has changed.
     DeviceId OnDevice();
@@ -97,6 +104,8 @@ private:
 
     void Unpack() const;
     void List();
+    /// Writes the indices of a sub-mesh that `InSight` chose in its room, where they differ from those it holds.
+    IndexRange Show(int subMesh, IndexRange whole, std::span<const uint32_t> chosen);
     const Measures& Measure() const;
 
     // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
@@ -106,6 +115,14 @@ private:
     /// Instead of all of `_data`, where only shapes are kept.
     std::optional<MeshShape> _shape;
     mutable std::optional<Measures> _measures;
+    /// Made when first needed, and shared by copies.
+    std::shared_ptr<const FacingFaces> _facing;
+    /// Whether the device holds room for chosen faces after the indices, as many again, and what it holds there for
+    /// each sub-mesh (a count and the indices at the sub-mesh's own place).
+    bool _hasRoom = false;
+    int _editedFrame = -1;
+    std::vector<uint32_t> _roomHolds;
+    std::vector<int> _roomCounts;
     DeviceResource _geometry;
     bool _changed = true;
     bool _deviceOnly = false;

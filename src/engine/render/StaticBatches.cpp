@@ -1,7 +1,7 @@
 #include "engine/render/StaticBatches.h"
 
+#include "engine/render/FacingFaces.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Shader.h"
 
 namespace Engine {
 namespace {
@@ -170,15 +170,6 @@ void SortIntoClusters(Batch& batch) {
     }
     data.indices = batch.indices;
     data.indices.insert(data.indices.end(), batch.indices.begin(), batch.indices.end());
-}
-
-/// Whether every pass of its shader hides faces turned away from the eye, so that leaving them out changes nothing.
-bool HidesBackFaces(const Material& material) {
-    const Shader* shader = material.GetShader().Get();
-    if (!shader) return false;
-    for (int pass = 0; pass < shader->PassCount(); ++pass)
-        if (shader->PassState(pass).cull != CullMode::Back) return false;
-    return true;
 }
 
 /// The indices in the device's room for the faces that `view` shows; all of them when it shows each, and none

@@ -4,6 +4,7 @@
 #include "engine/render/BuiltIn.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
+#include "engine/render/FacingFaces.h"
 #include "engine/render/FlatDrawing.h"
 #include "engine/render/Gui.h"
 #include "engine/render/Light.h"
@@ -71,6 +72,33 @@ protected:
         camera->SetBackground(Color::Blue);
     }
     static Pixel At(float x, float y) { return Rendering::Screenshot().At(Side / 2 + x * 10, Side / 2 + y * 10); }
+
+    struct Pose {
+        Vector3 position, angles;
+    };
+    using Sights = std::vector<std::pair<Picture, int>>;
+    /// What the camera shows in perspective from each pose, and how many triangles it sends for that.
+    Sights SeenFrom(std::span<const Pose> poses) const {
+        camera->SetOrthographic(false);
+        Sights seen;
+        for (const auto& [position, angles] : poses) {
+            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
+            Picture picture = Rendering::Screenshot();
+            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
+        }
+        return seen;
+    }
+    /// `fewer` shows what `all` does from each pose, with no more triangles, and under `share` of them in all.
+    static void ExpectTheSameFromFewerTriangles(const Sights& fewer, const Sights& all, float share) {
+        int fewerTriangles = 0, allTriangles = 0;
+        for (size_t pose = 0; pose < all.size(); ++pose) {
+            EXPECT_TRUE(fewer[pose].first.pixels == all[pose].first.pixels) << pose;
+            EXPECT_LE(fewer[pose].second, all[pose].second) << pose;
+            fewerTriangles += fewer[pose].second;
+            allTriangles += all[pose].second;
+        }
+        EXPECT_LT(fewerTriangles, allTriangles * share);
+    }
 
     Ref<Camera> camera;
 };
@@ -240,37 +268,21 @@ TEST_F(Drawn, AMergedModelReadsItsTrianglesFromContentAgainWhenTheyAreNextNeeded
 }
 
 TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
-    struct Pose {
-        Vector3 position, angles;
-    };
     // In front of, above, behind, and along a row of cubes 40 m long, which none of them sees whole.
     const std::array poses{Pose{{0, 0, -10}, {}}, Pose{{4, 5, -9}, {25, -20, 0}}, Pose{{0, 0, 10}, {0, 180, 0}},
                            Pose{{25, 1, 0.2f}, {0, -90, 0}}, Pose{{0, 12, 0}, {90, 0, 0}}};
-    camera->SetOrthographic(false);
     const auto look = [&](bool isStatic) {
         std::vector<Ref<MeshRenderer>> row;
         for (int x = -20; x <= 20; x += 4)
             row.push_back(AddCube({static_cast<float>(x), 0, 0}, Material::Default(), isStatic));
-        std::vector<std::pair<Picture, int>> seen;
-        for (const auto& [position, angles] : poses) {
-            camera->GetObject().SetPose(position, Quaternion::Euler(angles));
-            Picture picture = Rendering::Screenshot();
-            seen.emplace_back(std::move(picture), Rendering::LastFrame().triangles);
-        }
+        Sights seen = SeenFrom(poses);
         for (const Ref<MeshRenderer>& cube : row) DestroyNow(cube->GetObject());
         return seen;
     };
-    const auto merged = look(true), apart = look(false);
+    const Sights merged = look(true), apart = look(false);
 
     EXPECT_NE(apart[0].first.At(Side / 2, Side / 2), Black);
-    int mergedTriangles = 0, apartTriangles = 0;
-    for (size_t pose = 0; pose < poses.size(); ++pose) {
-        EXPECT_TRUE(merged[pose].first.pixels == apart[pose].first.pixels) << pose;
-        EXPECT_LE(merged[pose].second, apart[pose].second) << pose;
-        mergedTriangles += merged[pose].second;
-        apartTriangles += apart[pose].second;
-    }
-    EXPECT_LT(mergedTriangles, apartTriangles / 2);
+    ExpectTheSameFromFewerTriangles(merged, apart, 0.5f);
 }
 
 TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
@@ -349,6 +361,148 @@ TEST_F(Drawn, AModelDrawnAfterASkinKeepsItsOwnPose) {
     AddCube({0, -3, 150}, Plain(Color::Green));
     EXPECT_EQ(At(0, 3), Red);
     EXPECT_EQ(At(0, -3), Green);
+}
+
+/// A sphere whose top follows bone 1, whose bottom follows bone 2, and whose middle band blends bones 0 and 1.
+MeshData SkinnedSphere() {
+    MeshData sphere = MeshData::Sphere();
+    for (Vertex& vertex : sphere.vertices) {
+        const float height = vertex.position.y;
+        vertex.bones = {static_cast<uint8_t>(height > 0.2f ? 1 : height < -0.2f ? 2 : 0), 1, 0, 0};
+        if (std::abs(height) < 0.05f) vertex.weights = {0.5f, 0.5f, 0, 0};
+    }
+    sphere.bindPoses.resize(3);
+    return sphere;
+}
+
+TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
+    struct Case {
+        const char* name;
+        MeshData mesh;
+        std::vector<Matrix4> bones;
+    };
+    MeshData sliver;
+    sliver.vertices = {{.position = {0, 0, 0}}, {.position = {1, 0, 0}}, {.position = {2, 0, 0}}};
+    sliver.indices = {0, 1, 2, 0, 2, 1};
+    const Matrix4 stretched = Matrix4::Compose({3, 1, 0}, Quaternion::Euler(20, 50, 0), {2, 0.5f, 1});
+    const Matrix4 mirrored = Matrix4::Compose({0, -1, 0}, {}, {-1, 1, 1});
+    const Matrix4 turned = Matrix4::Compose({0, 1, 0}, Quaternion::Euler(0, 0, 40));
+    // From the first eye, the tiny cube's sides are turned away by less than the margin.
+    const Matrix4 tiny = Matrix4::Compose({}, {}, Vector3::One * 0.02f);
+    const std::vector<Case> cases{
+        {"a cube", MeshData::Cube(), {Matrix4{}}},
+        {"a tiny cube", MeshData::Cube(), {tiny}},
+        {"a stretched sphere", MeshData::Sphere(), {stretched}},
+        {"a sliver", sliver, {Matrix4{}}},
+        {"a skin with a blended and a mirrored bone", SkinnedSphere(), {{}, turned, mirrored}}};
+    const std::array eyes{Vector3{0.005f, 0, -10}, Vector3{0.3f, 0.2f, -0.8f}, Vector3{0, 0, 0}, Vector3{4, 9, 2}};
+
+    for (const Case& tested : cases) {
+        const MeshData& mesh = tested.mesh;
+        const auto toWorld = [&](uint32_t index) {
+            const Vertex& vertex = mesh.vertices[index];
+            Vector3 world;
+            for (int slot = 0; slot < (mesh.bindPoses.empty() ? 1 : 4); ++slot)
+                world += tested.bones[vertex.bones[slot]].TransformPoint(vertex.position) * vertex.weights[slot];
+            return world;
+        };
+        const FacingFaces faces(mesh);
+        const Vector3 centre = tested.bones[0].TransformPoint(mesh.MeasureBounds().center);
+        for (size_t seenFrom = 0; seenFrom < eyes.size(); ++seenFrom) {
+            // A narrow view toward the middle of the mesh, so that the nearer ones reach beyond its edges.
+            const Vector3 eye = eyes[seenFrom];
+            const Vector3 ahead = centre == eye ? Vector3::Forward : centre - eye;
+            const Matrix4 viewProjection = Matrix4::Perspective(20, 1, 0.05f, 100) *
+                                           View::LookingFrom(eye, Quaternion::LookRotation(ahead, Vector3::Right));
+            // Beyond any one plane of the view by more than a margin, or within all of them, taking each to clip space.
+            const auto beyond = [&](std::array<Vector3, 3> triangle, float margin) {
+                std::array<Vector4, 3> clipped;
+                std::ranges::transform(triangle, clipped.begin(),
+                                       [&](Vector3 corner) { return viewProjection * Vector4::From(corner, 1); });
+                for (int axis = 0; axis < 3; ++axis)
+                    for (const float side : {-1.0f, 1.0f})
+                        if (std::ranges::all_of(clipped, [&](Vector4 v) { return side * v[axis] - v.w > margin; }))
+                            return true;
+                return false;
+            };
+            const auto within = [&](std::array<Vector3, 3> triangle) {
+                return std::ranges::any_of(triangle, [&](Vector3 corner) {
+                    const Vector4 v = viewProjection * Vector4::From(corner, 1);
+                    return std::abs(v.x) < v.w && std::abs(v.y) < v.w && std::abs(v.z) < v.w;
+                });
+            };
+            std::vector<uint32_t> chosen;
+            faces.Choose(0, mesh.indices, tested.bones, eye, viewProjection, chosen);
+            ASSERT_EQ(chosen.size() % 3, 0u);
+            // Those chosen keep their order, so each is found after the last.
+            size_t next = 0, left = 0;
+            for (size_t first = 0; first < mesh.indices.size(); first += 3) {
+                const std::span triangle = std::span(mesh.indices).subspan(first, 3);
+                const bool kept =
+                    next < chosen.size() && std::ranges::equal(triangle, std::span(chosen).subspan(next, 3));
+                next += kept ? 3 : 0;
+                left += kept ? 0 : 1;
+                const Vector3 a = toWorld(triangle[0]), b = toWorld(triangle[1]), c = toWorld(triangle[2]);
+                const Vector3 normal = Vector3::Cross(b - a, c - a);
+                const float facing = Vector3::Dot(normal.Normalized(), eye - a);
+                const std::array corners{mesh.vertices[triangle[0]], mesh.vertices[triangle[1]],
+                                         mesh.vertices[triangle[2]]};
+                const bool oneBone = mesh.bindPoses.empty() || std::ranges::all_of(corners, [&](const Vertex& corner) {
+                                         return corner.weights.x == 1 && corner.bones[0] == corners[0].bones[0] &&
+                                                tested.bones[corner.bones[0]].Determinant() > 0;
+                                     });
+                const bool anyway = !oneBone || normal.Length() < 1e-6f;
+                if (anyway || (facing > -FacingFaces::TurnedAwayMargin && within({a, b, c})))
+                    EXPECT_TRUE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
+                else if (facing < -0.3f || beyond({a, b, c}, 1))
+                    EXPECT_FALSE(kept) << tested.name << ", face " << first / 3 << " from eye " << seenFrom;
+            }
+            EXPECT_EQ(next, chosen.size()) << tested.name << ": a face out of order, or one made up";
+            if (std::string_view(tested.name) != "a sliver" && seenFrom == 0)
+                EXPECT_GT(left, 0u) << tested.name << " from eye " << seenFrom;
+        }
+    }
+}
+
+TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
+    // Cut into sub-meshes too small to choose from, the same triangles go whole, in the same order.
+    const auto cut = [](MeshData data) {
+        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
+            data.subMeshStarts.push_back(start);
+        return data;
+    };
+    // In front, above to one side, inside the model, and close behind the skin.
+    const std::array poses{Pose{{0, 0, -5}, {}}, Pose{{2, 3, -2}, {45, -40, 0}}, Pose{{-1, 0, 0}, {0, 30, 0}},
+                           Pose{{1.2f, 0.1f, 1.3f}, {0, 200, 0}}};
+    const auto look = [&](bool whole) {
+        Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
+        Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
+        const Ref<MeshRenderer> model = AddCube({-1, 0, 0}, Material::Default());
+        model->SetMesh(sphere);
+        model->GetObject().SetLocalScale({1.5f, 1, 1.2f});
+        const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
+        std::vector<Ref<SceneObject>> bones;
+        for (const auto& [position, angles, scale] : {std::tuple{Vector3{1, 0, 0}, Vector3{}, Vector3::One},
+                                                      {{1, 0.4f, 0}, {0, 0, 30}, {1, 1.4f, 1}},
+                                                      {{1, -0.3f, 0}, {}, {-1, 1, 1}}}) {
+            bones.push_back(SceneObject::Create());
+            bones.back()->SetPose(position, Quaternion::Euler(angles));
+            bones.back()->SetLocalScale(scale);
+        }
+        skin->SetMesh(skinned);
+        skin->SetBones(bones);
+        skin->SetMaterial(Material::Default());
+        Sights seen = SeenFrom(poses);
+        DestroyNow(model->GetObject());
+        DestroyNow(skin->GetObject());
+        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
+        return seen;
+    };
+    const Sights chosen = look(false), whole = look(true);
+
+    for (size_t pose : {0, 1, 3})
+        EXPECT_GT(std::ranges::count_if(whole[pose].first.pixels, [](Pixel pixel) { return pixel != Black; }), 500);
+    ExpectTheSameFromFewerTriangles(chosen, whole, 0.75f);
 }
 
 TEST_F(Drawn, DetailLevelsFollowTheDistance) {
@@ -457,6 +611,33 @@ TEST_F(Drawn, ATemplatePictureIsPaintedInMidFrameAndLeavesNothingBehind) {
     EXPECT_EQ(Renderer::All().size(), 2);
 }
 
+TEST_F(Drawn, FacesChosenForAPicturePaintedInADrawLeaveThatDrawItsOwn) {
+    // The picture shows the sphere from its own eye, and is painted while the sphere in the world is being drawn.
+    const auto look = [&](const MeshData& data) {
+        Mesh sphere(data);
+        TemplatePicture picture;
+        const Ref<MeshRenderer> subject = AddCube({50, 0, 0}, Material::Default());
+        subject->SetMesh(sphere);
+        picture.subject = subject->GetObject();
+        picture.yaw = 150;
+        picture.OnEnabled();
+        const Ref<Material> material = Material::Create(Shader::Find("Surface"));
+        material->SetTexture("_MainTex", picture);
+        const Ref<MeshRenderer> shown = AddCube({}, material);
+        shown->SetMesh(sphere);
+        shown->GetObject().SetLocalScale(Vector3::One * 6);
+        camera->SetOrthographic(false);
+        Picture seen = Rendering::Screenshot();
+        DestroyNow(subject->GetObject());
+        DestroyNow(shown->GetObject());
+        return seen;
+    };
+    MeshData cut = MeshData::Sphere();
+    for (int start = 300; start < static_cast<int>(cut.indices.size()); start += 300)
+        cut.subMeshStarts.push_back(start);
+    EXPECT_TRUE(look(MeshData::Sphere()).pixels == look(cut).pixels);
+}
+
 TEST_F(Drawn, APictureLeftUndrawnGivesBackItsCanvasAndIsPaintedAgainWhenShown) {
     TemplatePicture picture;
     ShowPictureOfAGreenCube(picture);
@@ -488,6 +669,36 @@ TEST_F(Drawn, IdleProgramsAndModelsAreGivenBackAndComeBackWhenNextDrawn) {
 
     cube->GetObject().SetActive(true);
     EXPECT_EQ(At(0, 0), Red) << "uploaded and compiled again";
+}
+
+TEST_F(Drawn, AModelWhoseFacesAreChosenComesBackTheSameOnceGivenBack) {
+    Mesh sphere(MeshData::Sphere());
+    const Ref<MeshRenderer> model = AddCube({}, Material::Default());
+    model->SetMesh(sphere);
+    const std::array poses{Pose{{0, 1, -3}, {20, 0, 0}}};
+    const Sights before = SeenFrom(poses);
+    constexpr int Idle = 3;
+    model->GetObject().SetActive(false);
+    StepFrames(Idle);
+    EXPECT_GE(Mesh::ReleaseIdle(Idle), 1);
+    model->GetObject().SetActive(true);
+    const Sights after = SeenFrom(poses);
+
+    EXPECT_TRUE(after[0].first.pixels == before[0].first.pixels);
+    EXPECT_EQ(after[0].second, before[0].second);
+    EXPECT_LT(before[0].second, static_cast<int>(sphere.Data().indices.size() / 3));
+}
+
+TEST_F(Drawn, AModelChangedInTheFrameIsSentWhole) {
+    Mesh sphere(MeshData::Sphere());
+    const int all = static_cast<int>(sphere.Data().indices.size() / 3);
+    AddCube({}, Material::Default())->SetMesh(sphere);
+    const std::array poses{Pose{{0, 1, -3}, {20, 0, 0}}};
+    EXPECT_LT(SeenFrom(poses)[0].second, all);
+    sphere.Edit().vertices[0].color = Color::Red.Packed();
+    EXPECT_EQ(SeenFrom(poses)[0].second, all);
+    StepFrames(1);
+    EXPECT_LT(SeenFrom(poses)[0].second, all);
 }
 
 TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {

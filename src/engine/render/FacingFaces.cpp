@@ -1,0 +1,161 @@
+#include "engine/render/FacingFaces.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/View.h"
+
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+/// Twice the area, in square metres, under which a triangle's normal is too uncertain to trust.
+constexpr float SliverArea = 1e-8f;
+/// Neighbouring faces of one bone are measured together in runs of up to this many, so that the faces of a run that
+/// lies wholly in view, or wholly out of it, are not each tested against the view.
+constexpr int FacesInRun = 32;
+
+/// An upper bound of how much the matrix stretches any direction: the square root of the sum of the squares of its
+/// turning part.
+float Stretch(const Matrix4& matrix) {
+    float sum = 0;
+    for (int column = 0; column < 3; ++column) sum += matrix.columns[column].Xyz().SquaredLength();
+    return std::sqrt(sum);
+}
+
+Bounds Widened(const Bounds& box, float margin) {
+    return {box.center, box.extents + Vector3::One * margin};
+}
+
+/// Where a bone's faces are seen from, in their own space, and by how much, there, a face must lie behind the eye or
+/// outside the view to be left out.
+struct BoneView {
+    Vector3 eye;
+    float margin = 0;
+    Frustum frustum;
+    /// The planes of the view that the whole mesh reaches beyond in this bone's pose.
+    unsigned crossing = 0;
+    bool usable = false;
+};
+
+BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds) {
+    if (bone.Determinant() <= 0) return {};
+    const Matrix4 toMesh = bone.Inverse();
+    // A distance in the world is at least its length in the mesh's space over how much the inverse stretches:
+    // scaled back by that, a margin in metres is kept in any pose.
+    const float farthest =
+        (eye - bone.TransformPoint(bounds.center)).Length() + bounds.extents.Length() * Stretch(bone);
+    const float margin = FacingFaces::TurnedAwayMargin + FacingFaces::EdgeOnSlope * farthest;
+    const Frustum frustum(viewProjection * bone);
+    return {toMesh.TransformPoint(eye), margin * Stretch(toMesh), frustum, frustum.Crossing(bounds),
+            std::isfinite(margin)};
+}
+
+} // namespace
+
+bool HidesBackFaces(const Material& material) {
+    const Shader* shader = material.GetShader().Get();
+    if (!shader) return false;
+    for (int pass = 0; pass < shader->PassCount(); ++pass)
+        if (shader->PassState(pass).cull != CullMode::Back) return false;
+    return true;
+}
+
+FacingFaces::FacingFaces(const MeshData& data) {
+    _bounds = data.MeasureBounds();
+    const bool skinned = !data.bindPoses.empty();
+    const size_t triangles = data.indices.size() / 3;
+    _planes.reserve(triangles);
+    _boxes.reserve(triangles);
+    _bones.reserve(triangles);
+    for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
+        const Vertex &a = data.vertices.at(data.indices[first]), &b = data.vertices.at(data.indices[first + 1]),
+                     &c = data.vertices.at(data.indices[first + 2]);
+        // Front corners run clockwise, which makes this point out of the front.
+        const Vector3 normal = Vector3::Cross(b.position - a.position, c.position - a.position);
+        const float area = normal.Length();
+        uint8_t bone = 0;
+        if (skinned) {
+            const auto followsOne = [&](const Vertex& corner) {
+                return corner.weights.x == 1 && corner.bones[0] == a.bones[0];
+            };
+            bone = followsOne(a) && followsOne(b) && followsOne(c) ? a.bones[0] : AlwaysKept;
+        }
+        if (!(area > SliverArea)) bone = AlwaysKept;
+        const Vector3 unit = bone == AlwaysKept ? Vector3::Zero : normal / area;
+        _planes.push_back(Vector4::From(unit, -Vector3::Dot(unit, a.position)));
+        _boxes.push_back(Bounds::FromMinMax(Vector3::Min(Vector3::Min(a.position, b.position), c.position),
+                                            Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
+        _bones.push_back(bone);
+    }
+    MeasureRuns(data.subMeshStarts);
+}
+
+void FacingFaces::MeasureRuns(std::span<const int> subMeshStarts) {
+    const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
+    for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
+        Run* run = _runs.empty() ? nullptr : &_runs.back();
+        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsSubMesh(face)) {
+            _runs.push_back({_boxes[face], face, 0, _bones[face]});
+            run = &_runs.back();
+        }
+        run->box.Encapsulate(_boxes[face]);
+        ++run->faceCount;
+    }
+}
+
+void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
+                         const Matrix4& viewProjection, std::vector<uint32_t>& chosen) const {
+    // Kept from call to call, as setting up so many views costs more than a model's choice; `seen` says which hold.
+    thread_local std::array<BoneView, MeshData::MostBones> views;
+    std::array<bool, MeshData::MostBones> seen{};
+    const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
+    const int firstFace = firstIndex / 3, endFace = firstFace + static_cast<int>(indices.size() / 3);
+    const size_t start = chosen.size();
+    chosen.resize(start + indices.size());
+    uint32_t* next = chosen.data() + start;
+    const auto take = [&](int face, int count) {
+        next = std::copy_n(indices.data() + 3 * (face - firstFace), 3 * count, next);
+    };
+    const auto first = std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    for (const Run& run : std::ranges::subrange(first, _runs.end())) {
+        if (run.firstFace >= endFace) break;
+        if (run.bone == AlwaysKept || run.bone >= boneCount) {
+            take(run.firstFace, run.faceCount);
+            continue;
+        }
+        if (!std::exchange(seen[run.bone], true))
+            views[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
+        const BoneView& view = views[run.bone];
+        if (!view.usable) {
+            take(run.firstFace, run.faceCount);
+            continue;
+        }
+        // The planes of the view that faces of this run may lie beyond.
+        unsigned planes = 0;
+        if (view.crossing != 0) {
+            const Bounds box = Widened(run.box, view.margin);
+            if (!view.frustum.Touches(box, view.crossing)) continue;
+            planes = view.frustum.Crossing(box) & view.crossing;
+        }
+        const auto facing = [&](int face) {
+            const Vector4& plane = _planes[face];
+            return plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w >= -view.margin;
+        };
+        if (planes != 0) {
+            for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face)
+                if (facing(face) && view.frustum.Touches(Widened(_boxes[face], view.margin), planes)) take(face, 1);
+            continue;
+        }
+        // About half the faces of a model face the eye, in no order that a branch could foresee: each face is
+        // written, and kept by moving past it.
+        for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face) {
+            std::copy_n(indices.data() + 3 * (face - firstFace), 3, next);
+            next += facing(face) ? 3 : 0;
+        }
+    }
+    chosen.resize(next - chosen.data());
+}
+
+} // namespace Engine

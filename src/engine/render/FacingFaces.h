@@ -1,0 +1,58 @@
+#pragma once
+#include "engine/math/Matrix4.h"
+#include "engine/math/Shapes.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Engine {
+
+class Material;
+struct MeshData;
+
+/// Whether every pass of its shader hides faces turned away from the eye, so that leaving them out changes nothing.
+bool HidesBackFaces(const Material& material);
+
+/// What it takes to tell, for each triangle of a mesh in some pose, whether it lies turned away from an eye or outside
+/// the view: its plane and its box in the mesh's space, and the one bone that it follows. A software renderer shades
+/// every corner of a triangle that it is sent before it finds the triangle turned away or out of view, and a
+/// flat-shaded mesh shares few corners between faces.
+class FacingFaces {
+public:
+    /// A face is left out only when the eye lies behind its plane, or the face outside the view, by more than this, in
+    /// metres, plus a share of its distance, so that neither rounding nor the snapping of a face seen edge-on can make
+    /// it show.
+    static constexpr float TurnedAwayMargin = 0.01f;
+    static constexpr float EdgeOnSlope = 0.001f;
+
+    explicit FacingFaces(const MeshData& data);
+
+    /// Appends the indices of those triangles among `indices` (whole triangles of the mesh, from `firstIndex`) that
+    /// may show from `eye` through `viewProjection`, in their order. `bones` take the mesh to the world: each bone's
+    /// matrix, or the pose alone for a mesh without bones. A face that follows more than one bone, or one whose matrix
+    /// mirrors, is always kept.
+    void Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
+                const Matrix4& viewProjection, std::vector<uint32_t>& chosen) const;
+
+private:
+    static constexpr uint8_t AlwaysKept = 0xFF;
+
+    /// Neighbouring faces of one sub-mesh that follow one bone.
+    struct Run {
+        Bounds box;
+        int firstFace, faceCount;
+        uint8_t bone;
+    };
+
+    void MeasureRuns(std::span<const int> subMeshStarts);
+
+    /// For each triangle: its unit normal and offset, and its box, in the mesh's space, and its bone.
+    std::vector<Vector4> _planes;
+    std::vector<Bounds> _boxes;
+    std::vector<uint8_t> _bones;
+    std::vector<Run> _runs;
+    Bounds _bounds;
+};
+
+} // namespace Engine
