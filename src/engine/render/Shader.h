@@ -40,19 +40,47 @@ public:
     void OnEnabled() override;
 
 private:
-    struct Input {
-        ShaderName name;
-        DeviceUniform uniform;
-        /// What the program holds already.
-        std::vector<float> sent;
+    /// Where each of a variant's inputs lies in a few layouts of `ShaderValues` (-1 where it does not), so that a draw
+    /// finds its values without looking up names. Stale layouts are harmless: no stamp is used twice.
+    struct Places {
+        static constexpr size_t Layouts = 16;
+        std::array<uint64_t, Layouts> layouts{};
+        std::vector<int16_t> indices;
+    };
+    /// What a program holds for one of its values: the numbers are in `Variant::sentNumbers`.
+    struct Sent {
+        /// The stamp of the value last sent; `Never` before the first.
+        uint64_t stamp = Never;
+        uint32_t first = 0;
+        uint32_t length = 0;
+        uint32_t room = 0;
+        static constexpr uint64_t Never = ~uint64_t{0};
     };
     struct Variant {
         DeviceResource program;
-        std::vector<Input> values, textures;
+        /// Its inputs, values first, then textures.
+        std::vector<ShaderName> names;
+        std::vector<DeviceUniform> uniforms;
+        size_t valueCount = 0;
+        std::vector<Sent> sent;
+        std::vector<float> sentNumbers;
+        Places places;
+        /// Room for the values that a draw reads.
+        std::vector<const ShaderValues::Value*> found;
         int lastUsedFrame = 0;
+
+        std::span<const int16_t> PlacesIn(const ShaderValues& values);
+        const ShaderValues::Value* Look(size_t input, const Sources& sources);
+        /// Fills `found`.
+        void LookUpValues(const Sources& sources);
+    };
+    /// The keywords of a shader that a few layouts of `ShaderValues` have on, as bits.
+    struct KeywordBits {
+        std::array<uint64_t, Places::Layouts> layouts{}, bits{};
     };
 
     Variant& VariantFor(int pass, const Sources& sources);
+    uint64_t KeywordBitsOf(const ShaderValues& values);
     Variant Compile(int pass, uint64_t keywordBits) const;
 
     std::string _text;
@@ -61,6 +89,9 @@ private:
     ShaderValues _defaults;
     std::vector<ShaderName> _keywords;
     std::map<std::pair<int, uint64_t>, Variant> _variants;
+    KeywordBits _keywordBits;
+    /// For each pass, the keywords and variant of its last draw.
+    std::vector<std::pair<uint64_t, Variant*>> _lastVariants;
 };
 
 } // namespace Engine

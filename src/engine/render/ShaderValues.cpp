@@ -56,24 +56,62 @@ ShaderName ShaderName::TilingName() const {
     return ShaderName(made);
 }
 
+namespace {
+
+/// Stamps of values and layouts, from one count so that none is used twice.
+uint64_t NewStamp() {
+    static uint64_t last = ShaderValues::EmptyLayout;
+    return ++last;
+}
+
+} // namespace
+
+ShaderValues::ShaderValues(ShaderValues&& other) noexcept
+    : _values(std::move(other._values)), _keywords(std::move(other._keywords)), _layout(other._layout) {
+    other.Clear();
+}
+
+ShaderValues& ShaderValues::operator=(ShaderValues&& other) noexcept {
+    if (this == &other) return *this;
+    _values = std::move(other._values);
+    _keywords = std::move(other._keywords);
+    _layout = other._layout;
+    other.Clear();
+    return *this;
+}
+
 const ShaderValues::Value* ShaderValues::Find(ShaderName name) const {
+    const int index = IndexOf(name);
+    return index < 0 ? nullptr : &_values[index];
+}
+
+int ShaderValues::IndexOf(ShaderName name) const {
     const auto found = std::ranges::find(_values, name, &Value::name);
-    return found == _values.end() ? nullptr : &*found;
+    return found == _values.end() ? -1 : static_cast<int>(found - _values.begin());
 }
 
 ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
     const auto found = std::ranges::find(_values, name, &Value::name);
-    return found == _values.end() ? _values.emplace_back(name) : *found;
+    const bool isNew = found == _values.end();
+    Value& value = isNew ? _values.emplace_back(name) : *found;
+    if (isNew) _layout = NewStamp();
+    // Whoever asks is about to change it.
+    value.stamp = NewStamp();
+    return value;
 }
 
 void ShaderValues::AddMissing(const ShaderValues& other) {
-    for (const Value& value : other._values)
-        if (!Has(value.name)) _values.push_back(value);
+    for (const Value& value : other._values) {
+        if (Has(value.name)) continue;
+        _values.push_back(value);
+        _layout = NewStamp();
+    }
 }
 
 void ShaderValues::Clear() {
     _values.clear();
     _keywords.clear();
+    _layout = EmptyLayout;
 }
 
 Vector4 ShaderValues::GetVector(ShaderName name) const {
@@ -138,8 +176,12 @@ bool ShaderValues::HasKeyword(ShaderName keyword) const {
 }
 
 void ShaderValues::SetKeyword(ShaderName keyword, bool on) {
-    std::erase(_keywords, keyword);
-    if (on) _keywords.push_back(keyword);
+    if (HasKeyword(keyword) == on) return;
+    if (on)
+        _keywords.push_back(keyword);
+    else
+        std::erase(_keywords, keyword);
+    _layout = NewStamp();
 }
 
 } // namespace Engine

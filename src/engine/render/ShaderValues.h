@@ -37,6 +37,10 @@ inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_
 /// Named values and keywords for shaders. A draw takes each from the first that has it: the renderer's overrides, the
 /// material (which starts with the shader's defaults), `Shader::Globals()`. What nobody set is zero, the identity or
 /// white.
+///
+/// Stamps let a shader keep what it found: a value's stamp is new at each change and travels with copies, so that two
+/// values of one stamp hold the same numbers; the layout's is new whenever a value is added or removed or a keyword
+/// turns, so that two sets of one layout hold the same names in the same places and the same keywords.
 class ShaderValues {
 public:
     struct Value {
@@ -45,7 +49,18 @@ public:
         /// Matrices and arrays.
         std::vector<float> array;
         Ref<Texture> texture;
+        uint64_t stamp = 0;
     };
+
+    /// The layout of every empty set; no stamp is 0.
+    static constexpr uint64_t EmptyLayout = 1;
+
+    ShaderValues() = default;
+    ShaderValues(const ShaderValues&) = default;
+    ShaderValues& operator=(const ShaderValues&) = default;
+    /// The one moved from is left empty.
+    ShaderValues(ShaderValues&& other) noexcept;
+    ShaderValues& operator=(ShaderValues&& other) noexcept;
 
     bool Has(ShaderName name) const { return Find(name) != nullptr; }
     bool IsEmpty() const { return _values.empty() && _keywords.empty(); }
@@ -78,6 +93,10 @@ public:
     void SetKeyword(ShaderName keyword, bool on);
 
     const Value* Find(ShaderName name) const;
+    /// Where `Find` would find it, or -1.
+    int IndexOf(ShaderName name) const;
+    const Value& At(int index) const { return _values[index]; }
+    uint64_t Layout() const { return _layout; }
     /// Takes over those of the other's values that are not set here.
     void AddMissing(const ShaderValues& other);
 
@@ -87,6 +106,7 @@ private:
 
     std::vector<Value> _values;
     std::vector<ShaderName> _keywords;
+    uint64_t _layout = EmptyLayout;
 };
 
 } // namespace Engine
