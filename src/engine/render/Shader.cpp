@@ -83,7 +83,7 @@ void Shader::OnEnabled() {
 int Shader::ReleaseIdle(int idleFrames) {
     int released = 0;
     Enabled().Filter([&](Shader& shader) {
-        shader._lastVariants.clear();
+        shader._known.clear();
         released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
             // One that failed to compile stays, so that its fault is not logged again.
             const Variant& variant = entry.second;
@@ -128,13 +128,11 @@ Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
     for (const ShaderValues* source : sources)
         if (source) keywordBits |= KeywordBitsOf(*source);
 
-    if (std::ssize(_lastVariants) <= pass) _lastVariants.resize(pass + 1);
-    auto& [lastBits, last] = _lastVariants[pass];
-    if (!last || lastBits != keywordBits) {
-        last = &_variants[{pass, keywordBits}];
-        lastBits = keywordBits;
-    }
-    Variant& variant = *last;
+    const auto known = std::ranges::find_if(
+        _known, [&](const Known& each) { return each.pass == pass && each.keywordBits == keywordBits; });
+    Variant& variant = known != _known.end()
+                           ? *known->variant
+                           : *_known.emplace_back(pass, keywordBits, &_variants[{pass, keywordBits}]).variant;
     if (!variant.program) variant = Compile(pass, keywordBits);
     variant.lastUsedFrame = Time::FrameCount();
     return variant;
@@ -188,13 +186,13 @@ const ShaderValues::Value* Shader::Variant::Look(size_t input, const Sources& so
 }
 
 void Shader::Variant::LookUpValues(const Sources& sources) {
-    std::ranges::fill(found, nullptr);
+    std::ranges::fill(found, std::pair<const ShaderValues*, int>{});
     // The last source first, so that each earlier one writes over what it holds too.
     for (const ShaderValues* source : sources | std::views::reverse) {
         if (!source || source->Layout() == ShaderValues::EmptyLayout) continue;
         const std::span<const int16_t> indices = PlacesIn(*source);
         for (size_t input = 0; input < valueCount; ++input)
-            if (indices[input] >= 0) found[input] = &source->At(indices[input]);
+            if (indices[input] >= 0) found[input] = {source, indices[input]};
     }
 }
 
@@ -218,11 +216,12 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
 
     variant.LookUpValues(sources);
     for (size_t input = 0; input < variant.valueCount; ++input) {
-        const ShaderValues::Value* value = variant.found[input];
+        const auto [source, index] = variant.found[input];
         Sent& sent = variant.sent[input];
         // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
-        const uint64_t stamp = value ? value->stamp : 0;
+        const uint64_t stamp = source ? source->StampAt(index) : 0;
         if (stamp == sent.stamp) continue;
+        const ShaderValues::Value* value = source ? &source->At(index) : nullptr;
         const DeviceUniform& uniform = variant.uniforms[input];
         const std::span<const float> numbers = Taken(uniform, NumbersFor(uniform, value));
         float* held = variant.sentNumbers.data() + sent.first;

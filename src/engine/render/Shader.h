@@ -65,8 +65,8 @@ private:
         std::vector<Sent> sent;
         std::vector<float> sentNumbers;
         Places places;
-        /// Room for the values that a draw reads.
-        std::vector<const ShaderValues::Value*> found;
+        /// Room for where a draw finds each value: which source, and where in it.
+        std::vector<std::pair<const ShaderValues*, int>> found;
         int lastUsedFrame = 0;
 
         std::span<const int16_t> PlacesIn(const ShaderValues& values);
@@ -90,8 +90,13 @@ private:
     std::vector<ShaderName> _keywords;
     std::map<std::pair<int, uint64_t>, Variant> _variants;
     KeywordBits _keywordBits;
-    /// For each pass, the keywords and variant of its last draw.
-    std::vector<std::pair<uint64_t, Variant*>> _lastVariants;
+    /// The variants by pass and keywords, side by side, which is quicker to look through than the map.
+    struct Known {
+        int pass;
+        uint64_t keywordBits;
+        Variant* variant;
+    };
+    std::vector<Known> _known;
 };
 
 } // namespace Engine

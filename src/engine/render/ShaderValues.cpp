@@ -67,13 +67,17 @@ uint64_t NewStamp() {
 } // namespace
 
 ShaderValues::ShaderValues(ShaderValues&& other) noexcept
-    : _values(std::move(other._values)), _keywords(std::move(other._keywords)), _layout(other._layout) {
+    : _values(std::move(other._values)),
+      _stamps(std::move(other._stamps)),
+      _keywords(std::move(other._keywords)),
+      _layout(other._layout) {
     other.Clear();
 }
 
 ShaderValues& ShaderValues::operator=(ShaderValues&& other) noexcept {
     if (this == &other) return *this;
     _values = std::move(other._values);
+    _stamps = std::move(other._stamps);
     _keywords = std::move(other._keywords);
     _layout = other._layout;
     other.Clear();
@@ -91,25 +95,29 @@ int ShaderValues::IndexOf(ShaderName name) const {
 }
 
 ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
-    const auto found = std::ranges::find(_values, name, &Value::name);
-    const bool isNew = found == _values.end();
-    Value& value = isNew ? _values.emplace_back(name) : *found;
-    if (isNew) _layout = NewStamp();
+    const int index = IndexOf(name);
+    if (index < 0) {
+        _layout = NewStamp();
+        _stamps.push_back(NewStamp());
+        return _values.emplace_back(name);
+    }
     // Whoever asks is about to change it.
-    value.stamp = NewStamp();
-    return value;
+    _stamps[index] = NewStamp();
+    return _values[index];
 }
 
 void ShaderValues::AddMissing(const ShaderValues& other) {
-    for (const Value& value : other._values) {
-        if (Has(value.name)) continue;
-        _values.push_back(value);
+    for (size_t index = 0; index < other._values.size(); ++index) {
+        if (Has(other._values[index].name)) continue;
+        _values.push_back(other._values[index]);
+        _stamps.push_back(other._stamps[index]);
         _layout = NewStamp();
     }
 }
 
 void ShaderValues::Clear() {
     _values.clear();
+    _stamps.clear();
     _keywords.clear();
     _layout = EmptyLayout;
 }

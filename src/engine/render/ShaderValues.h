@@ -49,7 +49,6 @@ public:
         /// Matrices and arrays.
         std::vector<float> array;
         Ref<Texture> texture;
-        uint64_t stamp = 0;
     };
 
     /// The layout of every empty set; no stamp is 0.
@@ -96,6 +95,8 @@ public:
     /// Where `Find` would find it, or -1.
     int IndexOf(ShaderName name) const;
     const Value& At(int index) const { return _values[index]; }
+    /// The stamp of the value at `index`, kept apart so that a draw reads the stamps of a set from a line or two.
+    uint64_t StampAt(int index) const { return _stamps[index]; }
     uint64_t Layout() const { return _layout; }
     /// Takes over those of the other's values that are not set here.
     void AddMissing(const ShaderValues& other);
@@ -105,6 +106,7 @@ private:
     Vector4 Tiling(ShaderName texture) const;
 
     std::vector<Value> _values;
+    std::vector<uint64_t> _stamps;
     std::vector<ShaderName> _keywords;
     uint64_t _layout = EmptyLayout;
 };
