@@ -111,16 +111,15 @@ bool Shader::IsSupported() {
 }
 
 uint64_t Shader::KeywordBitsOf(const ShaderValues& values) {
-    const uint64_t layout = values.Layout();
-    const size_t row = layout % Places::Layouts;
-    if (_keywordBits.layouts[row] != layout) {
-        uint64_t bits = 0;
+    const size_t layout = values.Layout();
+    if (layout >= _keywordBits.size()) _keywordBits.resize(layout + 1);
+    std::optional<uint64_t>& known = _keywordBits[layout];
+    if (!known) {
+        known = 0;
         for (size_t index = 0; index < _keywords.size(); ++index)
-            if (values.HasKeyword(_keywords[index])) bits |= uint64_t{1} << index;
-        _keywordBits.layouts[row] = layout;
-        _keywordBits.bits[row] = bits;
+            if (values.HasKeyword(_keywords[index])) *known |= uint64_t{1} << index;
     }
-    return _keywordBits.bits[row];
+    return *known;
 }
 
 Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
@@ -161,21 +160,19 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
         first += Room(uniform);
     }
     variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
-    variant.places.indices.resize(Places::Layouts * variant.names.size());
     variant.found.resize(variant.valueCount);
     return variant;
 }
 
 std::span<const int16_t> Shader::Variant::PlacesIn(const ShaderValues& values) {
-    const uint64_t layout = values.Layout();
-    const size_t row = layout % Places::Layouts;
-    const std::span<int16_t> indices = std::span(places.indices).subspan(row * names.size(), names.size());
-    if (places.layouts[row] != layout) {
-        places.layouts[row] = layout;
-        for (size_t input = 0; input < names.size(); ++input)
-            indices[input] = static_cast<int16_t>(values.IndexOf(names[input]));
+    const size_t layout = values.Layout();
+    if (layout >= places.rows.size()) places.rows.resize(layout + 1);
+    uint32_t& row = places.rows[layout];
+    if (row == 0) {
+        row = static_cast<uint32_t>(places.indices.size() / std::max<size_t>(names.size(), 1)) + 1;
+        for (const ShaderName name : names) places.indices.push_back(static_cast<int16_t>(values.IndexOf(name)));
     }
-    return indices;
+    return std::span(places.indices).subspan((row - 1) * names.size(), names.size());
 }
 
 const ShaderValues::Value* Shader::Variant::Look(size_t input, const Sources& sources) {

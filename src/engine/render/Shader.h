@@ -40,11 +40,11 @@ public:
     void OnEnabled() override;
 
 private:
-    /// Where each of a variant's inputs lies in a few layouts of `ShaderValues` (-1 where it does not), so that a draw
-    /// finds its values without looking up names. Stale layouts are harmless: no stamp is used twice.
+    /// Where each of a variant's inputs lies in each layout of `ShaderValues` that it has met (-1 where it does not),
+    /// so that a draw finds its values without looking up names.
     struct Places {
-        static constexpr size_t Layouts = 16;
-        std::array<uint64_t, Layouts> layouts{};
+        /// By layout, one more than the number of its row of `indices`; 0 for one not met yet.
+        std::vector<uint32_t> rows;
         std::vector<int16_t> indices;
     };
     /// What a program holds for one of its values: the numbers are in `Variant::sentNumbers`.
@@ -74,10 +74,8 @@ private:
         /// Fills `found`.
         void LookUpValues(const Sources& sources);
     };
-    /// The keywords of a shader that a few layouts of `ShaderValues` have on, as bits.
-    struct KeywordBits {
-        std::array<uint64_t, Places::Layouts> layouts{}, bits{};
-    };
+    /// By layout of `ShaderValues`, the keywords of this shader that it has on, as bits; empty for one not met yet.
+    using KeywordBits = std::vector<std::optional<uint64_t>>;
 
     Variant& VariantFor(int pass, const Sources& sources);
     uint64_t KeywordBitsOf(const ShaderValues& values);

@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include <unordered_map>
+
 namespace Engine {
 namespace {
 
@@ -58,13 +60,35 @@ ShaderName ShaderName::TilingName() const {
 
 namespace {
 
-/// Stamps of values and layouts, from one count so that none is used twice.
+/// Stamps of values: none is used twice.
 uint64_t NewStamp() {
-    static uint64_t last = ShaderValues::EmptyLayout;
+    static uint64_t last = 0;
     return ++last;
 }
 
+/// Each layout met so far, by its names and keywords, with its stamp.
+std::unordered_map<std::string, uint64_t>& Layouts() {
+    static std::unordered_map<std::string, uint64_t> layouts;
+    return layouts;
+}
+
 } // namespace
+
+void ShaderValues::NewLayout() {
+    if (_values.empty() && _keywords.empty()) {
+        _layout = EmptyLayout;
+        return;
+    }
+    // The ids of the names, then those of the keywords after a mark that no id takes.
+    std::string key;
+    const auto add = [&key](int id) { key.append(reinterpret_cast<const char*>(&id), sizeof id); };
+    for (const Value& value : _values) add(value.name.Id());
+    add(-1);
+    for (const ShaderName keyword : _keywords) add(keyword.Id());
+    const auto [known, isNew] = Layouts().try_emplace(std::move(key), 0);
+    if (isNew) known->second = EmptyLayout + Layouts().size();
+    _layout = known->second;
+}
 
 ShaderValues::ShaderValues(ShaderValues&& other) noexcept
     : _values(std::move(other._values)),
@@ -97,9 +121,10 @@ int ShaderValues::IndexOf(ShaderName name) const {
 ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
     const int index = IndexOf(name);
     if (index < 0) {
-        _layout = NewStamp();
         _stamps.push_back(NewStamp());
-        return _values.emplace_back(name);
+        Value& added = _values.emplace_back(name);
+        NewLayout();
+        return added;
     }
     // Whoever asks is about to change it.
     _stamps[index] = NewStamp();
@@ -107,12 +132,13 @@ ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
 }
 
 void ShaderValues::AddMissing(const ShaderValues& other) {
+    const size_t had = _values.size();
     for (size_t index = 0; index < other._values.size(); ++index) {
         if (Has(other._values[index].name)) continue;
         _values.push_back(other._values[index]);
         _stamps.push_back(other._stamps[index]);
-        _layout = NewStamp();
     }
+    if (_values.size() != had) NewLayout();
 }
 
 void ShaderValues::Clear() {
@@ -189,7 +215,7 @@ void ShaderValues::SetKeyword(ShaderName keyword, bool on) {
         _keywords.push_back(keyword);
     else
         std::erase(_keywords, keyword);
-    _layout = NewStamp();
+    NewLayout();
 }
 
 } // namespace Engine

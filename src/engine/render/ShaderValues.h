@@ -18,6 +18,7 @@ public:
     ShaderName(const std::string& text) : ShaderName(std::string_view(text)) {}
 
     const std::string& Text() const;
+    int Id() const { return _id; }
     /// "HAS_X" for the texture "_X", and "_XTiling", each made once.
     ShaderName TextureKeyword() const;
     ShaderName TilingName() const;
@@ -39,8 +40,9 @@ inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_
 /// white.
 ///
 /// Stamps let a shader keep what it found: a value's stamp is new at each change and travels with copies, so that two
-/// values of one stamp hold the same numbers; the layout's is new whenever a value is added or removed or a keyword
-/// turns, so that two sets of one layout hold the same names in the same places and the same keywords.
+/// values of one stamp hold the same numbers. Sets with the same names in the same places and the same keywords in the
+/// same order share a layout, for which a shader keeps what it found. Layouts are numbered from `EmptyLayout` up, in
+/// the order in which they are first made.
 class ShaderValues {
 public:
     struct Value {
@@ -51,7 +53,7 @@ public:
         Ref<Texture> texture;
     };
 
-    /// The layout of every empty set; no stamp is 0.
+    /// The layout of every empty set; neither a layout nor a value's stamp is 0.
     static constexpr uint64_t EmptyLayout = 1;
 
     ShaderValues() = default;
@@ -103,6 +105,7 @@ public:
 
 private:
     Value& FindOrAdd(ShaderName name);
+    void NewLayout();
     Vector4 Tiling(ShaderName texture) const;
 
     std::vector<Value> _values;

@@ -164,8 +164,7 @@ TEST_F(Drawn, EachMaterialsValuesAreFoundWhereverItKeepsThem) {
     std::vector<Ref<Material>> materials;
     for (int index = 0; index < Materials; ++index) {
         const Ref<Material> material = Material::Create(nullptr);
-        for (int spare = 0; spare < index % 7; ++spare)
-            material->SetColor(fmt::format("_Spare{}", spare), Color::Black);
+        for (int spare = 0; spare < index; ++spare) material->SetColor(fmt::format("_Spare{}", spare), Color::Black);
         material->SetColor("_Color", index % 2 ? Color::Red : Color::Green);
         material->SetShader(Shader::Find("Unlit/Color"));
         materials.push_back(material);
