@@ -35,10 +35,11 @@ DrawState StateFor(const DrawItem& item, DrawState state) {
 }
 
 /// A draw's own values: its pose, and a skinned mesh's bones. They are kept from draw to draw so that their room is
-/// used again, and a draw inside another (a texture painted on demand) has a set of its own.
+/// used again, and a draw inside another (a texture painted on demand) has a set of its own. Each kind of draw has a
+/// set whose names and keywords stay the same, so that programs find its values where they were.
 class Placement {
 public:
-    explicit Placement(const DrawItem& item) : _values(Take(!item.bones.empty())) {
+    explicit Placement(const DrawItem& item) : _values(Take(KindOf(item))) {
         _values.SetMatrix(ModelName, item.pose);
         if (item.bones.empty()) return;
         _values.SetMatrices(BonesName, item.bones);
@@ -52,16 +53,18 @@ public:
     const ShaderValues& Values() const { return _values; }
 
 private:
-    struct Sets {
-        ShaderValues rigid, skinned;
-    };
+    enum Kind { Rigid, Skinned, BlendedBones, Kinds };
+    using Sets = std::array<ShaderValues, Kinds>;
 
-    static ShaderValues& Take(bool skinned) {
+    static Kind KindOf(const DrawItem& item) {
+        if (item.bones.empty()) return Rigid;
+        return item.mesh->BlendsBones() ? BlendedBones : Skinned;
+    }
+    static ShaderValues& Take(Kind kind) {
         // A deque keeps its elements in place as it grows.
         static std::deque<Sets> sets;
         if (depth == sets.size()) sets.emplace_back();
-        Sets& free = sets[depth++];
-        return skinned ? free.skinned : free.rigid;
+        return sets[depth++][kind];
     }
 
     static inline size_t depth = 0;

@@ -9,6 +9,7 @@
 #include "engine/scene/Time.h"
 
 #include <cstring>
+#include <ranges>
 
 namespace Engine {
 
@@ -19,10 +20,25 @@ namespace {
 
 constexpr size_t MostTextures = 15;
 
-const ShaderValues::Value* Look(ShaderName name, const Shader::Sources& sources) {
-    for (const ShaderValues* source : sources)
-        if (const ShaderValues::Value* value = source ? source->Find(name) : nullptr) return value;
-    return nullptr;
+/// How many numbers each element of a value takes.
+uint32_t NumbersEach(UniformType type) {
+    switch (type) {
+    case UniformType::Vector2: return 2;
+    case UniformType::Vector3: return 3;
+    case UniformType::Vector4: return 4;
+    case UniformType::Matrix: return 16;
+    default: return 1;
+    }
+}
+
+uint32_t Room(const DeviceUniform& uniform) {
+    return uniform.type == UniformType::Int ? 1 : NumbersEach(uniform.type) * static_cast<uint32_t>(uniform.count);
+}
+
+/// What the device takes of `numbers`: whole elements, no more than the value holds.
+std::span<const float> Taken(const DeviceUniform& uniform, std::span<const float> numbers) {
+    const uint32_t each = NumbersEach(uniform.type);
+    return numbers.first(std::min<size_t>(Room(uniform), numbers.size() / each * each));
 }
 
 std::span<const float> NumbersFor(const DeviceUniform& uniform, const ShaderValues::Value* value) {
@@ -56,6 +72,7 @@ Shader::Shader(std::string text) : _text(std::move(text)) {
 void Shader::OnEnabled() {
     _source = ShaderSource::Parse(_text);
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
+    _keywordBits = {};
     for (ShaderSource::Value value : _source.values) {
         value.numbers.resize(4);
         _defaults.SetVector(value.name, {value.numbers[0], value.numbers[1], value.numbers[2], value.numbers[3]});
@@ -66,6 +83,7 @@ void Shader::OnEnabled() {
 int Shader::ReleaseIdle(int idleFrames) {
     int released = 0;
     Enabled().Filter([&](Shader& shader) {
+        shader._known.clear();
         released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
             // One that failed to compile stays, so that its fault is not logged again.
             const Variant& variant = entry.second;
@@ -92,13 +110,28 @@ bool Shader::IsSupported() {
     return true;
 }
 
+uint64_t Shader::KeywordBitsOf(const ShaderValues& values) {
+    const size_t layout = values.Layout();
+    if (layout >= _keywordBits.size()) _keywordBits.resize(layout + 1);
+    std::optional<uint64_t>& known = _keywordBits[layout];
+    if (!known) {
+        known = 0;
+        for (size_t index = 0; index < _keywords.size(); ++index)
+            if (values.HasKeyword(_keywords[index])) *known |= uint64_t{1} << index;
+    }
+    return *known;
+}
+
 Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
     uint64_t keywordBits = 0;
-    for (size_t index = 0; index < _keywords.size(); ++index)
-        for (const ShaderValues* source : sources)
-            if (source && source->HasKeyword(_keywords[index])) keywordBits |= uint64_t{1} << index;
+    for (const ShaderValues* source : sources)
+        if (source) keywordBits |= KeywordBitsOf(*source);
 
-    Variant& variant = _variants[{pass, keywordBits}];
+    const auto known = std::ranges::find_if(
+        _known, [&](const Known& each) { return each.pass == pass && each.keywordBits == keywordBits; });
+    Variant& variant = known != _known.end()
+                           ? *known->variant
+                           : *_known.emplace_back(pass, keywordBits, &_variants[{pass, keywordBits}]).variant;
     if (!variant.program) variant = Compile(pass, keywordBits);
     variant.lastUsedFrame = Time::FrameCount();
     return variant;
@@ -116,31 +149,87 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
         Log::Write(Log::Level::Fault, fmt::format("Shader '{}', pass {}: {}", Name(), pass, program.error));
 
     Variant variant{.program = {program.id, &RenderDevice::DestroyProgram}};
-    for (const DeviceUniform& uniform : program.uniforms)
-        (uniform.type < UniformType::Texture ? variant.values : variant.textures).push_back({uniform.name, uniform});
+    const auto isValue = [](const DeviceUniform& uniform) { return uniform.type < UniformType::Texture; };
+    for (const bool values : {true, false})
+        for (const DeviceUniform& uniform : program.uniforms)
+            if (isValue(uniform) == values) variant.uniforms.push_back(uniform);
+    variant.valueCount = std::ranges::count_if(program.uniforms, isValue);
+    for (const DeviceUniform& uniform : variant.uniforms) variant.names.emplace_back(uniform.name);
+    for (uint32_t first = 0; const DeviceUniform& uniform : variant.uniforms | std::views::take(variant.valueCount)) {
+        variant.sent.push_back({.first = first, .room = Room(uniform)});
+        first += Room(uniform);
+    }
+    variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
+    variant.found.resize(variant.valueCount);
     return variant;
+}
+
+std::span<const int16_t> Shader::Variant::PlacesIn(const ShaderValues& values) {
+    const size_t layout = values.Layout();
+    if (layout >= places.rows.size()) places.rows.resize(layout + 1);
+    uint32_t& row = places.rows[layout];
+    if (row == 0) {
+        row = static_cast<uint32_t>(places.indices.size() / std::max<size_t>(names.size(), 1)) + 1;
+        for (const ShaderName name : names) places.indices.push_back(static_cast<int16_t>(values.IndexOf(name)));
+    }
+    return std::span(places.indices).subspan((row - 1) * names.size(), names.size());
+}
+
+const ShaderValues::Value* Shader::Variant::Look(size_t input, const Sources& sources) {
+    for (const ShaderValues* source : sources)
+        if (source && source->Layout() != ShaderValues::EmptyLayout)
+            if (const int index = PlacesIn(*source)[input]; index >= 0) return &source->At(index);
+    return nullptr;
+}
+
+void Shader::Variant::LookUpValues(const Sources& sources) {
+    std::ranges::fill(found, std::pair<const ShaderValues*, int>{});
+    // The last source first, so that each earlier one writes over what it holds too.
+    for (const ShaderValues* source : sources | std::views::reverse) {
+        if (!source || source->Layout() == ShaderValues::EmptyLayout) continue;
+        const std::span<const int16_t> indices = PlacesIn(*source);
+        for (size_t input = 0; input < valueCount; ++input)
+            if (indices[input] >= 0) found[input] = {source, indices[input]};
+    }
 }
 
 bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     Variant& variant = VariantFor(pass, sources);
     if (variant.program.Id() == 0) return false;
 
-    // Textures first: one that is painted on demand draws with other programs.
+    // Textures first, each looked up anew: one that is painted on demand draws with other programs, and may change
+    // the view's values and put them back.
     std::array<DeviceId, MostTextures> textures{};
-    for (size_t index = 0; const Input& input : variant.textures)
-        textures.at(index++) = TextureFor(input.uniform, Look(input.name, sources));
+    const size_t textureCount = variant.uniforms.size() - variant.valueCount;
+    for (size_t index = 0; index < textureCount; ++index) {
+        const size_t input = variant.valueCount + index;
+        textures.at(index) = TextureFor(variant.uniforms[input], variant.Look(input, sources));
+    }
 
     RenderDevice& device = RenderDevice::Current();
     device.UseProgram(variant.program.Id(), state);
-    for (size_t index = 0; const Input& input : variant.textures) device.SetTexture(input.uniform, textures[index++]);
-    for (Input& input : variant.values) {
-        const std::span<const float> numbers = NumbersFor(input.uniform, Look(input.name, sources));
+    for (size_t index = 0; index < textureCount; ++index)
+        device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
+
+    variant.LookUpValues(sources);
+    for (size_t input = 0; input < variant.valueCount; ++input) {
+        const auto [source, index] = variant.found[input];
+        Sent& sent = variant.sent[input];
+        // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
+        const uint64_t stamp = source ? source->StampAt(index) : 0;
+        if (stamp == sent.stamp) continue;
+        const ShaderValues::Value* value = source ? &source->At(index) : nullptr;
+        const DeviceUniform& uniform = variant.uniforms[input];
+        const std::span<const float> numbers = Taken(uniform, NumbersFor(uniform, value));
+        float* held = variant.sentNumbers.data() + sent.first;
         // Bones are a thousand numbers a draw: compared as bytes, which is also what the device was sent.
-        if (numbers.size() == input.sent.size() &&
-            std::memcmp(numbers.data(), input.sent.data(), numbers.size_bytes()) == 0)
-            continue;
-        input.sent.assign(numbers.begin(), numbers.end());
-        device.SetUniform(input.uniform, numbers);
+        const bool same = sent.stamp != Sent::Never && numbers.size() == sent.length &&
+                          std::memcmp(numbers.data(), held, numbers.size_bytes()) == 0;
+        sent.stamp = stamp;
+        if (same) continue;
+        std::ranges::copy(numbers, held);
+        sent.length = static_cast<uint32_t>(numbers.size());
+        device.SetUniform(uniform, numbers);
     }
     return true;
 }

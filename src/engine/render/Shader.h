@@ -40,19 +40,45 @@ public:
     void OnEnabled() override;
 
 private:
-    struct Input {
-        ShaderName name;
-        DeviceUniform uniform;
-        /// What the program holds already.
-        std::vector<float> sent;
+    /// Where each of a variant's inputs lies in each layout of `ShaderValues` that it has met (-1 where it does not),
+    /// so that a draw finds its values without looking up names.
+    struct Places {
+        /// By layout, one more than the number of its row of `indices`; 0 for one not met yet.
+        std::vector<uint32_t> rows;
+        std::vector<int16_t> indices;
+    };
+    /// What a program holds for one of its values: the numbers are in `Variant::sentNumbers`.
+    struct Sent {
+        /// The stamp of the value last sent; `Never` before the first.
+        uint64_t stamp = Never;
+        uint32_t first = 0;
+        uint32_t length = 0;
+        uint32_t room = 0;
+        static constexpr uint64_t Never = ~uint64_t{0};
     };
     struct Variant {
         DeviceResource program;
-        std::vector<Input> values, textures;
+        /// Its inputs, values first, then textures.
+        std::vector<ShaderName> names;
+        std::vector<DeviceUniform> uniforms;
+        size_t valueCount = 0;
+        std::vector<Sent> sent;
+        std::vector<float> sentNumbers;
+        Places places;
+        /// Room for where a draw finds each value: which source, and where in it.
+        std::vector<std::pair<const ShaderValues*, int>> found;
         int lastUsedFrame = 0;
+
+        std::span<const int16_t> PlacesIn(const ShaderValues& values);
+        const ShaderValues::Value* Look(size_t input, const Sources& sources);
+        /// Fills `found`.
+        void LookUpValues(const Sources& sources);
     };
+    /// By layout of `ShaderValues`, the keywords of this shader that it has on, as bits; empty for one not met yet.
+    using KeywordBits = std::vector<std::optional<uint64_t>>;
 
     Variant& VariantFor(int pass, const Sources& sources);
+    uint64_t KeywordBitsOf(const ShaderValues& values);
     Variant Compile(int pass, uint64_t keywordBits) const;
 
     std::string _text;
@@ -61,6 +87,14 @@ private:
     ShaderValues _defaults;
     std::vector<ShaderName> _keywords;
     std::map<std::pair<int, uint64_t>, Variant> _variants;
+    KeywordBits _keywordBits;
+    /// The variants by pass and keywords, side by side, which is quicker to look through than the map.
+    struct Known {
+        int pass;
+        uint64_t keywordBits;
+        Variant* variant;
+    };
+    std::vector<Known> _known;
 };
 
 } // namespace Engine

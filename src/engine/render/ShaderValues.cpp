@@ -2,6 +2,8 @@
 
 #include "engine/render/Texture.h"
 
+#include <unordered_map>
+
 namespace Engine {
 namespace {
 
@@ -56,24 +58,94 @@ ShaderName ShaderName::TilingName() const {
     return ShaderName(made);
 }
 
+namespace {
+
+/// Stamps of values: none is used twice.
+uint64_t NewStamp() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
+/// Each layout met so far, by its names and keywords, with its stamp.
+std::unordered_map<std::string, uint64_t>& Layouts() {
+    static std::unordered_map<std::string, uint64_t> layouts;
+    return layouts;
+}
+
+} // namespace
+
+void ShaderValues::NewLayout() {
+    if (_values.empty() && _keywords.empty()) {
+        _layout = EmptyLayout;
+        return;
+    }
+    // The ids of the names, then those of the keywords after a mark that no id takes.
+    std::string key;
+    const auto add = [&key](int id) { key.append(reinterpret_cast<const char*>(&id), sizeof id); };
+    for (const Value& value : _values) add(value.name.Id());
+    add(-1);
+    for (const ShaderName keyword : _keywords) add(keyword.Id());
+    const auto [known, isNew] = Layouts().try_emplace(std::move(key), 0);
+    if (isNew) known->second = EmptyLayout + Layouts().size();
+    _layout = known->second;
+}
+
+ShaderValues::ShaderValues(ShaderValues&& other) noexcept
+    : _values(std::move(other._values)),
+      _stamps(std::move(other._stamps)),
+      _keywords(std::move(other._keywords)),
+      _layout(other._layout) {
+    other.Clear();
+}
+
+ShaderValues& ShaderValues::operator=(ShaderValues&& other) noexcept {
+    if (this == &other) return *this;
+    _values = std::move(other._values);
+    _stamps = std::move(other._stamps);
+    _keywords = std::move(other._keywords);
+    _layout = other._layout;
+    other.Clear();
+    return *this;
+}
+
 const ShaderValues::Value* ShaderValues::Find(ShaderName name) const {
+    const int index = IndexOf(name);
+    return index < 0 ? nullptr : &_values[index];
+}
+
+int ShaderValues::IndexOf(ShaderName name) const {
     const auto found = std::ranges::find(_values, name, &Value::name);
-    return found == _values.end() ? nullptr : &*found;
+    return found == _values.end() ? -1 : static_cast<int>(found - _values.begin());
 }
 
 ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
-    const auto found = std::ranges::find(_values, name, &Value::name);
-    return found == _values.end() ? _values.emplace_back(name) : *found;
+    const int index = IndexOf(name);
+    if (index < 0) {
+        _stamps.push_back(NewStamp());
+        Value& added = _values.emplace_back(name);
+        NewLayout();
+        return added;
+    }
+    // Whoever asks is about to change it.
+    _stamps[index] = NewStamp();
+    return _values[index];
 }
 
 void ShaderValues::AddMissing(const ShaderValues& other) {
-    for (const Value& value : other._values)
-        if (!Has(value.name)) _values.push_back(value);
+    const size_t had = _values.size();
+    for (size_t index = 0; index < other._values.size(); ++index) {
+        if (Has(other._values[index].name)) continue;
+        _values.push_back(other._values[index]);
+        _stamps.push_back(other._stamps[index]);
+    }
+    if (_values.size() != had) NewLayout();
 }
 
 void ShaderValues::Clear() {
     _values.clear();
+    _stamps.clear();
     _keywords.clear();
+    _layout = EmptyLayout;
 }
 
 Vector4 ShaderValues::GetVector(ShaderName name) const {
@@ -138,8 +210,12 @@ bool ShaderValues::HasKeyword(ShaderName keyword) const {
 }
 
 void ShaderValues::SetKeyword(ShaderName keyword, bool on) {
-    std::erase(_keywords, keyword);
-    if (on) _keywords.push_back(keyword);
+    if (HasKeyword(keyword) == on) return;
+    if (on)
+        _keywords.push_back(keyword);
+    else
+        std::erase(_keywords, keyword);
+    NewLayout();
 }
 
 } // namespace Engine

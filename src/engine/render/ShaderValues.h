@@ -18,6 +18,7 @@ public:
     ShaderName(const std::string& text) : ShaderName(std::string_view(text)) {}
 
     const std::string& Text() const;
+    int Id() const { return _id; }
     /// "HAS_X" for the texture "_X", and "_XTiling", each made once.
     ShaderName TextureKeyword() const;
     ShaderName TilingName() const;
@@ -37,6 +38,11 @@ inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_
 /// Named values and keywords for shaders. A draw takes each from the first that has it: the renderer's overrides, the
 /// material (which starts with the shader's defaults), `Shader::Globals()`. What nobody set is zero, the identity or
 /// white.
+///
+/// Stamps let a shader keep what it found: a value's stamp is new at each change and travels with copies, so that two
+/// values of one stamp hold the same numbers. Sets with the same names in the same places and the same keywords in the
+/// same order share a layout, for which a shader keeps what it found. Layouts are numbered from `EmptyLayout` up, in
+/// the order in which they are first made.
 class ShaderValues {
 public:
     struct Value {
@@ -46,6 +52,16 @@ public:
         std::vector<float> array;
         Ref<Texture> texture;
     };
+
+    /// The layout of every empty set; neither a layout nor a value's stamp is 0.
+    static constexpr uint64_t EmptyLayout = 1;
+
+    ShaderValues() = default;
+    ShaderValues(const ShaderValues&) = default;
+    ShaderValues& operator=(const ShaderValues&) = default;
+    /// The one moved from is left empty.
+    ShaderValues(ShaderValues&& other) noexcept;
+    ShaderValues& operator=(ShaderValues&& other) noexcept;
 
     bool Has(ShaderName name) const { return Find(name) != nullptr; }
     bool IsEmpty() const { return _values.empty() && _keywords.empty(); }
@@ -78,15 +94,24 @@ public:
     void SetKeyword(ShaderName keyword, bool on);
 
     const Value* Find(ShaderName name) const;
+    /// Where `Find` would find it, or -1.
+    int IndexOf(ShaderName name) const;
+    const Value& At(int index) const { return _values[index]; }
+    /// The stamp of the value at `index`, kept apart so that a draw reads the stamps of a set from a line or two.
+    uint64_t StampAt(int index) const { return _stamps[index]; }
+    uint64_t Layout() const { return _layout; }
     /// Takes over those of the other's values that are not set here.
     void AddMissing(const ShaderValues& other);
 
 private:
     Value& FindOrAdd(ShaderName name);
+    void NewLayout();
     Vector4 Tiling(ShaderName texture) const;
 
     std::vector<Value> _values;
+    std::vector<uint64_t> _stamps;
     std::vector<ShaderName> _keywords;
+    uint64_t _layout = EmptyLayout;
 };
 
 } // namespace Engine

@@ -136,6 +136,75 @@ TEST_F(Drawn, OwnMaterialsAndOverridesChangeOneRendererOnly) {
     EXPECT_THAT((std::array{At(-2, 0), At(0, 2), At(2, 0)}), testing::ElementsAre(Green, Blue, Red));
 }
 
+// Draws that share a program, and programs that read values of the same names, each show their own values as the
+// materials, overrides and textures change between frames.
+TEST_F(Drawn, EachDrawShowsItsOwnValuesAsMaterialsChange) {
+    constexpr Pixel White{255, 255, 255, 255}, Yellow{255, 255, 0, 255}, Cyan{0, 255, 255, 255};
+    const auto solid = [](Pixel pixel) { return std::make_unique<PixelTexture>(Picture(1, 1, pixel)); };
+    const Ref<Material> red = Plain(Color::Red), green = Plain(Color::Green), copy = Material::CreateCopy(*red);
+    const Ref<Material> glass = Material::Create(Shader::Find("Effects/Alpha"));
+    glass->SetColor("_Color", Color::Blue);
+    const std::array cubes{AddCube({-3, 0, 0}, red), AddCube({-1, 0, 0}, green), AddCube({1, 0, 0}, copy),
+                           AddCube({3, 0, 0}, glass)};
+    std::unique_ptr<PixelTexture> texture;
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::array<Pixel, 4> shown;
+    } steps[] = {
+        {"none", [] {}, {Red, Green, Red, Blue}},
+        {"a copy after both were drawn", [&] { copy->SetColor("_Color", Color::Blue); }, {Red, Green, Blue, Blue}},
+        {"the original to the copy's colour", [&] { red->SetColor("_Color", Color::Blue); }, {Blue, Green, Blue, Blue}},
+        {"an override added", [&] { cubes[1]->Overrides().SetColor("_Color", Color::Red); }, {Blue, Red, Blue, Blue}},
+        {"the override cleared", [&] { cubes[1]->Overrides().Clear(); }, {Blue, Green, Blue, Blue}},
+        {"a texture that turns a keyword on",
+         [&] {
+             red->SetColor("_Color", Color::White);
+             red->SetTexture("_MainTex", (texture = solid(Yellow)).get());
+         },
+         {Yellow, Green, Blue, Blue}},
+        {"materials exchanged",
+         [&] {
+             cubes[0]->SetMaterial(green);
+             cubes[2]->SetMaterial(red);
+         },
+         {Green, Green, Yellow, Blue}},
+        {"the texture destroyed and another made",
+         [&] { red->SetTexture("_MainTex", (texture = solid(Cyan)).get()); },
+         {Green, Green, Cyan, Blue}},
+        {"the texture taken away", [&] { red->SetTexture("_MainTex", nullptr); }, {Green, Green, White, Blue}},
+        {"the second program's value", [&] { glass->SetColor("_Color", Color::Red); }, {Green, Green, White, Red}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        const Picture shot = Rendering::Screenshot();
+        const auto at = [&](float x) { return shot.At(Side / 2 + x * 10, Side / 2); };
+        EXPECT_THAT((std::array{at(-3), at(-1), at(1), at(3)}), testing::ElementsAreArray(step.shown))
+            << "changed: " << step.change;
+    }
+}
+
+// More materials than a program keeps the places of, each holding its colour at another place among its values.
+TEST_F(Drawn, EachMaterialsValuesAreFoundWhereverItKeepsThem) {
+    constexpr int Materials = 40;
+    const Ref<MeshRenderer> cube = AddCube({}, Plain(Color::White));
+    std::vector<Ref<Material>> materials;
+    for (int index = 0; index < Materials; ++index) {
+        const Ref<Material> material = Material::Create(nullptr);
+        for (int spare = 0; spare < index; ++spare) material->SetColor(fmt::format("_Spare{}", spare), Color::Black);
+        material->SetColor("_Color", index % 2 ? Color::Red : Color::Green);
+        material->SetShader(Shader::Find("Unlit/Color"));
+        materials.push_back(material);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index < Materials; ++index) {
+            cube->SetMaterial(materials[index]);
+            EXPECT_EQ(At(0, 0), index % 2 ? Red : Green) << "material " << index << ", round " << round;
+        }
+    }
+}
+
 TEST_F(Drawn, ALaterCameraDrawsItsLayersOverTheFirst) {
     AddCube({0, 0, 0}, Plain(Color::Red));
     AddCube({2, 0, 0}, Plain(Color::Red));

@@ -177,8 +177,15 @@ void GlDevice::Discard(const DeviceTarget& target) {
 }
 
 void GlDevice::SetScissor(std::optional<PixelRect> area) {
-    SetEnabled(GL_SCISSOR_TEST, area.has_value());
-    if (area) glScissor(area->x, area->y, std::max(area->width, 0), std::max(area->height, 0));
+    if (_scissorOn != area.has_value()) {
+        _scissorOn = area.has_value();
+        SetEnabled(GL_SCISSOR_TEST, area.has_value());
+    }
+    if (!area) return;
+    const PixelRect clamped{area->x, area->y, std::max(area->width, 0), std::max(area->height, 0)};
+    if (_scissorArea == clamped) return;
+    _scissorArea = clamped;
+    glScissor(clamped.x, clamped.y, clamped.width, clamped.height);
 }
 
 void GlDevice::SetDepthRange(float nearest, float farthest) {

@@ -64,6 +64,7 @@ private:
 
     DeviceId ScreenFramebuffer() const;
     unsigned BindForEditing(DeviceId texture);
+    void SelectUnit(unsigned unit);
     /// Attaches the target's textures to the bound framebuffer and returns what it draws to.
     std::array<unsigned, 2> Attach(const DeviceTarget& target);
     void Apply(const DrawState& state);
@@ -83,6 +84,12 @@ private:
     int _trianglesHeld = 0;
     DeviceId _program = 0;
     std::optional<DrawState> _state;
+    // What the context holds, so that a draw that keeps it makes no call: each unit's 2D and cube textures, the unit
+    // selected, whether the scissor test is on and its last area. Unknown at first.
+    std::array<std::array<DeviceId, 2>, 16> _boundTextures{};
+    unsigned _activeUnit = 0;
+    std::optional<bool> _scissorOn;
+    std::optional<PixelRect> _scissorArea;
     std::unordered_map<DeviceId, TextureDescription> _textures;
     std::unordered_map<DeviceId, GeometryBuffers> _geometries;
 };

@@ -3,13 +3,15 @@
 #include "engine/render/device/DriverTime.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace Engine {
 namespace {
 
 /// Textures are edited on a unit that no program samples, so that an upload disturbs no draw.
-constexpr GLenum EditingUnit = GL_TEXTURE15;
+constexpr unsigned EditingUnit = 15;
 
 struct GlFormat {
     GLenum storage;
@@ -109,10 +111,16 @@ std::vector<DeviceUniform> BindUniforms(GLuint program) {
 } // namespace
 
 GLenum GlDevice::BindForEditing(DeviceId texture) {
-    const GLenum kind = _textures.at(texture).cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    glActiveTexture(EditingUnit);
+    const bool isCube = _textures.at(texture).cube;
+    const GLenum kind = isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    SelectUnit(EditingUnit);
     glBindTexture(kind, texture);
+    _boundTextures[EditingUnit][isCube] = texture;
     return kind;
+}
+
+void GlDevice::SelectUnit(unsigned unit) {
+    if (std::exchange(_activeUnit, unit) != unit) glActiveTexture(GL_TEXTURE0 + unit);
 }
 
 DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
@@ -147,6 +155,8 @@ void GlDevice::BuildMipmaps(DeviceId texture) {
 void GlDevice::DestroyTexture(DeviceId texture) {
     glDeleteTextures(1, &texture);
     _textures.erase(texture);
+    // Deleting it unbound it everywhere, and its name may be given out again.
+    for (std::array<DeviceId, 2>& unit : _boundTextures) std::ranges::replace(unit, texture, DeviceId{0});
 }
 
 DeviceId GlDevice::CreateGeometry() {
@@ -229,8 +239,12 @@ void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> v
 }
 
 void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
-    glActiveTexture(GL_TEXTURE0 + uniform.slot);
-    glBindTexture(uniform.type == UniformType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+    const bool isCube = uniform.type == UniformType::CubeTexture;
+    DeviceId& bound = _boundTextures.at(uniform.slot)[isCube];
+    if (bound == texture) return;
+    SelectUnit(uniform.slot);
+    glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+    bound = texture;
 }
 
 } // namespace Engine
