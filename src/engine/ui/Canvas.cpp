@@ -166,6 +166,18 @@ Canvas* Canvas::RootOf(const SceneObject& object) {
     return root;
 }
 
+Canvas& Canvas::Root() const {
+    const SceneObject* top = &GetObject();
+    while (const SceneObject* above = top->Parent().Get()) top = above;
+    // The version of the outermost object grows with any change below it, a canvas added or removed, or this one moved.
+    if (!_root || _top.Get() != top || top->TreeVersion() != _topVersion) {
+        _root = *RootOf(GetObject());
+        _top = *top;
+        _topVersion = top->TreeVersion();
+    }
+    return *_root;
+}
+
 std::vector<Ref<Canvas>> Canvas::InOrder() {
     std::vector<Ref<Canvas>> canvases = enabledCanvases;
     std::erase_if(canvases, [](Ref<Canvas> canvas) { return !canvas->Root().Enabled(); });

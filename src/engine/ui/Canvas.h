@@ -34,7 +34,9 @@ public:
     /// The enabled canvases from back to front.
     static std::vector<Ref<Canvas>> InOrder();
 
-    Canvas& Root() const { return *RootOf(GetObject()); }
+    /// `RootOf` its object, found again only once the tree that it lies in has changed: the canvases ask for it
+    /// several times a frame.
+    Canvas& Root() const;
     bool IsRoot() const { return &Root() == this; }
     CanvasMode Mode() const;
     void SetMode(CanvasMode mode);
@@ -86,6 +88,11 @@ private:
 
     std::unique_ptr<FlatDrawing> _drawing;
     std::unique_ptr<PaintedBatches> _painted;
+
+    /// The root found last, the outermost object above this one then, and that object's tree version.
+    mutable Ref<Canvas> _root;
+    mutable Ref<const SceneObject> _top;
+    mutable uint32_t _topVersion = 0;
 };
 
 } // namespace Engine

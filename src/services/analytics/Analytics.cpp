@@ -143,13 +143,14 @@ void LeaveGame(const std::string& reason) {
 
 void PlayerMatchHistory(float elapsedMatchTime, float scoreTeamA, float scoreTeamB) {
     if (isServer()) return;
-    if (state.matchStarted && state.matchHistoryTime > 0 && elapsedMatchTime > state.matchHistoryTime) {
+    const int intervals = static_cast<int>(elapsedMatchTime / HistoryIntervalSeconds);
+    // Called every physics step: the match is read only once another interval has passed. Until it can be read, the
+    // interval stays due.
+    if (state.matchStarted && state.matchHistoryTime > 0 && elapsedMatchTime > state.matchHistoryTime &&
+        static_cast<int>(state.matchHistoryTime / HistoryIntervalSeconds) < intervals) {
         const std::optional<MatchFacts> match = state.readMatch();
         if (!match || match->matchId.empty()) return;
-        const int intervals = static_cast<int>(elapsedMatchTime / HistoryIntervalSeconds);
-        if (static_cast<int>(state.matchHistoryTime / HistoryIntervalSeconds) < intervals) {
-            SendMatchHistory(*match, intervals * HistoryIntervalSeconds, scoreTeamA, scoreTeamB);
-        }
+        SendMatchHistory(*match, intervals * HistoryIntervalSeconds, scoreTeamA, scoreTeamB);
     }
     state.matchHistoryTime = elapsedMatchTime;
 }

@@ -523,3 +523,28 @@ TEST(PhysicsJoints, ANestedLimbHangsFromItsAnchorWithinItsLimits) {
     StepSeconds(1);
     EXPECT_LT(lower->Position().y, 1);
 }
+
+TEST(PhysicsJoints, AJointHoldsToTheBodyItIsConnectedToNow) {
+    const auto hook = [](Vector3 at) {
+        const Ref<RigidBody> body = Place<RigidBody>(at);
+        body->SetKinematic(true);
+        return body;
+    };
+    const Ref<RigidBody> first = hook({0, 5, 0});
+    const Ref<RigidBody> second = hook({0, 5, 0});
+    const Ref<RigidBody> limb = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
+    const auto joint = limb->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(first);
+    StepSeconds(0.5);
+
+    // Handed to the other hook, it follows that one, not the one it left.
+    joint->SetConnectedBody(second);
+    second->GetObject().SetPosition({2, 5, 0});
+    StepSeconds(1);
+    EXPECT_THAT(limb->Position(), Near({2, 4, 0}, 0.05f));
+
+    // Once that hook's body is gone from the solver, nothing holds it.
+    second->SetEnabled(false);
+    StepSeconds(1);
+    EXPECT_LT(limb->Position().y, 0);
+}

@@ -319,3 +319,19 @@ TEST_F(UiLayout, AChangeLaysOutWhatItCanMoveAndPlacesAllAsAWholeLayoutWould) {
         StepFrames();
     }
 }
+
+TEST_F(UiLayout, ACanvasFindsItsOutermostCanvasAfterItsTreeChanges) {
+    const Ref<SceneObject> holder = SceneObject::Create("Holder");
+    const Ref<SceneObject> between = SceneObject::Create("Between", holder);
+    const Ref<Canvas> panel = SceneObject::Create("Panel", between)->AddComponent<Canvas>();
+    EXPECT_TRUE(panel->IsRoot());
+
+    const Ref<Canvas> outer = holder->AddComponent<Canvas>();
+    EXPECT_EQ(&panel->Root(), outer.Get());
+    panel->GetObject().SetParent(nullptr);
+    EXPECT_TRUE(panel->IsRoot());
+    panel->GetObject().SetParent(between);
+    EXPECT_EQ(&panel->Root(), outer.Get());
+    DestroyNow(outer);
+    EXPECT_TRUE(panel->IsRoot());
+}

@@ -119,4 +119,24 @@ TEST(Analytics, MatchHistoryGoesOutAtEachHalfMinutePassed) {
                                       HasSubstr(R"("BattleTime":"90")")));
 }
 
+TEST(Analytics, MatchHistoryDueWhileTheMatchCannotBeReadGoesOutOnceItCan) {
+    StartMatch();
+    int reads = 0;
+    bool readable = false;
+    Analytics::GetState().readMatch = [&]() -> std::optional<Analytics::MatchFacts> {
+        ++reads;
+        if (!readable) return std::nullopt;
+        return Analytics::MatchFacts{.matchId = "m1", .team = "A"};
+    };
+    for (const float elapsed : {10, 20, 29}) Analytics::PlayerMatchHistory(elapsed, 1, 2);
+    EXPECT_EQ(reads, 0);
+    for (const float elapsed : {31, 40}) Analytics::PlayerMatchHistory(elapsed, 1, 2);
+    EXPECT_THAT(Events(), IsEmpty());
+    readable = true;
+    Analytics::PlayerMatchHistory(45, 1, 2);
+    Analytics::PlayerMatchHistory(50, 1, 2);
+    EXPECT_EQ(reads, 3);
+    EXPECT_THAT(Events(), ElementsAre(AllOf(HasSubstr(R"("BattleTime":"30")"), HasSubstr(R"("UserTeamPoints":"1")"))));
+}
+
 } // namespace

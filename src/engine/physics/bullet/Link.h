@@ -7,6 +7,13 @@ class Joint;
 
 namespace Engine::Bullet {
 
+/// What the solver last found for a rigid body, and when.
+struct FoundBody {
+    const RigidBody* owner = nullptr;
+    Body* body = nullptr;
+    uint32_t version = 0;
+};
+
 /// The solver's side of an enabled joint.
 class Link {
 public:
@@ -15,6 +22,8 @@ public:
 
     Joint& Owner() const { return _owner; }
     Ref<RigidBody> OwnBody();
+    /// The solver's memos for the two bodies.
+    FoundBody ownFound, connectedFound;
 
     /// Either body may be missing.
     void BeforeStep(Body* body, Body* connected);

@@ -92,10 +92,17 @@ Body* Solver::Find(Ref<RigidBody> body) const {
     return found == _bodyOfOwner.end() ? nullptr : found->second;
 }
 
+Body* Solver::Find(Ref<RigidBody> body, FoundBody& memo) const {
+    const RigidBody* owner = body.Get();
+    if (memo.version != _bodiesVersion || memo.owner != owner) memo = {owner, Find(body), _bodiesVersion};
+    return memo.body;
+}
+
 void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
     _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
+    ++_bodiesVersion;
     _activeStale = true;
 }
 
@@ -110,6 +117,7 @@ void Solver::Remove(RigidBody& owner) {
     std::erase(_active, body);
     _movingStale = true;
     if (body) _bodyOfOwner.erase(&owner);
+    ++_bodiesVersion;
 }
 
 void Solver::Add(Joint& joint) {
@@ -219,7 +227,9 @@ void Solver::Step(Touches& contacts) {
         // It stays out of the list until the body wakes, gains a collider or ceases to be kinematic.
         if (body->IsWaiting()) _activeStale = true;
     }
-    for (const auto& link : _links) link->BeforeStep(Find(link->OwnBody()), Find(link->Owner().ConnectedBody()));
+    for (const auto& link : _links)
+        link->BeforeStep(Find(link->OwnBody(), link->ownFound),
+                         Find(link->Owner().ConnectedBody(), link->connectedFound));
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();

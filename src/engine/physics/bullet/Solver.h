@@ -17,6 +17,7 @@ namespace Engine::Bullet {
 
 class Body;
 class Link;
+struct FoundBody;
 class Proxy;
 class Touches;
 
@@ -52,6 +53,8 @@ private:
     struct Fixture;
 
     Body* Find(Ref<RigidBody> body) const;
+    /// The same, remembered in `memo` until a body comes or goes: a step asks for every joint's two bodies.
+    Body* Find(Ref<RigidBody> body, FoundBody& memo) const;
     void PlaceFixture(Proxy& proxy);
     void RemoveFixture(Proxy& proxy);
     void RemoveFromBody(Proxy& proxy);
@@ -62,6 +65,8 @@ private:
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
     std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
+    /// Grows whenever `_bodyOfOwner` changes.
+    uint32_t _bodiesVersion = 1;
     /// Those of `_bodies` that are not waiting, in the same order: a step reads nothing of the others.
     std::vector<Body*> _active;
     bool _activeStale = false;
