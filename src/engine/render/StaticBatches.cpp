@@ -1,5 +1,6 @@
 #include "engine/render/StaticBatches.h"
 
+#include "engine/render/FaceSet.h"
 #include "engine/render/FacingFaces.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -23,13 +24,6 @@ struct BatchKey {
 
     auto operator<=>(const BatchKey&) const = default;
 };
-
-/// A face's unit normal and offset, in metres in front of it when dotted with a point and 1.
-using FacePlane = Vector4;
-
-bool TurnedAway(const FacePlane& plane, Vector3 eye) {
-    return plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w < -TurnedAwayMargin;
-}
 
 /// Triangles of one square that face about one way.
 struct Cluster {
@@ -60,9 +54,8 @@ struct Batch {
     Ref<Material> material;
     Mesh mesh;
     std::vector<uint32_t> indices;
-    /// One for each triangle of `indices`; the boxes are widened by the margin.
-    std::vector<FacePlane> planes;
-    std::vector<Bounds> faceBounds;
+    /// One for each triangle of `indices`: its unit normal and offset, and its box widened by the margin.
+    FaceSet faces;
     std::vector<Cluster> clusters;
     /// The indices last written to the room.
     std::vector<uint32_t> shown;
@@ -137,10 +130,8 @@ void SortIntoClusters(Batch& batch) {
 
     batch.indices.clear();
     batch.indices.reserve(faces.size() * 3);
-    batch.planes.clear();
-    batch.faceBounds.clear();
-    batch.planes.reserve(faces.size());
-    batch.faceBounds.reserve(faces.size());
+    batch.faces.Clear();
+    batch.faces.Reserve(faces.size());
     batch.clusters.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
@@ -152,7 +143,7 @@ void SortIntoClusters(Batch& batch) {
         }
         Cluster& cluster = batch.clusters.back();
         const Vector3 normal = faces[face].normal;
-        batch.planes.push_back({normal.x, normal.y, normal.z, faces[face].offset});
+        const Vector4 plane{normal.x, normal.y, normal.z, faces[face].offset};
         cluster.lowestNormal = Vector3::Min(cluster.lowestNormal, faces[face].normal);
         cluster.highestNormal = Vector3::Max(cluster.highestNormal, faces[face].normal);
         Vector3 faceLowest = place(faces[face], 0), faceHighest = faceLowest;
@@ -162,7 +153,7 @@ void SortIntoClusters(Batch& batch) {
             batch.indices.push_back(corner(faces[face], which));
         }
         const Vector3 margin = Vector3::One * TurnedAwayMargin;
-        batch.faceBounds.push_back(Bounds::FromMinMax(faceLowest - margin, faceHighest + margin));
+        batch.faces.Add(plane, Bounds::FromMinMax(faceLowest - margin, faceHighest + margin));
         lowest = Vector3::Min(lowest, faceLowest);
         highest = Vector3::Max(highest, faceHighest);
         cluster.bounds = Bounds::FromMinMax(lowest, highest);
@@ -189,12 +180,14 @@ IndexRange Shown(Batch& batch, const View& view) {
             take(cluster.firstIndex, cluster.indexCount);
             continue;
         }
-        for (int first = cluster.firstIndex; first < cluster.firstIndex + cluster.indexCount; first += 3) {
-            const int face = first / 3;
-            const bool shows = (allTurnedToEye || !TurnedAway(batch.planes[face], view.eye)) &&
-                               (crossing == 0 || view.frustum.Touches(batch.faceBounds[face], crossing));
-            if (shows) take(first, 3);
-        }
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = TurnedAwayMargin,
+                                   .facing = !allTurnedToEye,
+                                   .frustum = &view.frustum,
+                                   .planes = crossing};
+        const int firstFace = cluster.firstIndex / 3;
+        next = batch.faces.Choose(firstFace, firstFace + cluster.indexCount / 3,
+                                  batch.indices.data() + cluster.firstIndex, sight, next);
     }
     const std::span<const uint32_t> chosen(room.data(), next);
     const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());

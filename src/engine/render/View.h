@@ -22,6 +22,8 @@ public:
     bool Touches(const Bounds& bounds, unsigned planes = AllPlanes) const;
     /// The planes that the box reaches beyond, as bits: none when it lies wholly inside.
     unsigned Crossing(const Bounds& bounds) const;
+    /// Each plane's normal and offset: a point lies inside where it is in front of all six.
+    const std::array<Vector4, 6>& Planes() const { return _planes; }
 
     static constexpr unsigned AllPlanes = 0b111111;
 

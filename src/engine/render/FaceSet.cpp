@@ -1,0 +1,114 @@
+#include "engine/render/FaceSet.h"
+
+#include "engine/render/View.h"
+
+#include <emmintrin.h>
+
+namespace Engine {
+namespace {
+
+/// Four faces are read at once, so each column runs this far past its last face.
+constexpr size_t Padding = 3;
+
+/// One plane of the view, in every lane.
+struct PlaneLanes {
+    __m128 x, y, z, w, sizeX, sizeY, sizeZ;
+};
+
+__m128 Negated(__m128 value) {
+    return _mm_xor_ps(value, _mm_set1_ps(-0.0f));
+}
+
+} // namespace
+
+void FaceSet::Clear() {
+    for (std::vector<float>* column :
+         {&_normalX, &_normalY, &_normalZ, &_offset, &_centerX, &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ})
+        column->assign(Padding, 0.0f);
+    _size = 0;
+}
+
+void FaceSet::Reserve(size_t faces) {
+    for (std::vector<float>* column :
+         {&_normalX, &_normalY, &_normalZ, &_offset, &_centerX, &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ})
+        column->reserve(faces + Padding);
+}
+
+void FaceSet::Add(const Vector4& plane, const Bounds& box) {
+    if (_normalX.size() < Padding) Clear();
+    const std::array values{plane.x,      plane.y,      plane.z,       plane.w,       box.center.x,
+                            box.center.y, box.center.z, box.extents.x, box.extents.y, box.extents.z};
+    const std::array columns{&_normalX, &_normalY, &_normalZ, &_offset,  &_centerX,
+                             &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ};
+    for (size_t column = 0; column < columns.size(); ++column) {
+        (*columns[column])[_size] = values[column];
+        columns[column]->push_back(0.0f);
+    }
+    ++_size;
+}
+
+uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, const Sight& sight,
+                          uint32_t* out) const {
+    std::array<PlaneLanes, 6> planes;
+    size_t planeCount = 0;
+    for (size_t index = 0; index < 6; ++index) {
+        if ((sight.planes >> index & 1) == 0) continue;
+        const Vector4 plane = sight.frustum->Planes()[index];
+        planes[planeCount++] = {_mm_set1_ps(plane.x),
+                                _mm_set1_ps(plane.y),
+                                _mm_set1_ps(plane.z),
+                                _mm_set1_ps(plane.w),
+                                _mm_set1_ps(std::fabs(plane.x)),
+                                _mm_set1_ps(std::fabs(plane.y)),
+                                _mm_set1_ps(std::fabs(plane.z))};
+    }
+    const __m128 eyeX = _mm_set1_ps(sight.eye.x), eyeY = _mm_set1_ps(sight.eye.y), eyeZ = _mm_set1_ps(sight.eye.z);
+    const __m128 leastAhead = _mm_set1_ps(-sight.margin), widen = _mm_set1_ps(sight.widen);
+    const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    for (int face = firstFace; face < endFace; face += 4) {
+        const size_t at = static_cast<size_t>(face);
+        __m128 shows = all;
+        // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
+        if (sight.facing) {
+            const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&_normalX[at]), eyeX),
+                                                                  _mm_mul_ps(_mm_loadu_ps(&_normalY[at]), eyeY)),
+                                                       _mm_mul_ps(_mm_loadu_ps(&_normalZ[at]), eyeZ)),
+                                            _mm_loadu_ps(&_offset[at]));
+            shows = _mm_cmpnlt_ps(ahead, leastAhead);
+        }
+        if (planeCount != 0) {
+            const __m128 centerX = _mm_loadu_ps(&_centerX[at]), centerY = _mm_loadu_ps(&_centerY[at]),
+                         centerZ = _mm_loadu_ps(&_centerZ[at]);
+            const __m128 extentX = _mm_add_ps(_mm_loadu_ps(&_extentX[at]), widen),
+                         extentY = _mm_add_ps(_mm_loadu_ps(&_extentY[at]), widen),
+                         extentZ = _mm_add_ps(_mm_loadu_ps(&_extentZ[at]), widen);
+            for (size_t index = 0; index < planeCount; ++index) {
+                const PlaneLanes& plane = planes[index];
+                const __m128 along =
+                    _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, centerX), _mm_mul_ps(plane.y, centerY)),
+                                          _mm_mul_ps(plane.z, centerZ)),
+                               plane.w);
+                const __m128 reach =
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, extentX), _mm_mul_ps(plane.sizeY, extentY)),
+                               _mm_mul_ps(plane.sizeZ, extentZ));
+                shows = _mm_and_ps(shows, _mm_cmpge_ps(along, Negated(reach)));
+            }
+        }
+        const int lanes = std::min(4, endFace - face);
+        const unsigned kept = static_cast<unsigned>(_mm_movemask_ps(shows)) & ((1u << lanes) - 1);
+        const uint32_t* from = indices + 3 * (face - firstFace);
+        if (kept == 0b1111) {
+            out = std::copy_n(from, 12, out);
+            continue;
+        }
+        // Which of the others show follows no order that a branch could foresee: each face is written, and kept by
+        // moving past it.
+        for (int lane = 0; lane < lanes; ++lane) {
+            std::copy_n(from + 3 * lane, 3, out);
+            out += 3 * (kept >> lane & 1);
+        }
+    }
+    return out;
+}
+
+} // namespace Engine

@@ -1,0 +1,94 @@
+#include "engine/render/FaceSet.h"
+#include "engine/math/Random.h"
+#include "engine/render/View.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+struct Face {
+    Vector4 plane;
+    Bounds box;
+};
+
+/// Triangles strewn over an arena, each with its indices of its own, so that a face left out, added or moved shows.
+std::vector<Face> StrewnFaces(RandomGenerator& chance, int count) {
+    std::vector<Face> faces;
+    for (int face = 0; face < count; ++face) {
+        const Vector3 a{chance.Range(-40.0f, 40.0f), chance.Range(-2.0f, 12.0f), chance.Range(-40.0f, 40.0f)};
+        const Vector3 b = a + chance.InsideUnitSphere() * 3, c = a + chance.InsideUnitSphere() * 3;
+        const Vector3 normal = Vector3::Cross(b - a, c - a).Normalized();
+        const Vector3 margin = Vector3::One * 0.01f;
+        faces.push_back({Vector4::From(normal, -Vector3::Dot(normal, a)),
+                         Bounds::FromMinMax(Vector3::Min(Vector3::Min(a, b), c) - margin,
+                                            Vector3::Max(Vector3::Max(a, b), c) + margin)});
+    }
+    return faces;
+}
+
+/// The same choice, one face at a time, with the view's own box test.
+std::vector<uint32_t> ChosenPlainly(std::span<const Face> faces, int firstFace, int endFace,
+                                    std::span<const uint32_t> indices, const FaceSet::Sight& sight) {
+    std::vector<uint32_t> chosen;
+    for (int face = firstFace; face < endFace; ++face) {
+        const Vector4& plane = faces[face].plane;
+        const Vector3 eye = sight.eye;
+        const bool facing = !(plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w < -sight.margin);
+        const Bounds box{faces[face].box.center, faces[face].box.extents + Vector3::One * sight.widen};
+        if ((!sight.facing || facing) && sight.frustum->Touches(box, sight.planes))
+            chosen.insert(chosen.end(), indices.begin() + 3 * face, indices.begin() + 3 * face + 3);
+    }
+    return chosen;
+}
+
+} // namespace
+
+TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
+    RandomGenerator chance(20261230);
+    const std::vector<Face> faces = StrewnFaces(chance, 1001);
+    FaceSet set;
+    set.Reserve(faces.size());
+    std::vector<uint32_t> indices;
+    for (const Face& face : faces) {
+        set.Add(face.plane, face.box);
+        for (int corner = 0; corner < 3; ++corner) indices.push_back(static_cast<uint32_t>(indices.size() * 7 + 1));
+    }
+    ASSERT_EQ(set.Size(), faces.size());
+    std::vector<uint32_t> room(indices.size());
+    int differing = 0, sightsWithSomeLeftOut = 0;
+    for (int sightIndex = 0; sightIndex < 600; ++sightIndex) {
+        // Every third eye lies just at the margin behind some face's plane, where a sum taken in another order
+        // would tip the face the other way.
+        Vector3 eye{chance.Range(-50.0f, 50.0f), chance.Range(-5.0f, 20.0f), chance.Range(-50.0f, 50.0f)};
+        const float margin = sightIndex % 2 == 0 ? 0.01f : chance.Range(0.0f, 0.2f);
+        if (sightIndex % 3 == 0) {
+            const Face& face = faces[chance.Range(0, static_cast<int>(faces.size()))];
+            const Vector3 normal = face.plane.Xyz();
+            eye = eye - normal * (Vector3::Dot(normal, eye) + face.plane.w + margin);
+        }
+        const Matrix4 viewProjection =
+            Matrix4::Perspective(chance.Range(30.0f, 100.0f), chance.Range(0.5f, 2.5f), 0.1f,
+                                 chance.Range(20.0f, 300.0f)) *
+            View::LookingFrom(eye, Quaternion::Euler(chance.Range(-80.0f, 80.0f), chance.Range(0.0f, 360.0f), 0));
+        const Frustum frustum(viewProjection);
+        const FaceSet::Sight sight{.eye = eye,
+                                   .margin = margin,
+                                   .facing = sightIndex % 5 != 4,
+                                   .frustum = &frustum,
+                                   .planes = static_cast<unsigned>(chance.Range(0, 64)),
+                                   .widen = sightIndex % 4 == 0 ? 0.0f : chance.Range(0.0f, 0.5f)};
+        // A span that starts and ends anywhere, as a group of the scenery or a run of a model does.
+        const int firstFace = chance.Range(0, static_cast<int>(faces.size()));
+        const int endFace = chance.Range(firstFace, static_cast<int>(faces.size()) + 1);
+        const std::vector<uint32_t> plainly = ChosenPlainly(faces, firstFace, endFace, indices, sight);
+        uint32_t* const end = set.Choose(firstFace, endFace, indices.data() + 3 * firstFace, sight, room.data());
+        const std::vector<uint32_t> chosen(room.data(), end);
+        differing += chosen != plainly ? 1 : 0;
+        EXPECT_EQ(chosen, plainly) << "sight " << sightIndex;
+        sightsWithSomeLeftOut += plainly.size() < 3u * (endFace - firstFace) && !plainly.empty() ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(sightsWithSomeLeftOut, 300) << "the sweep should mostly meet spans that are partly shown";
+}
