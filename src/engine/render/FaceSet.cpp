@@ -74,7 +74,7 @@ uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, c
                                                                   _mm_mul_ps(_mm_loadu_ps(&_normalY[at]), eyeY)),
                                                        _mm_mul_ps(_mm_loadu_ps(&_normalZ[at]), eyeZ)),
                                             _mm_loadu_ps(&_offset[at]));
-            shows = _mm_cmpnlt_ps(ahead, leastAhead);
+            shows = sight.keepsUncertain ? _mm_cmpnlt_ps(ahead, leastAhead) : _mm_cmpge_ps(ahead, leastAhead);
         }
         if (planeCount != 0) {
             const __m128 centerX = _mm_loadu_ps(&_centerX[at]), centerY = _mm_loadu_ps(&_centerY[at]),

@@ -24,6 +24,8 @@ public:
         /// By how much, in metres, the eye may lie behind the face's plane; ignored unless `facing` is set.
         float margin = 0;
         bool facing = true;
+        /// Whether a face whose distance is not a number is kept, rather than counted behind.
+        bool keepsUncertain = true;
         const Frustum* frustum = nullptr;
         /// The planes of `frustum` that are asked, as bits, and by how much each box is widened for them.
         unsigned planes = 0;

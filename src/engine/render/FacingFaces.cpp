@@ -66,8 +66,9 @@ FacingFaces::FacingFaces(const MeshData& data) {
     _bounds = data.MeasureBounds();
     const bool skinned = !data.bindPoses.empty();
     const size_t triangles = data.indices.size() / 3;
-    _planes.reserve(triangles);
-    _boxes.reserve(triangles);
+    std::vector<Bounds> boxes;
+    boxes.reserve(triangles);
+    _faces.Reserve(triangles);
     _bones.reserve(triangles);
     for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
         const Vertex &a = data.vertices.at(data.indices[first]), &b = data.vertices.at(data.indices[first + 1]),
@@ -84,23 +85,23 @@ FacingFaces::FacingFaces(const MeshData& data) {
         }
         if (!(area > SliverArea)) bone = AlwaysKept;
         const Vector3 unit = bone == AlwaysKept ? Vector3::Zero : normal / area;
-        _planes.push_back(Vector4::From(unit, -Vector3::Dot(unit, a.position)));
-        _boxes.push_back(Bounds::FromMinMax(Vector3::Min(Vector3::Min(a.position, b.position), c.position),
-                                            Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
+        boxes.push_back(Bounds::FromMinMax(Vector3::Min(Vector3::Min(a.position, b.position), c.position),
+                                           Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
+        _faces.Add(Vector4::From(unit, -Vector3::Dot(unit, a.position)), boxes.back());
         _bones.push_back(bone);
     }
-    MeasureRuns(data.subMeshStarts);
+    MeasureRuns(boxes, data.subMeshStarts);
 }
 
-void FacingFaces::MeasureRuns(std::span<const int> subMeshStarts) {
+void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int> subMeshStarts) {
     const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
     for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
         Run* run = _runs.empty() ? nullptr : &_runs.back();
         if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsSubMesh(face)) {
-            _runs.push_back({_boxes[face], face, 0, _bones[face]});
+            _runs.push_back({boxes[face], face, 0, _bones[face]});
             run = &_runs.back();
         }
-        run->box.Encapsulate(_boxes[face]);
+        run->box.Encapsulate(boxes[face]);
         ++run->faceCount;
     }
 }
@@ -139,21 +140,15 @@ void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std:
             if (!view.frustum.Touches(box, view.crossing)) continue;
             planes = view.frustum.Crossing(box) & view.crossing;
         }
-        const auto facing = [&](int face) {
-            const Vector4& plane = _planes[face];
-            return plane.x * view.eye.x + plane.y * view.eye.y + plane.z * view.eye.z + plane.w >= -view.margin;
-        };
-        if (planes != 0) {
-            for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face)
-                if (facing(face) && view.frustum.Touches(Widened(_boxes[face], view.margin), planes)) take(face, 1);
-            continue;
-        }
-        // About half the faces of a model face the eye, in no order that a branch could foresee: each face is
-        // written, and kept by moving past it.
-        for (int face = run.firstFace; face < run.firstFace + run.faceCount; ++face) {
-            std::copy_n(indices.data() + 3 * (face - firstFace), 3, next);
-            next += facing(face) ? 3 : 0;
-        }
+        // A face whose distance from the eye is not a number is left out, as it always has been.
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = view.margin,
+                                   .keepsUncertain = false,
+                                   .frustum = &view.frustum,
+                                   .planes = planes,
+                                   .widen = view.margin};
+        next = _faces.Choose(run.firstFace, run.firstFace + run.faceCount,
+                             indices.data() + 3 * (run.firstFace - firstFace), sight, next);
     }
     chosen.resize(next - chosen.data());
 }

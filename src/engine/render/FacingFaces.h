@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Matrix4.h"
 #include "engine/math/Shapes.h"
+#include "engine/render/FaceSet.h"
 
 #include <cstdint>
 #include <span>
@@ -45,11 +46,10 @@ private:
         uint8_t bone;
     };
 
-    void MeasureRuns(std::span<const int> subMeshStarts);
+    void MeasureRuns(std::span<const Bounds> boxes, std::span<const int> subMeshStarts);
 
     /// For each triangle: its unit normal and offset, and its box, in the mesh's space, and its bone.
-    std::vector<Vector4> _planes;
-    std::vector<Bounds> _boxes;
+    FaceSet _faces;
     std::vector<uint8_t> _bones;
     std::vector<Run> _runs;
     Bounds _bounds;

@@ -35,7 +35,8 @@ std::vector<uint32_t> ChosenPlainly(std::span<const Face> faces, int firstFace, 
     for (int face = firstFace; face < endFace; ++face) {
         const Vector4& plane = faces[face].plane;
         const Vector3 eye = sight.eye;
-        const bool facing = !(plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w < -sight.margin);
+        const float ahead = plane.x * eye.x + plane.y * eye.y + plane.z * eye.z + plane.w;
+        const bool facing = sight.keepsUncertain ? !(ahead < -sight.margin) : ahead >= -sight.margin;
         const Bounds box{faces[face].box.center, faces[face].box.extents + Vector3::One * sight.widen};
         if ((!sight.facing || facing) && sight.frustum->Touches(box, sight.planes))
             chosen.insert(chosen.end(), indices.begin() + 3 * face, indices.begin() + 3 * face + 3);
@@ -73,9 +74,12 @@ TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
                                  chance.Range(20.0f, 300.0f)) *
             View::LookingFrom(eye, Quaternion::Euler(chance.Range(-80.0f, 80.0f), chance.Range(0.0f, 360.0f), 0));
         const Frustum frustum(viewProjection);
+        // Now and then an eye so far off that some faces' distances are not numbers.
+        if (sightIndex % 10 == 7) eye.x = std::numeric_limits<float>::quiet_NaN();
         const FaceSet::Sight sight{.eye = eye,
                                    .margin = margin,
                                    .facing = sightIndex % 5 != 4,
+                                   .keepsUncertain = sightIndex % 7 < 4,
                                    .frustum = &frustum,
                                    .planes = static_cast<unsigned>(chance.Range(0, 64)),
                                    .widen = sightIndex % 4 == 0 ? 0.0f : chance.Range(0.0f, 0.5f)};
