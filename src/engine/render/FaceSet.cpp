@@ -65,32 +65,36 @@ uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, c
     const __m128 eyeX = _mm_set1_ps(sight.eye.x), eyeY = _mm_set1_ps(sight.eye.y), eyeZ = _mm_set1_ps(sight.eye.z);
     const __m128 leastAhead = _mm_set1_ps(-sight.margin), widen = _mm_set1_ps(sight.widen);
     const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    // Held apart from the columns themselves, as the writes below would otherwise have them read again.
+    const float *const normalX = _normalX.data(), *const normalY = _normalY.data(), *const normalZ = _normalZ.data(),
+                       *const offset = _offset.data();
+    const float *const centerX = _centerX.data(), *const centerY = _centerY.data(), *const centerZ = _centerZ.data();
+    const float *const extentX = _extentX.data(), *const extentY = _extentY.data(), *const extentZ = _extentZ.data();
     for (int face = firstFace; face < endFace; face += 4) {
         const size_t at = static_cast<size_t>(face);
         __m128 shows = all;
         // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
         if (sight.facing) {
-            const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&_normalX[at]), eyeX),
-                                                                  _mm_mul_ps(_mm_loadu_ps(&_normalY[at]), eyeY)),
-                                                       _mm_mul_ps(_mm_loadu_ps(&_normalZ[at]), eyeZ)),
-                                            _mm_loadu_ps(&_offset[at]));
+            const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(normalX + at), eyeX),
+                                                                  _mm_mul_ps(_mm_loadu_ps(normalY + at), eyeY)),
+                                                       _mm_mul_ps(_mm_loadu_ps(normalZ + at), eyeZ)),
+                                            _mm_loadu_ps(offset + at));
             shows = sight.keepsUncertain ? _mm_cmpnlt_ps(ahead, leastAhead) : _mm_cmpge_ps(ahead, leastAhead);
         }
-        if (planeCount != 0) {
-            const __m128 centerX = _mm_loadu_ps(&_centerX[at]), centerY = _mm_loadu_ps(&_centerY[at]),
-                         centerZ = _mm_loadu_ps(&_centerZ[at]);
-            const __m128 extentX = _mm_add_ps(_mm_loadu_ps(&_extentX[at]), widen),
-                         extentY = _mm_add_ps(_mm_loadu_ps(&_extentY[at]), widen),
-                         extentZ = _mm_add_ps(_mm_loadu_ps(&_extentZ[at]), widen);
+        // Four faces all turned away need no box test.
+        if (planeCount != 0 && _mm_movemask_ps(shows) != 0) {
+            const __m128 x = _mm_loadu_ps(centerX + at), y = _mm_loadu_ps(centerY + at), z = _mm_loadu_ps(centerZ + at);
+            const __m128 sizeX = _mm_add_ps(_mm_loadu_ps(extentX + at), widen),
+                         sizeY = _mm_add_ps(_mm_loadu_ps(extentY + at), widen),
+                         sizeZ = _mm_add_ps(_mm_loadu_ps(extentZ + at), widen);
             for (size_t index = 0; index < planeCount; ++index) {
                 const PlaneLanes& plane = planes[index];
-                const __m128 along =
-                    _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, centerX), _mm_mul_ps(plane.y, centerY)),
-                                          _mm_mul_ps(plane.z, centerZ)),
-                               plane.w);
+                const __m128 along = _mm_add_ps(
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, x), _mm_mul_ps(plane.y, y)), _mm_mul_ps(plane.z, z)),
+                    plane.w);
                 const __m128 reach =
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, extentX), _mm_mul_ps(plane.sizeY, extentY)),
-                               _mm_mul_ps(plane.sizeZ, extentZ));
+                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, sizeX), _mm_mul_ps(plane.sizeY, sizeY)),
+                               _mm_mul_ps(plane.sizeZ, sizeZ));
                 shows = _mm_and_ps(shows, _mm_cmpge_ps(along, Negated(reach)));
             }
         }
