@@ -23,8 +23,9 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
     for (Renderer* renderer : Renderer::All()) {
         if (renderer->IsBatched() || !view.layers.Contains(renderer->GetObject().Layer())) continue;
-        if (renderer->IsInDetailRange(view.eye) && view.frustum.Touches(renderer->WorldBounds()))
-            renderer->Submit(view, list);
+        if (!renderer->IsInDetailRange(view.eye)) continue;
+        if (const Bounds bounds = renderer->WorldBounds(); view.frustum.Touches(bounds))
+            renderer->SubmitMeasured(view, bounds, list);
     }
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
     longest = std::max(longest, list.size());

@@ -24,12 +24,13 @@ std::optional<Vector3> viewEye;
 Matrix4 viewProjection;
 Rendering::FrameCounts counts;
 
-DrawState StateFor(const DrawItem& item, DrawState state) {
+/// `turnsInside`: whether the item's pose mirrors it.
+DrawState StateFor(const DrawItem& item, bool turnsInside, DrawState state) {
     if (item.ignoresDepth) {
         state.depthTest = DepthTest::Always;
         state.writesDepth = false;
     }
-    if (state.cull != CullMode::None && (item.pose.Determinant() < 0) != viewIsMirrored)
+    if (state.cull != CullMode::None && turnsInside != viewIsMirrored)
         state.cull = state.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
     return state;
 }
@@ -71,10 +72,10 @@ private:
     ShaderValues& _values;
 };
 
-/// The item's triangles, or in a perspective view that hides back faces, those that may show.
-IndexRange Shown(const DrawItem& item) {
-    if (!viewEye || viewIsMirrored || !HidesBackFaces(*item.material) || item.pose.Determinant() <= 0)
-        return item.mesh->SubMeshRange(item.subMesh);
+/// The item's triangles (`whole`, its sub-mesh), or in a perspective view that hides back faces, those that may
+/// show. `determinant` is its pose's.
+IndexRange Shown(const DrawItem& item, IndexRange whole, float determinant) {
+    if (!viewEye || viewIsMirrored || !HidesBackFaces(*item.material) || determinant <= 0) return whole;
     const std::span<const Matrix4> bones = item.bones.empty() ? std::span(&item.pose, 1) : item.bones;
     return item.mesh->InSight(item.subMesh, bones, *viewEye, viewProjection);
 }
@@ -141,18 +142,20 @@ void SetView(const View& view) {
 
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
-    if (!device.Draws() || !item.material || !item.material->GetShader()) return;
-    if (item.indices.value_or(item.mesh->SubMeshRange(item.subMesh)).count == 0) return;
+    Shader* const shader = device.Draws() && item.material ? item.material->GetShader().Get() : nullptr;
+    if (!shader) return;
+    const IndexRange whole = item.indices ? *item.indices : item.mesh->SubMeshRange(item.subMesh);
+    if (whole.count == 0) return;
 
-    Shader& shader = *item.material->GetShader();
+    const float determinant = item.pose.Determinant();
     const Placement placement(item);
     const Shader::Sources sources{&placement.Values(), item.overrides, item.material, &ViewValues(),
                                   &Shader::Globals()};
-    const int lastPass = pass == AllPasses ? shader.PassCount() - 1 : pass;
+    const int lastPass = pass == AllPasses ? shader->PassCount() - 1 : pass;
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
-        if (!shader.Use(index, StateFor(item, shader.PassState(index)), sources)) continue;
+        if (!shader->Use(index, StateFor(item, determinant < 0, shader->PassState(index)), sources)) continue;
         // Chosen once the pass's textures are on the device, as painting one may draw this mesh too.
-        const auto [firstIndex, indexCount] = item.indices ? *item.indices : Shown(item);
+        const auto [firstIndex, indexCount] = item.indices ? whole : Shown(item, whole, determinant);
         if (indexCount == 0) continue;
         device.SetScissor(item.scissor);
         device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);

@@ -56,8 +56,9 @@ DrawList ShadowCasters(const View& sunView, Vector3 eye) {
         const SceneObject& object = renderer->GetObject();
         if (renderer->IsBatched() || !renderer->CastsShadows() || !sunView.layers.Contains(object.Layer())) continue;
         if (!(object.IsStatic() || HasMovingShadows()) || !dynamic_cast<MeshRenderer*>(renderer)) continue;
-        if (renderer->IsInDetailRange(eye) && sunView.frustum.Touches(renderer->WorldBounds()))
-            renderer->Submit(sunView, list);
+        if (!renderer->IsInDetailRange(eye)) continue;
+        if (const Bounds bounds = renderer->WorldBounds(); sunView.frustum.Touches(bounds))
+            renderer->SubmitMeasured(sunView, bounds, list);
     }
     std::erase_if(list, [](const DrawItem& item) {
         return item.queue != RenderQueue::Scenery && item.queue != RenderQueue::Opaque;

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "base/Fields.h"
+#include "base/ScopeExit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
@@ -137,11 +138,17 @@ const Material* Renderer::DrawnMaterial(int slot) const {
     return hasOwn ? _ownMaterials[slot].get() : SharedMaterial(slot).Get();
 }
 
+void Renderer::SubmitMeasured(const View& view, const Bounds& worldBounds, DrawList& list) {
+    const ScopeExit forget{[this] { _measuredBounds = nullptr; }};
+    _measuredBounds = &worldBounds;
+    Submit(view, list);
+}
+
 void Renderer::SubmitWithMaterials(DrawItem item, const View& view, DrawList& list) const {
     const int subMeshes = item.mesh->Data().SubMeshCount();
     item.overrides = &_overrides;
     item.order = _order;
-    const Bounds bounds = WorldBounds();
+    const Bounds bounds = _measuredBounds ? *_measuredBounds : WorldBounds();
     for (int slot = 0; slot < std::max(subMeshes, MaterialCount()); ++slot) {
         item.material = DrawnMaterial(std::min(slot, MaterialCount() - 1));
         if (!item.material) continue;

@@ -47,6 +47,8 @@ public:
     bool IsInDetailRange(Vector3 eye) const;
     /// Adds what this view draws of it.
     virtual void Submit(const View& view, DrawList& list) = 0;
+    /// The same, for a caller that has just measured `WorldBounds`, so that sorting need not measure them again.
+    void SubmitMeasured(const View& view, const Bounds& worldBounds, DrawList& list);
     /// Whether `StaticBatches` draws it instead.
     bool IsBatched() const { return _batched; }
 
@@ -72,6 +74,8 @@ private:
     Vector4 _lightmapScaleOffset{1, 1, 0, 0};
 
     std::vector<std::unique_ptr<Material>> _ownMaterials;
+    /// While a caller's `Submit` that brought them runs.
+    const Bounds* _measuredBounds = nullptr;
     ShaderValues _overrides;
     Ref<SceneObject> _detailOrigin;
     Vector2 _detailRange;

@@ -574,6 +574,32 @@ TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
     ExpectTheSameFromFewerTriangles(chosen, whole, 0.75f);
 }
 
+TEST_F(Drawn, SeeThroughThingsAreDrawnFarthestFirstAsTheyComeGoAndMove) {
+    // Each writes no depth, so the one drawn last shows wherever they overlap.
+    const auto seeThrough = [](Vector3 position, Color color) {
+        const Ref<MeshRenderer> cube = AddCube(position, Material::Create(Shader::Find("Effects/Alpha")));
+        cube->SharedMaterial()->SetColor("_Color", color);
+        return cube;
+    };
+    seeThrough({0, 0, 0}, Color::Red);
+    const Ref<MeshRenderer> green = seeThrough({0, 0, 4}, Color::Green);
+    EXPECT_EQ(At(0, 0), Red);
+    green->GetObject().SetPosition({0, 0, -4});
+    EXPECT_EQ(At(0, 0), Green);
+    const Ref<MeshRenderer> blue = seeThrough({0, 0, -6}, Color::Blue);
+    EXPECT_EQ(At(0, 0), Blue);
+    blue->SetEnabled(false);
+    EXPECT_EQ(At(0, 0), Green);
+    blue->SetEnabled(true);
+    blue->GetObject().SetPosition({0, 0, 8});
+    EXPECT_EQ(At(0, 0), Green);
+    green->GetObject().SetActive(false);
+    EXPECT_EQ(At(0, 0), Red);
+    DestroyNow(blue->GetObject());
+    green->GetObject().SetActive(true);
+    EXPECT_EQ(At(0, 0), Green);
+}
+
 TEST_F(Drawn, DetailLevelsFollowTheDistance) {
     Spawn<LodGroup>()->SetLevels({{15, {AddCube({}, Plain(Color::Red))}}, {30, {AddCube({}, Plain(Color::Green))}}});
     for (const auto [distance, pixel] : {std::pair{10.0f, Red}, {20, Green}, {40, Black}}) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace Engine;
 
@@ -75,6 +76,39 @@ TEST(SkyDome, EveryTriangleInViewLiesInTheRangeDrawn) {
                 }
             }
         }
+    }
+}
+
+/// The first to the last triangle of the dome not wholly beyond one edge of the view, or behind the eye, tested one by
+/// one.
+IndexRange PlainRange(const Matrix4& viewProjection) {
+    const MeshData& dome = BuiltIn::SkyDome().Data();
+    const auto outside = [&](uint32_t corner) {
+        const Vector4 clip = viewProjection * Vector4::From(dome.vertices[corner].position.Normalized(), 0);
+        const float near = clip.w + 1e-4f;
+        return (clip.x < -near) | (clip.x > near) << 1 | (clip.y < -near) << 2 | (clip.y > near) << 3 |
+               (clip.w < -1e-4f) << 4;
+    };
+    int first = -1, last = -1;
+    for (int triangle = 0; triangle < static_cast<int>(dome.indices.size() / 3); ++triangle) {
+        const uint32_t* corners = &dome.indices[3 * triangle];
+        if ((outside(corners[0]) & outside(corners[1]) & outside(corners[2])) != 0) continue;
+        if (first < 0) first = triangle;
+        last = triangle;
+    }
+    return first < 0 ? IndexRange{} : IndexRange{3 * first, 3 * (last - first + 1)};
+}
+
+TEST(SkyDome, TheRangeIsTheSameAsTestingEveryTriangle) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> pitch(-90, 90), yaw(-180, 180), fieldOfView(1, 150), aspect(0.3f, 3);
+    for (int round = 0; round < 400; ++round) {
+        const Quaternion facing = Quaternion::Euler(pitch(random), yaw(random), round % 7 == 0 ? yaw(random) : 0);
+        const float wide = aspect(random);
+        const Matrix4 projection = round % 5 == 0 ? Matrix4::Orthographic(-8 * wide, 8 * wide, -8, 8, 0.1f, 600)
+                                                  : Matrix4::Perspective(fieldOfView(random), wide, 0.1f, 600);
+        const Matrix4 viewProjection = View(View::LookingFrom({3, 2, -40}, facing), projection).viewProjection;
+        EXPECT_EQ(BuiltIn::SkyDomeInView(viewProjection), PlainRange(viewProjection)) << round;
     }
 }
 
