@@ -73,6 +73,7 @@ void Shader::OnEnabled() {
     _source = ShaderSource::Parse(_text);
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
     _keywordBits = {};
+    _lastFound = {};
     for (ShaderSource::Value value : _source.values) {
         value.numbers.resize(4);
         _defaults.SetVector(value.name, {value.numbers[0], value.numbers[1], value.numbers[2], value.numbers[3]});
@@ -84,6 +85,7 @@ int Shader::ReleaseIdle(int idleFrames) {
     int released = 0;
     Enabled().Filter([&](Shader& shader) {
         shader._known.clear();
+        shader._lastFound = {};
         released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
             // One that failed to compile stays, so that its fault is not logged again.
             const Variant& variant = entry.second;
@@ -106,7 +108,8 @@ ShaderValues& Shader::Globals() {
 bool Shader::IsSupported() {
     if (!RenderDevice::Current().Draws()) return false;
     for (int pass = 0; pass < PassCount(); ++pass)
-        if (VariantFor(pass, {&Globals()}).program.Id() == 0) return false;
+        if (const Sources sources{&Globals()}; VariantFor(pass, sources, LayoutsOf(sources)).program.Id() == 0)
+            return false;
     return true;
 }
 
@@ -122,7 +125,18 @@ uint64_t Shader::KeywordBitsOf(const ShaderValues& values) {
     return *known;
 }
 
-Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
+Shader::Layouts Shader::LayoutsOf(const Sources& sources) {
+    Layouts layouts;
+    for (size_t index = 0; index < sources.size(); ++index)
+        layouts[index] = sources[index] ? sources[index]->Layout() : ShaderValues::EmptyLayout;
+    return layouts;
+}
+
+Shader::Variant& Shader::VariantFor(int pass, const Sources& sources, const Layouts& layouts) {
+    if (_lastFound.pass == pass && _lastFound.layouts == layouts && _lastFound.variant->program) {
+        _lastFound.variant->lastUsedFrame = Time::FrameCount();
+        return *_lastFound.variant;
+    }
     uint64_t keywordBits = 0;
     for (const ShaderValues* source : sources)
         if (source) keywordBits |= KeywordBitsOf(*source);
@@ -134,6 +148,7 @@ Shader::Variant& Shader::VariantFor(int pass, const Sources& sources) {
                            : *_known.emplace_back(pass, keywordBits, &_variants[{pass, keywordBits}]).variant;
     if (!variant.program) variant = Compile(pass, keywordBits);
     variant.lastUsedFrame = Time::FrameCount();
+    _lastFound = {pass, layouts, &variant};
     return variant;
 }
 
@@ -182,19 +197,21 @@ const ShaderValues::Value* Shader::Variant::Look(size_t input, const Sources& so
     return nullptr;
 }
 
-void Shader::Variant::LookUpValues(const Sources& sources) {
-    std::ranges::fill(found, std::pair<const ShaderValues*, int>{});
+void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layouts) {
+    if (layouts == foundFor) return;
+    foundFor = layouts;
+    std::ranges::fill(found, std::pair{-1, 0});
     // The last source first, so that each earlier one writes over what it holds too.
-    for (const ShaderValues* source : sources | std::views::reverse) {
-        if (!source || source->Layout() == ShaderValues::EmptyLayout) continue;
-        const std::span<const int16_t> indices = PlacesIn(*source);
+    for (int number = static_cast<int>(sources.size()) - 1; number >= 0; --number) {
+        if (layouts[number] == ShaderValues::EmptyLayout) continue;
+        const std::span<const int16_t> indices = PlacesIn(*sources[number]);
         for (size_t input = 0; input < valueCount; ++input)
-            if (indices[input] >= 0) found[input] = {source, indices[input]};
+            if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
 }
 
 bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
-    Variant& variant = VariantFor(pass, sources);
+    Variant& variant = VariantFor(pass, sources, LayoutsOf(sources));
     if (variant.program.Id() == 0) return false;
 
     // Textures first, each looked up anew: one that is painted on demand draws with other programs, and may change
@@ -211,9 +228,10 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; index < textureCount; ++index)
         device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
 
-    variant.LookUpValues(sources);
+    variant.LookUpValues(sources, LayoutsOf(sources));
     for (size_t input = 0; input < variant.valueCount; ++input) {
-        const auto [source, index] = variant.found[input];
+        const auto [number, index] = variant.found[input];
+        const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
         Sent& sent = variant.sent[input];
         // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
         const uint64_t stamp = source ? source->StampAt(index) : 0;

@@ -15,6 +15,8 @@ class Shader final : public DataAsset {
 public:
     /// The values that one draw reads, the first taking precedence. Any may be null.
     using Sources = std::array<const ShaderValues*, 5>;
+    /// The layout of each source, `ShaderValues::EmptyLayout` for a missing one.
+    using Layouts = std::array<uint64_t, std::tuple_size_v<Sources>>;
 
     Shader() = default;
     /// From a text without includes.
@@ -65,19 +67,22 @@ private:
         std::vector<Sent> sent;
         std::vector<float> sentNumbers;
         Places places;
-        /// Room for where a draw finds each value: which source, and where in it.
-        std::vector<std::pair<const ShaderValues*, int>> found;
+        /// Where a draw finds each value: the number of its source (-1 for none), and where in it. It depends on
+        /// the sources' layouts alone, and holds for `foundFor`.
+        std::vector<std::pair<int, int>> found;
+        Layouts foundFor{};
         int lastUsedFrame = 0;
 
         std::span<const int16_t> PlacesIn(const ShaderValues& values);
         const ShaderValues::Value* Look(size_t input, const Sources& sources);
-        /// Fills `found`.
-        void LookUpValues(const Sources& sources);
+        /// Fills `found`, unless it holds for `layouts` already.
+        void LookUpValues(const Sources& sources, const Layouts& layouts);
     };
     /// By layout of `ShaderValues`, the keywords of this shader that it has on, as bits; empty for one not met yet.
     using KeywordBits = std::vector<std::optional<uint64_t>>;
 
-    Variant& VariantFor(int pass, const Sources& sources);
+    static Layouts LayoutsOf(const Sources& sources);
+    Variant& VariantFor(int pass, const Sources& sources, const Layouts& layouts);
     uint64_t KeywordBitsOf(const ShaderValues& values);
     Variant Compile(int pass, uint64_t keywordBits) const;
 
@@ -95,6 +100,13 @@ private:
         Variant* variant;
     };
     std::vector<Known> _known;
+    /// The variant of the last draw, whose keywords follow from the layouts of its sources.
+    struct LastFound {
+        int pass = -1;
+        Layouts layouts{};
+        Variant* variant = nullptr;
+    };
+    LastFound _lastFound;
 };
 
 } // namespace Engine
