@@ -38,11 +38,11 @@ const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
     return drawsSky && environment && environment->sky ? environment->sky.Get() : nullptr;
 }
 
-/// What a camera shows, in the order in which it is drawn.
-DrawList Gather(const View& view, const Material* sky, Ref<Shader> replacement, const Material& substitute) {
-    DrawList list = VisibleItems(view, !replacement);
-    if (replacement)
-        for (DrawItem& item : list) item.material = &substitute;
+/// What a camera shows, in the order in which it is drawn; everything with the `substitute` where there is one.
+DrawList Gather(const View& view, const Material* sky, const Material* substitute) {
+    DrawList list = VisibleItems(view, !substitute);
+    if (substitute)
+        for (DrawItem& item : list) item.material = substitute;
     // After everything opaque, so that only the pixels that stay sky are shaded, and only the bands of it in view.
     if (sky)
         list.push_back({.mesh = &BuiltIn::SkyDome(),
@@ -89,8 +89,9 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     StaticBatches::Refresh();
     Begin(view, target);
     const Material* sky = SkyMaterial(camera, replacement);
-    const Material substitute(replacement);
-    const DrawList list = Gather(view, sky, replacement, substitute);
+    std::optional<Material> substitute;
+    if (replacement) substitute.emplace(replacement);
+    const DrawList list = Gather(view, sky, substitute ? &*substitute : nullptr);
     // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
     // software renderer is spared filling the whole screen with a colour that never shows.
     const bool isInFront = target.depthRange.y < 1;
@@ -148,7 +149,7 @@ void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
     _opaqueDrawn.reset();
     const View view = GetView();
     Begin(view, TargetFor(target, depthRange));
-    DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr, Material(nullptr));
+    DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr);
     const auto rest = std::ranges::find_if_not(list, IsOpaque);
     if (!std::all_of(list.begin(), rest, HidesFarther)) return;
     for (auto item = list.begin(); item != rest; ++item) Drawing::Draw(*item);

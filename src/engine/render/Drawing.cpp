@@ -165,10 +165,26 @@ void Draw(const DrawItem& item, int pass) {
 }
 
 void Sort(DrawList& list) {
-    std::ranges::stable_sort(list, {}, [](const DrawItem& item) {
+    // The keys are sorted, each with its item's place to keep ties as they were, and the large items moved once.
+    struct Key {
+        int queue, order;
+        float distance;
+        uint32_t place;
+        auto operator<=>(const Key&) const = default;
+    };
+    static std::vector<Key> keys;
+    keys.clear();
+    for (uint32_t place = 0; const DrawItem& item : list) {
         const float distance = std::isnan(item.distance) ? 0 : item.distance;
-        return std::tuple(item.queue, item.order, item.queue <= RenderQueue::LastOpaque ? distance : -distance);
-    });
+        const bool isOpaque = item.queue <= RenderQueue::LastOpaque;
+        keys.push_back({item.queue, item.order, isOpaque ? distance : -distance, place++});
+    }
+    if (std::ranges::is_sorted(keys)) return;
+    std::ranges::sort(keys);
+    static DrawList sorted;
+    sorted.clear();
+    for (const Key& key : keys) sorted.push_back(std::move(list[key.place]));
+    list.swap(sorted);
 }
 
 void Fill(Ref<Texture> source, const Material& material, int pass) {

@@ -2,6 +2,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Drawing.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -14,6 +15,38 @@
 using namespace Engine;
 
 namespace {
+
+TEST(Drawing, SortsByQueueThenOrderThenNearOpaqueAndFarSeeThroughFirstKeepingTies) {
+    using namespace RenderQueue;
+    struct Case {
+        int queue, order;
+        float distance;
+        /// Where it comes: those of one rank tie, and keep the order in which they were added.
+        int rank;
+    };
+    const Case cases[] = {
+        {Transparent, 0, 2, 7}, {Opaque, 0, 5, 4},      {Opaque, 0, 1, 3},          {Scenery, 0, 9, 0},
+        {Transparent, 0, 7, 6}, {Opaque, -1, 50, 1},    {Opaque, 0, NAN, 2},        {Opaque, 0, 1, 3},
+        {LastOpaque, 0, 0, 5},  {Transparent, 0, 2, 7}, {Transparent, 0, -0.0f, 8}, {Transparent, 0, NAN, 8},
+    };
+    // Three copies of each, enough for a sort that is not stable to reorder ties.
+    DrawList list;
+    std::vector<std::pair<int, int>> expected;
+    for (int copy = 0; copy < 3; ++copy) {
+        for (const auto& [queue, order, distance, rank] : cases) {
+            expected.emplace_back(rank, static_cast<int>(list.size()));
+            list.push_back(
+                {.subMesh = static_cast<int>(list.size()), .queue = queue, .order = order, .distance = distance});
+        }
+    }
+    std::ranges::sort(expected);
+    for (int round = 0; round < 2; ++round) {
+        Drawing::Sort(list);
+        // The second round sorts what is sorted already.
+        for (size_t place = 0; place < list.size(); ++place)
+            EXPECT_EQ(list[place].subMesh, expected[place].second) << place << ", round " << round;
+    }
+}
 
 TEST(Camera, ConvertsBetweenScreenAndWorld) {
     const Ref<Camera> camera = Spawn<Camera>();
