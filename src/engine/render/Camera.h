@@ -97,6 +97,8 @@ public:
     /// Draws the six faces of a cube texture from where it stands.
     void RenderToCube(RenderTexture& cube);
     std::vector<Ref<IImageEffect>> ImageEffects() const;
+    /// Whether `ImageEffects` has any, found without making the list.
+    bool HasImageEffects() const;
     /// A camera drawn later over another, into a nearer share of the depth range.
     struct InFront {
         Ref<Camera> camera;

@@ -99,7 +99,7 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
         Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
 
-    if (!inFront.empty() && camera.ImageEffects().empty() && std::ranges::all_of(list, HiddenByNearer)) {
+    if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(list, HiddenByNearer)) {
         for (const auto& [front, depthRange] : inFront) front->RenderOpaqueFirst(target.texture, depthRange);
         Begin(view, target);
     }
@@ -110,6 +110,12 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
 
 bool Camera::CoversTarget() const {
     return _viewport == Rect{0, 0, 1, 1} && (_clear == ClearMode::Sky || _clear == ClearMode::Color);
+}
+
+bool Camera::HasImageEffects() const {
+    return std::ranges::any_of(GetObject().ComponentList(), [](Component* component) {
+        return component->Enabled() && CachedCast<IImageEffect>(component) != nullptr;
+    });
 }
 
 std::vector<Ref<IImageEffect>> Camera::ImageEffects() const {
@@ -173,6 +179,7 @@ void Camera::DrawDepthTexture(const View& view) {
 }
 
 void Camera::ApplyImageEffects(Ref<RenderTexture> target) {
+    if (!HasImageEffects()) return;
     const std::vector<Ref<IImageEffect>> effects = ImageEffects();
     if (effects.empty()) return;
 

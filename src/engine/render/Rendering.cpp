@@ -59,7 +59,7 @@ std::vector<Camera::InFront> InFrontOfFirst(const std::vector<Ref<Camera>>& came
     for (auto camera = first + 1; camera != cameras.end(); ++camera) {
         if (!DrawsOnScreen(*camera)) continue;
         const bool fits = (*camera)->Clear() == ClearMode::Depth && ((*camera)->CullingMask() & seen).bits == 0 &&
-                          (*camera)->ImageEffects().empty() && !(*camera)->MakesDepthTexture();
+                          !(*camera)->HasImageEffects() && !(*camera)->MakesDepthTexture();
         if (!fits) return {};
         seen = seen | (*camera)->CullingMask();
         inFront.push_back({*camera, depthRanges[camera - cameras.begin()]});
@@ -70,7 +70,7 @@ std::vector<Camera::InFront> InFrontOfFirst(const std::vector<Ref<Camera>>& came
 void DrawCameras() {
     const std::vector<Ref<Camera>> cameras = Camera::All();
     // Image effects cannot read the screen, so with any of them the cameras share a texture that is copied there.
-    const auto hasEffects = [](Ref<Camera> camera) { return !camera->Target() && !camera->ImageEffects().empty(); };
+    const auto hasEffects = [](Ref<Camera> camera) { return !camera->Target() && camera->HasImageEffects(); };
     Ref<RenderTexture> screen;
     if (std::ranges::any_of(cameras, hasEffects))
         screen = RenderTexture::Borrow({Screen::Width(), Screen::Height()}, RenderTexture::Depth::Buffer);
