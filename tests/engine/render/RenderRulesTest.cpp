@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FrameLoop.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -75,6 +76,52 @@ TEST(Particles, PlayUntilTheLastOneDies) {
     EXPECT_TRUE(system->IsPlaying());
     StepSeconds(0.2);
     EXPECT_FALSE(system->IsPlaying());
+}
+
+TEST(Particles, AnIdleSystemMovesAgainOnceItPlaysOrEmits) {
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    system->duration = 0.1f;
+    system->bursts = {{0, 5}};
+    system->lifetime = {0.2f, 0.2f};
+    const auto playsOut = [&](int count) {
+        StepFrames(2);
+        EXPECT_EQ(system->ParticleCount(), count);
+        StepSeconds(0.5);
+        EXPECT_FALSE(system->IsPlaying());
+    };
+    playsOut(5);
+    system->Play();
+    playsOut(5);
+    system->Emit(3);
+    playsOut(3);
+    system->SetEnabled(false);
+    system->SetEnabled(true);
+    playsOut(5);
+}
+
+/// They draw on one generator, so the order in which they move decides where each one's particles go.
+TEST(Particles, SystemsMoveInTheOrderTheyWereEnabledWhicheverPlaysFirst) {
+    const auto boundsAfterPlaying = [](std::vector<int> order) {
+        World::Reset();
+        std::vector<Ref<ParticleSystem>> systems;
+        for (int index = 0; index < 3; ++index) {
+            const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+            system->duration = 0.1f;
+            system->bursts = {{0, 4}};
+            system->lifetime = {0.1f, 0.1f};
+            system->speed = {1, 5};
+            system->shape = {.kind = EmissionShape::Kind::Sphere, .radius = 1};
+            systems.push_back(system);
+        }
+        StepSeconds(0.5);
+        for (const int index : order) systems[index]->Play();
+        StepFrames(2);
+        std::vector<Vector3> corners;
+        for (const Ref<ParticleSystem>& system : systems)
+            corners.insert(corners.end(), {system->WorldBounds().Min(), system->WorldBounds().Max()});
+        return corners;
+    };
+    EXPECT_EQ(boundsAfterPlaying({0, 1, 2}), boundsAfterPlaying({2, 0, 1}));
 }
 
 struct HitCounter final : Component, IParticleCollisionListener {
