@@ -124,6 +124,44 @@ TEST(Particles, SystemsMoveInTheOrderTheyWereEnabledWhicheverPlaysFirst) {
     EXPECT_EQ(boundsAfterPlaying({0, 1, 2}), boundsAfterPlaying({2, 0, 1}));
 }
 
+/// A copy is placed and tinted as the general copy of a mesh and then its colours would be, mirrored too.
+TEST(Particles, MeshCopiesArePlacedAndTintedAsTheMeshIs) {
+    MeshData cube = MeshData::Cube();
+    for (size_t index = 0; index < cube.vertices.size(); ++index)
+        cube.vertices[index].color = (index / 5 % 2 == 0 ? Color{1, 0.5f, 0.25f, 1} : Color::White).Packed();
+    Mesh shape(cube);
+    for (const float size : {0.5f, -0.5f}) {
+        const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+        system->GetObject().SetPosition({1, 2, 3});
+        system->playsWhenEnabled = false;
+        system->look = ParticleLook::Mesh;
+        system->mesh = &shape;
+        system->size = {size, size};
+        system->startColor = {0.5f, 1, 0.75f, 0.5f};
+        system->Emit(2);
+        DrawList list;
+        system->Submit(View(Matrix4{}, Matrix4::Perspective(60, 1, 0.1f, 100)), list);
+        ASSERT_FALSE(list.empty());
+
+        MeshData expected;
+        for (int copy = 0; copy < 2; ++copy)
+            expected.Append(cube, Matrix4::Compose({1, 2, 3}, {}, Vector3::One * size));
+        for (Vertex& vertex : expected.vertices) {
+            const uint32_t own = vertex.color;
+            vertex.color =
+                (Color::FromBytes(own & 255, own >> 8 & 255, own >> 16 & 255, own >> 24) * system->startColor).Packed();
+        }
+        const MeshData& drawn = list.front().mesh->Data();
+        ASSERT_EQ(drawn.vertices.size(), expected.vertices.size());
+        EXPECT_EQ(drawn.indices, expected.indices) << size;
+        for (size_t index = 0; index < drawn.vertices.size(); ++index) {
+            EXPECT_EQ(drawn.vertices[index].position, expected.vertices[index].position) << index;
+            EXPECT_EQ(drawn.vertices[index].normal, expected.vertices[index].normal) << index;
+            EXPECT_EQ(drawn.vertices[index].color, expected.vertices[index].color) << index;
+        }
+    }
+}
+
 struct HitCounter final : Component, IParticleCollisionListener {
     std::vector<ParticleCollision> hits;
 
