@@ -104,8 +104,9 @@ Bounds MeshData::MeasureBounds() const {
 
 void MeshData::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
     const uint32_t first = vertices.size();
-    vertices.insert(vertices.end(), {a, b, c, d});
-    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    // One at a time: a list inserted goes through the general insertion, which costs more than the copies.
+    for (const Vertex* corner : {&a, &b, &c, &d}) vertices.push_back(*corner);
+    for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
 }
 
 void MeshData::Append(const MeshData& other, const Matrix4& pose, std::optional<int> subMesh, Vector4 uv2Tiling) {

@@ -25,7 +25,16 @@ constexpr float ShortestCycle = 0.01f;
 /// A particle that has bounced is set this far off the surface, so that it does not start inside it.
 constexpr float BounceClearance = 0.01f;
 
-auto& enabledSystems = *new std::vector<Ref<ParticleSystem>>; // outlives whatever is destroyed at exit
+/// An enabled system that emits or has live particles, by the order in which systems were enabled: the order in which
+/// they move, and so draw on the one generator.
+struct PlayingSystem {
+    uint64_t order;
+    Ref<ParticleSystem> system;
+};
+
+/// An idle system costs the frame nothing. It outlives whatever is destroyed at exit.
+auto& playingSystems = *new std::vector<PlayingSystem>;
+uint64_t systemsEnabled = 0;
 RandomGenerator chance;
 
 ENGINE_ON_RESET([] { chance.Seed(0); })
@@ -61,14 +70,24 @@ Ray Launch(const EmissionShape& shape) {
 void SimulateParticles() {
     // Particles are only ever drawn, and what their collisions start (marks, splashes) is drawn too, so a program that
     // never draws makes none (`Emit`), and runs no effects to move them.
-    // A copy, because collision listeners may enable and disable systems.
-    for (const Ref<ParticleSystem> system : std::vector(enabledSystems)) {
+    // Collision listeners may start, stop, enable and disable systems, so each next one is looked up afresh. One that
+    // starts playing during the walk is moved in this frame if it comes later in the order; one enabled during it waits
+    // for the next frame.
+    const uint64_t newest = systemsEnabled;
+    for (uint64_t last = 0;;) {
+        const auto next = std::ranges::upper_bound(playingSystems, last, {}, &PlayingSystem::order);
+        if (next == playingSystems.end() || next->order > newest) break;
+        last = next->order;
+        const Ref<ParticleSystem> system = next->system;
         try {
             if (system && system->IsPlaying() && system->IsActiveAndEnabled()) system->Simulate(Time::Delta());
         } catch (...) {
             Log::Fault("Particles");
         }
     }
+    std::erase_if(playingSystems, [](const PlayingSystem& entry) {
+        return !entry.system || !entry.system->IsPlaying() || !entry.system->IsActiveAndEnabled();
+    });
 }
 
 ENGINE_SYSTEM(Effects, SimulateParticles)
@@ -77,15 +96,22 @@ ENGINE_SYSTEM(Effects, SimulateParticles)
 
 void ParticleSystem::OnEnabled() {
     Renderer::OnEnabled();
-    enabledSystems.push_back(this);
+    _enabledOrder = ++systemsEnabled;
     if (playsWhenEnabled) Play(Children::Skip);
 }
 
 void ParticleSystem::OnDisabled() {
     Renderer::OnDisabled();
-    std::erase_if(enabledSystems, [this](Ref<ParticleSystem> system) { return !system || system == this; });
+    std::erase_if(playingSystems, [this](const PlayingSystem& entry) { return entry.system == this; });
     _emitting = false;
     _particles.clear();
+}
+
+void ParticleSystem::List() {
+    if (!IsPlaying() || !IsActiveAndEnabled()) return;
+    const auto place = std::ranges::upper_bound(playingSystems, _enabledOrder, {}, &PlayingSystem::order);
+    if (place != playingSystems.begin() && std::prev(place)->order == _enabledOrder) return;
+    playingSystems.insert(place, {_enabledOrder, this});
 }
 
 std::vector<Ref<ParticleSystem>> ParticleSystem::Family(Children children) {
@@ -98,6 +124,7 @@ void ParticleSystem::Play(Children children) {
         system->_emitting = system->IsActiveAndEnabled();
         system->_time = -system->delay;
         system->_owed = 0;
+        system->List();
     }
 }
 
@@ -132,6 +159,7 @@ void ParticleSystem::Emit(int count) {
     // The oldest make room: a new bullet mark matters more than a faded one.
     _particles.erase(_particles.begin(), _particles.begin() + std::max(ParticleCount() + count - limit, 0));
     for (int index = 0; index < count; ++index) _particles.push_back(NewParticle());
+    List();
 }
 
 void ParticleSystem::AdvanceEmission(float seconds) {

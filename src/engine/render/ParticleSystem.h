@@ -155,16 +155,20 @@ private:
     void Finish() { Stop(); }
 
     Ref<Material> DefaultMaterial() const override;
+    /// Puts it among the systems that the frame moves, while it plays.
+    void List();
     std::vector<Ref<ParticleSystem>> Family(Children children);
     void AdvanceEmission(float seconds);
     Particle NewParticle() const;
     void Move(Particle& particle, float seconds);
     void ReportCollisions();
-    void AddToMesh(const Particle& particle, const View& view, MeshData& data) const;
+    /// `copied` is the mesh's data, for the look `Mesh`.
+    void AddToMesh(const Particle& particle, const View& view, const MeshData* copied, MeshData& data) const;
 
     std::vector<Particle> _particles;
     std::vector<ParticleCollision> _collisions;
     bool _emitting = false;
+    uint64_t _enabledOrder = 0;
     /// Since the present cycle began; negative during the delay.
     float _time = 0;
     float _owed = 0;

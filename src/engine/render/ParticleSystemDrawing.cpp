@@ -13,13 +13,29 @@ void AddRectangle(MeshData& data, Vector3 center, Vector3 halfAcross, Vector3 ha
     data.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
 }
 
+/// A vertex's own colour times the particle's, as its packed bytes.
+uint32_t Tinted(uint32_t own, Color color) {
+    return (Color::FromBytes(own & 255, own >> 8 & 255, own >> 16 & 255, own >> 24) * color).Packed();
+}
+
+/// The copy placed, and tinted by `color`, in one pass over its vertices.
 void AddCopy(MeshData& data, const MeshData& original, const Matrix4& pose, Color color) {
-    const size_t first = data.vertices.size();
-    data.Append(original, pose);
-    for (Vertex& vertex : std::span(data.vertices).subspan(first)) {
-        const uint32_t own = vertex.color;
-        vertex.color = (Color::FromBytes(own & 255, own >> 8 & 255, own >> 16 & 255, own >> 24) * color).Packed();
+    if (original.vertices.empty()) return;
+    const auto first = static_cast<uint32_t>(data.vertices.size());
+    const Matrix4 normalPose = pose.Inverse().Transposed();
+    // A model's vertices mostly share a few colours, in runs.
+    uint32_t own = original.vertices.front().color, tinted = Tinted(own, color);
+    for (const Vertex& from : original.vertices) {
+        Vertex& vertex = data.vertices.emplace_back(from);
+        vertex.position = pose.TransformPoint(from.position);
+        vertex.normal = normalPose.TransformVector(from.normal).Normalized();
+        if (from.color != own) tinted = Tinted(own = from.color, color);
+        vertex.color = tinted;
     }
+    const size_t firstIndex = data.indices.size();
+    for (const uint32_t index : original.indices) data.indices.push_back(first + index);
+    // A mirror image would be inside out.
+    if (pose.Determinant() < 0) std::reverse(data.indices.begin() + firstIndex, data.indices.end());
 }
 
 } // namespace
@@ -41,7 +57,8 @@ Bounds ParticleSystem::WorldBounds() const {
     return worldSpace ? bounds : bounds.Transformed(GetObject().LocalToWorld());
 }
 
-void ParticleSystem::AddToMesh(const Particle& particle, const View& view, MeshData& data) const {
+void ParticleSystem::AddToMesh(const Particle& particle, const View& view, const MeshData* copied,
+                               MeshData& data) const {
     const float life = particle.age / particle.lifetime;
     const float half = particle.size * sizeOverLife.Evaluate(life) / 2;
     const Color color = particle.color * colorOverLife.Evaluate(life);
@@ -63,8 +80,8 @@ void ParticleSystem::AddToMesh(const Particle& particle, const View& view, MeshD
     }
     case ParticleLook::Mesh:
         const Quaternion rotation = particle.rotation * Quaternion::Euler(particle.roll, particle.roll * 0.6f, 0);
-        if (mesh)
-            AddCopy(data, mesh->Data(), Matrix4::Compose(particle.position, rotation, Vector3::One * 2 * half), color);
+        if (copied)
+            AddCopy(data, *copied, Matrix4::Compose(particle.position, rotation, Vector3::One * 2 * half), color);
     }
 }
 
@@ -77,9 +94,14 @@ void ParticleSystem::Submit(const View& view, DrawList& list) {
         localView.right = object.InverseTransformDirection(view.right);
         localView.up = object.InverseTransformDirection(view.up);
     }
+    const MeshData* copied = look == ParticleLook::Mesh && mesh ? &mesh->Data() : nullptr;
     MeshData& data = _drawn.Edit();
     data.Clear();
-    for (const Particle& particle : _particles) AddToMesh(particle, localView, data);
+    // A quad each, or a copy of the mesh; the memory stays from frame to frame.
+    const size_t count = _particles.size();
+    data.vertices.reserve(count * (copied ? copied->vertices.size() : 4));
+    data.indices.reserve(count * (copied ? copied->indices.size() : 6));
+    for (const Particle& particle : _particles) AddToMesh(particle, localView, copied, data);
     SubmitWithMaterials({.mesh = &_drawn, .pose = worldSpace ? Matrix4{} : object.LocalToWorld()}, view, list);
 }
 

@@ -32,7 +32,14 @@ void ReflectionCam::InitializeOnGameLoadMethod() {
 }
 
 bool ReflectionCam::planarReflectionEnabled() {
-    return QualityDataConfig::GetQualityParameterBool("Vexlo.GFX.PlanarReflectionsEnabled", Identifier, true);
+    // Asked every frame, of a table that changes only with the tier.
+    static uint64_t readAt = 0;
+    static bool enabled = true;
+    if (const uint64_t version = QualityDataConfig::ParametersVersion(); version != readAt) {
+        enabled = QualityDataConfig::GetQualityParameterBool("Vexlo.GFX.PlanarReflectionsEnabled", Identifier, true);
+        readAt = version;
+    }
+    return enabled;
 }
 
 int ReflectionCam::reflectionTextureResolution() {

@@ -4,6 +4,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 
+#include <cstring>
+
 using namespace Engine;
 
 DESCRIBE(OctSky, FIELDS(filter))
@@ -70,11 +72,23 @@ Matrix4 ColorCorrection::ContrastMatrix(float brightness, float contrast, float 
     return brighten * contrasted * saturated * hue;
 }
 
+namespace {
+
+const ShaderName GradeName = "_colorCorrection";
+
+} // namespace
+
 void ColorCorrection::OnFrame() {
-    Shader::Globals().SetMatrix("_colorCorrection", ContrastMatrix(brightness, contrast, saturation, hueShift));
+    // Set only when it changes: a value set anew has every program that draws compare its numbers again.
+    const Matrix4 grade = ContrastMatrix(brightness, contrast, saturation, hueShift);
+    const ShaderValues::Value* held = Shader::Globals().Find(GradeName);
+    if (held && held->array.size() * sizeof(float) == sizeof grade &&
+        std::memcmp(held->array.data(), &grade, sizeof grade) == 0)
+        return;
+    Shader::Globals().SetMatrix(GradeName, grade);
 }
 
 void ColorCorrection::OnDisabled() {
     // Another scene's grade, if there is one, sets its own at its next frame.
-    Shader::Globals().SetMatrix("_colorCorrection", Matrix4{});
+    Shader::Globals().SetMatrix(GradeName, Matrix4{});
 }

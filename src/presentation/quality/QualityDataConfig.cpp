@@ -31,8 +31,12 @@ struct State {
     std::set<std::string, std::less<>> undefinedReported;
 } state;
 
+/// Not part of the state, so that it never comes back to a number that a reader kept from before a reset.
+uint64_t parametersVersion = 1;
+
 ENGINE_ON_RESET([] {
     state = {};
+    ++parametersVersion;
     QualityDataConfig::OnQualityUpdate.Clear();
 })
 
@@ -116,6 +120,7 @@ void QualityDataConfig::ApplyQualityTier() {
     state.qualityParametersBool = ValuesAt(state.listing.qualityParametersBoolAll, state.currentTier);
     state.qualityParametersInt = ValuesAt(state.listing.qualityParametersIntAll, state.currentTier);
     state.qualityParametersFloat = ValuesAt(state.listing.qualityParametersFloatAll, state.currentTier);
+    ++parametersVersion;
     OnQualityUpdate.Raise();
 }
 
@@ -152,6 +157,10 @@ bool QualityDataConfig::GetQualityParameterBool(std::string_view parameterName, 
 int QualityDataConfig::GetQualityParameterInt(std::string_view parameterName, std::string_view systemIdentifier,
                                               int defaultValue) {
     return Parameter(state.qualityParametersInt, "integer", parameterName, systemIdentifier, defaultValue);
+}
+
+uint64_t QualityDataConfig::ParametersVersion() {
+    return parametersVersion;
 }
 
 float QualityDataConfig::GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier,

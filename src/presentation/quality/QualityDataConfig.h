@@ -45,6 +45,9 @@ public:
                                       int defaultValue);
     static float GetQualityParameterFloat(std::string_view parameterName, std::string_view systemIdentifier,
                                           float defaultValue);
+    /// Changes whenever the parameters may have, so that what asks every frame can keep what it read until then.
+    /// Never 0.
+    static uint64_t ParametersVersion();
 
     static inline QualityEvent OnQualityUpdate;
 

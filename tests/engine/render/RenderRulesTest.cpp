@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/FrameLoop.h"
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
@@ -108,6 +109,90 @@ TEST(Particles, PlayUntilTheLastOneDies) {
     EXPECT_TRUE(system->IsPlaying());
     StepSeconds(0.2);
     EXPECT_FALSE(system->IsPlaying());
+}
+
+TEST(Particles, AnIdleSystemMovesAgainOnceItPlaysOrEmits) {
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    system->duration = 0.1f;
+    system->bursts = {{0, 5}};
+    system->lifetime = {0.2f, 0.2f};
+    const auto playsOut = [&](int count) {
+        StepFrames(2);
+        EXPECT_EQ(system->ParticleCount(), count);
+        StepSeconds(0.5);
+        EXPECT_FALSE(system->IsPlaying());
+    };
+    playsOut(5);
+    system->Play();
+    playsOut(5);
+    system->Emit(3);
+    playsOut(3);
+    system->SetEnabled(false);
+    system->SetEnabled(true);
+    playsOut(5);
+}
+
+/// They draw on one generator, so the order in which they move decides where each one's particles go.
+TEST(Particles, SystemsMoveInTheOrderTheyWereEnabledWhicheverPlaysFirst) {
+    const auto boundsAfterPlaying = [](std::vector<int> order) {
+        World::Reset();
+        std::vector<Ref<ParticleSystem>> systems;
+        for (int index = 0; index < 3; ++index) {
+            const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+            system->duration = 0.1f;
+            system->bursts = {{0, 4}};
+            system->lifetime = {0.1f, 0.1f};
+            system->speed = {1, 5};
+            system->shape = {.kind = EmissionShape::Kind::Sphere, .radius = 1};
+            systems.push_back(system);
+        }
+        StepSeconds(0.5);
+        for (const int index : order) systems[index]->Play();
+        StepFrames(2);
+        std::vector<Vector3> corners;
+        for (const Ref<ParticleSystem>& system : systems)
+            corners.insert(corners.end(), {system->WorldBounds().Min(), system->WorldBounds().Max()});
+        return corners;
+    };
+    EXPECT_EQ(boundsAfterPlaying({0, 1, 2}), boundsAfterPlaying({2, 0, 1}));
+}
+
+/// A copy is placed and tinted as the general copy of a mesh and then its colours would be, mirrored too.
+TEST(Particles, MeshCopiesArePlacedAndTintedAsTheMeshIs) {
+    MeshData cube = MeshData::Cube();
+    for (size_t index = 0; index < cube.vertices.size(); ++index)
+        cube.vertices[index].color = (index / 5 % 2 == 0 ? Color{1, 0.5f, 0.25f, 1} : Color::White).Packed();
+    Mesh shape(cube);
+    for (const float size : {0.5f, -0.5f}) {
+        const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+        system->GetObject().SetPosition({1, 2, 3});
+        system->playsWhenEnabled = false;
+        system->look = ParticleLook::Mesh;
+        system->mesh = &shape;
+        system->size = {size, size};
+        system->startColor = {0.5f, 1, 0.75f, 0.5f};
+        system->Emit(2);
+        DrawList list;
+        system->Submit(View(Matrix4{}, Matrix4::Perspective(60, 1, 0.1f, 100)), list);
+        ASSERT_FALSE(list.empty());
+
+        MeshData expected;
+        for (int copy = 0; copy < 2; ++copy)
+            expected.Append(cube, Matrix4::Compose({1, 2, 3}, {}, Vector3::One * size));
+        for (Vertex& vertex : expected.vertices) {
+            const uint32_t own = vertex.color;
+            vertex.color =
+                (Color::FromBytes(own & 255, own >> 8 & 255, own >> 16 & 255, own >> 24) * system->startColor).Packed();
+        }
+        const MeshData& drawn = list.front().mesh->Data();
+        ASSERT_EQ(drawn.vertices.size(), expected.vertices.size());
+        EXPECT_EQ(drawn.indices, expected.indices) << size;
+        for (size_t index = 0; index < drawn.vertices.size(); ++index) {
+            EXPECT_EQ(drawn.vertices[index].position, expected.vertices[index].position) << index;
+            EXPECT_EQ(drawn.vertices[index].normal, expected.vertices[index].normal) << index;
+            EXPECT_EQ(drawn.vertices[index].color, expected.vertices[index].color) << index;
+        }
+    }
 }
 
 struct HitCounter final : Component, IParticleCollisionListener {

@@ -96,20 +96,48 @@ TEST(ColorCorrection, SaturationMovesAColourTowardItsGrey) {
     }
 }
 
+namespace {
+
+std::vector<float> PublishedGrade() {
+    const ShaderValues::Value* value = Shader::Globals().Find("_colorCorrection");
+    return value ? std::vector<float>(value->array) : std::vector<float>();
+}
+
+std::vector<float> Numbers(const Matrix4& matrix) {
+    return {matrix.Data(), matrix.Data() + 16};
+}
+
+} // namespace
+
 TEST(ColorCorrection, TheGradeLeavesWithItsScene) {
-    const auto published = [] {
-        const ShaderValues::Value* value = Shader::Globals().Find("_colorCorrection");
-        return value ? std::vector<float>(value->array) : std::vector<float>();
-    };
-    const Matrix4 unit;
-    const std::vector<float> identity(unit.Data(), unit.Data() + 16);
     const Ref<ColorCorrection> grade = Spawn<ColorCorrection>();
     ReadJson(Json::Parse(R"({"saturation": 1.2})"), *grade);
     StepFrames();
-    EXPECT_NE(published(), identity);
+    EXPECT_NE(PublishedGrade(), Numbers(Matrix4{}));
 
     DestroyNow(grade->GetObject());
-    EXPECT_EQ(published(), identity) << "the next scene would show the last one's grade";
+    EXPECT_EQ(PublishedGrade(), Numbers(Matrix4{})) << "the next scene would show the last one's grade";
+}
+
+TEST(ColorCorrection, IsPublishedAgainOnlyWhenItChanges) {
+    const auto stamp = [] { return Shader::Globals().StampAt(Shader::Globals().IndexOf("_colorCorrection")); };
+    const Ref<ColorCorrection> grade = Spawn<ColorCorrection>();
+    ReadJson(Json::Parse(R"({"saturation": 1.2})"), *grade);
+    StepFrames();
+    const uint64_t first = stamp();
+    StepFrames(3);
+    EXPECT_EQ(stamp(), first) << "every program would compare the same numbers again";
+
+    ReadJson(Json::Parse(R"({"saturation": 0.5})"), *grade);
+    StepFrames();
+    EXPECT_EQ(PublishedGrade(), Numbers(ColorCorrection::ContrastMatrix(0, 1, 0.5f, 0)));
+
+    // The next scene's grade, the same as the last, is published again once the last has taken its own away.
+    const Ref<ColorCorrection> next = Spawn<ColorCorrection>();
+    ReadJson(Json::Parse(R"({"saturation": 0.5})"), *next);
+    DestroyNow(grade->GetObject());
+    StepFrames();
+    EXPECT_EQ(PublishedGrade(), Numbers(ColorCorrection::ContrastMatrix(0, 1, 0.5f, 0)));
 }
 
 TEST(OctSky, FoldsTheSphereIntoASquare) {

@@ -1,5 +1,6 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/Shader.h"
+#include "presentation/gfx/PlanarReflections.h"
 #include "presentation/quality/HeightFog.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/quality/QualitySystems.h"
@@ -93,6 +94,18 @@ TEST(Quality, SystemsClampOrIgnoreValuesOutOfRange) {
     EXPECT_TRUE(Shader::Globals().HasKeyword("QUALITY_4"));
     EXPECT_TRUE(Shader::Globals().HasKeyword("VOLUMETRIC_PROBES_SAMPLE_MODE_L0"));
     EXPECT_EQ(QualitySystemTemplate::intQualityParameter(), 256);
+}
+
+TEST(Quality, WhatIsAskedEveryFrameFollowsTheTier) {
+    Quality::LoadQualitySettings(Listing(R"({"name":"Vexlo.GFX.PlanarReflectionsEnabled","type":"bool",
+                                             "value":[false,true]})"));
+    Quality::ApplyQualityTier();
+    EXPECT_FALSE(ReflectionCam::planarReflectionEnabled());
+    EXPECT_FALSE(ReflectionCam::planarReflectionEnabled());
+    Quality::ChangeQualityUnsafe(1);
+    EXPECT_TRUE(ReflectionCam::planarReflectionEnabled());
+    Quality::ChangeQualityUnsafe(0);
+    EXPECT_FALSE(ReflectionCam::planarReflectionEnabled());
 }
 
 TEST(Quality, FogThatWasEnabledOnALowTierShowsOnAHigherOne) {
