@@ -161,6 +161,10 @@ void AnimatedValue::Write(Vector4 value) const {
     }
 }
 
+void AnimatedValue::WriteWithRotation(Vector4 position, Vector4 rotation) const {
+    if (SceneObject* object = _object.Get()) object->SetLocalPoseParts(position.Xyz(), Narrow<Quaternion>(rotation));
+}
+
 void AnimatedValue::WriteMember(Vector4 value) const {
     // An interface element that is told of a change lays itself out again, so a held pose must stay silent.
     if (!_component || Read() == _conversion->rounded(value)) return;

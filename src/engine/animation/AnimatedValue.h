@@ -22,6 +22,13 @@ public:
     Vector4 Read() const;
     /// Does nothing once the target is destroyed.
     void Write(Vector4 value) const;
+    /// Whether this is the position of the object whose rotation `other` is.
+    bool PairsWith(const AnimatedValue& other) const {
+        return _kind == Kind::Position && other._kind == Kind::Rotation && _object == other._object;
+    }
+    /// Writes this position and the rotation that it pairs with in one change of pose, with the same result as
+    /// writing them one after the other.
+    void WriteWithRotation(Vector4 position, Vector4 rotation) const;
 
     bool operator==(const AnimatedValue&) const = default;
 

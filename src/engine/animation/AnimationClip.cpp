@@ -42,16 +42,32 @@ void WorkOutSlopes(std::vector<Key>& keys, bool loop) {
 } // namespace
 
 Vector4 AnimationTrack::ValueAt(float time) const {
-    const auto next = std::ranges::upper_bound(keys, time, {}, &Key::time);
-    if (next == keys.begin()) return keys.at(0).value;
-    const Key& from = *(next - 1);
-    if (next == keys.end() || ease == KeyEase::Step) return from.value;
+    return ValueBefore(static_cast<size_t>(std::ranges::upper_bound(keys, time, {}, &Key::time) - keys.begin()), time);
+}
 
-    const float span = next->time - from.time;
+Vector4 AnimationTrack::ValueAt(float time, size_t& near) const {
+    // The key after `time` is the first whose time is greater, as the search finds it.
+    const auto isNext = [&](size_t next) {
+        return next <= keys.size() && (next == 0 || !(time < keys[next - 1].time)) &&
+               (next == keys.size() || time < keys[next].time);
+    };
+    if (!isNext(near) && !isNext(++near))
+        near = static_cast<size_t>(std::ranges::upper_bound(keys, time, {}, &Key::time) - keys.begin());
+    return ValueBefore(near, time);
+}
+
+/// `next` is the index of the first key after `time`.
+Vector4 AnimationTrack::ValueBefore(size_t next, float time) const {
+    if (next == 0) return keys.at(0).value;
+    const Key& from = keys[next - 1];
+    if (next == keys.size() || ease == KeyEase::Step) return from.value;
+
+    const Key& to = keys[next];
+    const float span = to.time - from.time;
     const float t = (time - from.time) / span;
-    const Vector4 change = next->value - from.value;
+    const Vector4 change = to.value - from.value;
     if (ease == KeyEase::Linear) return from.value + change * t;
-    const Vector4 bend = from.slope * (1 - t) - next->slope * t;
+    const Vector4 bend = from.slope * (1 - t) - to.slope * t;
     return from.value + change * (t * t * (3 - 2 * t)) + bend * (span * t * (1 - t));
 }
 

@@ -33,6 +33,12 @@ struct AnimationTrack {
     std::vector<Key> keys;
 
     Vector4 ValueAt(float time) const;
+    /// The same value. `near` is the index of the key after the last time read, which a track played forward or
+    /// held finds again without a search; it is kept up to date.
+    Vector4 ValueAt(float time, size_t& near) const;
+
+private:
+    Vector4 ValueBefore(size_t next, float time) const;
 };
 
 /// Calls a method of that name on each component of the player's object that lists it under `METHODS`.

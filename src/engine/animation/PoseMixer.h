@@ -1,8 +1,6 @@
 #pragma once
 #include "engine/animation/AnimatedValue.h"
 
-#include <unordered_map>
-
 namespace Engine {
 
 /// Blends clips into one pose and writes it to the objects below a root. A value rests at what it was when a clip
@@ -27,6 +25,7 @@ private:
         Vector4 value;
         Vector4 layerSum;
         float layerWeight = 0;
+        bool inLayer = false;
         bool pinned = false;
         bool driven = false;
         bool wasDriven = false;
@@ -35,13 +34,29 @@ private:
         const AnimationTrack* track;
         size_t channel;
         bool fromRest;
+        /// Where the track was last read.
+        size_t key = 0;
+        /// A rotation's last angles and their quaternion: a held pose asks for the same one every frame.
+        bool turned = false;
+        Vector3 degrees;
+        Vector4 rotation;
+    };
+    struct ClipBindings {
+        Ref<const AnimationClip> clip;
+        std::vector<Binding> bindings;
     };
 
     size_t ChannelOf(const AnimatedValue& value);
-    const std::vector<Binding>& BindingsOf(SceneObject& root, const AnimationClip& clip);
+    std::vector<Binding>& BindingsOf(SceneObject& root, const AnimationClip& clip);
+    static Vector4 Rotation(Binding& binding, Vector3 degrees);
+    static std::pair<bool, Vector4> TakeValue(Channel& channel);
 
     std::vector<Channel> _channels;
-    std::unordered_map<Ref<const AnimationClip>, std::vector<Binding>> _bindings;
+    /// The channels that the layer being mixed has touched.
+    std::vector<size_t> _inLayer;
+    std::vector<ClipBindings> _bindings;
+    /// Where the next clip's bindings are looked for first: a pose adds its clips in the same order each frame.
+    size_t _nextClip = 0;
     /// The root's tree version that the bindings were found in.
     uint32_t _boundTree = 0;
 };

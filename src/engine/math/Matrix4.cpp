@@ -13,6 +13,20 @@ Matrix4 Matrix4::Compose(Vector3 position, Quaternion rotation, Vector3 scale) {
              Vector4::From(position, 1)}};
 }
 
+Matrix4 Matrix4::operator*(const Matrix4& other) const {
+    // All four rows of a column at once, each summed in the same order as a column times a vector: a matrix of a
+    // scene's tree is worked out for every moved object each frame.
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    const auto lanes = [](const Vector4& column) { return std::bit_cast<Lanes>(column); };
+    const Lanes c0 = lanes(columns[0]), c1 = lanes(columns[1]), c2 = lanes(columns[2]), c3 = lanes(columns[3]);
+    Matrix4 product;
+    for (int i = 0; i < 4; ++i) {
+        const Vector4& v = other.columns[i];
+        product.columns[i] = std::bit_cast<Vector4>(c0 * v.x + c1 * v.y + c2 * v.z + c3 * v.w);
+    }
+    return product;
+}
+
 Matrix4 Matrix4::Perspective(float verticalDegrees, float aspect, float near, float far) {
     return std::bit_cast<Matrix4>(glm::perspectiveRH_NO(verticalDegrees * Math::DegreesToRadians, aspect, near, far));
 }

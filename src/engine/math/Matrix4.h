@@ -30,10 +30,8 @@ struct Matrix4 {
     Vector4 operator*(Vector4 v) const {
         return columns[0] * v.x + columns[1] * v.y + columns[2] * v.z + columns[3] * v.w;
     }
-    Matrix4 operator*(const Matrix4& other) const {
-        return {
-            {*this * other.columns[0], *this * other.columns[1], *this * other.columns[2], *this * other.columns[3]}};
-    }
+    /// Each column is `*this * other.columns[i]`, to the bit.
+    Matrix4 operator*(const Matrix4& other) const;
     bool operator==(const Matrix4&) const = default;
 };
 

@@ -93,6 +93,11 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     void SetLocalScale(Vector3 scale);
     void SetLocalPose(Vector3 position, Quaternion rotation);
+    /// As setting the position and then the rotation: a part that compares equal keeps its own value.
+    void SetLocalPoseParts(Vector3 position, Quaternion rotation) {
+        SetLocalPose(position == _localPosition ? _localPosition : position,
+                     rotation == _localRotation ? _localRotation : rotation);
+    }
 
     Vector3 Position() const { return LocalToWorld().Translation(); }
     Quaternion Rotation() const {

@@ -56,8 +56,8 @@ void SceneObject::SetRotation(Quaternion rotation) {
 }
 
 void SceneObject::SetPose(Vector3 position, Quaternion rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    if (!_parent) return SetLocalPoseParts(position, rotation);
+    SetLocalPoseParts(_parent->InverseTransformPoint(position), _parent->Rotation().Inverse() * rotation);
 }
 
 void SceneObject::LookAt(Vector3 point, Vector3 up) {

@@ -2,9 +2,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/animation/PoseMixer.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Color.h"
 #include "support/EngineTest.h"
+
+#include <bit>
 
 using namespace Engine;
 using testing::ElementsAre;
@@ -189,6 +192,131 @@ TEST_F(AnimatorTest, ClipsFindTheirTargetsAgainWhenTheTreeChanges) {
     animator->Play("Hit", 0.5f);
     StepFrames();
     EXPECT_TRUE(moved->LocalPosition().IsNear({2, 5, 0}));
+}
+
+namespace {
+
+const char* const Clips = R"(
+assets:
+  slide: {asset: AnimationClip, tracks: {A: {position: {0: 0, 1: [1, 0, 0], 2: [1, 2, 0], ease: Linear}}}}
+  turn: {asset: AnimationClip, tracks: {B: {rotation: {0: [0, 10, 0], 1: [0, 50, 0], 2: [0, -0.0, 0], ease: Step}}}}
+  lift: {asset: AnimationClip, tracks: {A: {position: [0, 5, 0]}}}
+)";
+
+/// A root with children A and B, and the three clips above.
+class PoseMixerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        UseContent({{"clips.yaml", Clips}});
+        a = SceneObject::Create("A", root);
+        b = SceneObject::Create("B", root);
+        b->SetLocalRotation(Quaternion::Euler({0, 0, 20}));
+    }
+    Ref<const AnimationClip> Clip(const char* name) {
+        return Resources::Load<AnimationClip>("clips/" + std::string(name));
+    }
+    void Pose(std::initializer_list<std::pair<const char*, float>> clips) {
+        for (const auto& [name, time] : clips) mixer.Add(*root, *Clip(name), time, 1);
+        mixer.EndLayer(1);
+        mixer.Apply();
+    }
+
+    Ref<SceneObject> root = SceneObject::Create("Root");
+    Ref<SceneObject> a, b;
+    PoseMixer mixer;
+};
+
+template <class T> auto Bits(T value) {
+    return std::bit_cast<std::array<uint32_t, sizeof(T) / 4>>(value);
+}
+
+} // namespace
+
+TEST_F(PoseMixerTest, AClipInAnotherPlaceOfTheOrderFindsItsOwnTargets) {
+    // Each row is one pose: the clips added and what A and B then hold.
+    struct Row {
+        std::initializer_list<std::pair<const char*, float>> clips;
+        Vector3 a;
+        float bYaw;
+    };
+    const Row rows[] = {
+        {{{"slide", 0.5f}, {"turn", 0.5f}}, {0.5f, 0, 0}, 10},
+        {{{"turn", 1.5f}, {"slide", 1.5f}}, {1, 1, 0}, 50},
+        {{{"lift", 0}}, {0, 5, 0}, 0},
+        {{{"turn", 0.5f}}, {0, 0, 0}, 10},
+        {{{"slide", 2}, {"turn", 1.5f}}, {1, 2, 0}, 50},
+    };
+    for (const Row& row : rows) {
+        Pose(row.clips);
+        EXPECT_TRUE(a->LocalPosition().IsNear(row.a)) << row.a.x << " " << row.a.y;
+        // Where no clip drives B, it is back at rest.
+        const Quaternion expected = row.bYaw != 0 ? Quaternion::Euler({0, row.bYaw, 0}) : Quaternion::Euler({0, 0, 20});
+        EXPECT_LT(Quaternion::Angle(b->LocalRotation(), expected), 1e-3f) << row.bYaw;
+    }
+}
+
+TEST_F(PoseMixerTest, AHeldRotationFollowsEachNewKey) {
+    for (const float time : {0.5f, 0.7f, 1.5f, 2.5f, 0.2f, 2.5f}) {
+        Pose({{"turn", time}});
+        const Vector3 degrees = Clip("turn")->Tracks()[0].ValueAt(time).Xyz();
+        EXPECT_LT(Quaternion::Angle(b->LocalRotation(), Quaternion::Euler(degrees)), 1e-3f) << time;
+    }
+}
+
+TEST(AnimationTrack, ARememberedKeyGivesWhatASearchGives) {
+    AnimationTrack track;
+    track.ease = KeyEase::Linear;
+    track.keys = {{0, {0}}, {1, {10}}, {1.5f, {4}}, {3, {8}}};
+    size_t near = 0;
+    // Forwards, held, backwards, past either end, exactly on keys, and a time that is not a number.
+    for (const float time :
+         {0.2f, 0.9f, 1.0f, 1.0f, 1.2f, 2.9f, 3.0f, 7.0f, 0.5f, -1.0f, 1.5f, 0.0f, 2.0f, std::nanf(""), 1.25f}) {
+        const Vector4 searched = track.ValueAt(time), remembered = track.ValueAt(time, near);
+        EXPECT_EQ(Bits(remembered.x), Bits(searched.x)) << time;
+    }
+    near = 99;
+    EXPECT_EQ(track.ValueAt(1.25f, near).x, track.ValueAt(1.25f).x);
+}
+
+TEST_F(AnimatorTest, AClipPlayedBackwardsPosesEachEarlierTime) {
+    animator->Play("Hit", 0.75f);
+    StepFrames();
+    ASSERT_TRUE(arm->LocalPosition().IsNear({3, 0, 1}));
+    animator->SetSpeed(-1);
+    animator->Update(0.25f);
+    EXPECT_TRUE(arm->LocalPosition().IsNear({2, 0, 1}));
+    animator->Update(0.5f);
+    EXPECT_TRUE(arm->LocalPosition().IsNear({0, 0, 1}));
+}
+
+TEST(SceneObjectPose, SettingAPoseAtOnceEqualsPositionThenRotationAndMovesWhatIsBelow) {
+    const auto parent = SceneObject::Create("Parent");
+    parent->SetPose({1, 2, 3}, Quaternion::Euler({0, 90, 0}));
+    const auto once = SceneObject::Create("Once", parent), twice = SceneObject::Create("Twice", parent);
+    const auto child = SceneObject::Create("Child", once);
+    child->SetLocalPosition({0, 0, 1});
+    struct Case {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // New parts, a position unchanged but for the sign of a zero, and a rotation that has drifted.
+    const Case cases[] = {{{4, 5, 6}, Quaternion::Euler({10, 20, 30})},
+                          {{4, 5, 6}, Quaternion::Euler({10, 20, 30})},
+                          {{-0.0f, 5, 6}, Quaternion::Euler({0, 45, 0})},
+                          {{0, 5, 6}, {0.1f, 0.2f, 0.3f, 0.9f}}};
+    for (const Case& each : cases) {
+        once->SetPose(each.position, each.rotation);
+        twice->SetPosition(each.position);
+        twice->SetRotation(each.rotation);
+        EXPECT_EQ(Bits(once->LocalPosition()), Bits(twice->LocalPosition()));
+        EXPECT_EQ(Bits(once->LocalRotation()), Bits(twice->LocalRotation()));
+        EXPECT_TRUE(child->Position().IsNear(once->TransformPoint({0, 0, 1})));
+    }
+    // The child follows when the parent's parent moves.
+    const Vector3 before = child->Position();
+    parent->SetPose({0, 0, 0}, Quaternion::Identity);
+    EXPECT_FALSE(child->Position().IsNear(before));
+    EXPECT_TRUE(child->Position().IsNear(once->TransformPoint({0, 0, 1})));
 }
 
 TEST(ClipPlayer, DrivesPropertiesAndFieldsWithoutOvershootOrNeedlessWrites) {

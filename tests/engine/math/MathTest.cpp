@@ -77,3 +77,25 @@ TEST(AngleLimit, AgreesWithTheAngleEverywhereAndAtTheLimitItself) {
     EXPECT_TRUE(AngleLimit(30).Admits({}, {0, 0, 1}));
     EXPECT_FALSE(AngleLimit(60).Admits({0, 0, 1}, {0, 0, -1}));
 }
+
+// Products of matrices are worked out four rows at a time; each must be what multiplying by each column gives, to the
+// bit, whatever the values: signed zeros, subnormals, infinities and large numbers among them.
+TEST(Matrix4, AProductIsEachColumnTimesTheMatrixToTheBit) {
+    Engine::RandomGenerator random(5);
+    const float specials[] = {
+        0.f, -0.f, 1.f, -1.f, 1e-40f, -1e-40f, 3e38f, -3e38f, std::numeric_limits<float>::infinity()};
+    const auto pick = [&] {
+        const int which = random.Range(0, 20);
+        return which < static_cast<int>(std::size(specials)) ? specials[which] : random.Range(-100.f, 100.f);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        Matrix4 a, b;
+        for (Vector4& column : a.columns) column = {pick(), pick(), pick(), pick()};
+        for (Vector4& column : b.columns) column = {pick(), pick(), pick(), pick()};
+        const Matrix4 product = a * b;
+        for (int c = 0; c < 4; ++c) {
+            const Vector4 expected = a * b.columns[c];
+            ASSERT_EQ(std::memcmp(&product.columns[c], &expected, sizeof expected), 0) << i << ' ' << c;
+        }
+    }
+}
