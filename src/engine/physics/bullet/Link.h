@@ -42,6 +42,8 @@ private:
     /// Takes the place of a body that the solver does not move.
     btRigidBody _standIn{0, nullptr, nullptr};
     std::unique_ptr<btGeneric6DofSpring2Constraint> _constraint;
+    /// The joint's limits, in degrees, as last given to the constraint: the same need not be worked out again.
+    std::optional<std::array<Vector3, 2>> _limitsCopied;
 };
 
 } // namespace Engine::Bullet
