@@ -593,3 +593,22 @@ TEST(PhysicsJoints, ALimbAtRestWakesWhenABodyLandsOnIt) {
     ASSERT_TRUE(StepUntil([&] { return crate->IsAsleep() && upper->IsAsleep() && lower->IsAsleep(); }));
     EXPECT_GT(Vector3::Distance(lower->Position(), rested), 0.01f) << "the crate pushed it";
 }
+
+// A joint between two bodies that wait out of the world does nothing in a step, until it is handed a body that moves.
+TEST(PhysicsJoints, AJointBetweenWaitingBodiesHoldsABodyItIsHandedLater) {
+    const auto waiting = [](Vector3 at) {
+        const Ref<RigidBody> body = Place<RigidBody>(at);
+        body->SetUsesGravity(false);
+        body->Sleep();
+        return body;
+    };
+    const Ref<RigidBody> hook = waiting({0, 5, 0});
+    const auto joint = hook->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(waiting({2, 5, 0}));
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
+    StepSeconds(0.2);
+
+    joint->SetConnectedBody(falling);
+    StepSeconds(1);
+    EXPECT_GT(falling->Position().y, 3.5f) << "it hangs from the hook";
+}

@@ -19,6 +19,13 @@ Ref<RigidBody> Link::OwnBody() {
     return _ownBody;
 }
 
+bool Link::IsIdle(uint32_t bodiesVersion) const {
+    const auto out = [&](const FoundBody& found) {
+        return found.version == bodiesVersion && (!found.body || !found.body->IsSimulated());
+    };
+    return !_constraint && out(ownFound) && out(connectedFound);
+}
+
 void Link::BeforeStep(Body* body, Body* connected) {
     if (!body || !connected || body == connected || !_owner._restRotation) return Release();
     if (!body->IsSimulated() && !connected->IsSimulated()) return Release();

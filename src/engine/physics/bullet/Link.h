@@ -25,6 +25,9 @@ public:
     /// The solver's memos for the two bodies.
     FoundBody ownFound, connectedFound;
 
+    /// With no constraint, and bodies found in this version of the solver's that are both out of the world: a step
+    /// would find nothing to do. Most joints are those of ragdolls that wait.
+    bool IsIdle(uint32_t bodiesVersion) const;
     /// Either body may be missing.
     void BeforeStep(Body* body, Body* connected);
     /// Before the body is destroyed.
