@@ -11,6 +11,11 @@ DESCRIBE(Joint, FIELDS(_connectedBody, _anchor, _minAngles, _maxAngles))
 void Joint::SetConnectedBody(Ref<RigidBody> body) {
     _connectedBody = body;
     RememberRestPose();
+    Bullet::PhysicsWorld::Get().GetSolver().NoteJointChange();
+}
+
+void Joint::OnFieldsChanged() {
+    Bullet::PhysicsWorld::Get().GetSolver().NoteJointChange();
 }
 
 void Joint::SetLimits(Vector3 minAngles, Vector3 maxAngles) {

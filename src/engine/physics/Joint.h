@@ -25,6 +25,7 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnFieldsChanged() override;
 
 private:
     friend class Bullet::Link;

@@ -548,3 +548,67 @@ TEST(PhysicsJoints, AJointHoldsToTheBodyItIsConnectedToNow) {
     StepSeconds(1);
     EXPECT_LT(limb->Position().y, 0);
 }
+
+TEST(PhysicsJoints, NewLimitsHoldFromTheNextStep) {
+    const Ref<RigidBody> shoulder = Place<RigidBody>({0, 5, 0});
+    shoulder->SetKinematic(true);
+    const Ref<RigidBody> arm = Spawn<RigidBody>(shoulder->GetObject());
+    const auto shape = arm->GetObject().AddComponent<SphereCollider>();
+    shape->SetRadius(0.1f);
+    shape->SetCenter({0, 0, 1});
+    const auto joint = arm->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(shoulder);
+    joint->SetLimits({-5, 0, 0}, {20, 0, 0});
+    // The limit gives a little under the weight at the end.
+    StepSeconds(3);
+    EXPECT_NEAR(arm->GetObject().EulerAngles().x, 24, 5);
+
+    joint->SetLimits({-5, 0, 0}, {50, 0, 0});
+    arm->Wake();
+    StepSeconds(3);
+    EXPECT_NEAR(arm->GetObject().EulerAngles().x, 54, 5);
+}
+
+// Bodies at rest sleep, and whatever lands on them wakes them, joints and all.
+TEST(PhysicsJoints, ALimbAtRestWakesWhenABodyLandsOnIt) {
+    PlaceFloor();
+    const auto part = [](Vector3 at) {
+        const Ref<RigidBody> body = PlaceBody<CapsuleCollider>(at);
+        const auto shape = body->GetComponent<CapsuleCollider>();
+        shape->SetAxis(CapsuleCollider::Axis::X);
+        shape->SetRadius(0.1f);
+        shape->SetHeight(1);
+        return body;
+    };
+    const Ref<RigidBody> upper = part({0, 0.3f, 0});
+    const Ref<RigidBody> lower = part({1, 0.3f, 0});
+    const auto joint = lower->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(upper);
+    ASSERT_TRUE(StepUntil([&] { return upper->IsAsleep() && lower->IsAsleep(); }));
+    const Vector3 rested = lower->Position();
+
+    const Ref<RigidBody> crate = PlaceBody<BoxCollider>(rested + Vector3::Up * 1.5f, 0.4f);
+    crate->SetMass(20);
+    ASSERT_TRUE(StepUntil([&] { return !lower->IsAsleep(); }, 2));
+    ASSERT_TRUE(StepUntil([&] { return crate->IsAsleep() && upper->IsAsleep() && lower->IsAsleep(); }));
+    EXPECT_GT(Vector3::Distance(lower->Position(), rested), 0.01f) << "the crate pushed it";
+}
+
+// A joint between two bodies that wait out of the world does nothing in a step, until it is handed a body that moves.
+TEST(PhysicsJoints, AJointBetweenWaitingBodiesHoldsABodyItIsHandedLater) {
+    const auto waiting = [](Vector3 at) {
+        const Ref<RigidBody> body = Place<RigidBody>(at);
+        body->SetUsesGravity(false);
+        body->Sleep();
+        return body;
+    };
+    const Ref<RigidBody> hook = waiting({0, 5, 0});
+    const auto joint = hook->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(waiting({2, 5, 0}));
+    const Ref<RigidBody> falling = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
+    StepSeconds(0.2);
+
+    joint->SetConnectedBody(falling);
+    StepSeconds(1);
+    EXPECT_GT(falling->Position().y, 3.5f) << "it hangs from the hook";
+}

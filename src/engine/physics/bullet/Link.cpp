@@ -19,6 +19,13 @@ Ref<RigidBody> Link::OwnBody() {
     return _ownBody;
 }
 
+bool Link::IsIdle(uint32_t bodiesVersion) const {
+    const auto out = [&](const FoundBody& found) {
+        return found.version == bodiesVersion && (!found.body || !found.body->IsSimulated());
+    };
+    return !_constraint && out(ownFound) && out(connectedFound);
+}
+
 void Link::BeforeStep(Body* body, Body* connected) {
     if (!body || !connected || body == connected || !_owner._restRotation) return Release();
     if (!body->IsSimulated() && !connected->IsSimulated()) return Release();
@@ -33,7 +40,9 @@ void Link::BeforeStep(Body* body, Body* connected) {
         ToBullet(otherObject.TransformPoint(_owner._connectedAnchor), otherObject.Rotation() * *_owner._restRotation));
 
     if (_constraint && &_constraint->getRigidBodyA() == &own && &_constraint->getRigidBodyB() == &other) {
-        _constraint->setFrames(ownFrame, otherFrame);
+        // Not `setFrames`: what it works out from them, the step works out again from the same poses before use.
+        _constraint->getFrameOffsetA() = ownFrame;
+        _constraint->getFrameOffsetB() = otherFrame;
     } else {
         Release();
         _constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own, other, ownFrame, otherFrame);
@@ -51,10 +60,13 @@ btRigidBody& Link::RigidOrStandIn(Body& body) {
 }
 
 void Link::CopyLimits() {
+    const std::array limits{_owner._minAngles, _owner._maxAngles};
+    if (_limitsCopied == limits) return;
     _constraint->setLinearLowerLimit({0, 0, 0});
     _constraint->setLinearUpperLimit({0, 0, 0});
-    _constraint->setAngularLowerLimit(Radians(_owner._minAngles));
-    _constraint->setAngularUpperLimit(Radians(_owner._maxAngles));
+    _constraint->setAngularLowerLimit(Radians(limits[0]));
+    _constraint->setAngularUpperLimit(Radians(limits[1]));
+    _limitsCopied = limits;
 }
 
 void Link::LetGoOf(const Body* body) {
@@ -64,6 +76,7 @@ void Link::LetGoOf(const Body* body) {
 void Link::Release() {
     if (_constraint) _world.removeConstraint(_constraint.get());
     _constraint.reset();
+    _limitsCopied.reset();
     _bodies = {};
 }
 

@@ -25,6 +25,9 @@ public:
     /// The solver's memos for the two bodies.
     FoundBody ownFound, connectedFound;
 
+    /// With no constraint, and bodies found in this version of the solver's that are both out of the world: a step
+    /// would find nothing to do. Most joints are those of ragdolls that wait.
+    bool IsIdle(uint32_t bodiesVersion) const;
     /// Either body may be missing.
     void BeforeStep(Body* body, Body* connected);
     /// Before the body is destroyed.
@@ -42,6 +45,8 @@ private:
     /// Takes the place of a body that the solver does not move.
     btRigidBody _standIn{0, nullptr, nullptr};
     std::unique_ptr<btGeneric6DofSpring2Constraint> _constraint;
+    /// The joint's limits, in degrees, as last given to the constraint: the same need not be worked out again.
+    std::optional<std::array<Vector3, 2>> _limitsCopied;
 };
 
 } // namespace Engine::Bullet

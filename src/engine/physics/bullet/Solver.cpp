@@ -228,8 +228,9 @@ void Solver::Step(Touches& contacts) {
         if (body->IsWaiting()) _activeStale = true;
     }
     for (const auto& link : _links)
-        link->BeforeStep(Find(link->OwnBody(), link->ownFound),
-                         Find(link->Owner().ConnectedBody(), link->connectedFound));
+        if (!link->IsIdle(_bodiesVersion))
+            link->BeforeStep(Find(link->OwnBody(), link->ownFound),
+                             Find(link->Owner().ConnectedBody(), link->connectedFound));
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();

@@ -37,6 +37,8 @@ public:
     void NoteBodyChange() { _activeStale = true; }
     /// A body has fallen asleep outside a step.
     void NoteSleep() { _movingStale = true; }
+    /// A joint may hold other bodies than before.
+    void NoteJointChange() { ++_bodiesVersion; }
 
     /// Whether any body would move.
     bool HasWork();
@@ -65,7 +67,7 @@ private:
     /// Parents before their children, so that moving a bone does not displace one that has moved already.
     std::vector<std::unique_ptr<Body>> _bodies;
     std::unordered_map<const RigidBody*, Body*> _bodyOfOwner;
-    /// Grows whenever `_bodyOfOwner` changes.
+    /// Grows whenever `_bodyOfOwner` changes, or a joint's bodies may have.
     uint32_t _bodiesVersion = 1;
     /// Those of `_bodies` that are not waiting, in the same order: a step reads nothing of the others.
     std::vector<Body*> _active;
