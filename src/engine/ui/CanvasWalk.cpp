@@ -63,9 +63,10 @@ public:
     Walker& operator=(const Walker&) = delete;
     ~Walker() { Spare() = std::move(_elements); }
 
-    void WalkFrom(const SceneObject& root) {
+    /// `top` is the object of the outermost canvas at or above `root`.
+    void WalkFrom(const SceneObject& root, const SceneObject& top) {
         ReadParts(root);
-        const ElementPlace place = PlaceOf(root);
+        const ElementPlace place = PlaceOf(root, &top);
         if (!IsSkipped(place)) Walk(root, place, 0);
     }
 
@@ -132,7 +133,7 @@ void Guarded(const SceneObject& object, const std::function<void()>& action) {
 }
 
 void WalkCanvas(const Canvas& canvas, const Visitor& visit, FadedParts faded) {
-    Walker(visit, faded).WalkFrom(canvas.GetObject());
+    Walker(visit, faded).WalkFrom(canvas.GetObject(), canvas.Root().GetObject());
 }
 
 Inherited InheritedAt(const SceneObject& object) {

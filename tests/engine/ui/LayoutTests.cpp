@@ -146,6 +146,32 @@ TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {
     EXPECT_FALSE(Pointer::TopHitAt({1810, 990}));
 }
 
+// A rectangle is measured on the screen through the canvas that it lies in now, or as it lies where it is in none.
+TEST_F(UiLayout, ARectIsMeasuredThroughTheCanvasItLiesInNow) {
+    Show("- {name: Box, rect: {anchor: top-right, size: 100}}");
+    const Ref<Camera> camera = Spawn<Camera>();
+    camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
+    root->GetComponent<Canvas>()->SetCamera(camera);
+    root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
+    StepFrames();
+    const Ref<LayoutRect> box = Get<LayoutRect>("Box");
+    EXPECT_THAT(box->ScreenBounds(), IsBox(1820, 980, 100, 100));
+
+    box->GetObject().SetParent(SceneObject::Create("Loose"));
+    StepFrames();
+    Vector2 min{Math::Infinity, Math::Infinity};
+    Vector2 max = -min;
+    for (const Vector3 corner : box->WorldCorners()) {
+        min = Vector2::Min(min, corner.Xy());
+        max = Vector2::Max(max, corner.Xy());
+    }
+    EXPECT_EQ(box->ScreenBounds(), Rect::FromMinMax(min, max));
+
+    box->GetObject().SetParent(root);
+    StepFrames();
+    EXPECT_THAT(box->ScreenBounds(), IsBox(1820, 980, 100, 100));
+}
+
 TEST(UiContent, MistakesAreReported) {
     const std::pair<const char*, const char*> cases[] = {
         {"rect: {anchor: middle}", "unknown anchor 'middle'"},
