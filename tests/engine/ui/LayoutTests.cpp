@@ -11,7 +11,18 @@
 #include <set>
 
 using namespace Engine;
-using UiLayout = UiTest;
+class UiLayout : public UiTest {
+protected:
+    /// A box at the top right of a canvas that fills the view of a camera turned away from the axes.
+    void ShowBoxBeforeACamera() {
+        Show("- {name: Box, rect: {anchor: top-right, size: 100}, Blocker: {}}");
+        const Ref<Camera> camera = Spawn<Camera>();
+        camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
+        root->GetComponent<Canvas>()->SetCamera(camera);
+        root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
+        StepFrames();
+    }
+};
 
 TEST_F(UiLayout, RectShorthandPlacesBoxes) {
     Show(R"(
@@ -135,12 +146,7 @@ TEST_F(UiLayout, AShrinkingGridMakesItsCellsAsSmallAsItMustForAllToFit) {
 }
 
 TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {
-    Show("- {name: Box, rect: {anchor: top-right, size: 100}, Blocker: {}}");
-    const Ref<Camera> camera = Spawn<Camera>();
-    camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
-    root->GetComponent<Canvas>()->SetCamera(camera);
-    root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
-    StepFrames();
+    ShowBoxBeforeACamera();
     EXPECT_THAT(BoundsOf("Box"), IsBox(1820, 980, 100, 100));
     EXPECT_EQ(Pointer::TopHitAt({1830, 990}), Named("Box"));
     EXPECT_FALSE(Pointer::TopHitAt({1810, 990}));
@@ -148,12 +154,7 @@ TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {
 
 // A rectangle is measured on the screen through the canvas that it lies in now, or as it lies where it is in none.
 TEST_F(UiLayout, ARectIsMeasuredThroughTheCanvasItLiesInNow) {
-    Show("- {name: Box, rect: {anchor: top-right, size: 100}}");
-    const Ref<Camera> camera = Spawn<Camera>();
-    camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
-    root->GetComponent<Canvas>()->SetCamera(camera);
-    root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
-    StepFrames();
+    ShowBoxBeforeACamera();
     const Ref<LayoutRect> box = Get<LayoutRect>("Box");
     EXPECT_THAT(box->ScreenBounds(), IsBox(1820, 980, 100, 100));
 
