@@ -218,6 +218,8 @@ private:
     Ref<Engine::SceneObject> _consumableVFXs, _healthBars, _damage1, _damage2, _analogInputArea, _analogInputCircle,
         _topBar;
     Ref<Engine::Label> _matchTime, _overtime;
+    /// The minutes and whole seconds that the clock shows, so that its text is made only when they change.
+    std::pair<int, int> _matchTimeShown{-1, -1};
     Ref<ObjectiveDirectionIndicator> _objectiveIndicator, _objectiveIndicatorTopBar;
     /// What the objective's marker steps off while it shows: the kill feed, the banners, the corner buttons.
     std::vector<Ref<Engine::SceneObject>> _objectiveKeepClear;

@@ -193,7 +193,9 @@ void Hud::UpdateScore() {
     _scoreHud->UpdateScore(left, right, weight, _objective->CurrentMatchTime(), playerInArea,
                            _objective->TargetScore());
     if (indicator) UpdateObjectiveIndicator();
-    _matchTime->SetText(MatchTimeText(_objective->CurrentMatchTime()));
+    const float secondsLeft = _objective->CurrentMatchTime();
+    const std::pair shown{Truncate(secondsLeft / 60), Truncate(secondsLeft)};
+    if (std::exchange(_matchTimeShown, shown) != shown) _matchTime->SetText(MatchTimeText(secondsLeft));
 }
 
 Vector2 Hud::ObjectiveDirection(Vector3 worldPos) const {

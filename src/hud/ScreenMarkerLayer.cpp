@@ -58,12 +58,21 @@ const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float ga
 } // namespace
 
 std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
-    if (const LayoutRect* rect = LayoutRect::On(object)) {
-        const Ref<Label> label = object.GetComponent<Label>();
+    // One look at the components finds the first of each kind, as a search for each would.
+    const LayoutRect* rect = nullptr;
+    const Label* label = nullptr;
+    const Image* image = nullptr;
+    const Graphic* graphic = nullptr;
+    for (const Component* component : object.ComponentList()) {
+        if (!rect) rect = CachedCast<const LayoutRect>(component);
+        if (!label) label = CachedCast<const Label>(component);
+        if (!image) image = CachedCast<const Image>(component);
+        if (!graphic) graphic = CachedCast<const Graphic>(component);
+    }
+    if (rect) {
         if (label && !label->Text().empty()) return TextBounds(*label, *rect);
         // A label without text draws nothing; a picture behind it still does.
-        const Ref<Graphic> picture =
-            label ? Ref<Graphic>(object.GetComponent<Image>()) : object.GetComponent<Graphic>();
+        const Graphic* picture = label ? image : graphic;
         if (picture && picture->Enabled()) return rect->ScreenBounds();
     }
     std::optional<Rect> bounds;
@@ -75,11 +84,12 @@ std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
 
 std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
     const auto fadedOut = [](const SceneObject& part) {
-        const Ref<AlphaGroup> group = part.GetComponent<AlphaGroup>();
-        return group && group->Alpha() <= 0;
+        for (const Component* component : part.ComponentList())
+            if (const auto* group = CachedCast<const AlphaGroup>(component)) return group->Alpha() <= 0;
+        return false;
     };
     if (!object.ActiveInHierarchy() || fadedOut(object)) return std::nullopt;
-    for (Ref<SceneObject> holder = object.Parent(); holder; holder = holder->Parent())
+    for (const SceneObject* holder = object.Parent().Get(); holder; holder = holder->Parent().Get())
         if (fadedOut(*holder)) return std::nullopt;
     return DrawnBounds(object);
 }

@@ -1,6 +1,8 @@
 #include "hud/ScreenMarkerLayer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiTest.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "player/controller/PlayerController.h"
@@ -117,4 +119,43 @@ TEST_F(OfflineMatch, AMarkerStepsOffThePointsWhileTheyShow) {
     }
     StepSeconds(3);
     EXPECT_TRUE(marker().Overlaps(middle));
+}
+
+using MarkerBounds = UiTest;
+
+// What an object draws is its text, as wide as the text; else its picture; else what its shown children draw.
+TEST_F(MarkerBounds, AnObjectDrawsItsTextElseItsPictureElseItsChildren) {
+    Show(R"(
+  - {name: Text, rect: {anchor: center, size: [600, 100]}, Image: {}, Label: {text: Hi}}
+  - {name: Blank, rect: {anchor: center, size: [500, 100]}, Label: {text: ""}, Image: {}}
+  - name: Holder
+    rect: {anchor: center, size: [400, 100]}
+    Label: {text: ""}
+    children:
+      - {name: Inner, rect: {anchor: center, size: [50, 50]}, Image: {}}
+      - {name: Hidden, rect: {anchor: center, size: [700, 700]}, Image: {}}
+  - name: Off
+    rect: {anchor: center, size: [300, 100]}
+    Image: {}
+    children:
+      - {name: OffInner, rect: {anchor: center, size: [20, 20]}, Image: {}}
+  - name: Empty
+    rect: {anchor: center, size: [300, 300]}
+    children:
+      - {name: Gone, rect: {anchor: center, size: [20, 20]}, Image: {}}
+)");
+    Named("Hidden")->SetActive(false);
+    Named("Gone")->SetActive(false);
+    Get<Image>("Off")->SetEnabled(false);
+    StepFrames();
+    const auto drawn = [&](std::string_view name) { return ScreenMarkerLayer::DrawnBounds(*Named(name)); };
+
+    const Rect text = drawn("Text").value();
+    EXPECT_LT(text.width, BoundsOf("Text").width / 2) << "narrowed to the text";
+    EXPECT_EQ(text.x, BoundsOf("Text").x) << "from the left, where it starts";
+    EXPECT_EQ(text.height, BoundsOf("Text").height);
+    EXPECT_EQ(drawn("Blank"), BoundsOf("Blank")) << "no text: the picture behind it";
+    EXPECT_EQ(drawn("Holder"), BoundsOf("Inner")) << "a label alone, without text, draws nothing itself";
+    EXPECT_EQ(drawn("Off"), BoundsOf("OffInner")) << "a disabled picture draws nothing";
+    EXPECT_EQ(drawn("Empty"), std::nullopt);
 }

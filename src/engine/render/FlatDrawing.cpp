@@ -22,6 +22,20 @@ bool BelongsIn(const FlatDrawing& drawing, const View& view) {
     return false;
 }
 
+/// What a batch without a material of its own is drawn with.
+Material* CanvasMaterial() {
+    static Ref<Material> canvas;
+    if (!canvas) canvas = BuiltIn::FindMaterial("canvas");
+    return canvas.Get();
+}
+
+/// Sets the batch's texture where it is not already the one set, alive.
+void ShowTexture(FlatDrawing::Batch& batch) {
+    const ShaderValues::Value* held = batch.values.Find(ShaderNames::MainTexture);
+    if (held ? held->texture && held->texture == batch.texture : !batch.texture) return;
+    batch.values.SetTexture(ShaderNames::MainTexture, batch.texture);
+}
+
 } // namespace
 
 FlatDrawing::FlatDrawing() {
@@ -46,10 +60,10 @@ void FlatDrawing::Submit(const View& view, DrawList& list) {
     if (!visible || !BelongsIn(*this, view)) return;
     const bool isOverlay = placement == Placement::Overlay;
     for (const std::unique_ptr<Batch>& batch : _batches) {
-        if (batch->texture || batch->values.Has(ShaderNames::MainTexture))
-            batch->values.SetTexture(ShaderNames::MainTexture, batch->texture);
+        ShowTexture(*batch);
+        Material* material = batch->material.Get();
         list.push_back({.mesh = &batch->mesh,
-                        .material = (batch->material ? batch->material : BuiltIn::FindMaterial("canvas")).Get(),
+                        .material = material ? material : CanvasMaterial(),
                         .pose = pose,
                         .overrides = &batch->values,
                         .scissor = batch->scissor,

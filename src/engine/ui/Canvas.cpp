@@ -166,16 +166,20 @@ Canvas* Canvas::RootOf(const SceneObject& object) {
     return root;
 }
 
-Canvas& Canvas::Root() const {
-    const SceneObject* top = &GetObject();
+Canvas* CanvasRoot::Of(const SceneObject& object) const {
+    const SceneObject* top = &object;
     while (const SceneObject* above = top->Parent().Get()) top = above;
     // The version of the outermost object grows with any change below it, a canvas added or removed, or this one moved.
     if (!_root || _top.Get() != top || top->TreeVersion() != _topVersion) {
-        _root = *RootOf(GetObject());
+        _root = Canvas::RootOf(object);
         _top = *top;
         _topVersion = top->TreeVersion();
     }
-    return *_root;
+    return _root.Get();
+}
+
+Canvas& Canvas::Root() const {
+    return *_root.Of(GetObject());
 }
 
 std::vector<Ref<Canvas>> Canvas::InOrder() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/CanvasRoot.h"
 #include "engine/ui/UiElement.h"
 
 #include <cstdint>
@@ -89,10 +90,7 @@ private:
     std::unique_ptr<FlatDrawing> _drawing;
     std::unique_ptr<PaintedBatches> _painted;
 
-    /// The root found last, the outermost object above this one then, and that object's tree version.
-    mutable Ref<Canvas> _root;
-    mutable Ref<const SceneObject> _top;
-    mutable uint32_t _topVersion = 0;
+    CanvasRoot _root;
 };
 
 } // namespace Engine

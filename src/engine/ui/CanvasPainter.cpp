@@ -60,10 +60,12 @@ public:
         if (inherited.alpha <= 0 || IsOutOfSight(place)) return;
         FlatTransform transform{place.toCanvas.columns[0].Xyz().Xy(), place.toCanvas.columns[1].Xyz().Xy(),
                                 place.toCanvas.Translation().Xy()};
-        const UiMesh& mesh = graphic.MeshAt(_pixelsPerUnit, std::max(transform.right.Length(), transform.up.Length()));
+        Texture* const own = graphic.OwnTexture();
+        const float scale = std::max(transform.right.Length(), transform.up.Length());
+        const UiMesh& mesh = place.ownBox ? graphic.MeshAt(place.box, own, _pixelsPerUnit, scale)
+                                          : graphic.MeshAt(_pixelsPerUnit, scale);
         if (_onScreen && transform.IsUpright()) SnapToPixels(transform, place.box, graphic.SnapsEdges());
-        const Ref<Material> material = graphic.GetMaterial();
-        const Ref<Texture> own = graphic.OwnTexture();
+        Material* const material = graphic.GetMaterial().Get();
         const PaintedGraphic::Source source{.builds = graphic.Builds(),
                                             .right = transform.right,
                                             .up = transform.up,
@@ -80,7 +82,7 @@ public:
             Place(mesh, transform, inherited, source.ownLook, painted);
             painted.source = source;
         }
-        Emit(painted, own ? own : Atlas::Shared().GetTexture(), material);
+        Emit(painted, own ? own : _atlas, material);
     }
 
     void Finish() {
@@ -156,21 +158,25 @@ private:
                 .uv2 = vertex.boxUv};
     }
 
-    void Emit(const PaintedGraphic& painted, Ref<Texture> texture, Ref<Material> material) {
+    /// The texture and material live at least as long as the painting: a batch keeps them by reference once it
+    /// starts, and until then they are compared as they are.
+    void Emit(const PaintedGraphic& painted, Texture* texture, Material* material) {
         for (const PaintedGraphic::Run& run : painted.runs) {
             UseBatch(run.plain ? nullptr : texture, material);
             _runs.push_back({.graphic = &painted, .stamp = painted.stamp, .first = run.first, .count = run.count});
         }
     }
 
-    void UseBatch(Ref<Texture> texture, Ref<Material> material) {
-        if (_batch && _batch->texture == texture && _batch->material == material) return;
+    void UseBatch(Texture* texture, Material* material) {
+        if (_batch && _batchTexture == texture && _batchMaterial == material) return;
         EndBatch();
         _drawing.SetBatchCount(std::max(_drawing.BatchCount(), _batchCount + 1));
         _filled.runs.resize(_drawing.BatchCount());
         _batch = &_drawing.BatchAt(_batchCount++);
         _batch->texture = texture;
         _batch->material = material;
+        _batchTexture = texture;
+        _batchMaterial = material;
     }
 
     /// Fills the batch with its runs, unless it was filled with the same runs before. Where only some of them were
@@ -232,7 +238,11 @@ private:
     const Rect _screen;
     PaintedBatches& _filled;
     UiMesh _quads;
+    /// The texture that all built-in shapes and text share.
+    Texture* const _atlas = Atlas::Shared().GetTexture().Get();
     FlatDrawing::Batch* _batch = nullptr;
+    const Texture* _batchTexture = nullptr;
+    const Material* _batchMaterial = nullptr;
     int _batchCount = 0;
     std::vector<PaintedRun>& _runs;
 };

@@ -9,16 +9,26 @@ namespace {
 
 using Visitor = std::function<void(UiElement&, const ElementPlace&)>;
 
+/// The parent's matrix times the object's local pose. Most objects of an interface are only moved, and then only the
+/// translation is worked out: its sums are taken as the whole product takes them, and the other columns differ from
+/// the product's at most in the sign of a zero.
+Matrix4 Followed(const Matrix4& parent, const SceneObject& object) {
+    const Vector3 position = object.LocalPosition();
+    if (object.LocalRotation() != Quaternion{} || object.LocalScale() != Vector3::One)
+        return parent * Matrix4::Compose(position, object.LocalRotation(), object.LocalScale());
+    Matrix4 moved = parent;
+    moved.columns[3] = parent * Vector4::From(position, 1);
+    return moved;
+}
+
 /// The place of an object, given its parent's. Local poses keep it exact however far the canvas is from the origin.
 /// `forEachElement` calls its argument with each enabled element of the object.
 template <class ForEachElement>
 ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool isRoot, const LayoutRect* rect,
                      ForEachElement forEachElement) {
     ElementPlace place = parent;
-    if (!isRoot) {
-        place.toCanvas =
-            parent.toCanvas * Matrix4::Compose(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
-    }
+    if (!isRoot) place.toCanvas = Followed(parent.toCanvas, object);
+    place.ownBox = rect != nullptr;
     if (!rect) return place;
     place.box = rect->SettledBox();
     const Vector2 center = place.toCanvas.TransformPoint(Vector3::From(place.box.Center())).Xy();
@@ -53,9 +63,10 @@ public:
     Walker& operator=(const Walker&) = delete;
     ~Walker() { Spare() = std::move(_elements); }
 
-    void WalkFrom(const SceneObject& root) {
+    /// `top` is the object of the outermost canvas at or above `root`.
+    void WalkFrom(const SceneObject& root, const SceneObject& top) {
         ReadParts(root);
-        const ElementPlace place = PlaceOf(root);
+        const ElementPlace place = PlaceOf(root, &top);
         if (!IsSkipped(place)) Walk(root, place, 0);
     }
 
@@ -77,10 +88,10 @@ private:
     Parts ReadParts(const SceneObject& object) {
         Parts parts;
         for (Component* component : object.ComponentList()) {
-            if (auto* rect = dynamic_cast<const LayoutRect*>(component)) {
+            if (auto* rect = CachedCast<const LayoutRect>(component)) {
                 if (!parts.rect) parts.rect = rect;
             } else if (UiElement* element = KindOf<UiElement>(*component)) {
-                parts.holdsCanvas = parts.holdsCanvas || dynamic_cast<const Canvas*>(element);
+                parts.holdsCanvas = parts.holdsCanvas || CachedCast<const Canvas>(element);
                 if (element->Enabled()) _elements.push_back(element);
             }
         }
@@ -122,7 +133,7 @@ void Guarded(const SceneObject& object, const std::function<void()>& action) {
 }
 
 void WalkCanvas(const Canvas& canvas, const Visitor& visit, FadedParts faded) {
-    Walker(visit, faded).WalkFrom(canvas.GetObject());
+    Walker(visit, faded).WalkFrom(canvas.GetObject(), canvas.Root().GetObject());
 }
 
 Inherited InheritedAt(const SceneObject& object) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CachedCast.h"
 #include "base/TypeInfo.h"
 #include "engine/ui/UiElement.h"
 
@@ -20,7 +21,7 @@ template <class T> T* KindOf(Component& component) {
 /// Calls `action` for each enabled component of that kind on the object. The action runs no game code.
 template <class T, class Action> void ForEachEnabled(const SceneObject& object, Action action) {
     for (Component* component : object.ComponentList()) {
-        T* typed = dynamic_cast<T*>(component);
+        T* typed = CachedCast<T>(component);
         if (typed && component->Enabled()) action(*typed);
     }
 }
@@ -35,6 +36,8 @@ struct ElementPlace {
     /// The upright rectangle around `box`, in the canvas's space.
     Rect bounds;
     Inherited inherited;
+    /// Whether `box` is the object's own rectangle's, rather than the one it inherited from above.
+    bool ownBox = false;
 };
 
 /// Whether a walk goes on below an object whose alpha has come to nothing, which nothing below it can raise.

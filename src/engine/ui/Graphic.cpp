@@ -34,12 +34,16 @@ DESCRIBE(Graphic, FIELDS(_color, _gradient, _gradientAxis, _hit), OPTIONAL(_mate
 DESCRIBE(MeshModifier)
 
 const UiMesh& Graphic::MeshAt(float pixelsPerUnit, float scale) {
+    return MeshAt(GetRect().SettledBox(), OwnTexture(), pixelsPerUnit, scale);
+}
+
+const UiMesh& Graphic::MeshAt(const Rect& box, const Texture* ownTexture, float pixelsPerUnit, float scale) {
     // While the scale is moving the mesh is stretched; once it rests, the mesh is made sharp for it.
     scale = Math::Clamp(std::round(scale * ScaleSteps) / ScaleSteps, SmallestScale, LargestScale);
     if (std::exchange(_lastScale, scale) == scale) _sharpScale = SharpScaleFor(scale);
     pixelsPerUnit *= _sharpScale;
 
-    const BuiltFor wanted{GetRect().SettledBox(), pixelsPerUnit, Atlas::Shared().Generation(), OwnTexture()};
+    const BuiltFor wanted{box, pixelsPerUnit, Atlas::Shared().Generation(), ownTexture};
     if (_built == wanted) return _mesh;
     _built = wanted;
     ++_builds;

@@ -35,6 +35,8 @@ public:
     void Invalidate() { _built.reset(); }
     /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
+    /// The same, for a painter that has already read the settled box of the graphic's rectangle and `OwnTexture`.
+    const UiMesh& MeshAt(const Rect& box, const Texture* ownTexture, float pixelsPerUnit, float scale);
     /// Counts the builds of the mesh, so that what is made from it knows when to be made again.
     uint32_t Builds() const { return _builds; }
     /// What its canvas last painted of it; only the painter reads and writes it.

@@ -303,7 +303,7 @@ std::array<Vector3, 4> LayoutRect::WorldCorners() const {
 }
 
 Rect LayoutRect::ScreenBounds() const {
-    const Canvas* canvas = Canvas::RootOf(GetObject());
+    const Canvas* canvas = _canvas.Of(GetObject());
     Vector2 min{Math::Infinity, Math::Infinity};
     Vector2 max = -min;
     for (const Vector3 corner : WorldCorners()) {
@@ -316,7 +316,7 @@ Rect LayoutRect::ScreenBounds() const {
 
 std::optional<Vector3> LayoutRect::ScreenToWorld(Vector2 screenPoint) const {
     Refresh();
-    const Canvas* canvas = Canvas::RootOf(GetObject());
+    const Canvas* canvas = _canvas.Of(GetObject());
     return canvas ? canvas->ScreenToPlaneOf(GetObject(), screenPoint) : std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Event.h"
+#include "engine/ui/CanvasRoot.h"
 #include "engine/ui/UiElement.h"
 
 #include <array>
@@ -156,6 +157,8 @@ private:
     mutable std::optional<Vector2> _applied;
     mutable Ref<SceneObject> _appliedParent;
     Vector2 _announcedSize;
+    /// For its screen bounds.
+    CanvasRoot _canvas;
 };
 
 } // namespace Engine

@@ -11,7 +11,18 @@
 #include <set>
 
 using namespace Engine;
-using UiLayout = UiTest;
+class UiLayout : public UiTest {
+protected:
+    /// A box at the top right of a canvas that fills the view of a camera turned away from the axes.
+    void ShowBoxBeforeACamera() {
+        Show("- {name: Box, rect: {anchor: top-right, size: 100}, Blocker: {}}");
+        const Ref<Camera> camera = Spawn<Camera>();
+        camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
+        root->GetComponent<Canvas>()->SetCamera(camera);
+        root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
+        StepFrames();
+    }
+};
 
 TEST_F(UiLayout, RectShorthandPlacesBoxes) {
     Show(R"(
@@ -135,15 +146,31 @@ TEST_F(UiLayout, AShrinkingGridMakesItsCellsAsSmallAsItMustForAllToFit) {
 }
 
 TEST_F(UiLayout, ACameraCanvasFillsItsCamerasView) {
-    Show("- {name: Box, rect: {anchor: top-right, size: 100}, Blocker: {}}");
-    const Ref<Camera> camera = Spawn<Camera>();
-    camera->GetObject().SetPose({3, 2, 1}, Quaternion::Euler({10, 40, 0}));
-    root->GetComponent<Canvas>()->SetCamera(camera);
-    root->GetComponent<Canvas>()->SetMode(CanvasMode::Camera);
-    StepFrames();
+    ShowBoxBeforeACamera();
     EXPECT_THAT(BoundsOf("Box"), IsBox(1820, 980, 100, 100));
     EXPECT_EQ(Pointer::TopHitAt({1830, 990}), Named("Box"));
     EXPECT_FALSE(Pointer::TopHitAt({1810, 990}));
+}
+
+// A rectangle is measured on the screen through the canvas that it lies in now, or as it lies where it is in none.
+TEST_F(UiLayout, ARectIsMeasuredThroughTheCanvasItLiesInNow) {
+    ShowBoxBeforeACamera();
+    const Ref<LayoutRect> box = Get<LayoutRect>("Box");
+    EXPECT_THAT(box->ScreenBounds(), IsBox(1820, 980, 100, 100));
+
+    box->GetObject().SetParent(SceneObject::Create("Loose"));
+    StepFrames();
+    Vector2 min{Math::Infinity, Math::Infinity};
+    Vector2 max = -min;
+    for (const Vector3 corner : box->WorldCorners()) {
+        min = Vector2::Min(min, corner.Xy());
+        max = Vector2::Max(max, corner.Xy());
+    }
+    EXPECT_EQ(box->ScreenBounds(), Rect::FromMinMax(min, max));
+
+    box->GetObject().SetParent(root);
+    StepFrames();
+    EXPECT_THAT(box->ScreenBounds(), IsBox(1820, 980, 100, 100));
 }
 
 TEST(UiContent, MistakesAreReported) {

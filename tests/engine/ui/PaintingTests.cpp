@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/Texture.h"
 #include "engine/render/device/GlContext.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Groups.h"
@@ -112,6 +113,36 @@ TEST_F(UiPainting, AnUnchangedBoxFollowsWhatChangesAboveIt) {
 
     box->SetEnabled(false);
     EXPECT_THAT(ColorAt(300, 0), IsAbout(0, 0, 0));
+}
+
+// A graphic whose texture or material changes keeps its quads, and is drawn at once with what it has now.
+TEST_F(UiPainting, ANewTextureOrMaterialIsDrawnAtOnce) {
+    const auto solid = [](Picture::Pixel pixel) { return std::make_unique<PixelTexture>(Picture(1, 1, pixel)); };
+    const std::unique_ptr<PixelTexture> red = solid({255, 0, 0, 255});
+    const std::unique_ptr<PixelTexture> green = solid({0, 255, 0, 255});
+    const Ref<TextureImage> picture = Spawn<TextureImage>(canvas->GetObject());
+    picture->GetRect().AnchorAt(Alignment::Center);
+    picture->GetRect().SetSize({200, 200});
+    const Ref<Image> box = AddBox(canvas->GetObject(), {200, 200}, Color::Blue);
+    box->GetRect().SetAnchoredPosition({400, 0});
+
+    picture->SetTexture(red.get());
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
+    picture->SetTexture(green.get());
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(0, 255, 0));
+    picture->SetTexture(red.get());
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
+
+    const Ref<Material> grey = Resources::Load<Material>("materials/ui-grey");
+    const Ref<Material> highlight = Resources::Load<Material>("materials/ui-highlight");
+    box->SetMaterial(grey);
+    const std::array<int, 3> greyed = ColorAt(400, 0);
+    box->SetMaterial(highlight);
+    EXPECT_THAT(ColorAt(400, 0), testing::Not(IsAbout(greyed[0], greyed[1], greyed[2])));
+    box->SetMaterial(grey);
+    EXPECT_THAT(ColorAt(400, 0), IsAbout(greyed[0], greyed[1], greyed[2]));
+    box->SetMaterial(nullptr);
+    EXPECT_THAT(ColorAt(400, 0), IsAbout(0, 0, 255));
 }
 
 // A frame round a clear box, such as a glow at the screen's edge, fades in from where it is brightest.
