@@ -2,6 +2,7 @@
 
 #include "engine/render/View.h"
 
+#include <bit>
 #include <emmintrin.h>
 
 namespace Engine {
@@ -20,6 +21,46 @@ __m128 Negated(__m128 value) {
 }
 
 } // namespace
+
+void FaceBits::Reset(int firstFace, int endFace) {
+    _first = firstFace;
+    _end = endFace;
+    _words.assign(static_cast<size_t>(endFace - firstFace + 63) / 64 + 1, 0);
+}
+
+void FaceBits::SetRange(int firstFace, int endFace) {
+    for (int at = firstFace - _first, end = endFace - _first; at < end;) {
+        const int bit = at % 64, count = std::min(64 - bit, end - at);
+        _words[at / 64] |= (count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << bit;
+        at += count;
+    }
+}
+
+void FaceBits::SetFour(int face, unsigned bits) {
+    const int at = face - _first, bit = at % 64;
+    _words[at / 64] |= uint64_t{bits} << bit;
+    if (bit > 60) _words[at / 64 + 1] |= uint64_t{bits} >> (64 - bit);
+}
+
+int FaceBits::Count() const {
+    int count = 0;
+    for (const uint64_t word : _words) count += std::popcount(word);
+    return count;
+}
+
+uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out) const {
+    for (size_t word = 0; word < _words.size(); ++word) {
+        const uint32_t* const from = indices + 3 * 64 * word;
+        // Chosen faces mostly come in runs, each copied as one.
+        for (uint64_t bits = _words[word]; bits != 0;) {
+            const int start = std::countr_zero(bits), end = start + std::countr_one(bits >> start);
+            out = std::copy(from + 3 * start, from + 3 * end, out);
+            if (end == 64) break;
+            bits &= ~uint64_t{0} << end;
+        }
+    }
+    return out;
+}
 
 void FaceSet::Clear() {
     for (std::vector<float>* column :
@@ -47,8 +88,7 @@ void FaceSet::Add(const Vector4& plane, const Bounds& box) {
     ++_size;
 }
 
-uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, const Sight& sight,
-                          uint32_t* out) const {
+void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const {
     std::array<PlaneLanes, 6> planes;
     size_t planeCount = 0;
     for (size_t index = 0; index < 6; ++index) {
@@ -99,20 +139,8 @@ uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, c
             }
         }
         const int lanes = std::min(4, endFace - face);
-        const unsigned kept = static_cast<unsigned>(_mm_movemask_ps(shows)) & ((1u << lanes) - 1);
-        const uint32_t* from = indices + 3 * (face - firstFace);
-        if (kept == 0b1111) {
-            out = std::copy_n(from, 12, out);
-            continue;
-        }
-        // Which of the others show follows no order that a branch could foresee: each face is written, and kept by
-        // moving past it.
-        for (int lane = 0; lane < lanes; ++lane) {
-            std::copy_n(from + 3 * lane, 3, out);
-            out += 3 * (kept >> lane & 1);
-        }
+        kept.SetFour(face, static_cast<unsigned>(_mm_movemask_ps(shows)) & ((1u << lanes) - 1));
     }
-    return out;
 }
 
 } // namespace Engine
