@@ -15,8 +15,9 @@ public:
     /// Clears the bits of faces `firstFace` up to `endFace`, which become its span.
     void Reset(int firstFace, int endFace);
     void SetRange(int firstFace, int endFace);
-    /// The low four bits of `bits` for faces `face` to `face + 3`; those past the end of the span must be clear.
-    void SetFour(int face, unsigned bits);
+    /// The bits of `bits` for the 64 faces from `face` on, the lowest first; those past the end of the span must be
+    /// clear.
+    void SetBits(int face, uint64_t bits);
     /// How many faces are set.
     int Count() const;
     /// Copies the three indices of each face set to `out`, in order, and returns the end of what it copied. `indices`
@@ -27,7 +28,7 @@ public:
 
 private:
     int _first = 0, _end = 0;
-    /// A word past the last, so that four faces at the end of a word can be set as one.
+    /// A word past the last, so that the bits of faces that straddle two words can be set as one.
     std::vector<uint64_t> _words;
 };
 

@@ -115,10 +115,14 @@ TEST(FaceBits, SetsCountsAndCopiesFacesAcrossWordsAsAPlainListWould) {
                 bits.SetRange(at, until);
                 for (int face = at; face < until; ++face) plain[face - first] = true;
             } else {
-                const unsigned four = static_cast<unsigned>(chance.Range(0, 16)) & ((1u << std::min(4, end - at)) - 1);
-                bits.SetFour(at, four);
-                for (int lane = 0; lane < 4; ++lane)
-                    if (four >> lane & 1) plain[at + lane - first] = true;
+                // Up to 64 faces' bits at once, none past the end.
+                const int width = std::min(64, end - at);
+                uint64_t some = uint64_t(chance.Range(0, 1 << 30)) << 34 | uint64_t(chance.Range(0, 1 << 30)) << 4 |
+                                uint64_t(chance.Range(0, 16));
+                if (width < 64) some &= (uint64_t{1} << width) - 1;
+                bits.SetBits(at, some);
+                for (int lane = 0; lane < width; ++lane)
+                    if (some >> lane & 1) plain[at + lane - first] = true;
             }
         }
         std::vector<uint32_t> expected;
