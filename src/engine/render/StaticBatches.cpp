@@ -32,19 +32,24 @@ struct Cluster {
     Vector3 lowestNormal, highestNormal;
     int firstIndex = 0, indexCount = 0;
 
-    /// Whether every face lies turned away from `eye` (`toward` false), or turned to it (`toward` true). Over the box
-    /// of corners and the box of normals, a face's distance in front of its plane lies between the sums for each axis
-    /// of the least and of the largest product of the two ranges.
-    bool AllTurned(Vector3 eye, bool toward) const {
+    /// Whether every face lies turned away from the eye (`away`), and whether every face lies turned to it
+    /// (`toward`), by more than the margin.
+    struct Turned {
+        bool away, toward;
+    };
+    /// Over the box of corners and the box of normals, a face's distance in front of its plane lies between the sums
+    /// for each axis of the least and of the largest product of the two ranges.
+    Turned AllTurned(Vector3 eye) const {
         const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
-        float bound = 0;
+        float least = 0, most = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = lowestNormal[axis], high = highestNormal[axis];
             const std::initializer_list<float> products{low * nearest[axis], low * farthest[axis], high * nearest[axis],
                                                         high * farthest[axis]};
-            bound += toward ? std::min(products) : std::max(products);
+            least += std::min(products);
+            most += std::max(products);
         }
-        return toward ? bound > TurnedAwayMargin : bound < -TurnedAwayMargin;
+        return {most<-TurnedAwayMargin, least> TurnedAwayMargin};
     }
 };
 
@@ -172,10 +177,13 @@ IndexRange Shown(Batch& batch, const View& view) {
     static std::vector<uint32_t> room;
     const int faceCount = static_cast<int>(batch.indices.size() / 3);
     chosen.Reset(0, faceCount);
+    // Of the others, every cluster of the batch lies inside.
+    const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
     for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
-        const bool allTurnedToEye = cluster.AllTurned(view.eye, true);
-        const unsigned crossing = view.frustum.Crossing(cluster.bounds);
+        if (!view.frustum.Touches(cluster.bounds, planes)) continue;
+        const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye);
+        if (allTurnedAway) continue;
+        const unsigned crossing = view.frustum.Crossing(cluster.bounds, planes);
         const int firstFace = cluster.firstIndex / 3, endFace = firstFace + cluster.indexCount / 3;
         if (allTurnedToEye && crossing == 0) {
             chosen.SetRange(firstFace, endFace);
