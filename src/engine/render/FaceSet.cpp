@@ -149,11 +149,13 @@ void FaceSet::Add(const Vector4& plane, const Bounds& box) {
 }
 
 void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const {
-    Lanes lanes{.eyeX = _mm_set1_ps(sight.eye.x),
-                .eyeY = _mm_set1_ps(sight.eye.y),
-                .eyeZ = _mm_set1_ps(sight.eye.z),
-                .leastAhead = _mm_set1_ps(-sight.margin),
-                .widen = _mm_set1_ps(sight.widen)};
+    // Filled field by field, as the planes past those asked are never read and need not be cleared.
+    Lanes lanes;
+    lanes.eyeX = _mm_set1_ps(sight.eye.x);
+    lanes.eyeY = _mm_set1_ps(sight.eye.y);
+    lanes.eyeZ = _mm_set1_ps(sight.eye.z);
+    lanes.leastAhead = _mm_set1_ps(-sight.margin);
+    lanes.widen = _mm_set1_ps(sight.widen);
     for (unsigned left = sight.planes & Frustum::AllPlanes; left != 0; left &= left - 1) {
         const Vector4 plane = sight.frustum->Planes()[std::countr_zero(left)];
         lanes.planes[lanes.planeCount++] = {_mm_set1_ps(plane.x),

@@ -305,8 +305,10 @@ void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
         throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
     if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
-    if (!indices.empty() && std::ranges::max(indices) >= static_cast<uint32_t>(_uploadedVertices))
-        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    // Without an early way out, so that the compiler tests several indices at once.
+    unsigned beyond = 0;
+    for (const uint32_t index : indices) beyond |= index >= static_cast<uint32_t>(_uploadedVertices) ? 1u : 0u;
+    if (beyond != 0) throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
     RenderDevice::Current().WriteIndices(_geometry.Id(), firstIndex, indices);
 }
 
