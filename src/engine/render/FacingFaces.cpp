@@ -134,7 +134,7 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
         if (view.crossing != 0) {
             const Bounds box = Widened(run.box, view.margin);
             if (!view.frustum.Touches(box, view.crossing)) continue;
-            planes = view.frustum.Crossing(box) & view.crossing;
+            planes = view.frustum.Crossing(box, view.crossing);
         }
         // A face whose distance from the eye is not a number is left out, as it always has been.
         const FaceSet::Sight sight{.eye = view.eye,
