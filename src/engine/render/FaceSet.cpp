@@ -10,6 +10,8 @@ namespace {
 
 /// Four faces are read at once, so each column runs this far past its last face.
 constexpr size_t Padding = 3;
+/// Runs of chosen faces shorter than this are copied face by face.
+constexpr int ShortestCopiedRun = 8;
 
 /// One plane of the view, in every lane.
 struct PlaneLanes {
@@ -111,10 +113,19 @@ int FaceBits::Count() const {
 uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out) const {
     for (size_t word = 0; word < _words.size(); ++word) {
         const uint32_t* const from = indices + 3 * 64 * word;
-        // Chosen faces mostly come in runs, each copied as one.
+        // Chosen faces mostly come in runs: a long one is copied as one, and a short one face by face, as a call to
+        // copy a few indices costs more than copying them.
         for (uint64_t bits = _words[word]; bits != 0;) {
             const int start = std::countr_zero(bits), end = start + std::countr_one(bits >> start);
-            out = std::copy(from + 3 * start, from + 3 * end, out);
+            if (end - start >= ShortestCopiedRun) {
+                out = std::copy(from + 3 * start, from + 3 * end, out);
+            } else {
+                for (const uint32_t* face = from + 3 * start; face != from + 3 * end; face += 3, out += 3) {
+                    out[0] = face[0];
+                    out[1] = face[1];
+                    out[2] = face[2];
+                }
+            }
             if (end == 64) break;
             bits &= ~uint64_t{0} << end;
         }
