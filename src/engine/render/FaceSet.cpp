@@ -11,7 +11,7 @@ namespace {
 /// Four faces are read at once, so each column runs this far past its last face.
 constexpr size_t Padding = 3;
 /// Runs of chosen faces shorter than this are copied face by face.
-constexpr int ShortestCopiedRun = 8;
+constexpr int ShortestCopiedRun = 4;
 
 /// One plane of the view, in every lane.
 struct PlaneLanes {
