@@ -2,6 +2,7 @@
 
 #include "engine/render/View.h"
 
+#include <bit>
 #include <emmintrin.h>
 
 namespace Engine {
@@ -9,17 +10,128 @@ namespace {
 
 /// Four faces are read at once, so each column runs this far past its last face.
 constexpr size_t Padding = 3;
+/// Runs of chosen faces shorter than this are copied face by face.
+constexpr int ShortestCopiedRun = 4;
 
 /// One plane of the view, in every lane.
 struct PlaneLanes {
     __m128 x, y, z, w, sizeX, sizeY, sizeZ;
 };
 
+/// What faces are tested against, in every lane.
+struct Lanes {
+    __m128 eyeX, eyeY, eyeZ, leastAhead, widen;
+    std::array<PlaneLanes, 6> planes;
+    size_t planeCount = 0;
+};
+
+/// Where a set's columns lie, read through pointers of their own, as writing the bits would otherwise have the
+/// columns' places read again.
+struct Columns {
+    const float *normalX, *normalY, *normalZ, *offset, *centerX, *centerY, *centerZ, *extentX, *extentY, *extentZ;
+};
+
 __m128 Negated(__m128 value) {
     return _mm_xor_ps(value, _mm_set1_ps(-0.0f));
 }
 
+/// Which of the four faces from `at` show, as bits.
+template <bool Facing, bool KeepsUncertain>
+unsigned FourShown(const Columns& columns, const Lanes& lanes, size_t at) {
+    __m128 shows = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
+    if constexpr (Facing) {
+        const __m128 ahead =
+            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(columns.normalX + at), lanes.eyeX),
+                                             _mm_mul_ps(_mm_loadu_ps(columns.normalY + at), lanes.eyeY)),
+                                  _mm_mul_ps(_mm_loadu_ps(columns.normalZ + at), lanes.eyeZ)),
+                       _mm_loadu_ps(columns.offset + at));
+        shows = KeepsUncertain ? _mm_cmpnlt_ps(ahead, lanes.leastAhead) : _mm_cmpge_ps(ahead, lanes.leastAhead);
+    }
+    // Four faces all turned away need no box test.
+    if (lanes.planeCount != 0 && _mm_movemask_ps(shows) != 0) {
+        const __m128 x = _mm_loadu_ps(columns.centerX + at), y = _mm_loadu_ps(columns.centerY + at),
+                     z = _mm_loadu_ps(columns.centerZ + at);
+        const __m128 sizeX = _mm_add_ps(_mm_loadu_ps(columns.extentX + at), lanes.widen),
+                     sizeY = _mm_add_ps(_mm_loadu_ps(columns.extentY + at), lanes.widen),
+                     sizeZ = _mm_add_ps(_mm_loadu_ps(columns.extentZ + at), lanes.widen);
+        for (size_t index = 0; index < lanes.planeCount; ++index) {
+            const PlaneLanes& plane = lanes.planes[index];
+            const __m128 along = _mm_add_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, x), _mm_mul_ps(plane.y, y)), _mm_mul_ps(plane.z, z)),
+                plane.w);
+            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, sizeX), _mm_mul_ps(plane.sizeY, sizeY)),
+                                            _mm_mul_ps(plane.sizeZ, sizeZ));
+            shows = _mm_and_ps(shows, _mm_cmpge_ps(along, Negated(reach)));
+        }
+    }
+    return static_cast<unsigned>(_mm_movemask_ps(shows));
+}
+
+/// Gathers the bits of up to 64 faces at a time, and sets them as one.
+template <bool Facing, bool KeepsUncertain>
+void ChooseFaces(const Columns& columns, const Lanes& lanes, int firstFace, int endFace, FaceBits& kept) {
+    for (int face = firstFace; face < endFace;) {
+        const int count = std::min(64, endFace - face);
+        uint64_t gathered = 0;
+        for (int lane = 0; lane < count; lane += 4)
+            gathered |= uint64_t{FourShown<Facing, KeepsUncertain>(columns, lanes, static_cast<size_t>(face + lane))}
+                        << lane;
+        kept.SetBits(face, count == 64 ? gathered : gathered & ((uint64_t{1} << count) - 1));
+        face += count;
+    }
+}
+
 } // namespace
+
+void FaceBits::Reset(int firstFace, int endFace) {
+    _first = firstFace;
+    _end = endFace;
+    _words.assign(static_cast<size_t>(endFace - firstFace + 63) / 64 + 1, 0);
+}
+
+void FaceBits::SetRange(int firstFace, int endFace) {
+    for (int at = firstFace - _first, end = endFace - _first; at < end;) {
+        const int bit = at % 64, count = std::min(64 - bit, end - at);
+        _words[at / 64] |= (count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1) << bit;
+        at += count;
+    }
+}
+
+void FaceBits::SetBits(int face, uint64_t bits) {
+    const auto at = static_cast<unsigned>(face - _first), bit = at % 64;
+    _words[at / 64] |= bits << bit;
+    if (bit != 0) _words[at / 64 + 1] |= bits >> (64 - bit);
+}
+
+int FaceBits::Count() const {
+    int count = 0;
+    for (const uint64_t word : _words) count += std::popcount(word);
+    return count;
+}
+
+uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out) const {
+    for (size_t word = 0; word < _words.size(); ++word) {
+        const uint32_t* const from = indices + 3 * 64 * word;
+        // Chosen faces mostly come in runs: a long one is copied as one, and a short one face by face, as a call to
+        // copy a few indices costs more than copying them.
+        for (uint64_t bits = _words[word]; bits != 0;) {
+            const int start = std::countr_zero(bits), end = start + std::countr_one(bits >> start);
+            if (end - start >= ShortestCopiedRun) {
+                out = std::copy(from + 3 * start, from + 3 * end, out);
+            } else {
+                for (const uint32_t* face = from + 3 * start; face != from + 3 * end; face += 3, out += 3) {
+                    out[0] = face[0];
+                    out[1] = face[1];
+                    out[2] = face[2];
+                }
+            }
+            if (end == 64) break;
+            bits &= ~uint64_t{0} << end;
+        }
+    }
+    return out;
+}
 
 void FaceSet::Clear() {
     for (std::vector<float>* column :
@@ -47,72 +159,32 @@ void FaceSet::Add(const Vector4& plane, const Bounds& box) {
     ++_size;
 }
 
-uint32_t* FaceSet::Choose(int firstFace, int endFace, const uint32_t* indices, const Sight& sight,
-                          uint32_t* out) const {
-    std::array<PlaneLanes, 6> planes;
-    size_t planeCount = 0;
-    for (size_t index = 0; index < 6; ++index) {
-        if ((sight.planes >> index & 1) == 0) continue;
-        const Vector4 plane = sight.frustum->Planes()[index];
-        planes[planeCount++] = {_mm_set1_ps(plane.x),
-                                _mm_set1_ps(plane.y),
-                                _mm_set1_ps(plane.z),
-                                _mm_set1_ps(plane.w),
-                                _mm_set1_ps(std::fabs(plane.x)),
-                                _mm_set1_ps(std::fabs(plane.y)),
-                                _mm_set1_ps(std::fabs(plane.z))};
+void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const {
+    // Filled field by field, as the planes past those asked are never read and need not be cleared.
+    Lanes lanes;
+    lanes.eyeX = _mm_set1_ps(sight.eye.x);
+    lanes.eyeY = _mm_set1_ps(sight.eye.y);
+    lanes.eyeZ = _mm_set1_ps(sight.eye.z);
+    lanes.leastAhead = _mm_set1_ps(-sight.margin);
+    lanes.widen = _mm_set1_ps(sight.widen);
+    for (unsigned left = sight.planes & Frustum::AllPlanes; left != 0; left &= left - 1) {
+        const Vector4 plane = sight.frustum->Planes()[std::countr_zero(left)];
+        lanes.planes[lanes.planeCount++] = {_mm_set1_ps(plane.x),
+                                            _mm_set1_ps(plane.y),
+                                            _mm_set1_ps(plane.z),
+                                            _mm_set1_ps(plane.w),
+                                            _mm_set1_ps(std::fabs(plane.x)),
+                                            _mm_set1_ps(std::fabs(plane.y)),
+                                            _mm_set1_ps(std::fabs(plane.z))};
     }
-    const __m128 eyeX = _mm_set1_ps(sight.eye.x), eyeY = _mm_set1_ps(sight.eye.y), eyeZ = _mm_set1_ps(sight.eye.z);
-    const __m128 leastAhead = _mm_set1_ps(-sight.margin), widen = _mm_set1_ps(sight.widen);
-    const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-1));
-    // Held apart from the columns themselves, as the writes below would otherwise have them read again.
-    const float *const normalX = _normalX.data(), *const normalY = _normalY.data(), *const normalZ = _normalZ.data(),
-                       *const offset = _offset.data();
-    const float *const centerX = _centerX.data(), *const centerY = _centerY.data(), *const centerZ = _centerZ.data();
-    const float *const extentX = _extentX.data(), *const extentY = _extentY.data(), *const extentZ = _extentZ.data();
-    for (int face = firstFace; face < endFace; face += 4) {
-        const size_t at = static_cast<size_t>(face);
-        __m128 shows = all;
-        // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
-        if (sight.facing) {
-            const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(normalX + at), eyeX),
-                                                                  _mm_mul_ps(_mm_loadu_ps(normalY + at), eyeY)),
-                                                       _mm_mul_ps(_mm_loadu_ps(normalZ + at), eyeZ)),
-                                            _mm_loadu_ps(offset + at));
-            shows = sight.keepsUncertain ? _mm_cmpnlt_ps(ahead, leastAhead) : _mm_cmpge_ps(ahead, leastAhead);
-        }
-        // Four faces all turned away need no box test.
-        if (planeCount != 0 && _mm_movemask_ps(shows) != 0) {
-            const __m128 x = _mm_loadu_ps(centerX + at), y = _mm_loadu_ps(centerY + at), z = _mm_loadu_ps(centerZ + at);
-            const __m128 sizeX = _mm_add_ps(_mm_loadu_ps(extentX + at), widen),
-                         sizeY = _mm_add_ps(_mm_loadu_ps(extentY + at), widen),
-                         sizeZ = _mm_add_ps(_mm_loadu_ps(extentZ + at), widen);
-            for (size_t index = 0; index < planeCount; ++index) {
-                const PlaneLanes& plane = planes[index];
-                const __m128 along = _mm_add_ps(
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, x), _mm_mul_ps(plane.y, y)), _mm_mul_ps(plane.z, z)),
-                    plane.w);
-                const __m128 reach =
-                    _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, sizeX), _mm_mul_ps(plane.sizeY, sizeY)),
-                               _mm_mul_ps(plane.sizeZ, sizeZ));
-                shows = _mm_and_ps(shows, _mm_cmpge_ps(along, Negated(reach)));
-            }
-        }
-        const int lanes = std::min(4, endFace - face);
-        const unsigned kept = static_cast<unsigned>(_mm_movemask_ps(shows)) & ((1u << lanes) - 1);
-        const uint32_t* from = indices + 3 * (face - firstFace);
-        if (kept == 0b1111) {
-            out = std::copy_n(from, 12, out);
-            continue;
-        }
-        // Which of the others show follows no order that a branch could foresee: each face is written, and kept by
-        // moving past it.
-        for (int lane = 0; lane < lanes; ++lane) {
-            std::copy_n(from + 3 * lane, 3, out);
-            out += 3 * (kept >> lane & 1);
-        }
-    }
-    return out;
+    const Columns columns{_normalX.data(), _normalY.data(), _normalZ.data(), _offset.data(),  _centerX.data(),
+                          _centerY.data(), _centerZ.data(), _extentX.data(), _extentY.data(), _extentZ.data()};
+    if (!sight.facing)
+        ChooseFaces<false, false>(columns, lanes, firstFace, endFace, kept);
+    else if (sight.keepsUncertain)
+        ChooseFaces<true, true>(columns, lanes, firstFace, endFace, kept);
+    else
+        ChooseFaces<true, false>(columns, lanes, firstFace, endFace, kept);
 }
 
 } // namespace Engine

@@ -8,6 +8,30 @@ namespace Engine {
 
 class Frustum;
 
+/// One bit for each face of a span: whether it is sent. Comparing what was chosen, and copying the indices of the
+/// faces chosen, read a bit a face instead of three indices.
+class FaceBits {
+public:
+    /// Clears the bits of faces `firstFace` up to `endFace`, which become its span.
+    void Reset(int firstFace, int endFace);
+    void SetRange(int firstFace, int endFace);
+    /// The bits of `bits` for the 64 faces from `face` on, the lowest first; those past the end of the span must be
+    /// clear.
+    void SetBits(int face, uint64_t bits);
+    /// How many faces are set.
+    int Count() const;
+    /// Copies the three indices of each face set to `out`, in order, and returns the end of what it copied. `indices`
+    /// holds those of the span's first face first.
+    uint32_t* Copy(const uint32_t* indices, uint32_t* out) const;
+
+    bool operator==(const FaceBits&) const = default;
+
+private:
+    int _first = 0, _end = 0;
+    /// A word past the last, so that the bits of faces that straddle two words can be set as one.
+    std::vector<uint64_t> _words;
+};
+
 /// The planes and boxes of many triangles, kept axis by axis, so that four at a time are tested against an eye and a
 /// view. Each test is worked out in the order that the plain one for a single face takes, so it comes out the same.
 class FaceSet {
@@ -32,10 +56,10 @@ public:
         float widen = 0;
     };
 
-    /// Copies the three indices of each face from `firstFace` up to `endFace` that shows in `sight` to `out`, in order,
-    /// and returns the end of what it copied. `indices` holds those of face `firstFace` first. A face shows unless the
-    /// eye lies behind its plane by more than the margin, or its widened box beyond one of the planes asked.
-    uint32_t* Choose(int firstFace, int endFace, const uint32_t* indices, const Sight& sight, uint32_t* out) const;
+    /// Sets in `kept` the bit of each face from `firstFace` up to `endFace` that shows in `sight`, and leaves the
+    /// others as they are. A face shows unless the eye lies behind its plane by more than the margin, or its widened
+    /// box beyond one of the planes asked.
+    void Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const;
 
 private:
     /// Each a column of `_size` floats, and three more, so that the last four faces are read as one.

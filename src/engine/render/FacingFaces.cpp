@@ -106,31 +106,27 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int
     }
 }
 
-void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
-                         const Matrix4& viewProjection, std::vector<uint32_t>& chosen) const {
+void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
+                         const Matrix4& viewProjection, FaceBits& kept) const {
     // Kept from call to call, as setting up so many views costs more than a model's choice; `seen` says which hold.
     thread_local std::array<BoneView, MeshData::MostBones> views;
     std::array<bool, MeshData::MostBones> seen{};
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
-    const int firstFace = firstIndex / 3, endFace = firstFace + static_cast<int>(indices.size() / 3);
-    const size_t start = chosen.size();
-    chosen.resize(start + indices.size());
-    uint32_t* next = chosen.data() + start;
-    const auto take = [&](int face, int count) {
-        next = std::copy_n(indices.data() + 3 * (face - firstFace), 3 * count, next);
-    };
+    const int firstFace = firstIndex / 3, endFace = endIndex / 3;
+    kept.Reset(firstFace, endFace);
     const auto first = std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
     for (const Run& run : std::ranges::subrange(first, _runs.end())) {
         if (run.firstFace >= endFace) break;
+        const int runEnd = std::min(run.firstFace + run.faceCount, endFace);
         if (run.bone == AlwaysKept || run.bone >= boneCount) {
-            take(run.firstFace, run.faceCount);
+            kept.SetRange(run.firstFace, runEnd);
             continue;
         }
         if (!std::exchange(seen[run.bone], true))
             views[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
         const BoneView& view = views[run.bone];
         if (!view.usable) {
-            take(run.firstFace, run.faceCount);
+            kept.SetRange(run.firstFace, runEnd);
             continue;
         }
         // The planes of the view that faces of this run may lie beyond.
@@ -138,7 +134,7 @@ void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std:
         if (view.crossing != 0) {
             const Bounds box = Widened(run.box, view.margin);
             if (!view.frustum.Touches(box, view.crossing)) continue;
-            planes = view.frustum.Crossing(box) & view.crossing;
+            planes = view.frustum.Crossing(box, view.crossing);
         }
         // A face whose distance from the eye is not a number is left out, as it always has been.
         const FaceSet::Sight sight{.eye = view.eye,
@@ -147,10 +143,8 @@ void FacingFaces::Choose(int firstIndex, std::span<const uint32_t> indices, std:
                                    .frustum = &view.frustum,
                                    .planes = planes,
                                    .widen = view.margin};
-        next = _faces.Choose(run.firstFace, run.firstFace + run.faceCount,
-                             indices.data() + 3 * (run.firstFace - firstFace), sight, next);
+        _faces.Choose(run.firstFace, runEnd, sight, kept);
     }
-    chosen.resize(next - chosen.data());
 }
 
 } // namespace Engine

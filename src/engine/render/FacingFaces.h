@@ -29,12 +29,12 @@ public:
 
     explicit FacingFaces(const MeshData& data);
 
-    /// Appends the indices of those triangles among `indices` (whole triangles of the mesh, from `firstIndex`) that
-    /// may show from `eye` through `viewProjection`, in their order. `bones` take the mesh to the world: each bone's
-    /// matrix, or the pose alone for a mesh without bones. A face that follows more than one bone, or one whose matrix
-    /// mirrors, is always kept.
-    void Choose(int firstIndex, std::span<const uint32_t> indices, std::span<const Matrix4> bones, Vector3 eye,
-                const Matrix4& viewProjection, std::vector<uint32_t>& chosen) const;
+    /// Sets `kept` to the triangles from the mesh's index `firstIndex` up to `endIndex` (whole triangles) that may
+    /// show from `eye` through `viewProjection`. `bones` take the mesh to the world: each bone's matrix, or the pose
+    /// alone for a mesh without bones. A face that follows more than one bone, or one whose matrix mirrors, is always
+    /// kept.
+    void Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
+                const Matrix4& viewProjection, FaceBits& kept) const;
 
 private:
     static constexpr uint8_t AlwaysKept = 0xFF;

@@ -248,9 +248,8 @@ DeviceId Mesh::OnDevice() {
         List();
     }
     if (_hasRoom && !_deviceOnly) {
-        // The room starts as a copy of the indices, which is what each sub-mesh holds until it is first chosen.
-        _roomHolds = data.indices;
-        _roomCounts.assign(data.SubMeshCount(), -1);
+        // The room starts as a copy of the indices, which no choice is taken to match until it has been written.
+        _roomHolds.assign(data.SubMeshCount(), {});
         std::vector<uint32_t> withRoom = data.indices;
         withRoom.insert(withRoom.end(), data.indices.begin(), data.indices.end());
         device.WriteGeometry(_geometry.Id(), data.vertices, withRoom);
@@ -307,8 +306,10 @@ void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
         throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
     if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
-    if (!indices.empty() && std::ranges::max(indices) >= static_cast<uint32_t>(_uploadedVertices))
-        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    // Without an early way out, so that the compiler tests several indices at once.
+    unsigned beyond = 0;
+    for (const uint32_t index : indices) beyond |= index >= static_cast<uint32_t>(_uploadedVertices) ? 1u : 0u;
+    if (beyond != 0) throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
     RenderDevice::Current().WriteIndices(_geometry.Id(), firstIndex, indices);
 }
 
@@ -328,30 +329,29 @@ IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 ey
     // One changed in this frame, such as a mesh that moves its vertices, may change in every frame, and measuring
     // its faces anew each time would cost more than it spares.
     if (_deviceOnly || whole.count < FewestChosenIndices || _editedFrame == Time::FrameCount()) return whole;
-    const MeshData& data = Data();
-    if (!_facing) _facing = std::make_shared<const FacingFaces>(data);
-    // Shared, as one choice is written before the next is made; it only grows.
-    static std::vector<uint32_t> chosen;
-    chosen.clear();
-    _facing->Choose(whole.first, std::span(data.indices).subspan(whole.first, whole.count), bones, eye, viewProjection,
-                    chosen);
-    const int count = static_cast<int>(chosen.size());
+    if (!_facing) _facing = std::make_shared<const FacingFaces>(Data());
+    // Shared, as one choice is written before the next is made.
+    static FaceBits chosen;
+    _facing->Choose(whole.first, whole.first + whole.count, bones, eye, viewProjection, chosen);
+    const int count = 3 * chosen.Count();
     if (count == whole.count || count == 0) return {whole.first, count};
     return Show(subMesh, whole, chosen);
 }
 
-IndexRange Mesh::Show(int subMesh, IndexRange whole, std::span<const uint32_t> chosen) {
+IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen) {
     if (!std::exchange(_hasRoom, true)) _changed = true;
     OnDevice();
-    const int count = static_cast<int>(chosen.size());
-    const auto held = _roomHolds.begin() + whole.first;
-    if (_roomCounts.at(subMesh) != count || !std::equal(chosen.begin(), chosen.end(), held)) {
-        const int room = static_cast<int>(_data.indices.size()) + whole.first;
-        RenderDevice::Current().WriteIndices(_geometry.Id(), room, chosen);
-        std::ranges::copy(chosen, held);
-        _roomCounts[subMesh] = count;
+    const int room = static_cast<int>(_data.indices.size()) + whole.first, count = 3 * chosen.Count();
+    FaceBits& held = _roomHolds.at(subMesh);
+    if (chosen != held) {
+        // Shared, and only grows, as filling it anew would cost.
+        static std::vector<uint32_t> indices;
+        if (indices.size() < static_cast<size_t>(whole.count)) indices.resize(whole.count);
+        chosen.Copy(_data.indices.data() + whole.first, indices.data());
+        RenderDevice::Current().WriteIndices(_geometry.Id(), room, std::span(indices.data(), count));
+        std::swap(held, chosen);
     }
-    return {static_cast<int>(_data.indices.size()) + whole.first, count};
+    return {room, count};
 }
 
 bool Mesh::Lost() const {

@@ -3,6 +3,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Shapes.h"
+#include "engine/render/FaceSet.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
@@ -104,8 +105,8 @@ private:
 
     void Unpack() const;
     void List();
-    /// Writes the indices of a sub-mesh that `InSight` chose in its room, where they differ from those it holds.
-    IndexRange Show(int subMesh, IndexRange whole, std::span<const uint32_t> chosen);
+    /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them.
+    IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen);
     const Measures& Measure() const;
 
     // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
@@ -117,12 +118,11 @@ private:
     mutable std::optional<Measures> _measures;
     /// Made when first needed, and shared by copies.
     std::shared_ptr<const FacingFaces> _facing;
-    /// Whether the device holds room for chosen faces after the indices, as many again, and what it holds there for
-    /// each sub-mesh (a count and the indices at the sub-mesh's own place).
+    /// Whether the device holds room for chosen faces after the indices, as many again, and which faces of each
+    /// sub-mesh it holds there, at the sub-mesh's own place (none known where empty).
     bool _hasRoom = false;
     int _editedFrame = -1;
-    std::vector<uint32_t> _roomHolds;
-    std::vector<int> _roomCounts;
+    std::vector<FaceBits> _roomHolds;
     DeviceResource _geometry;
     bool _changed = true;
     bool _deviceOnly = false;

@@ -32,19 +32,24 @@ struct Cluster {
     Vector3 lowestNormal, highestNormal;
     int firstIndex = 0, indexCount = 0;
 
-    /// Whether every face lies turned away from `eye` (`toward` false), or turned to it (`toward` true). Over the box
-    /// of corners and the box of normals, a face's distance in front of its plane lies between the sums for each axis
-    /// of the least and of the largest product of the two ranges.
-    bool AllTurned(Vector3 eye, bool toward) const {
+    /// Whether every face lies turned away from the eye (`away`), and whether every face lies turned to it
+    /// (`toward`), by more than the margin.
+    struct Turned {
+        bool away, toward;
+    };
+    /// Over the box of corners and the box of normals, a face's distance in front of its plane lies between the sums
+    /// for each axis of the least and of the largest product of the two ranges.
+    Turned AllTurned(Vector3 eye) const {
         const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
-        float bound = 0;
+        float least = 0, most = 0;
         for (int axis = 0; axis < 3; ++axis) {
             const float low = lowestNormal[axis], high = highestNormal[axis];
             const std::initializer_list<float> products{low * nearest[axis], low * farthest[axis], high * nearest[axis],
                                                         high * farthest[axis]};
-            bound += toward ? std::min(products) : std::max(products);
+            least += std::min(products);
+            most += std::max(products);
         }
-        return toward ? bound > TurnedAwayMargin : bound < -TurnedAwayMargin;
+        return {most<-TurnedAwayMargin, least> TurnedAwayMargin};
     }
 };
 
@@ -57,8 +62,8 @@ struct Batch {
     /// One for each triangle of `indices`: its unit normal and offset, and its box widened by the margin.
     FaceSet faces;
     std::vector<Cluster> clusters;
-    /// The indices last written to the room.
-    std::vector<uint32_t> shown;
+    /// The faces whose indices were last written to the room.
+    FaceBits shown;
 };
 
 std::map<BatchKey, Batch> batches;
@@ -167,17 +172,21 @@ void SortIntoClusters(Batch& batch) {
 /// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
 /// not, and those shown keep their order.
 IndexRange Shown(Batch& batch, const View& view) {
-    // Shared, so that only the choice written stays with each batch; it only grows, as filling it anew would cost.
+    // Shared, as only the choice written stays with each batch; they only grow, as filling them anew would cost.
+    static FaceBits chosen;
     static std::vector<uint32_t> room;
-    if (room.size() < batch.indices.size()) room.resize(batch.indices.size());
-    uint32_t* next = room.data();
-    const auto take = [&](int first, int count) { next = std::copy_n(batch.indices.data() + first, count, next); };
+    const int faceCount = static_cast<int>(batch.indices.size() / 3);
+    chosen.Reset(0, faceCount);
+    // Of the others, every cluster of the batch lies inside.
+    const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
     for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds) || cluster.AllTurned(view.eye, false)) continue;
-        const bool allTurnedToEye = cluster.AllTurned(view.eye, true);
-        const unsigned crossing = view.frustum.Crossing(cluster.bounds);
+        if (!view.frustum.Touches(cluster.bounds, planes)) continue;
+        const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye);
+        if (allTurnedAway) continue;
+        const unsigned crossing = view.frustum.Crossing(cluster.bounds, planes);
+        const int firstFace = cluster.firstIndex / 3, endFace = firstFace + cluster.indexCount / 3;
         if (allTurnedToEye && crossing == 0) {
-            take(cluster.firstIndex, cluster.indexCount);
+            chosen.SetRange(firstFace, endFace);
             continue;
         }
         const FaceSet::Sight sight{.eye = view.eye,
@@ -185,17 +194,16 @@ IndexRange Shown(Batch& batch, const View& view) {
                                    .facing = !allTurnedToEye,
                                    .frustum = &view.frustum,
                                    .planes = crossing};
-        const int firstFace = cluster.firstIndex / 3;
-        next = batch.faces.Choose(firstFace, firstFace + cluster.indexCount / 3,
-                                  batch.indices.data() + cluster.firstIndex, sight, next);
+        batch.faces.Choose(firstFace, endFace, sight, chosen);
     }
-    const std::span<const uint32_t> chosen(room.data(), next);
-    const int all = static_cast<int>(batch.indices.size()), count = static_cast<int>(chosen.size());
+    const int count = 3 * chosen.Count(), all = static_cast<int>(batch.indices.size());
     if (count == all || count == 0) return {0, count};
-    if (!std::ranges::equal(chosen, batch.shown)) {
+    if (chosen != batch.shown) {
+        if (room.size() < batch.indices.size()) room.resize(batch.indices.size());
+        chosen.Copy(batch.indices.data(), room.data());
         batch.mesh.OnDevice(); // should it have been merged before there was a device
-        batch.mesh.WriteIndices(all, chosen);
-        batch.shown.assign(chosen.begin(), chosen.end());
+        batch.mesh.WriteIndices(all, std::span(room.data(), count));
+        std::swap(chosen, batch.shown);
     }
     return {all, count};
 }

@@ -19,6 +19,20 @@ Frustum::Frustum(const Matrix4& viewProjection) {
     }
 }
 
+unsigned Frustum::CrossableWithin(const Bounds& bounds) const {
+    // Well over the rounding of a box's and a plane's few sums, as a share of the sizes summed.
+    constexpr float RoundingShare = 1.0f / (1 << 16);
+    unsigned crossable = 0;
+    for (size_t index = 0; index < _planes.size(); ++index) {
+        const Vector3 normal = _planes[index].Xyz(), size = normal.Abs();
+        const float offset = _planes[index].w;
+        const float inside = Vector3::Dot(normal, bounds.center) + offset - Vector3::Dot(size, bounds.extents);
+        const float scale = Vector3::Dot(size, bounds.center.Abs() + bounds.extents) + std::fabs(offset);
+        if (!(inside > scale * RoundingShare)) crossable |= 1u << index;
+    }
+    return crossable;
+}
+
 View::View(const Matrix4& worldToCamera, const Matrix4& projection)
     : worldToCamera(worldToCamera),
       viewProjection(projection * worldToCamera),

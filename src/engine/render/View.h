@@ -20,8 +20,12 @@ public:
     /// May be true for a box just outside a corner; never false for one that shows. Only the planes whose bits are
     /// set in `planes` are asked.
     bool Touches(const Bounds& bounds, unsigned planes = AllPlanes) const;
-    /// The planes that the box reaches beyond, as bits: none when it lies wholly inside.
-    unsigned Crossing(const Bounds& bounds) const;
+    /// The planes among `planes` that the box reaches beyond, as bits: none when it lies wholly inside.
+    unsigned Crossing(const Bounds& bounds, unsigned planes = AllPlanes) const;
+    /// The planes that a box within `bounds` may reach beyond, as bits. `bounds` lies inside each of the others by
+    /// more than rounding could take away, so that any box within it is found wholly inside them, by `Touches` and
+    /// `Crossing` alike.
+    unsigned CrossableWithin(const Bounds& bounds) const;
     /// Each plane's normal and offset: a point lies inside where it is in front of all six.
     const std::array<Vector4, 6>& Planes() const { return _planes; }
 
@@ -41,11 +45,12 @@ inline bool Frustum::Touches(const Bounds& bounds, unsigned planes) const {
     return true;
 }
 
-inline unsigned Frustum::Crossing(const Bounds& bounds) const {
+inline unsigned Frustum::Crossing(const Bounds& bounds, unsigned planes) const {
     unsigned crossing = 0;
     for (size_t index = 0; index < _planes.size(); ++index) {
         const Vector4 plane = _planes[index];
-        if (!(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
+        if ((planes >> index & 1) != 0 &&
+            !(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
             crossing |= 1u << index;
     }
     return crossing;

@@ -500,8 +500,10 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
                     return std::abs(v.x) < v.w && std::abs(v.y) < v.w && std::abs(v.z) < v.w;
                 });
             };
-            std::vector<uint32_t> chosen;
-            faces.Choose(0, mesh.indices, tested.bones, eye, viewProjection, chosen);
+            FaceBits kept;
+            faces.Choose(0, static_cast<int>(mesh.indices.size()), tested.bones, eye, viewProjection, kept);
+            std::vector<uint32_t> chosen(mesh.indices.size());
+            chosen.resize(kept.Copy(mesh.indices.data(), chosen.data()) - chosen.data());
             ASSERT_EQ(chosen.size() % 3, 0u);
             // Those chosen keep their order, so each is found after the last.
             size_t next = 0, left = 0;

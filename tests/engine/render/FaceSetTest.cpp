@@ -87,12 +87,55 @@ TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
         const int firstFace = chance.Range(0, static_cast<int>(faces.size()));
         const int endFace = chance.Range(firstFace, static_cast<int>(faces.size()) + 1);
         const std::vector<uint32_t> plainly = ChosenPlainly(faces, firstFace, endFace, indices, sight);
-        uint32_t* const end = set.Choose(firstFace, endFace, indices.data() + 3 * firstFace, sight, room.data());
-        const std::vector<uint32_t> chosen(room.data(), end);
+        FaceBits kept;
+        kept.Reset(firstFace, endFace);
+        set.Choose(firstFace, endFace, sight, kept);
+        const std::vector<uint32_t> chosen(room.data(), kept.Copy(indices.data() + 3 * firstFace, room.data()));
         differing += chosen != plainly ? 1 : 0;
         EXPECT_EQ(chosen, plainly) << "sight " << sightIndex;
         sightsWithSomeLeftOut += plainly.size() < 3u * (endFace - firstFace) && !plainly.empty() ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(sightsWithSomeLeftOut, 300) << "the sweep should mostly meet spans that are partly shown";
+}
+
+TEST(FaceBits, SetsCountsAndCopiesFacesAcrossWordsAsAPlainListWould) {
+    RandomGenerator chance(31122026);
+    std::vector<uint32_t> indices(3 * 400);
+    for (size_t index = 0; index < indices.size(); ++index) indices[index] = static_cast<uint32_t>(index * 5 + 2);
+    for (int round = 0; round < 200; ++round) {
+        const int first = chance.Range(0, 150), end = chance.Range(first, 401);
+        FaceBits bits;
+        bits.Reset(first, end);
+        std::vector<bool> plain(end - first);
+        for (int step = 0; step < 6 && end > first; ++step) {
+            const int at = chance.Range(first, end);
+            if (step % 2 == 0) {
+                const int until = chance.Range(at, end + 1);
+                bits.SetRange(at, until);
+                for (int face = at; face < until; ++face) plain[face - first] = true;
+            } else {
+                // Up to 64 faces' bits at once, none past the end.
+                const int width = std::min(64, end - at);
+                uint64_t some = uint64_t(chance.Range(0, 1 << 30)) << 34 | uint64_t(chance.Range(0, 1 << 30)) << 4 |
+                                uint64_t(chance.Range(0, 16));
+                if (width < 64) some &= (uint64_t{1} << width) - 1;
+                bits.SetBits(at, some);
+                for (int lane = 0; lane < width; ++lane)
+                    if (some >> lane & 1) plain[at + lane - first] = true;
+            }
+        }
+        std::vector<uint32_t> expected;
+        for (int face = first; face < end; ++face)
+            if (plain[face - first]) expected.insert(expected.end(), &indices[3 * face], &indices[3 * face + 3]);
+        std::vector<uint32_t> copied(indices.size());
+        copied.resize(bits.Copy(indices.data() + 3 * first, copied.data()) - copied.data());
+        EXPECT_EQ(copied, expected) << "round " << round;
+        EXPECT_EQ(3 * bits.Count(), static_cast<int>(expected.size())) << "round " << round;
+        FaceBits again;
+        again.Reset(first, end);
+        for (int face = first; face < end; ++face)
+            if (plain[face - first]) again.SetRange(face, face + 1);
+        EXPECT_TRUE(again == bits) << "round " << round;
+    }
 }
