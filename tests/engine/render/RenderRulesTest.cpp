@@ -278,6 +278,21 @@ TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
     EXPECT_EQ(mesh.Data().vertices[2].color, 0xFF0000FF);
 }
 
+TEST(Mesh, AnIndexBeyondTheVerticesIsRefusedOnUploadUnlessItsMakerAddedThemAll) {
+    RenderDevice::Install(std::make_unique<CountingDevice>());
+    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+    Mesh mesh(MeshData::Quad());
+    mesh.Edit().indices.back() = 4;
+    EXPECT_THROW(mesh.OnDevice(), Error);
+
+    MeshData& made = mesh.EditWithOwnIndices();
+    made.Clear();
+    made.AddQuad({}, {}, {}, {});
+    EXPECT_NO_THROW(mesh.OnDevice());
+    mesh.Edit().indices.back() = 4;
+    EXPECT_THROW(mesh.OnDevice(), Error) << "changed since by someone else";
+}
+
 TEST(RenderTexture, ABorrowedTextureKeepsNothingOfItsLastUser) {
     auto owned = std::make_unique<CountingDevice>();
     CountingDevice& device = *owned;
