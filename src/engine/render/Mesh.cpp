@@ -202,7 +202,14 @@ MeshData& Mesh::Edit() {
     _measures.reset();
     _facing.reset();
     _editedFrame = Time::FrameCount();
+    _ownIndices = false;
     return _data;
+}
+
+MeshData& Mesh::EditWithOwnIndices() {
+    MeshData& data = Edit();
+    _ownIndices = true;
+    return data;
 }
 
 bool Mesh::Exchange(MeshData& data) {
@@ -239,7 +246,7 @@ DeviceId Mesh::OnDevice() {
     if (_geometry && !_changed) return _geometry.Id();
     if (Lost()) throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' went with the device that held it");
     const MeshData& data = Data();
-    if (!data.indices.empty() && std::ranges::max(data.indices) >= data.vertices.size())
+    if (!_ownIndices && !data.indices.empty() && std::ranges::max(data.indices) >= data.vertices.size())
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
 
     RenderDevice& device = RenderDevice::Current();

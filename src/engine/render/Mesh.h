@@ -64,6 +64,9 @@ public:
     MeshShape Shape() const;
     /// The bounds and the device's copy follow by themselves; do not keep the reference.
     MeshData& Edit();
+    /// As `Edit`, for a maker whose every index names one of the vertices that it adds, as `MeshData::AddQuad` does:
+    /// the upload checks the indices of every other mesh, read from content or made elsewhere, but not these.
+    MeshData& EditWithOwnIndices();
     void SetData(MeshData data) { Edit() = std::move(data); }
     /// Takes `data` where it differs from what this holds, and hands back the storage it held in `data`, for the next
     /// fill; the same triangles keep the device's copy as it is. Whether it changed.
@@ -126,6 +129,7 @@ private:
     DeviceResource _geometry;
     bool _changed = true;
     bool _deviceOnly = false;
+    bool _ownIndices = false;
     /// Its triangles wait in content until they are next needed.
     mutable bool _forgotten = false;
     /// Changed since it was read, so that content no longer holds what it holds.

@@ -95,7 +95,8 @@ void ParticleSystem::Submit(const View& view, DrawList& list) {
         localView.up = object.InverseTransformDirection(view.up);
     }
     const MeshData* copied = look == ParticleLook::Mesh && mesh ? &mesh->Data() : nullptr;
-    MeshData& data = _drawn.Edit();
+    // A copy's indices come from the mesh copied, so they are checked on upload; a quad's are its own.
+    MeshData& data = copied ? _drawn.Edit() : _drawn.EditWithOwnIndices();
     data.Clear();
     // A quad each, or a copy of the mesh; the memory stays from frame to frame.
     const size_t count = _particles.size();

@@ -175,7 +175,7 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
         first += Room(uniform);
     }
     variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
-    variant.found.resize(variant.valueCount);
+    variant.found.resize(variant.names.size());
     return variant;
 }
 
@@ -205,23 +205,30 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
     for (int number = static_cast<int>(sources.size()) - 1; number >= 0; --number) {
         if (layouts[number] == ShaderValues::EmptyLayout) continue;
         const std::span<const int16_t> indices = PlacesIn(*sources[number]);
-        for (size_t input = 0; input < valueCount; ++input)
+        for (size_t input = 0; input < found.size(); ++input)
             if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
 }
 
 bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
-    Variant& variant = VariantFor(pass, sources, LayoutsOf(sources));
+    const Layouts layouts = LayoutsOf(sources);
+    Variant& variant = VariantFor(pass, sources, layouts);
     if (variant.program.Id() == 0) return false;
 
-    // Textures first, each looked up anew: one that is painted on demand draws with other programs, and may change
-    // the view's values and put them back.
-    std::array<DeviceId, MostTextures> textures{};
+    // Textures first. One that is painted on demand draws with other programs, or with this one for other layouts,
+    // so their places are kept apart; painting puts the sources back as they were, which their layouts confirm.
+    variant.LookUpValues(sources, layouts);
     const size_t textureCount = variant.uniforms.size() - variant.valueCount;
-    for (size_t index = 0; index < textureCount; ++index) {
-        const size_t input = variant.valueCount + index;
-        textures.at(index) = TextureFor(variant.uniforms[input], variant.Look(input, sources));
-    }
+    std::array<std::pair<int, int>, MostTextures> places{};
+    std::copy_n(variant.found.begin() + variant.valueCount, std::min(textureCount, MostTextures), places.begin());
+    const auto textureValue = [&](size_t index) -> const ShaderValues::Value* {
+        if (LayoutsOf(sources) != layouts) return variant.Look(variant.valueCount + index, sources);
+        const auto [number, at] = places.at(index);
+        return number >= 0 ? &sources[number]->At(at) : nullptr;
+    };
+    std::array<DeviceId, MostTextures> textures{};
+    for (size_t index = 0; index < textureCount; ++index)
+        textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
 
     RenderDevice& device = RenderDevice::Current();
     device.UseProgram(variant.program.Id(), state);

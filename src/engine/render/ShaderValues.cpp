@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace Engine {
@@ -66,6 +67,16 @@ uint64_t NewStamp() {
     return ++last;
 }
 
+/// Compared as the bytes that a program would be sent, so that a real change always gets a new stamp.
+bool SameBytes(const Vector4& held, const Vector4& value) {
+    return std::memcmp(&held, &value, sizeof value) == 0;
+}
+
+bool SameBytes(std::span<const float> held, std::span<const float> values) {
+    return held.size() == values.size() &&
+           (values.empty() || std::memcmp(held.data(), values.data(), values.size_bytes()) == 0);
+}
+
 /// Each layout met so far, by its names and keywords, with its stamp.
 std::unordered_map<std::string, uint64_t>& Layouts() {
     static std::unordered_map<std::string, uint64_t> layouts;
@@ -118,15 +129,13 @@ int ShaderValues::IndexOf(ShaderName name) const {
     return found == _values.end() ? -1 : static_cast<int>(found - _values.begin());
 }
 
-ShaderValues::Value& ShaderValues::FindOrAdd(ShaderName name) {
-    const int index = IndexOf(name);
+ShaderValues::Value& ShaderValues::Changed(ShaderName name, int index) {
     if (index < 0) {
         _stamps.push_back(NewStamp());
         Value& added = _values.emplace_back(name);
         NewLayout();
         return added;
     }
-    // Whoever asks is about to change it.
     _stamps[index] = NewStamp();
     return _values[index];
 }
@@ -159,13 +168,17 @@ Color ShaderValues::GetColor(ShaderName name) const {
 }
 
 void ShaderValues::SetVector(ShaderName name, Vector4 vector) {
-    Value& value = FindOrAdd(name);
+    const int index = IndexOf(name);
+    if (index >= 0 && _values[index].array.empty() && SameBytes(_values[index].vector, vector)) return;
+    Value& value = Changed(name, index);
     value.vector = vector;
     value.array.clear();
 }
 
 void ShaderValues::SetFloats(ShaderName name, std::span<const float> values) {
-    FindOrAdd(name).array.assign(values.begin(), values.end());
+    const int index = IndexOf(name);
+    if (index >= 0 && SameBytes(std::span<const float>(_values[index].array), values)) return;
+    Changed(name, index).array.assign(values.begin(), values.end());
 }
 
 void ShaderValues::SetVectors(ShaderName name, std::span<const Vector4> values) {
@@ -177,7 +190,8 @@ void ShaderValues::SetMatrices(ShaderName name, std::span<const Matrix4> values)
 }
 
 void ShaderValues::SetTexture(ShaderName name, Ref<Texture> texture) {
-    FindOrAdd(name).texture = texture;
+    if (const int index = IndexOf(name); index < 0 || _values[index].texture != texture)
+        Changed(name, index).texture = texture;
     SetKeyword(name.TextureKeyword(), static_cast<bool>(texture));
 }
 

@@ -40,9 +40,10 @@ inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_
 /// white.
 ///
 /// Stamps let a shader keep what it found: a value's stamp is new at each change and travels with copies, so that two
-/// values of one stamp hold the same numbers. Sets with the same names in the same places and the same keywords in the
-/// same order share a layout, for which a shader keeps what it found. Layouts are numbered from `EmptyLayout` up, in
-/// the order in which they are first made.
+/// values of one stamp hold the same numbers. Setting a value to the very numbers or texture that it holds is no
+/// change, and keeps its stamp, so that what is set again each frame unchanged costs the programs that draw no compare.
+/// Sets with the same names in the same places and the same keywords in the same order share a layout, for which a
+/// shader keeps what it found. Layouts are numbered from `EmptyLayout` up, in the order in which they are first made.
 class ShaderValues {
 public:
     struct Value {
@@ -104,7 +105,8 @@ public:
     void AddMissing(const ShaderValues& other);
 
 private:
-    Value& FindOrAdd(ShaderName name);
+    /// The value at `index` (-1 to add one) with a new stamp, for the caller to change.
+    Value& Changed(ShaderName name, int index);
     void NewLayout();
     Vector4 Tiling(ShaderName texture) const;
 

@@ -4,8 +4,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 
-#include <cstring>
-
 using namespace Engine;
 
 DESCRIBE(OctSky, FIELDS(filter))
@@ -79,13 +77,8 @@ const ShaderName GradeName = "_colorCorrection";
 } // namespace
 
 void ColorCorrection::OnFrame() {
-    // Set only when it changes: a value set anew has every program that draws compare its numbers again.
-    const Matrix4 grade = ContrastMatrix(brightness, contrast, saturation, hueShift);
-    const ShaderValues::Value* held = Shader::Globals().Find(GradeName);
-    if (held && held->array.size() * sizeof(float) == sizeof grade &&
-        std::memcmp(held->array.data(), &grade, sizeof grade) == 0)
-        return;
-    Shader::Globals().SetMatrix(GradeName, grade);
+    // The same grade set again keeps its stamp, so programs that draw need not compare its numbers.
+    Shader::Globals().SetMatrix(GradeName, ContrastMatrix(brightness, contrast, saturation, hueShift));
 }
 
 void ColorCorrection::OnDisabled() {

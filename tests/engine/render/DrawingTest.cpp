@@ -205,6 +205,28 @@ TEST_F(Drawn, EachMaterialsValuesAreFoundWhereverItKeepsThem) {
     }
 }
 
+// A value set again unchanged keeps its stamp: the program that drew it has nothing to send, and one that first draws
+// after it still reads it.
+TEST_F(Drawn, AValueSetAgainUnchangedIsSeenByEveryProgramAndAChangeByTheNextDraw) {
+    const Ref<Material> material = Plain(Color::Green);
+    AddCube({}, material);
+    const auto stamp = [&] { return material->StampAt(material->IndexOf("_Color")); };
+    EXPECT_EQ(At(0, 0), Green);
+
+    const uint64_t drawn = stamp();
+    material->SetColor("_Color", Color::Green);
+    EXPECT_EQ(stamp(), drawn);
+    EXPECT_EQ(At(0, 0), Green);
+    material->SetShader(Shader::Find("Effects/Alpha"));
+    EXPECT_EQ(At(0, 0), Green) << "a program that had never drawn it";
+
+    material->SetColor("_Color", Color::Red);
+    EXPECT_NE(stamp(), drawn);
+    EXPECT_EQ(At(0, 0), Red);
+    material->SetShader(Shader::Find("Unlit/Color"));
+    EXPECT_EQ(At(0, 0), Red) << "a program that last sent it before the change";
+}
+
 TEST_F(Drawn, ALaterCameraDrawsItsLayersOverTheFirst) {
     AddCube({0, 0, 0}, Plain(Color::Red));
     AddCube({2, 0, 0}, Plain(Color::Red));

@@ -278,6 +278,21 @@ TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
     EXPECT_EQ(mesh.Data().vertices[2].color, 0xFF0000FF);
 }
 
+TEST(Mesh, AnIndexBeyondTheVerticesIsRefusedOnUploadUnlessItsMakerAddedThemAll) {
+    RenderDevice::Install(std::make_unique<CountingDevice>());
+    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+    Mesh mesh(MeshData::Quad());
+    mesh.Edit().indices.back() = 4;
+    EXPECT_THROW(mesh.OnDevice(), Error);
+
+    MeshData& made = mesh.EditWithOwnIndices();
+    made.Clear();
+    made.AddQuad({}, {}, {}, {});
+    EXPECT_NO_THROW(mesh.OnDevice());
+    mesh.Edit().indices.back() = 4;
+    EXPECT_THROW(mesh.OnDevice(), Error) << "changed since by someone else";
+}
+
 TEST(RenderTexture, ABorrowedTextureKeepsNothingOfItsLastUser) {
     auto owned = std::make_unique<CountingDevice>();
     CountingDevice& device = *owned;
@@ -310,6 +325,49 @@ TEST(ShaderSource, ALineOfPassesAddsThatManyAlike) {
     for (size_t pass = 1; pass < 4; ++pass) {
         EXPECT_EQ(source.passes[pass].blend, BlendMode::Alpha) << pass;
         EXPECT_FALSE(source.passes[pass].writesDepth) << pass;
+    }
+}
+
+// Each case sets "_Value" from what `before` left, and says whether the value then holds anything new.
+TEST(ShaderValues, ASetKeepsItsStampOnlyWhereTheValueHoldsTheSameBytes) {
+    PixelTexture texture, other;
+    const std::array<float, 3> numbers{1, 2, 3}, others{1, 2, 4};
+    using Set = std::function<void(ShaderValues&)>;
+    const Set vector = [](ShaderValues& values) { values.SetVector("_Value", {1, 2, 3, 4}); };
+    const Set array = [&](ShaderValues& values) { values.SetFloats("_Value", numbers); };
+    const Set picture = [&](ShaderValues& values) { values.SetTexture("_Value", texture); };
+    const struct {
+        const char* what;
+        Set before, after;
+        bool changes;
+    } cases[] = {
+        {"the same vector", vector, vector, false},
+        {"another vector", vector, [](ShaderValues& values) { values.SetVector("_Value", {1, 2, 3, 5}); }, true},
+        {"zero of the other sign", [](ShaderValues& values) { values.SetFloat("_Value", 0.0f); },
+         [](ShaderValues& values) { values.SetFloat("_Value", -0.0f); }, true},
+        {"the same not-a-number", [](ShaderValues& values) { values.SetFloat("_Value", std::nanf("")); },
+         [](ShaderValues& values) { values.SetFloat("_Value", std::nanf("")); }, false},
+        {"the same array", array, array, false},
+        {"another array", array, [&](ShaderValues& values) { values.SetFloats("_Value", others); }, true},
+        {"a shorter array", array,
+         [&](ShaderValues& values) { values.SetFloats("_Value", std::span(numbers).first(2)); }, true},
+        {"a vector in place of an array", array, [](ShaderValues& values) { values.SetVector("_Value", {}); }, true},
+        {"an array over a vector that stays", vector, array, true},
+        {"the same texture", picture, picture, false},
+        {"another texture", picture, [&](ShaderValues& values) { values.SetTexture("_Value", other); }, true},
+        {"no texture", picture, [](ShaderValues& values) { values.SetTexture("_Value", nullptr); }, true},
+    };
+    for (const auto& each : cases) {
+        ShaderValues values;
+        values.SetColor("_Other", Color::Red);
+        each.before(values);
+        const int index = values.IndexOf("_Value");
+        const uint64_t stamp = values.StampAt(index);
+        const ShaderValues copy = values;
+        each.after(values);
+        EXPECT_EQ(values.StampAt(index) != stamp, each.changes) << each.what;
+        EXPECT_EQ(copy.StampAt(index), stamp) << each.what << ": a copy keeps the stamp of what it holds";
+        EXPECT_EQ(values.StampAt(values.IndexOf("_Other")), copy.StampAt(copy.IndexOf("_Other"))) << each.what;
     }
 }
 
