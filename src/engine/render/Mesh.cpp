@@ -7,6 +7,7 @@
 #include "engine/render/FacingFaces.h"
 #include "engine/scene/Time.h"
 
+#include <array>
 #include <cstring>
 
 namespace Engine {
@@ -104,8 +105,10 @@ Bounds MeshData::MeasureBounds() const {
 
 void MeshData::AddQuad(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d) {
     const uint32_t first = vertices.size();
-    // One at a time: a list inserted goes through the general insertion, which costs more than the copies.
-    for (const Vertex* corner : {&a, &b, &c, &d}) vertices.push_back(*corner);
+    // Copied first, as a corner may lie in this very list and move when it grows; then added one at a time, as a
+    // list inserted goes through the general insertion, which costs more than the copies.
+    const std::array corners{a, b, c, d};
+    for (const Vertex& corner : corners) vertices.push_back(corner);
     for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(first + corner);
 }
 
