@@ -480,6 +480,21 @@ TEST(PhysicsBodies, NothingFastPassesAThinWallUnnoticed) {
     EXPECT_THAT(rocketDiary->Take(), ElementsAre("entered Wall", "left Wall"));
 }
 
+// Touches are not searched for listeners again while neither side's objects change.
+TEST(PhysicsBodies, AListenerAddedDuringAContactHearsItFromTheNextStep) {
+    const Ref<Collider> floor = PlaceFloor();
+    const Ref<RigidBody> crate = Place<RigidBody>({3, 0.55f, 0});
+    Spawn<BoxCollider>(crate->GetObject());
+    StepFrames(10);
+    ASSERT_FALSE(crate->IsAsleep());
+
+    const Ref<Diary> onBody = crate->GetObject().AddComponent<Diary>();
+    const Ref<Diary> onFloor = floor->GetObject().AddComponent<Diary>();
+    StepFrames(2);
+    EXPECT_GT(onBody->stepsHeld, 0);
+    EXPECT_GT(onFloor->stepsHeld, 0);
+}
+
 TEST(PhysicsBodies, AListenerMayDestroyWhatTouched) {
     const Ref<Collider> floor = PlaceFloor();
     const Ref<RigidBody> bomb = PlaceBody<SphereCollider>({0, 1, 0});

@@ -142,11 +142,14 @@ void Body::StopAtWalls() {
     if (!IsSimulated() || !_rigid.isActive() || !lead) return;
 
     // The object is still where the step began.
-    const btVector3 start = lead->proxy->Pose().getOrigin();
     const btVector3 travel = _rigid.getWorldTransform().getOrigin() - ObjectPose()(_centreOfMass);
     const btScalar distance = travel.length();
+    // No stand-off is shorter than this: a body that moves less, as one settling before it sleeps, needs no faces
+    // of its collider, which a moved collider would build afresh.
+    if (!(distance > LeastRadius / 2)) return;
     const btScalar standOff = btMax(lead->proxy->GetSolid().InnerRadius(), LeastRadius) / 2;
     if (!(distance > standOff)) return;
+    const btVector3 start = lead->proxy->Pose().getOrigin();
 
     PhysicsWorld& physics = PhysicsWorld::Get();
     Beam beam{start, travel / distance, distance + standOff};

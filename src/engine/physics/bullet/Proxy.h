@@ -2,6 +2,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/Solid.h"
 
+#include <array>
+
 class btCollisionShape;
 
 namespace Engine::Bullet {
@@ -30,6 +32,17 @@ public:
     uint32_t ShapeVersion();
     /// A new shape for the solver, whose user pointer is this.
     std::unique_ptr<btCollisionShape> MakeShape();
+
+    /// An object that its touches are told to, found to have no listener as of that version of its tree.
+    struct Unheard {
+        Handle object;
+        uint32_t treeVersion = 0;
+
+        bool operator==(const Unheard&) const = default;
+    };
+    /// Of its own object and of its owner, kept by the touches: most colliders, as the arena's and a ragdoll's
+    /// bones, have no listener, and a held contact is told every step.
+    std::array<Unheard, 2> unheard;
 
 private:
     friend class PhysicsWorld;

@@ -44,13 +44,19 @@ void Touches::Tell(const Side& side, const Side& other, News news) const {
     if (!side.collider) return;
     const Ref<SceneObject> object = side.collider->GetObject();
     const Ref<SceneObject> owner = side.collider->Owner();
-    TellObject(object, other, news);
-    if (owner != object) TellObject(owner, other, news);
+    TellObject(object, side, 0, other, news);
+    if (owner != object) TellObject(owner, side, 1, other, news);
 }
 
-void Touches::TellObject(Ref<SceneObject> object, const Side& other, News news) const {
+void Touches::TellObject(Ref<SceneObject> object, const Side& side, int heard, const Side& other, News news) const {
     if (!object) return;
-    for (const Ref<ContactListener> listener : object->GetComponents<ContactListener>()) {
+    // A listener told earlier may have taken the collider out, and its memo with it.
+    Proxy::Unheard* unheard = side.collider ? &side.collider->GetProxy().unheard.at(heard) : nullptr;
+    const Proxy::Unheard now{object.GetHandle(), object->TreeVersion()};
+    if (unheard && *unheard == now) return;
+    const std::vector<Ref<ContactListener>> listeners = object->GetComponents<ContactListener>();
+    if (unheard) *unheard = listeners.empty() ? now : Proxy::Unheard{};
+    for (const Ref<ContactListener> listener : listeners) {
         if (!listener || !other.collider) continue;
         try {
             Collider& collider = *other.collider;

@@ -40,7 +40,8 @@ private:
 
     void TellBoth(const Pair& pair, News news) const;
     void Tell(const Side& side, const Side& other, News news) const;
-    void TellObject(Ref<SceneObject> object, const Side& other, News news) const;
+    /// `heard` picks the side's memo of an object without listeners: 0 for its collider's object, 1 for its owner.
+    void TellObject(Ref<SceneObject> object, const Side& side, int heard, const Side& other, News news) const;
 
     Kind _kind;
     std::vector<Pair> _now, _before;
