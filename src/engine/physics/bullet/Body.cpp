@@ -39,10 +39,8 @@ bool Body::TakeKinematicSwitch() {
 
 LayerMask Body::SolidLayers() const {
     LayerMask layers;
-    for (const Part& part : _parts) {
-        const Collider& collider = part.proxy->GetCollider();
-        if (!collider.IsTrigger()) layers = layers | LayerMask::Of({collider.Layer()});
-    }
+    for (const Part& part : _parts)
+        if (!part.proxy->IsTrigger()) layers = layers | LayerMask::Of({part.proxy->Layer()});
     return layers;
 }
 
@@ -153,7 +151,7 @@ void Body::StopAtWalls() {
 
     PhysicsWorld& physics = PhysicsWorld::Get();
     Beam beam{start, travel / distance, distance + standOff};
-    const LayerMask layers = physics.GetRules().collisions[lead->proxy->GetCollider().Layer()];
+    const LayerMask layers = physics.GetRules().collisions[lead->proxy->Layer()];
     ForLeavesAlong(physics.Tree(layers), beam, {layers, false}, [&](Proxy& wall) {
         if (const Ref<RigidBody> body = wall.Body(); body && !body->IsKinematic()) return;
         const std::optional<SurfaceHit> hit = wall.GetSolid().Cast(beam);

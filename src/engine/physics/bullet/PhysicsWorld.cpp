@@ -142,7 +142,7 @@ const PhysicsWorld::Rules& PhysicsWorld::GetRules() {
 }
 
 bool PhysicsWorld::Collide(const Proxy& proxy, const Proxy& other) {
-    return GetRules().collisions[proxy.GetCollider().Layer()].Contains(other.GetCollider().Layer());
+    return GetRules().collisions[proxy.Layer()].Contains(other.Layer());
 }
 
 LayerMask PhysicsWorld::Reach(LayerMask layers) {
@@ -182,19 +182,18 @@ void PhysicsWorld::PlaceAwaiting() {
     // a fixture, only its pose is out of date, and as a part or a trigger, its place in the solver stays the same.
     std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !proxy->_movedOnly && place(proxy); });
     const LayerMask reach = _solver.LayersInReach();
-    std::erase_if(_awaitingSolver,
-                  [&](Proxy* proxy) { return reach.Contains(proxy->GetCollider().Layer()) && place(proxy); });
+    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return reach.Contains(proxy->Layer()) && place(proxy); });
 }
 
 void PhysicsWorld::FindTriggerTouches() {
     for (Proxy* trigger : _triggers)
-        if (GetRules().collisions[trigger->GetCollider().Layer()] != LayerMask{}) FindTouchesOf(*trigger);
+        if (GetRules().collisions[trigger->Layer()] != LayerMask{}) FindTouchesOf(*trigger);
 }
 
 void PhysicsWorld::FindTouchesOf(Proxy& trigger) {
     const Ref<RigidBody> body = trigger.Body();
     const btDbvtVolume& box = trigger.Box();
-    const LayerMask layers = GetRules().collisions[trigger.GetCollider().Layer()];
+    const LayerMask layers = GetRules().collisions[trigger.Layer()];
     ForLeavesIn(Tree(layers), box, {layers}, [&](Proxy& other) {
         // Equal bodies also covers two colliders that have none.
         if (other.Body() == body || !Intersect(box, other.Box())) return;
