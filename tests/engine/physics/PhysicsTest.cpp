@@ -332,6 +332,23 @@ TEST(PhysicsTriggers, ReportEnteringAndLeavingToBothSides) {
     EXPECT_THAT(zoneDiary->Take(), ElementsAre("entered Test", "left Test"));
 }
 
+TEST(PhysicsTriggers, AZoneMovedOntoALayerThatMeetsAPlayerReportsItInTheNextStep) {
+    UseContent({{"physics.yaml", "{asset: PhysicsSettings, resource: PhysicsSettings, collisions: {13: [18]}}"}});
+    const Ref<BoxCollider> zone = Place<BoxCollider>({0, 0, 0}, {4, 4, 4}, "Zone");
+    zone->SetTrigger(true);
+    zone->GetObject().SetLayer(12);
+    const Ref<Diary> diary = zone->GetObject().AddComponent<Diary>();
+    const Ref<RigidBody> player = Place<RigidBody>({0, 1, 0});
+    player->SetKinematic(true);
+    Spawn<CapsuleCollider>(player->GetObject())->GetObject().SetLayer(18);
+    StepFrames(2);
+    EXPECT_THAT(diary->Take(), IsEmpty());
+
+    zone->GetObject().SetLayer(13);
+    StepFrames();
+    EXPECT_THAT(diary->Take(), ElementsAre("entered Test"));
+}
+
 TEST(PhysicsTriggers, OnlyTheFirstGetsAPickUpThatRemovesItself) {
     const Ref<SphereCollider> flag = Place<SphereCollider>({});
     flag->SetTrigger(true);
