@@ -72,8 +72,13 @@ void CrosshairController::OnFrame() {
     std::optional<float> factor;
     if (speed > RunningSpeed) factor = _movingSize;
     if (speed < RestingSpeed) factor = _initialSize;
-    if (factor)
-        SetSize(Vector2::LerpUnclamped(_rect->Size(), _rectInitialSize * *factor, Time::Delta() * CrosshairSharpness));
+    if (factor) {
+        // Once the easing has come as close as floats allow, it gives the size it starts from: nothing to write.
+        const Vector2 size = _rect->Size();
+        const Vector2 eased =
+            Vector2::LerpUnclamped(size, _rectInitialSize * *factor, Time::Delta() * CrosshairSharpness);
+        if (eased != size) SetSize(eased);
+    }
     _prevVelocity = speed;
 }
 

@@ -284,4 +284,6 @@ private:
     Ref<Engine::SceneObject> _overviewCamera;
     bool _isReadingExplanationPopup = false;
     int _teamPlace = 0;
+    /// The place and the language that the place's text was made for.
+    std::pair<int, std::string> _teamPlaceShown{-1, ""};
 };

@@ -5,6 +5,7 @@
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
 #include "core/TutorialSteps.h"
+#include "core/localization/LocalizationManager.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
@@ -347,6 +348,9 @@ void Hud::UpdateTeamPlace() {
     const UniqueId me = profile->publicProfile ? profile->publicProfile->publicId : UniqueId::Empty;
     const auto found = std::ranges::find(_scores, me, &std::pair<UniqueId, int>::first);
     _teamPlace = found == _scores.end() ? 0 : static_cast<int>(found - _scores.begin()) + 1;
+    const std::string& language = Vexlo::Modules::LocalizationManager::CurrentLanguage();
+    if (_teamPlaceShown.first == _teamPlace && _teamPlaceShown.second == language) return;
+    _teamPlaceShown = {_teamPlace, language};
     const Ref<LocalizationKey> suffix = _teamPlace == 1   ? _ordinalFirst
                                         : _teamPlace == 2 ? _ordinalSecond
                                         : _teamPlace == 3 ? _ordinalThird

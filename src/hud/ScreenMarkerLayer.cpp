@@ -31,10 +31,24 @@ Rect Raised(const Rect& rect, float by) {
     return {rect.x, rect.y + by, rect.width, rect.height};
 }
 
+/// An object met on the way down a tree, with its rectangle, if any, whose box is worked out at most once: from the
+/// parent's box when the parent has a rectangle, so that the boxes below the first cost a step each instead of a walk
+/// from the canvas down.
+struct Measured {
+    const LayoutRect* rect;
+    const Measured* parent;
+    mutable std::optional<Rect> box;
+
+    const Rect& Box() const {
+        if (!box) box = parent && parent->rect ? rect->BoxWithin(parent->Box()) : rect->Box();
+        return *box;
+    }
+};
+
 /// What a label covers: its box, narrowed to the width of its text.
-Rect TextBounds(const Label& label, const LayoutRect& rect) {
-    const Rect box = rect.ScreenBounds();
-    const float units = rect.Width();
+Rect TextBounds(const Label& label, const LayoutRect& rect, const Rect& own) {
+    const Rect box = rect.ScreenBoundsOf(own);
+    const float units = own.width;
     const float text = std::min(label.PreferredWidth(), units);
     if (units <= 0 || text >= units) return box;
     const float width = box.width * text / units;
@@ -45,6 +59,32 @@ Rect TextBounds(const Label& label, const LayoutRect& rect) {
                            ? spare
                            : spare / 2;
     return {box.x + left, box.y, width, box.height};
+}
+
+std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* parent) {
+    // One look at the components finds the first of each kind, as a search for each would.
+    const LayoutRect* rect = nullptr;
+    const Label* label = nullptr;
+    const Image* image = nullptr;
+    const Graphic* graphic = nullptr;
+    for (const Component* component : object.ComponentList()) {
+        if (!rect) rect = CachedCast<const LayoutRect>(component);
+        if (!label) label = CachedCast<const Label>(component);
+        if (!image) image = CachedCast<const Image>(component);
+        if (!graphic) graphic = CachedCast<const Graphic>(component);
+    }
+    const Measured here{rect, parent};
+    if (rect) {
+        if (label && !label->Text().empty()) return TextBounds(*label, *rect, here.Box());
+        // A label without text draws nothing; a picture behind it still does.
+        const Graphic* picture = label ? image : graphic;
+        if (picture && picture->Enabled()) return rect->ScreenBoundsOf(here.Box());
+    }
+    std::optional<Rect> bounds;
+    for (const SceneObject* child : object.ChildList())
+        if (child->ActiveSelf())
+            if (const std::optional<Rect> drawn = DrawnWithin(*child, &here)) bounds = Union(bounds, *drawn);
+    return bounds;
 }
 
 /// The first of `obstacles` that `rect` comes within `gap` of.
@@ -58,28 +98,7 @@ const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float ga
 } // namespace
 
 std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
-    // One look at the components finds the first of each kind, as a search for each would.
-    const LayoutRect* rect = nullptr;
-    const Label* label = nullptr;
-    const Image* image = nullptr;
-    const Graphic* graphic = nullptr;
-    for (const Component* component : object.ComponentList()) {
-        if (!rect) rect = CachedCast<const LayoutRect>(component);
-        if (!label) label = CachedCast<const Label>(component);
-        if (!image) image = CachedCast<const Image>(component);
-        if (!graphic) graphic = CachedCast<const Graphic>(component);
-    }
-    if (rect) {
-        if (label && !label->Text().empty()) return TextBounds(*label, *rect);
-        // A label without text draws nothing; a picture behind it still does.
-        const Graphic* picture = label ? image : graphic;
-        if (picture && picture->Enabled()) return rect->ScreenBounds();
-    }
-    std::optional<Rect> bounds;
-    for (const SceneObject* child : object.ChildList())
-        if (child->ActiveSelf())
-            if (const std::optional<Rect> drawn = DrawnBounds(*child)) bounds = Union(bounds, *drawn);
-    return bounds;
+    return DrawnWithin(object, nullptr);
 }
 
 std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {

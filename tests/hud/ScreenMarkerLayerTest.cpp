@@ -159,3 +159,29 @@ TEST_F(MarkerBounds, AnObjectDrawsItsTextElseItsPictureElseItsChildren) {
     EXPECT_EQ(drawn("Off"), BoundsOf("OffInner")) << "a disabled picture draws nothing";
     EXPECT_EQ(drawn("Empty"), std::nullopt);
 }
+
+// Measured from the top down, each part is where it is measured alone, also right after the top was moved and
+// resized, and through a holder that has no rectangle of its own.
+TEST_F(MarkerBounds, ATreeMeasuredWholeAgreesWithEachPartMeasuredAlone) {
+    Show(R"(
+  - name: Top
+    rect: {anchor: center, size: [200, 100]}
+    children:
+      - name: Band
+        rect: {inset: 10}
+        children:
+          - {name: Corner, rect: {anchor: top-right, size: [20, 20]}, Image: {}}
+          - name: Plain
+            children:
+              - {name: Word, rect: {anchor: bottom-left, size: [300, 30]}, Label: {text: Hi}}
+)");
+    StepFrames();
+    const Ref<SceneObject> top = Named("Top");
+    LayoutRect::Of(*top).SetSize({400, 300});
+    top->SetLocalPosition(top->LocalPosition() + Vector3{37, -21, 0});
+    const std::optional<Rect> whole = ScreenMarkerLayer::DrawnBounds(*top);
+    const Rect corner = ScreenMarkerLayer::DrawnBounds(*Named("Corner")).value();
+    const Rect word = ScreenMarkerLayer::DrawnBounds(*Named("Word")).value();
+    EXPECT_EQ(whole, Rect::FromMinMax(Vector2::Min(corner.Min(), word.Min()), Vector2::Max(corner.Max(), word.Max())));
+    EXPECT_EQ(corner, BoundsOf("Corner"));
+}

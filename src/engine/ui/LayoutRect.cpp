@@ -225,8 +225,8 @@ void LayoutRect::SetOffsets(Vector2 lowerLeft, Vector2 upperRight) {
 }
 
 void LayoutRect::SetSize(Vector2 size) {
-    SetWidth(size.x);
-    SetHeight(size.y);
+    // Both lengths in one change, so that what hangs from the rectangle follows it once.
+    SetExtraSize(IsInLayout() ? size : size - ParentBox().Size() * (_anchorMax - _anchorMin));
 }
 
 void LayoutRect::SetLength(Axis axis, float length) {
@@ -295,18 +295,30 @@ void LayoutRect::AnnounceSize() {
 
 // ---- World and screen ----
 
+Rect LayoutRect::BoxWithin(const Rect& parentBox) const {
+    Apply(parentBox);
+    return _box;
+}
+
 std::array<Vector3, 4> LayoutRect::WorldCorners() const {
-    const Rect box = Box();
+    return CornersOf(Box());
+}
+
+std::array<Vector3, 4> LayoutRect::CornersOf(const Rect& box) const {
     const auto corner = [this](float x, float y) { return GetObject().TransformPoint({x, y, 0}); };
     return {corner(box.x, box.y), corner(box.x, box.Max().y), corner(box.Max().x, box.Max().y),
             corner(box.Max().x, box.y)};
 }
 
 Rect LayoutRect::ScreenBounds() const {
+    return ScreenBoundsOf(Box());
+}
+
+Rect LayoutRect::ScreenBoundsOf(const Rect& box) const {
     const Canvas* canvas = _canvas.Of(GetObject());
     Vector2 min{Math::Infinity, Math::Infinity};
     Vector2 max = -min;
-    for (const Vector3 corner : WorldCorners()) {
+    for (const Vector3 corner : CornersOf(box)) {
         const Vector2 point = canvas ? canvas->WorldToScreen(corner) : corner.Xy();
         min = Vector2::Min(min, point);
         max = Vector2::Max(max, point);

@@ -81,6 +81,11 @@ public:
     std::array<Vector3, 4> WorldCorners() const;
     /// The upright box around it on the screen, in pixels.
     Rect ScreenBounds() const;
+    /// `Box`, for one who has just had the box of `ParentRect` and passes it: a walk down a tree works each box out
+    /// from its parent's, instead of from the canvas down for every rectangle.
+    Rect BoxWithin(const Rect& parentBox) const;
+    /// `ScreenBounds`, for the box that `Box` has just given.
+    Rect ScreenBoundsOf(const Rect& box) const;
     /// Where a point of the screen lies on the rectangle's plane; nothing when that plane is not seen there.
     std::optional<Vector3> ScreenToWorld(Vector2 screenPoint) const;
     std::optional<Vector2> ScreenToLocal(Vector2 screenPoint) const;
@@ -139,6 +144,7 @@ private:
     void SetOffsets(Vector2 lowerLeft, Vector2 upperRight);
     Vector2 AnchorPoint(const Rect& parent) const;
     Rect ParentBox() const;
+    std::array<Vector3, 4> CornersOf(const Rect& box) const;
 
     Vector2 _anchorMin{0, 0};
     Vector2 _anchorMax{1, 1};

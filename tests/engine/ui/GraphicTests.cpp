@@ -88,6 +88,29 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
 }
 
+// A glyph drawn over its outline takes the inside that the outline was widened from, and only the same glyph of the
+// same font at the same size and pen does: any other is drawn as into an empty atlas.
+TEST_F(UiGraphics, AGlyphOverItsOutlineTakesOnlyItsOwnInside) {
+    const Font& body = Font::Get(Font::DefaultName);
+    const Font& heading = Font::Get("LeagueSpartan-Bold");
+    struct Case {
+        const Font* font;
+        uint32_t glyph;
+        float size, pen;
+    };
+    const Case outlined{&body, 40, 24, 0};
+    const Case cases[] = {
+        outlined, {&heading, 40, 24, 0}, {&body, 41, 24, 0}, {&body, 40, 31, 0}, {&body, 40, 24, 0.7f}};
+    const auto extent = [](const Atlas::Patch& patch) { return std::pair(patch.min, patch.max); };
+    for (const Case& c : cases) {
+        Atlas atlas, empty;
+        atlas.Glyph(*outlined.font, outlined.glyph, outlined.size, outlined.pen, 2);
+        EXPECT_EQ(extent(atlas.Glyph(*c.font, c.glyph, c.size, c.pen, 0)),
+                  extent(empty.Glyph(*c.font, c.glyph, c.size, c.pen, 0)))
+            << c.glyph << " " << c.size << " " << c.pen;
+    }
+}
+
 TEST_F(UiGraphics, AFullAtlasStartsAgainAtItsSizeAndGrowsWhenItSoonFillsAgain) {
     Show("- {name: Text, text: A}");
     Atlas& atlas = Atlas::Shared();

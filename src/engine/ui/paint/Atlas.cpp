@@ -124,12 +124,17 @@ Atlas::Patch Atlas::Glyph(const Font& font, uint32_t glyph, float size, float pe
     const int sizeSteps = Math::RoundToInt(std::min(size, LargestGlyph) * SizeSteps);
     const int penSteps = size > LargeGlyph ? 0 : static_cast<int>(penFraction * PenSteps);
     const int wideningSteps = Math::CeilToInt(widening * SizeSteps);
-    return Find({Kind::Glyph, uint32_t{font.Id()} << 16 | glyph, sizeSteps, penSteps, wideningSteps}, [&] {
+    const Key inside{Kind::Glyph, uint32_t{font.Id()} << 16 | glyph, sizeSteps, penSteps, 0};
+    const Key key{inside.kind, inside.id, sizeSteps, penSteps, wideningSteps};
+    return Find(key, [&] {
+        if (wideningSteps == 0 && _lastInside && _lastInside->first == inside)
+            return Bitmap::From(std::exchange(_lastInside, std::nullopt)->second);
         Outline outline = font.GlyphOutline(glyph);
         outline.Transform(Vector2::One * (static_cast<float>(sizeSteps) / SizeSteps),
                           {static_cast<float>(penSteps) / PenSteps, 0});
-        return Bitmap::From(wideningSteps > 0 ? outline.Grow(static_cast<float>(wideningSteps) / SizeSteps)
-                                              : outline.Fill());
+        if (wideningSteps == 0) return Bitmap::From(outline.Fill());
+        _lastInside = {inside, outline.Fill()};
+        return Bitmap::From(outline.Grow(static_cast<float>(wideningSteps) / SizeSteps, _lastInside->second));
     });
 }
 

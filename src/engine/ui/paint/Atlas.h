@@ -69,6 +69,9 @@ private:
     Shelf* ShelfFor(int width, int height);
     Patch Add(const Bitmap& bitmap);
 
+    /// The inside of the last glyph widened for an outline, which the glyph itself, drawn over the outline next, takes
+    /// instead of filling it again.
+    std::optional<std::pair<Key, Coverage>> _lastInside;
     std::unique_ptr<UploadedTexture> _texture;
     std::unordered_map<Key, Patch, KeyHash> _patches;
     std::vector<Shelf> _shelves;

@@ -251,8 +251,11 @@ Coverage Outline::Stroke(float width) const {
 }
 
 Coverage Outline::Grow(float distance) const {
+    return Grow(distance, Fill());
+}
+
+Coverage Outline::Grow(float distance, const Coverage& inside) const {
     Coverage grown = Stroke(distance * 2);
-    const Coverage inside = Fill();
     for (int y = 0; y < inside.height; ++y) {
         for (int x = 0; x < inside.width; ++x) {
             const int column = x + inside.left - grown.left;

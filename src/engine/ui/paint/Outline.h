@@ -38,6 +38,8 @@ public:
     Coverage Stroke(float width) const;
     /// The inside, widened by `distance` on every side.
     Coverage Grow(float distance) const;
+    /// The same, for one who has the inside's `Fill` at hand.
+    Coverage Grow(float distance, const Coverage& inside) const;
 
 private:
     struct Point {
