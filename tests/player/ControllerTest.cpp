@@ -1,5 +1,6 @@
 #include "core/SynchronizedRandom.h"
 #include "engine/physics/Colliders.h"
+#include "match/markers/TriggerRelays.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "support/OfflineMatch.h"
@@ -73,6 +74,35 @@ TEST_F(PlayerControls, StepsOntoAKerbButSlidesAlongAWall) {
     Hold({.InputDirection = {-1, 1}}, 0.4f);
     EXPECT_NEAR(human->Velocity().x, 0, 0.01f);
     EXPECT_GT(human->Velocity().z, 4);
+}
+
+/// Feeling ahead for a step serves the hero at the controls: another hero's volumes stay off, and so do the human's
+/// once it is no longer at the controls.
+TEST_F(PlayerControls, OnlyTheHeroAtTheControlsFeelsAheadForAStep) {
+    const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 6});
+    for (const float side : {0.0f, 6.0f}) AddBlock(Open + Vector3{1.3f, 0.3f, side}, {0.4f, 0.6f, 3});
+    const auto feels = [](const PlayerController& player) {
+        const Ref<SendTriggerEnter> kneeHigh =
+            player.GetObject().FindDescendant("KneeHigh")->GetComponent<SendTriggerEnter>();
+        return kneeHigh->IsActiveAndEnabled() && kneeHigh->IsTriggered();
+    };
+    const auto walk = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (PlayerController* player : {human.Get(), bot.Get()})
+                player->InjectInput(UserInput{.InputDirection = {0, 1}});
+            StepFrames();
+        }
+    };
+    Place(*bot, Open + Vector3{0, 0, 6}, 90);
+    walk(6);
+    EXPECT_TRUE(feels(*human));
+    EXPECT_FALSE(feels(*bot));
+    EXPECT_FALSE(bot->GetObject().FindDescendant("WaistHigh")->ActiveSelf());
+
+    human->SetIsBot(true);
+    walk(1);
+    for (const char* volume : {"KneeHigh", "WaistHigh", "Overhead"})
+        EXPECT_FALSE(human->GetObject().FindDescendant(volume)->ActiveSelf()) << volume;
 }
 
 TEST_F(PlayerControls, ThePitchStopsAtItsLimits) {

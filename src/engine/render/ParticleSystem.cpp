@@ -180,18 +180,33 @@ void ParticleSystem::AdvanceEmission(float seconds) {
     }
 }
 
-void ParticleSystem::Move(Particle& particle, float seconds) {
+/// What moving its particles for one frame takes that is the same for all of them, worked out once.
+struct ParticleSystem::Motion {
+    float seconds;
+    /// Gravity's pull over the frame, in the particles' space; none where `gravity` is 0.
+    std::optional<Vector3> pull;
+    float damping;
+    bool collides;
+};
+
+ParticleSystem::Motion ParticleSystem::MotionOver(float seconds) const {
+    Motion motion{.seconds = seconds, .damping = std::exp(-drag * seconds), .collides = collision && worldSpace};
     if (gravity != 0) {
         const Vector3 pull = Physics::Gravity() * gravity;
-        particle.velocity += (worldSpace ? pull : GetObject().InverseTransformDirection(pull)) * seconds;
+        motion.pull = (worldSpace ? pull : GetObject().InverseTransformDirection(pull)) * seconds;
     }
-    particle.velocity *= std::exp(-drag * seconds);
-    particle.roll += particle.spin * seconds;
-    particle.age += seconds;
+    return motion;
+}
 
-    const Vector3 step = particle.velocity * seconds;
+void ParticleSystem::Move(Particle& particle, const Motion& motion) {
+    if (motion.pull) particle.velocity += *motion.pull;
+    particle.velocity *= motion.damping;
+    particle.roll += particle.spin * motion.seconds;
+    particle.age += motion.seconds;
+
+    const Vector3 step = particle.velocity * motion.seconds;
     std::optional<RayHit> hit;
-    if (collision && worldSpace)
+    if (motion.collides)
         hit = Physics::CastRay(particle.position, step, step.Length(), collision->layers, Triggers::Ignore);
     if (!hit) {
         particle.position += step;
@@ -206,13 +221,16 @@ void ParticleSystem::Move(Particle& particle, float seconds) {
 
 void ParticleSystem::Simulate(float seconds) {
     _collisions.clear();
+    const Motion motion = MotionOver(seconds);
     for (Particle& particle : _particles) {
         // One that was emitted in this frame is shown once where it starts, however long the frame.
-        if (!std::exchange(particle.isNew, false)) Move(particle, seconds);
+        if (!std::exchange(particle.isNew, false)) Move(particle, motion);
     }
     std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
     AdvanceEmission(seconds);
-    for (Particle& particle : _particles) particle.isNew = false;
+    // What that emitted lies at the end, after particles that are all marked already.
+    for (auto particle = _particles.rbegin(); particle != _particles.rend() && particle->isNew; ++particle)
+        particle->isNew = false;
     ReportCollisions();
 }
 

@@ -160,7 +160,9 @@ private:
     std::vector<Ref<ParticleSystem>> Family(Children children);
     void AdvanceEmission(float seconds);
     Particle NewParticle() const;
-    void Move(Particle& particle, float seconds);
+    struct Motion;
+    Motion MotionOver(float seconds) const;
+    void Move(Particle& particle, const Motion& motion);
     void ReportCollisions();
     /// `copied` is the mesh's data, for the look `Mesh`.
     void AddToMesh(const Particle& particle, const View& view, const MeshData* copied, MeshData& data) const;

@@ -5,12 +5,14 @@
 namespace Engine {
 namespace {
 
+/// Each corner is made where it stays in the list, the quad's own indices after them.
 void AddRectangle(MeshData& data, Vector3 center, Vector3 halfAcross, Vector3 halfUp, Color color) {
-    const auto corner = [&, packed = color.Packed()](float u, float v) {
-        return Vertex{
-            .position = center + halfAcross * (2 * u - 1) + halfUp * (2 * v - 1), .color = packed, .uv = {u, v}};
-    };
-    data.AddQuad(corner(0, 0), corner(0, 1), corner(1, 1), corner(1, 0));
+    const auto first = static_cast<uint32_t>(data.vertices.size());
+    const uint32_t packed = color.Packed();
+    for (const auto [u, v] : {std::pair{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}})
+        data.vertices.emplace_back(center + halfAcross * (2 * u - 1) + halfUp * (2 * v - 1), Vector3::Up, packed,
+                                   Vector2{u, v});
+    for (const uint32_t corner : {0u, 1u, 2u, 0u, 2u, 3u}) data.indices.push_back(first + corner);
 }
 
 /// A vertex's own colour times the particle's, as its packed bytes.

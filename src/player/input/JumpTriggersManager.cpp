@@ -22,10 +22,21 @@ bool JumpTriggersManager::CanJump() const {
 
 void JumpTriggersManager::OnFrame() {
     if (!_playerController) return;
+    // As on a server, feeling ahead serves only the hero at the controls: any other's volumes stay off, and neither
+    // move nor touch the level.
+    if (!_playerController->IsLocalHuman()) {
+        if (std::exchange(_volumesOn, false)) SetVolumesActive(false);
+        return;
+    }
     GetObject().SetPosition(_playerController->GetObject().Position());
     const Vector3 heading = _playerController->Velocity().WithY(0);
     const bool moving = heading.Length() > minVelocityEffect;
     if (moving) GetObject().SetForward(heading);
-    for (const Ref<SendTriggerEnter> trigger : _jumpTriggers) trigger->GetObject().SetActive(moving);
-    _cannotJumpTrigger->GetObject().SetActive(moving);
+    _volumesOn = moving;
+    SetVolumesActive(moving);
+}
+
+void JumpTriggersManager::SetVolumesActive(bool active) {
+    for (const Ref<SendTriggerEnter> trigger : _jumpTriggers) trigger->GetObject().SetActive(active);
+    _cannotJumpTrigger->GetObject().SetActive(active);
 }

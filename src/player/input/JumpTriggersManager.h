@@ -4,7 +4,8 @@
 class PlayerController;
 class SendTriggerEnter;
 
-/// Carries trigger volumes ahead of a moving player, which tell whether there is something to jump onto.
+/// Carries trigger volumes ahead of the moving player at the controls, which tell whether there is something to jump
+/// onto.
 class JumpTriggersManager final : public Engine::Component {
     ENGINE_COMPONENT(JumpTriggersManager)
 
@@ -15,10 +16,14 @@ public:
     void OnFrame() override;
 
 private:
+    void SetVolumesActive(bool active);
+
     /// Below this speed the volumes are off.
     float minVelocityEffect = 0.1f;
     std::vector<Ref<SendTriggerEnter>> _jumpTriggers;
     Ref<SendTriggerEnter> _cannotJumpTrigger;
 
     Ref<PlayerController> _playerController;
+    /// Whether this frame's sensing may have left them on.
+    bool _volumesOn = false;
 };

@@ -132,6 +132,45 @@ TEST(Particles, AnIdleSystemMovesAgainOnceItPlaysOrEmits) {
     playsOut(5);
 }
 
+/// The places of a system's particles, read from the points that its squares of no size are drawn at.
+std::vector<float> ParticleDepths(ParticleSystem& system) {
+    DrawList list;
+    system.Submit(View(Matrix4{}, Matrix4::Perspective(60, 1, 0.1f, 100)), list);
+    std::vector<float> depths;
+    if (list.empty()) return depths;
+    const std::vector<Vertex>& corners = list.front().mesh->Data().vertices;
+    for (size_t corner = 0; corner < corners.size(); corner += 4) depths.push_back(corners[corner].position.z);
+    return depths;
+}
+
+/// One emitted in a frame, by the frame or from outside it, and whether or not older ones made room, stays where it
+/// started until the next frame, and moves from then on.
+TEST(Particles, EachMovesFromTheFrameAfterItWasEmitted) {
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    system->playsWhenEnabled = false;
+    system->loops = true;
+    system->duration = 10;
+    system->rate = 80;
+    system->limit = 20;
+    system->lifetime = {100, 100};
+    system->speed = {5, 5};
+    system->size = {0, 0};
+    system->Play();
+    const auto unmoved = [&] { return std::ranges::count(ParticleDepths(*system), 0.0f); };
+
+    system->Simulate(0.125f);
+    EXPECT_EQ(unmoved(), 10);
+    system->Emit(3);
+    system->Simulate(0.125f);
+    // Three of the first ten made room for the ten new ones; the three emitted from outside waited too.
+    EXPECT_EQ(system->ParticleCount(), 20);
+    EXPECT_EQ(unmoved(), 13);
+    for (int frame = 0; frame < 3; ++frame) {
+        system->Simulate(0.125f);
+        EXPECT_EQ(unmoved(), 10) << frame;
+    }
+}
+
 /// They draw on one generator, so the order in which they move decides where each one's particles go.
 TEST(Particles, SystemsMoveInTheOrderTheyWereEnabledWhicheverPlaysFirst) {
     const auto boundsAfterPlaying = [](std::vector<int> order) {
