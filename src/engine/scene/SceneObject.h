@@ -101,7 +101,7 @@ public:
 
     Vector3 Position() const { return LocalToWorld().Translation(); }
     Quaternion Rotation() const {
-        if (_poseStale) RefreshPose();
+        if (_rotationStale) RefreshRotation();
         return _worldRotation;
     }
     Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
@@ -182,6 +182,9 @@ private:
     void DestroySelf() override;
     void Attach(Component* component);
     void RefreshPose() const;
+    /// The world rotation alone, as `RefreshPose` works it out: a chain of bones turned one after another reads each
+    /// one's rotation before its matrix.
+    void RefreshRotation() const;
     void InvalidatePose();
     /// Grows the tree version of this object and of every one above it.
     void NoteTreeChange();
@@ -220,7 +223,12 @@ private:
     alignas(CacheLine) SceneObject* _parent = nullptr;
     /// Owned.
     std::vector<SceneObject*> _children;
+    /// Whether the world matrix, and whether the world rotation, must be worked out again. A stale rotation means a
+    /// stale matrix, here and below.
     mutable bool _poseStale = true;
+    mutable bool _rotationStale = true;
+    /// Whether a child may have been read since this object was last marked stale; false means all are stale.
+    mutable bool _freshBelow = false;
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
     uint32_t _treeVersion = 0;

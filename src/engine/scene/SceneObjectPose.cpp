@@ -2,12 +2,19 @@
 
 namespace Engine {
 
-// A stale object has only stale objects below it, so marking stops at the first one that is stale already. The
-// children are fetched together before the first is marked: a skeleton's objects lie apart and are seldom cached.
+// A stale object has only stale objects below it, so marking stops at the first one that is stale already, and an
+// object none of whose children has been read since it was last marked has only stale children: a body moved by
+// several calls a step, or by each step of a frame, visits what lies below it once. The children are fetched together
+// before the first is marked: a skeleton's objects lie apart and are seldom cached. Only a change is written, so that
+// an object that is stale already is not made dirty in the cache.
 void SceneObject::InvalidatePose() {
-    if (std::exchange(_poseStale, true)) return;
-    for (SceneObject* child : _children) __builtin_prefetch(&child->_parent, 1);
-    for (SceneObject* child : _children) child->InvalidatePose();
+    if (_rotationStale) return;
+    _poseStale = _rotationStale = true;
+    if (_freshBelow) {
+        _freshBelow = false;
+        for (SceneObject* child : _children) __builtin_prefetch(&child->_parent, 1);
+        for (SceneObject* child : _children) child->InvalidatePose();
+    }
     if (_poseListeners == 0) return;
     for (Component* component : _components)
         if ((component->_traits & Component::HasPoseChanged) != 0 && component->_created) component->OnPoseChanged();
@@ -17,7 +24,14 @@ void SceneObject::RefreshPose() const {
     const Matrix4 local = Matrix4::Compose(_localPosition, _localRotation, _localScale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
     _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
-    _poseStale = false;
+    _poseStale = _rotationStale = false;
+    if (_parent && !_parent->_freshBelow) _parent->_freshBelow = true;
+}
+
+void SceneObject::RefreshRotation() const {
+    _worldRotation = _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    _rotationStale = false;
+    if (_parent && !_parent->_freshBelow) _parent->_freshBelow = true;
 }
 
 void SceneObject::SetLocalPosition(Vector3 position) {

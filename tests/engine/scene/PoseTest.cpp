@@ -1,0 +1,160 @@
+#include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/math/Random.h"
+#include "support/EngineTest.h"
+
+#include <bit>
+#include <cstring>
+
+using namespace Engine;
+
+namespace {
+
+// The world pose worked out from the local ones up to the root, each step as the tree takes it, so that a value read
+// from the tree must equal it to the bit unless the tree kept one that a change left behind.
+Matrix4 MatrixAfresh(const SceneObject& object) {
+    const Matrix4 local = Matrix4::Compose(object.LocalPosition(), object.LocalRotation(), object.LocalScale());
+    return object.Parent() ? MatrixAfresh(*object.Parent()) * local : local;
+}
+
+Quaternion RotationAfresh(const SceneObject& object) {
+    return object.Parent() ? RotationAfresh(*object.Parent()) * object.LocalRotation() : object.LocalRotation();
+}
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+testing::AssertionResult IsFresh(const SceneObject& object) {
+    // The rotation first: it can be worked out without the matrix.
+    if (!SameBits(object.Rotation(), RotationAfresh(object)))
+        return testing::AssertionFailure() << object.Path() << " keeps an old rotation";
+    if (!SameBits(object.LocalToWorld(), MatrixAfresh(object)))
+        return testing::AssertionFailure() << object.Path() << " keeps an old matrix";
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(SceneObjectPose, AReadAfterAnyChangeAboveSeesIt) {
+    const Ref<SceneObject> top = SceneObject::Create("Top"), middle = SceneObject::Create("Middle", top),
+                           bottom = SceneObject::Create("Bottom", middle), side = SceneObject::Create("Side", top);
+    bottom->SetLocalPosition({0, 1, 0});
+    side->SetLocalPosition({1, 0, 0});
+    const auto turn = [](float degrees) { return Quaternion::Euler(0, degrees, 10); };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Ref<SceneObject> read;
+    };
+    const Case cases[] = {
+        {"a child after its parent moved twice, read between",
+         [&] {
+             top->SetPose({1, 0, 0}, turn(30));
+             (void)top->Position();
+             top->SetPose({2, 0, 0}, turn(60));
+         },
+         bottom},
+        {"a child whose sibling was read between two moves",
+         [&] {
+             top->SetLocalPosition({3, 0, 0});
+             (void)side->Position();
+             top->SetLocalRotation(turn(90));
+         },
+         bottom},
+        {"a matrix after only its rotation was read and the parent moved",
+         [&] {
+             (void)bottom->Rotation();
+             middle->SetLocalPosition({0, 0, 2});
+         },
+         bottom},
+        {"a rotation read alone after its parent turned, and read again after it turned again",
+         [&] {
+             middle->SetLocalRotation(turn(100));
+             (void)bottom->Rotation();
+             middle->SetLocalRotation(turn(120));
+         },
+         bottom},
+        {"a matrix read between two sets of the same object",
+         [&] {
+             middle->SetLocalPosition({0, 0, 3});
+             (void)middle->LocalToWorld();
+             middle->SetLocalPosition({0, 0, 4});
+         },
+         middle},
+        {"a chain turned bone by bone, each through its parent's rotation",
+         [&] {
+             middle->SetRotation(turn(15));
+             bottom->SetRotation(turn(45));
+             top->SetLocalScale({2, 1, 1});
+         },
+         bottom},
+        {"a child moved under a new parent that had been read", [&] { bottom->SetParent(side, Keep::LocalPose); },
+         bottom},
+    };
+    for (const Case& each : cases) {
+        for (const Ref<SceneObject> object : {top, middle, bottom, side}) (void)object->LocalToWorld();
+        each.change();
+        EXPECT_TRUE(IsFresh(*each.read)) << each.name;
+    }
+}
+
+// Moves, turns, scales, reparents and reads at random over a small tree, reading some parts often and some never, and
+// checks every read.
+TEST(SceneObjectPose, EveryReadOverASeededSequenceIsTheSameAsAfresh) {
+    Random::Seed(3);
+    std::vector<Ref<SceneObject>> objects{SceneObject::Create("Root")};
+    for (int i = 1; i < 14; ++i)
+        objects.push_back(SceneObject::Create("Part", objects[static_cast<size_t>(Random::Range(0, i))]));
+    const auto any = [&] { return objects[static_cast<size_t>(Random::Range(0, static_cast<int>(objects.size())))]; };
+    const auto position = [] { return Vector3{Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0.5f}; };
+    const auto rotation = [] {
+        return Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-180.0f, 180.0f), 0);
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const Ref<SceneObject> object = any();
+        switch (Random::Range(0, 9)) {
+        case 0: object->SetLocalPose(position(), rotation()); break;
+        case 1: object->SetPose(position(), rotation()); break;
+        case 2: object->SetRotation(rotation()); break;
+        case 3: object->SetLocalPosition(position()); break;
+        case 4: object->SetLocalScale(Vector3::One * Random::Range(0.5f, 2.0f)); break;
+        case 5: {
+            const Ref<SceneObject> parent = any();
+            if (!parent->IsInside(*object))
+                object->SetParent(parent, Random::Range(0, 2) ? Keep::WorldPose : Keep::LocalPose);
+            break;
+        }
+        case 6: ASSERT_TRUE(SameBits(object->Rotation(), RotationAfresh(*object))) << step; break;
+        default: ASSERT_TRUE(IsFresh(*object)) << step;
+        }
+    }
+}
+
+TEST(SceneObjectPose, ABoneReadAfterItsClipChangedFollowsTheNewClip) {
+    UseContent({{"rig.yaml", R"(
+name: Rig
+children: [{name: Arm, position: [0, 1, 0], children: [{name: Hand, position: [0, 1, 0]}]}]
+Animator:
+  graph:
+    triggers: [Wave]
+    layers:
+      Base:
+        states:
+          Hold: {clip: {loop: true, tracks: {Arm: {rotation: {0: [0, 0, 0], 1: [0, 0, 20]}}}}, transitions: [{to: Wave, when: Wave}]}
+          Wave: {clip: {loop: true, tracks: {Arm: {rotation: {0: [0, 0, 90], 1: [0, 0, 60]}}, Hand: {position: [0, 2, 0]}}}}
+)"}});
+    const Ref<Animator> animator = Instantiate(Resources::Load<Animator>("rig"));
+    const Ref<SceneObject> hand = animator->GetObject().Find("Arm/Hand");
+    animator->Update(0.25f);
+    const Vector3 held = hand->Position();
+    EXPECT_TRUE(IsFresh(*hand));
+    animator->SetTrigger("Wave");
+    animator->Update(0.25f);
+    animator->Update(0.25f);
+    EXPECT_FALSE(hand->Position().IsNear(held));
+    EXPECT_TRUE(IsFresh(*hand));
+    // The root moved after the pose: the hand follows it too.
+    animator->GetObject().SetPose({5, 0, 0}, Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(IsFresh(*hand));
+}
