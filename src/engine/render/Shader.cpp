@@ -5,6 +5,7 @@
 #include "base/RefList.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Texture.h"
+#include "engine/render/device/DriverTime.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
@@ -176,6 +177,7 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
     }
     variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
     variant.found.resize(variant.names.size());
+    variant.changed.resize(variant.valueCount);
     return variant;
 }
 
@@ -230,12 +232,9 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; index < textureCount; ++index)
         textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
 
-    RenderDevice& device = RenderDevice::Current();
-    device.UseProgram(variant.program.Id(), state);
-    for (size_t index = 0; index < textureCount; ++index)
-        device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
-
+    // What the program must be sent is found first, so that one span of the driver's time goes around every call.
     variant.LookUpValues(sources, LayoutsOf(sources));
+    size_t changedCount = 0;
     for (size_t input = 0; input < variant.valueCount; ++input) {
         const auto [number, index] = variant.found[input];
         const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
@@ -254,7 +253,18 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
         if (same) continue;
         std::ranges::copy(numbers, held);
         sent.length = static_cast<uint32_t>(numbers.size());
-        device.SetUniform(uniform, numbers);
+        variant.changed[changedCount++] = static_cast<uint32_t>(input);
+    }
+
+    RenderDevice& device = RenderDevice::Current();
+    std::optional<DriverTime> timed;
+    if (changedCount > 0) timed.emplace();
+    device.UseProgram(variant.program.Id(), state);
+    for (size_t index = 0; index < textureCount; ++index)
+        device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
+    for (const uint32_t input : std::span(variant.changed).first(changedCount)) {
+        const Sent& sent = variant.sent[input];
+        device.SetUniform(variant.uniforms[input], std::span(variant.sentNumbers).subspan(sent.first, sent.length));
     }
     return true;
 }

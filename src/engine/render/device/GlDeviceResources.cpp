@@ -226,6 +226,7 @@ void GlDevice::DestroyProgram(DeviceId program) {
 }
 
 void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> values) {
+    const DriverTime timed;
     const auto count = [&](int floatsEach) { return std::min<int>(uniform.count, values.size() / floatsEach); };
     switch (uniform.type) {
     case UniformType::Float: return glUniform1fv(uniform.slot, count(1), values.data());
@@ -242,6 +243,7 @@ void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
     const bool isCube = uniform.type == UniformType::CubeTexture;
     DeviceId& bound = _boundTextures.at(uniform.slot)[isCube];
     if (bound == texture) return;
+    const DriverTime timed;
     SelectUnit(uniform.slot);
     glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
     bound = texture;
