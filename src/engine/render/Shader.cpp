@@ -5,7 +5,6 @@
 #include "base/RefList.h"
 #include "engine/assets/Resources.h"
 #include "engine/render/Texture.h"
-#include "engine/render/device/DriverTime.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
@@ -232,7 +231,7 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; index < textureCount; ++index)
         textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
 
-    // What the program must be sent is found first, so that one span of the driver's time goes around every call.
+    // What the program must be sent is found first, so that the device is handed every call at once.
     variant.LookUpValues(sources, LayoutsOf(sources));
     size_t changedCount = 0;
     for (size_t input = 0; input < variant.valueCount; ++input) {
@@ -253,19 +252,11 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
         if (same) continue;
         std::ranges::copy(numbers, held);
         sent.length = static_cast<uint32_t>(numbers.size());
-        variant.changed[changedCount++] = static_cast<uint32_t>(input);
+        variant.changed[changedCount++] = {&uniform, std::span<const float>(held, numbers.size())};
     }
-
-    RenderDevice& device = RenderDevice::Current();
-    std::optional<DriverTime> timed;
-    if (changedCount > 0) timed.emplace();
-    device.UseProgram(variant.program.Id(), state);
-    for (size_t index = 0; index < textureCount; ++index)
-        device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
-    for (const uint32_t input : std::span(variant.changed).first(changedCount)) {
-        const Sent& sent = variant.sent[input];
-        device.SetUniform(variant.uniforms[input], std::span(variant.sentNumbers).subspan(sent.first, sent.length));
-    }
+    RenderDevice::Current().Ready(
+        variant.program.Id(), state, std::span(variant.uniforms).subspan(variant.valueCount, textureCount),
+        std::span(textures).first(textureCount), std::span(variant.changed).first(changedCount));
     return true;
 }
 

@@ -72,7 +72,7 @@ private:
         std::vector<std::pair<int, int>> found;
         Layouts foundFor{};
         /// Room for the values that one draw changes, by input.
-        std::vector<uint32_t> changed;
+        std::vector<RenderDevice::ValueSent> changed;
         int lastUsedFrame = 0;
 
         std::span<const int16_t> PlacesIn(const ShaderValues& values);

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/render/device/GlContext.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,8 @@ void Work(double seconds) {
     }
 }
 
-constexpr double SendSeconds = 0.001;
 /// The raw monotonic clock and the scheduler's may differ in rate by some parts in a million.
 constexpr double Rounding = 1e-5;
-
-/// A device that compiles every program to the values named, and takes `SendSeconds` of work to set each value.
-class SlowValuesDevice final : public RenderDevice {
-public:
-    bool Draws() const override { return true; }
-    DeviceProgram CreateProgram(const std::string&, const std::string&) override {
-        return {.id = 1,
-                .uniforms = {{"uModel", UniformType::Matrix, 1, 0},
-                             {"uViewProjection", UniformType::Matrix, 1, 1},
-                             {"_Color", UniformType::Vector4, 1, 2}}};
-    }
-    void SetUniform(const DeviceUniform& uniform, std::span<const float>) override {
-        sent.push_back(uniform.name);
-        Work(SendSeconds);
-    }
-
-    std::vector<std::string> sent;
-};
 
 /// A benchmark's measuring, for as long as it lives.
 class Measuring {
@@ -82,37 +64,42 @@ TEST(DriverTime, ASpanInsideAnotherCountsNothingOfItsOwn) {
     EXPECT_EQ(counts.driverSeconds, 0);
 }
 
-// Setting a program's values is the driver's work, timed in one span for a draw however many it sends, and a draw
-// that sends none opens no span for them.
-TEST(DriverTime, TheValuesThatADrawSendsAreTimedAsTheDriversInOneSpan) {
-    auto owned = std::make_unique<SlowValuesDevice>();
-    SlowValuesDevice& device = *owned;
-    RenderDevice::Install(std::move(owned));
-    const ScopeExit restore{[] { RenderDevice::Install(nullptr); }};
+// Setting a program's values is the driver's work: one span for a draw however many it sends, and none for a draw
+// that finds the program as it wants it.
+TEST(DriverTime, TheValuesThatADrawSendsAreTimedInOneSpan) {
+    GlContext::StartOffscreen();
+    const ScopeExit stop{[] { GlContext::Stop(); }};
     const Measuring measuring;
-
     const Ref<Material> material = Material::Create(Shader::Find("Unlit/Color"));
     material->SetColor("_Color", Color::Red);
     Mesh quad(MeshData::Quad());
-    const DrawItem item{.mesh = &quad, .material = material.Get()};
+    DrawItem item{.mesh = &quad, .material = material.Get()};
+    const auto spansOfADraw = [&] {
+        Drawing::TakeCounts();
+        Drawing::Draw(item, 0);
+        return Drawing::TakeCounts().driverSpans;
+    };
+    spansOfADraw();
+    const int unchanged = spansOfADraw();
+    EXPECT_GE(unchanged, 1) << "the draw itself";
 
     const struct {
-        const char* draw;
-        std::function<void()> change;
-        size_t sent;
+        const char* change;
+        std::function<void()> make;
+        int spans;
     } draws[] = {
-        {"the first", [] {}, 3},
-        {"one unchanged", [] {}, 0},
-        {"one with a new colour", [&] { material->SetColor("_Color", Color::Green); }, 1},
-        {"one with the same colour set again", [&] { material->SetColor("_Color", Color::Green); }, 0},
+        {"none", [] {}, 0},
+        {"a colour", [&] { material->SetColor("_Color", Color::Green); }, 1},
+        {"the same colour again", [&] { material->SetColor("_Color", Color::Green); }, 0},
+        {"a colour and the pose",
+         [&] {
+             material->SetColor("_Color", Color::Blue);
+             item.pose = Matrix4::Compose({1, 2, 3}, Quaternion::Identity, Vector3::One);
+         },
+         1},
     };
-    for (const auto& [draw, change, sent] : draws) {
-        change();
-        device.sent.clear();
-        Drawing::Draw(item, 0);
-        const Rendering::FrameCounts counts = Drawing::TakeCounts();
-        EXPECT_EQ(device.sent.size(), sent) << draw;
-        EXPECT_EQ(counts.driverSpans, sent > 0 ? 1 : 0) << draw;
-        EXPECT_GE(counts.driverSeconds, static_cast<double>(sent) * SendSeconds - Rounding) << draw;
+    for (const auto& [change, make, spans] : draws) {
+        make();
+        EXPECT_EQ(spansOfADraw() - unchanged, spans) << "changed: " << change;
     }
 }
