@@ -12,10 +12,11 @@ namespace Engine {
 /// A span opened while another is open on the thread counts nothing of its own, so that one span can go around a
 /// run of calls with no game work of weight between them. The spans are all in the devices:
 /// - `GlDevice`, each call that hands the driver work: a draw (binding the geometry, drawing, handing a part of the
-///   frame to a software renderer), writing geometry, indices or a texture, building mipmaps, making a texture or a
-///   program, changing or discarding a target, clearing, ending and finishing a frame, reading pixels; a change of
-///   program or state, binding a texture and setting a value, each where it reaches the driver. Calls that find the
-///   device as they want it (the program, a texture, a unit or a scissor already set) open none.
+///   frame to a software renderer), writing geometry, indices or a texture, building mipmaps, making or deleting a
+///   texture, geometry or a program, changing or discarding a target, clearing, ending and finishing a frame, reading
+///   pixels; a change of program or state, binding a texture and setting a value, each where it reaches the driver.
+///   Calls that find the device as they want it (the program, a texture or a unit already set) open none, nor do the
+///   scissor and the depth range, which only note a few numbers in the driver: timing them would cost what they do.
 /// - `GlDevice::Ready`, where a draw sends values: one span from the change of program to the last value, the
 ///   textures between. Which values to send is found before it, by comparing with what the program holds.
 /// - `Window`: presenting a frame, and each read of the window system's events; handling an event is the game's.
