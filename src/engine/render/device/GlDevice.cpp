@@ -248,6 +248,7 @@ Picture GlDevice::ReadPixels(PixelRect area) {
 }
 
 std::vector<float> GlDevice::ReadFloats(PixelRect area) {
+    const DriverTime timed;
     std::vector<float> values = RenderDevice::ReadFloats(area);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, values.data());
     return values;
