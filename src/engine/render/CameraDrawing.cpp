@@ -21,9 +21,8 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
     DrawList list;
     list.reserve(longest + 1);
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
-    for (Renderer* renderer : Renderer::All()) {
-        if (renderer->IsBatched() || !view.layers.Contains(renderer->GetObject().Layer())) continue;
-        if (!renderer->IsInDetailRange(view.eye)) continue;
+    for (const auto& [renderer, layer, batched] : Renderer::Listing()) {
+        if (batched || !view.layers.Contains(layer) || !renderer->IsInDetailRange(view.eye)) continue;
         if (const Bounds bounds = renderer->WorldBounds(); view.frustum.Touches(bounds))
             renderer->SubmitMeasured(view, bounds, list);
     }

@@ -100,6 +100,7 @@ Rendering::FrameCounts TakeCounts() {
 
 void AddDriverSeconds(double seconds) {
     counts.driverSeconds += seconds;
+    ++counts.driverSpans;
 }
 
 const Target& CurrentTarget() {

@@ -51,7 +51,9 @@ void Material::SetShader(Ref<Shader> shader) {
 }
 
 int Material::Queue() const {
-    return _queue.value_or(_shader ? _shader->Queue() : RenderQueue::Opaque);
+    // Not `value_or`, which would read the shader for a material that sets its own queue.
+    if (_queue) return *_queue;
+    return _shader ? _shader->Queue() : RenderQueue::Opaque;
 }
 
 void Material::OnEnabled() {

@@ -28,6 +28,13 @@ void RenderDevice::Install(std::unique_ptr<RenderDevice> device) {
     ++installedSerial;
 }
 
+void RenderDevice::Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
+                         std::span<const DeviceId> textures, std::span<const ValueSent> values) {
+    UseProgram(program, state);
+    for (size_t index = 0; index < textures.size(); ++index) SetTexture(textureUniforms[index], textures[index]);
+    for (const auto& [uniform, numbers] : values) SetUniform(*uniform, numbers);
+}
+
 DeviceResource::DeviceResource(DeviceId id, Destroyer destroyer)
     : _id(id), _destroyer(destroyer), _deviceSerial(installedSerial) {}
 

@@ -92,6 +92,14 @@ public:
     /// Sets a value of the program in use; an array may be given in part.
     virtual void SetUniform(const DeviceUniform&, std::span<const float>) {}
     virtual void SetTexture(const DeviceUniform&, DeviceId) {}
+    /// What a draw readies in one go: its program and state, then each texture on its unit, then the values that
+    /// changed, in that order. A device that times its driver's work times them together.
+    struct ValueSent {
+        const DeviceUniform* uniform;
+        std::span<const float> numbers;
+    };
+    virtual void Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
+                       std::span<const DeviceId> textures, std::span<const ValueSent> values);
     virtual void DrawTriangles(DeviceId /*geometry*/, int /*firstIndex*/, int /*indexCount*/) {}
 
     /// Reads from the current target, or from the finished frame when that is the screen.

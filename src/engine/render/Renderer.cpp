@@ -18,6 +18,11 @@ std::vector<Renderer*>& EnabledRenderers() {
     return renderers;
 }
 
+std::vector<Renderer::Listed>& EnabledListing() {
+    static auto& listed = *new std::vector<Renderer::Listed>; // outlives whatever is destroyed at exit
+    return listed;
+}
+
 bool IsScenery(const Renderer& renderer) {
     return renderer.GetObject().IsStatic() && dynamic_cast<const MeshRenderer*>(&renderer);
 }
@@ -28,9 +33,19 @@ const std::vector<Renderer*>& Renderer::All() {
     return EnabledRenderers();
 }
 
+std::span<const Renderer::Listed> Renderer::Listing() {
+    return EnabledListing();
+}
+
+void Renderer::Relist() {
+    if (_place >= 0) EnabledListing()[_place] = {this, GetObject().Layer(), _batched};
+}
+
 void Renderer::OnEnabled() {
     _place = static_cast<int>(All().size());
     EnabledRenderers().push_back(this);
+    EnabledListing().emplace_back();
+    Relist();
     if (IsScenery(*this)) StaticBatches::Invalidate();
 }
 
@@ -39,12 +54,21 @@ void Renderer::OnDisabled() {
     renderers.back()->_place = _place;
     renderers[_place] = renderers.back();
     renderers.pop_back();
+    EnabledListing()[_place] = EnabledListing().back();
+    EnabledListing().pop_back();
+    _place = -1;
     if (std::exchange(_batched, false) || IsScenery(*this)) StaticBatches::Invalidate();
+}
+
+void Renderer::OnLayerChanged() {
+    LeaveBatch();
+    Relist();
 }
 
 void Renderer::LeaveBatch() {
     if (!std::exchange(_batched, false)) return;
     _changedSinceBatched = true;
+    Relist();
     StaticBatches::Invalidate();
 }
 

@@ -12,6 +12,14 @@ class Renderer : public Component {
 public:
     /// The enabled renderers of active objects, in no particular order.
     static const std::vector<Renderer*>& All();
+    /// The same, each with what tells whether a view draws it alone: what finding those in a view reads for the
+    /// many that it passes over, side by side, instead of each renderer and its object.
+    struct Listed {
+        Renderer* renderer;
+        int layer;
+        bool batched;
+    };
+    static std::span<const Listed> Listing();
 
     /// One for each sub-mesh; any beyond those draw the last sub-mesh again. Never less than one: a renderer without
     /// materials has the default of its kind.
@@ -54,7 +62,7 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
-    void OnLayerChanged() override { LeaveBatch(); }
+    void OnLayerChanged() override;
 
 protected:
     virtual Ref<Material> DefaultMaterial() const { return Material::Default(); }
@@ -67,6 +75,8 @@ private:
     friend class StaticBatches;
 
     const Material* DrawnMaterial(int slot) const;
+    /// Brings its entry in `Listing` up to date, where it is listed.
+    void Relist();
 
     std::vector<Ref<Material>> _materials;
     bool _castsShadows = true;

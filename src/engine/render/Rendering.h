@@ -9,6 +9,8 @@ struct FrameCounts {
     int triangles = 0;
     /// Processor time spent inside the graphics driver on this thread, which a software renderer makes large.
     double driverSeconds = 0;
+    /// How many times that time was measured: each is two readings of the thread's clock.
+    int driverSpans = 0;
 };
 
 /// Draws the enabled cameras in order, then the overlays, then the developer interface. The run loop calls it after

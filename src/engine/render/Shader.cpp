@@ -176,6 +176,7 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
     }
     variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
     variant.found.resize(variant.names.size());
+    variant.changed.resize(variant.valueCount);
     return variant;
 }
 
@@ -230,12 +231,9 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; index < textureCount; ++index)
         textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
 
-    RenderDevice& device = RenderDevice::Current();
-    device.UseProgram(variant.program.Id(), state);
-    for (size_t index = 0; index < textureCount; ++index)
-        device.SetTexture(variant.uniforms[variant.valueCount + index], textures[index]);
-
+    // What the program must be sent is found first, so that the device is handed every call at once.
     variant.LookUpValues(sources, LayoutsOf(sources));
+    size_t changedCount = 0;
     for (size_t input = 0; input < variant.valueCount; ++input) {
         const auto [number, index] = variant.found[input];
         const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
@@ -254,8 +252,11 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
         if (same) continue;
         std::ranges::copy(numbers, held);
         sent.length = static_cast<uint32_t>(numbers.size());
-        device.SetUniform(uniform, numbers);
+        variant.changed[changedCount++] = {&uniform, std::span<const float>(held, numbers.size())};
     }
+    RenderDevice::Current().Ready(
+        variant.program.Id(), state, std::span(variant.uniforms).subspan(variant.valueCount, textureCount),
+        std::span(textures).first(textureCount), std::span(variant.changed).first(changedCount));
     return true;
 }
 

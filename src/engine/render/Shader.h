@@ -71,6 +71,8 @@ private:
         /// the sources' layouts alone, and holds for `foundFor`.
         std::vector<std::pair<int, int>> found;
         Layouts foundFor{};
+        /// Room for the values that one draw changes, by input.
+        std::vector<RenderDevice::ValueSent> changed;
         int lastUsedFrame = 0;
 
         std::span<const int16_t> PlacesIn(const ShaderValues& values);

@@ -93,7 +93,7 @@ void ShaderValues::NewLayout() {
     // The ids of the names, then those of the keywords after a mark that no id takes.
     std::string key;
     const auto add = [&key](int id) { key.append(reinterpret_cast<const char*>(&id), sizeof id); };
-    for (const Value& value : _values) add(value.name.Id());
+    for (const ShaderName name : _names) add(name.Id());
     add(-1);
     for (const ShaderName keyword : _keywords) add(keyword.Id());
     const auto [known, isNew] = Layouts().try_emplace(std::move(key), 0);
@@ -103,6 +103,7 @@ void ShaderValues::NewLayout() {
 
 ShaderValues::ShaderValues(ShaderValues&& other) noexcept
     : _values(std::move(other._values)),
+      _names(std::move(other._names)),
       _stamps(std::move(other._stamps)),
       _keywords(std::move(other._keywords)),
       _layout(other._layout) {
@@ -112,6 +113,7 @@ ShaderValues::ShaderValues(ShaderValues&& other) noexcept
 ShaderValues& ShaderValues::operator=(ShaderValues&& other) noexcept {
     if (this == &other) return *this;
     _values = std::move(other._values);
+    _names = std::move(other._names);
     _stamps = std::move(other._stamps);
     _keywords = std::move(other._keywords);
     _layout = other._layout;
@@ -125,13 +127,14 @@ const ShaderValues::Value* ShaderValues::Find(ShaderName name) const {
 }
 
 int ShaderValues::IndexOf(ShaderName name) const {
-    const auto found = std::ranges::find(_values, name, &Value::name);
-    return found == _values.end() ? -1 : static_cast<int>(found - _values.begin());
+    const auto found = std::ranges::find(_names, name);
+    return found == _names.end() ? -1 : static_cast<int>(found - _names.begin());
 }
 
 ShaderValues::Value& ShaderValues::Changed(ShaderName name, int index) {
     if (index < 0) {
         _stamps.push_back(NewStamp());
+        _names.push_back(name);
         Value& added = _values.emplace_back(name);
         NewLayout();
         return added;
@@ -145,6 +148,7 @@ void ShaderValues::AddMissing(const ShaderValues& other) {
     for (size_t index = 0; index < other._values.size(); ++index) {
         if (Has(other._values[index].name)) continue;
         _values.push_back(other._values[index]);
+        _names.push_back(other._names[index]);
         _stamps.push_back(other._stamps[index]);
     }
     if (_values.size() != had) NewLayout();
@@ -152,6 +156,7 @@ void ShaderValues::AddMissing(const ShaderValues& other) {
 
 void ShaderValues::Clear() {
     _values.clear();
+    _names.clear();
     _stamps.clear();
     _keywords.clear();
     _layout = EmptyLayout;

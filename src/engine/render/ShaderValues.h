@@ -111,6 +111,8 @@ private:
     Vector4 Tiling(ShaderName texture) const;
 
     std::vector<Value> _values;
+    /// The values' names and stamps, each kept apart so that a search or a draw reads a line or two of them.
+    std::vector<ShaderName> _names;
     std::vector<uint64_t> _stamps;
     std::vector<ShaderName> _keywords;
     uint64_t _layout = EmptyLayout;

@@ -238,6 +238,7 @@ void StaticBatches::Refresh() {
     std::map<BatchKey, std::vector<Piece>> pieces;
     for (Renderer* renderer : Renderer::All()) {
         renderer->_batched = CanMerge(*renderer);
+        renderer->Relist();
         if (!renderer->_batched) continue;
         const auto& meshRenderer = static_cast<const MeshRenderer&>(*renderer);
         for (int subMesh = 0; subMesh < renderer->MaterialCount(); ++subMesh)

@@ -28,10 +28,9 @@ int64_t Nanoseconds(clockid_t clock) {
 /// monotonic clock has. A change costs one exact reading.
 class ThreadClock {
 public:
-    ThreadClock() = default;
+    constexpr ThreadClock() = default;
     ThreadClock(const ThreadClock&) = delete;
     ThreadClock& operator=(const ThreadClock&) = delete;
-    ~ThreadClock() { Close(); }
 
     /// In nanoseconds.
     int64_t Now() {
@@ -68,13 +67,14 @@ public:
         _lockAtLastSwitch = NoLock;
     }
 
+    void Close();
+
 private:
     /// The kernel holds `lock` odd while it rewrites the page, so this matches no page.
     static constexpr uint32_t NoLock = 1;
 
     bool Open();
     int64_t Anchor();
-    void Close();
 
     const volatile perf_event_mmap_page* _page = nullptr;
     int _descriptor = -1;
@@ -89,7 +89,17 @@ private:
     uint32_t _lockAtLastSwitch = NoLock;
 };
 
-thread_local ThreadClock threadClock;
+// Trivially destroyed, so that a reading finds it with no check that it was made; a thread that opens its page
+// makes a `ClosedAtExit` too.
+constinit thread_local ThreadClock threadClock;
+
+/// Gives back the thread's page and event as the thread ends.
+struct ClosedAtExit {
+    ClosedAtExit() = default;
+    ClosedAtExit(const ClosedAtExit&) = delete;
+    ClosedAtExit& operator=(const ClosedAtExit&) = delete;
+    ~ClosedAtExit() { threadClock.Close(); }
+};
 
 size_t PageBytes() {
     return static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -107,6 +117,7 @@ bool ThreadClock::Open() {
     event.config = PERF_COUNT_SW_TASK_CLOCK;
     _descriptor = static_cast<int>(syscall(SYS_perf_event_open, &event, 0, -1, -1, PERF_FLAG_FD_CLOEXEC));
     if (_descriptor < 0) return false;
+    static thread_local ClosedAtExit closes;
     void* page = mmap(nullptr, PageBytes(), PROT_READ, MAP_SHARED, _descriptor, 0);
     if (page == MAP_FAILED) {
         Close();

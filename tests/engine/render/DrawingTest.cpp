@@ -242,6 +242,41 @@ TEST_F(Drawn, ALaterCameraDrawsItsLayersOverTheFirst) {
     EXPECT_EQ(At(0, 0), Red);
 }
 
+// What a camera draws follows each renderer's layer and batch as they change, whatever came and went before it.
+TEST_F(Drawn, ACameraDrawsWhatIsOnItsLayersAsRenderersChangeLayerComeAndGo) {
+    constexpr int Hidden = 8;
+    camera->SetCullingMask(~LayerMask::Of({Hidden}));
+    const Ref<Material> red = Plain(Color::Red);
+    const std::array cubes{AddCube({-3, 0, 0}, red), AddCube({0, 0, 0}, red, true), AddCube({3, 0, 0}, red)};
+    const auto layerOf = [&](size_t cube) {
+        return [&, cube](int layer) { cubes[cube]->GetObject().SetLayer(layer); };
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::array<Pixel, 3> shown;
+    } steps[] = {
+        {"none", [] {}, {Red, Red, Red}},
+        {"the first to the hidden layer", [&] { layerOf(0)(Hidden); }, {Black, Red, Red}},
+        {"the merged one to the hidden layer", [&] { layerOf(1)(Hidden); }, {Black, Black, Red}},
+        {"both back", [&] { layerOf(0)(0), layerOf(1)(0); }, {Red, Red, Red}},
+        // The last one listed takes the place of the one that goes.
+        {"the first gone", [&] { cubes[0]->GetObject().SetActive(false); }, {Black, Red, Red}},
+        {"the last, moved up, to the hidden layer", [&] { layerOf(2)(Hidden); }, {Black, Red, Black}},
+        {"the first back on the hidden layer",
+         [&] { layerOf(0)(Hidden), cubes[0]->GetObject().SetActive(true); },
+         {Black, Red, Black}},
+        {"the first to a shown layer while the last comes back",
+         [&] { layerOf(0)(3), layerOf(2)(0); },
+         {Red, Red, Red}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_THAT((std::array{At(-3, 0), At(0, 0), At(3, 0)}), testing::ElementsAreArray(step.shown))
+            << "changed: " << step.change;
+    }
+}
+
 TEST_F(Drawn, ALaterCameraKeepsItsOwnThingsInDepthOrder) {
     AddCube({0, 0, 0}, Plain(Color::Red));
     const Ref<Camera> later = AddCamera();

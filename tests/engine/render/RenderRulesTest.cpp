@@ -12,6 +12,7 @@
 #include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
+#include <map>
 
 using namespace Engine;
 
@@ -407,6 +408,59 @@ TEST(ShaderValues, ASetKeepsItsStampOnlyWhereTheValueHoldsTheSameBytes) {
         EXPECT_EQ(values.StampAt(index) != stamp, each.changes) << each.what;
         EXPECT_EQ(copy.StampAt(index), stamp) << each.what << ": a copy keeps the stamp of what it holds";
         EXPECT_EQ(values.StampAt(values.IndexOf("_Other")), copy.StampAt(copy.IndexOf("_Other"))) << each.what;
+    }
+}
+
+// Each way of making or changing a set leaves every value found by its name, and a name it lacks found nowhere.
+TEST(ShaderValues, EveryValueIsFoundByItsNameHoweverTheSetWasMade) {
+    ShaderValues base;
+    base.SetFloat("_A", 1);
+    base.SetFloat("_B", 2);
+    ShaderValues more;
+    more.SetFloat("_B", 20);
+    more.SetFloat("_C", 3);
+    const struct {
+        const char* how;
+        std::function<ShaderValues()> make;
+        std::map<std::string, float> holds;
+    } cases[] = {
+        {"set", [&] { return base; }, {{"_A", 1}, {"_B", 2}}},
+        {"missing ones taken over",
+         [&] {
+             ShaderValues values = base;
+             values.AddMissing(more);
+             return values;
+         },
+         {{"_A", 1}, {"_B", 2}, {"_C", 3}}},
+        {"moved",
+         [&] {
+             ShaderValues values = more;
+             ShaderValues moved = std::move(values);
+             values.SetFloat("_A", 5);
+             EXPECT_FALSE(values.Has("_C")) << "the one moved from is empty";
+             return moved;
+         },
+         {{"_B", 20}, {"_C", 3}}},
+        {"cleared and set again",
+         [&] {
+             ShaderValues values = base;
+             values.Clear();
+             values.SetFloat("_C", 7);
+             return values;
+         },
+         {{"_C", 7}}},
+    };
+    for (const auto& [how, make, holds] : cases) {
+        const ShaderValues values = make();
+        for (const char* name : {"_A", "_B", "_C"}) {
+            const auto held = holds.find(name);
+            const ShaderValues::Value* found = values.Find(name);
+            ASSERT_EQ(found != nullptr, held != holds.end()) << how << ": " << name;
+            if (!found) continue;
+            EXPECT_EQ(found->name, ShaderName(name)) << how;
+            EXPECT_EQ(found->vector.x, held->second) << how << ": " << name;
+            EXPECT_EQ(&values.At(values.IndexOf(name)), found) << how;
+        }
     }
 }
 

@@ -5,21 +5,40 @@
 
 namespace Engine {
 
-/// Counts the processor time of the calling scope as the graphics driver's, which benchmarks tell apart from the
-/// game's own. It goes around calls that do real work, not around every state change, and only while a benchmark
-/// measures: the thread's clock costs a few tens of nanoseconds a reading, and a system call after each switch.
+/// Counts the processor time of the calling scope as the graphics driver's or the window system's, which benchmarks
+/// tell apart from the game's own. Only while a benchmark measures: a span reads the thread's clock twice, a few tens
+/// of nanoseconds each, and a system call after each switch. Each span is counted in `FrameCounts::driverSpans`.
+///
+/// A span opened while another is open on the thread counts nothing of its own, so that one span can go around a
+/// run of calls with no game work of weight between them. The spans are all in the devices:
+/// - `GlDevice`, each call that hands the driver work: a draw (binding the geometry, drawing, handing a part of the
+///   frame to a software renderer), writing geometry, indices or a texture, building mipmaps, making or deleting a
+///   texture, geometry or a program, changing or discarding a target, clearing, ending and finishing a frame, reading
+///   pixels; a change of program or state, binding a texture and setting a value, each where it reaches the driver.
+///   Calls that find the device as they want it (the program, a texture or a unit already set) open none, nor do the
+///   scissor and the depth range, which only note a few numbers in the driver: timing them would cost what they do.
+/// - `GlDevice::Ready`, where a draw sends values: one span from the change of program to the last value, the
+///   textures between. Which values to send is found before it, by comparing with what the program holds.
+/// - `Window`: presenting a frame, and each read of the window system's events; handling an event is the game's.
 class DriverTime {
 public:
-    DriverTime() : _start(RunLoop::IsMeasuring() ? CheapThreadProcessorSeconds() : NotTimed) {}
+    DriverTime() {
+        if (!RunLoop::IsMeasuring() || open) return;
+        open = true;
+        _start = CheapThreadProcessorSeconds();
+    }
     ~DriverTime() {
-        if (_start != NotTimed) Drawing::AddDriverSeconds(CheapThreadProcessorSeconds() - _start);
+        if (_start == NotTimed) return;
+        Drawing::AddDriverSeconds(CheapThreadProcessorSeconds() - _start);
+        open = false;
     }
     DriverTime(const DriverTime&) = delete;
     DriverTime& operator=(const DriverTime&) = delete;
 
 private:
     static constexpr double NotTimed = -1;
-    double _start;
+    static constinit inline thread_local bool open = false;
+    double _start = NotTimed;
 };
 
 } // namespace Engine

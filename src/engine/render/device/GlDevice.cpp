@@ -222,6 +222,14 @@ void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
     Apply(state);
 }
 
+void GlDevice::Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
+                     std::span<const DeviceId> textures, std::span<const ValueSent> values) {
+    // Values to send always reach the driver; without them, each call times itself only where it reaches it.
+    std::optional<DriverTime> timed;
+    if (!values.empty()) timed.emplace();
+    RenderDevice::Ready(program, state, textureUniforms, textures, values);
+}
+
 void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) {
     const DriverTime timed;
     glBindVertexArray(geometry);
@@ -240,6 +248,7 @@ Picture GlDevice::ReadPixels(PixelRect area) {
 }
 
 std::vector<float> GlDevice::ReadFloats(PixelRect area) {
+    const DriverTime timed;
     std::vector<float> values = RenderDevice::ReadFloats(area);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, values.data());
     return values;

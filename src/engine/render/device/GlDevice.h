@@ -43,6 +43,8 @@ public:
     void UseProgram(DeviceId program, const DrawState& state) override;
     void SetUniform(const DeviceUniform& uniform, std::span<const float> values) override;
     void SetTexture(const DeviceUniform& uniform, DeviceId texture) override;
+    void Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
+               std::span<const DeviceId> textures, std::span<const ValueSent> values) override;
     void DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) override;
 
     Picture ReadPixels(PixelRect area) override;

@@ -153,6 +153,7 @@ void GlDevice::BuildMipmaps(DeviceId texture) {
 }
 
 void GlDevice::DestroyTexture(DeviceId texture) {
+    const DriverTime timed;
     glDeleteTextures(1, &texture);
     _textures.erase(texture);
     // Deleting it unbound it everywhere, and its name may be given out again.
@@ -160,6 +161,7 @@ void GlDevice::DestroyTexture(DeviceId texture) {
 }
 
 DeviceId GlDevice::CreateGeometry() {
+    const DriverTime timed;
     GLuint geometry = 0;
     glGenVertexArrays(1, &geometry);
     glBindVertexArray(geometry);
@@ -192,6 +194,7 @@ void GlDevice::WriteIndices(DeviceId geometry, int firstIndex, std::span<const s
 }
 
 void GlDevice::DestroyGeometry(DeviceId geometry) {
+    const DriverTime timed;
     const GeometryBuffers buffers = _geometries.extract(geometry).mapped();
     glDeleteVertexArrays(1, &geometry);
     glDeleteBuffers(1, &buffers.vertices);
@@ -221,11 +224,13 @@ DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::stri
 }
 
 void GlDevice::DestroyProgram(DeviceId program) {
+    const DriverTime timed;
     if (_program == program) glUseProgram(_program = 0);
     glDeleteProgram(program);
 }
 
 void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> values) {
+    const DriverTime timed;
     const auto count = [&](int floatsEach) { return std::min<int>(uniform.count, values.size() / floatsEach); };
     switch (uniform.type) {
     case UniformType::Float: return glUniform1fv(uniform.slot, count(1), values.data());
@@ -242,6 +247,7 @@ void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
     const bool isCube = uniform.type == UniformType::CubeTexture;
     DeviceId& bound = _boundTextures.at(uniform.slot)[isCube];
     if (bound == texture) return;
+    const DriverTime timed;
     SelectUnit(uniform.slot);
     glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
     bound = texture;

@@ -168,7 +168,12 @@ Window::~Window() {
 void Window::PollEvents() {
     ApplyCursor();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) Handle(event);
+    // Reading the window system's events is its work, and handling them the game's.
+    const auto next = [&event] {
+        const DriverTime timed;
+        return SDL_PollEvent(&event) != 0;
+    };
+    while (next()) Handle(event);
     ReadSize();
 }
 
