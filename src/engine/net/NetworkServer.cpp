@@ -47,6 +47,10 @@ void NetworkServer::Stop() {
     for (const auto& [peer, connection] : std::exchange(_connections, {})) connection->_transport = nullptr;
     _transport.reset();
     ClearHandlers();
+    for (std::vector<Due>* list : {&_due, &_sending})
+        for (const Due& due : std::exchange(*list, {}))
+            if (due.component) due.component->_due = false;
+    _sendingPlace.reset();
     for (const auto& [id, identity] : std::exchange(_objects, {})) {
         if (!identity) continue;
         identity->_server = nullptr;
@@ -64,7 +68,11 @@ void NetworkServer::Spawn(Ref<SceneObject> object) {
     if (!identity || !IsRunning()) return;
 
     identity->_server = this;
+    identity->_spawnOrder = ++_spawns;
     _objects.emplace_back(identity->Id(), identity);
+    // Its states as they stand are in the spawn, but one marked before it goes out once more, as after any change.
+    for (const Ref<NetworkedComponent>& component : identity->_components)
+        if (component && HasStateDue(*component)) NoteDue(*component);
     for (const auto& [peer, connection] : std::map(_connections))
         if (connection->IsReady()) SendSpawn(*connection, identity);
 }
@@ -164,13 +172,44 @@ void NetworkServer::SendChanges() {
         if (!identity) SendToReady(MakePacket(PacketKind::Despawn, NetworkId{id}), Channel::Reliable);
         return !identity;
     });
-    // By place, without a copy: writing a state may spawn, which only adds at the end, or stop the server.
-    for (size_t place = 0; place < _objects.size(); ++place) {
-        const Ref<NetworkIdentity> identity = _objects[place].second;
-        for (size_t index = 0; identity && index < identity->_components.size(); ++index)
-            if (NetworkedComponent* component = identity->ComponentAt(index)) SendState(*component);
+    // Writing a state may spawn, mark another component, or stop the server.
+    std::swap(_sending, _due);
+    std::ranges::make_heap(_sending, std::greater{}, &Due::place);
+    while (!_sending.empty() && IsRunning()) {
+        std::ranges::pop_heap(_sending, std::greater{}, &Due::place);
+        const Due due = std::move(_sending.back());
+        _sending.pop_back();
+        NetworkedComponent* component = due.component.Get();
+        if (!component) continue;
+        component->_due = false;
+        const Ref<NetworkIdentity> identity = component->_identity;
+        if (!identity || identity->_server != this) continue;
+        _sendingPlace = due.place;
+        SendState(*component);
+        if (HasStateDue(*component)) NoteDue(*component);
     }
+    _sendingPlace.reset();
     if (IsRunning()) _transport->Flush();
+}
+
+bool NetworkServer::HasStateDue(const NetworkedComponent& component) {
+    return component._dirty || component._unsettledState.Size() > 0;
+}
+
+void NetworkServer::NoteDue(NetworkedComponent& component) {
+    // One added to the object after its spawn has no index, and sends nothing.
+    const NetworkIdentity& identity = *component.Identity();
+    if (component._due || component._index >= identity._components.size() ||
+        identity._components[component._index].Get() != &component)
+        return;
+    component._due = true;
+    const uint64_t place = uint64_t{identity._spawnOrder} << 8 | component._index;
+    if (_sendingPlace && place > *_sendingPlace) {
+        _sending.push_back({place, component});
+        std::ranges::push_heap(_sending, std::greater{}, &Due::place);
+    } else {
+        _due.push_back({place, component});
+    }
 }
 
 void NetworkServer::SendState(NetworkedComponent& component) {
