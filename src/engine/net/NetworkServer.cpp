@@ -50,7 +50,6 @@ void NetworkServer::Stop() {
     for (std::vector<Due>* list : {&_due, &_sending})
         for (const Due& due : std::exchange(*list, {}))
             if (due.component) due.component->_due = false;
-    _sendingPlace.reset();
     for (const auto& [id, identity] : std::exchange(_objects, {})) {
         if (!identity) continue;
         identity->_server = nullptr;
@@ -72,7 +71,7 @@ void NetworkServer::Spawn(Ref<SceneObject> object) {
     _objects.emplace_back(identity->Id(), identity);
     // Its states as they stand are in the spawn, but one marked before it goes out once more, as after any change.
     for (const Ref<NetworkedComponent>& component : identity->_components)
-        if (component && HasStateDue(*component)) NoteDue(*component);
+        if (component && HasStateDue(*component)) NoteDue(*component, *identity);
     for (const auto& [peer, connection] : std::map(_connections))
         if (connection->IsReady()) SendSpawn(*connection, identity);
 }
@@ -172,23 +171,21 @@ void NetworkServer::SendChanges() {
         if (!identity) SendToReady(MakePacket(PacketKind::Despawn, NetworkId{id}), Channel::Reliable);
         return !identity;
     });
-    // Writing a state may spawn, mark another component, or stop the server.
+    // Writing a state may spawn, mark another component, or stop the server. Those sent again are noted in order, so
+    // the list is most often sorted already.
     std::swap(_sending, _due);
-    std::ranges::make_heap(_sending, std::greater{}, &Due::place);
-    while (!_sending.empty() && IsRunning()) {
-        std::ranges::pop_heap(_sending, std::greater{}, &Due::place);
-        const Due due = std::move(_sending.back());
-        _sending.pop_back();
+    if (!std::ranges::is_sorted(_sending, {}, &Due::place)) std::ranges::sort(_sending, {}, &Due::place);
+    for (_sendingAt = 0; _sendingAt < _sending.size(); ++_sendingAt) {
+        const Due due = std::move(_sending[_sendingAt]);
         NetworkedComponent* component = due.component.Get();
         if (!component) continue;
         component->_due = false;
-        const Ref<NetworkIdentity> identity = component->_identity;
+        const NetworkIdentity* identity = component->_identity.Get();
         if (!identity || identity->_server != this) continue;
-        _sendingPlace = due.place;
         SendState(*component);
-        if (HasStateDue(*component)) NoteDue(*component);
+        if (HasStateDue(*component)) NoteDue(*component, *identity);
     }
-    _sendingPlace.reset();
+    _sending.clear();
     if (IsRunning()) _transport->Flush();
 }
 
@@ -196,17 +193,18 @@ bool NetworkServer::HasStateDue(const NetworkedComponent& component) {
     return component._dirty || component._unsettledState.Size() > 0;
 }
 
-void NetworkServer::NoteDue(NetworkedComponent& component) {
+void NetworkServer::NoteDue(NetworkedComponent& component, const NetworkIdentity& identity) {
     // One added to the object after its spawn has no index, and sends nothing.
-    const NetworkIdentity& identity = *component.Identity();
     if (component._due || component._index >= identity._components.size() ||
         identity._components[component._index].Get() != &component)
         return;
     component._due = true;
     const uint64_t place = uint64_t{identity._spawnOrder} << 8 | component._index;
-    if (_sendingPlace && place > *_sendingPlace) {
-        _sending.push_back({place, component});
-        std::ranges::push_heap(_sending, std::greater{}, &Due::place);
+    // During a send, one whose turn is still to come goes in this one.
+    if (_sendingAt < _sending.size() && place > _sending[_sendingAt].place) {
+        const auto later = std::ranges::upper_bound(_sending.begin() + static_cast<std::ptrdiff_t>(_sendingAt) + 1,
+                                                    _sending.end(), place, {}, &Due::place);
+        _sending.insert(later, {place, component});
     } else {
         _due.push_back({place, component});
     }

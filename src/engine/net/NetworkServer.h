@@ -58,7 +58,7 @@ private:
     void MakeReady(NetworkConnection& connection);
     void SendSpawn(NetworkConnection& connection, Ref<NetworkIdentity> identity);
     void SendState(NetworkedComponent& component);
-    void NoteDue(NetworkedComponent& component);
+    void NoteDue(NetworkedComponent& component, const NetworkIdentity& identity);
     static bool HasStateDue(const NetworkedComponent& component);
     void SendToReady(const NetworkWriter& packet, Channel channel);
 
@@ -69,10 +69,10 @@ private:
     uint32_t _spawns = 0;
     /// Those due at the next send. Most objects change seldom, and a send visits only these.
     std::vector<Due> _due;
-    /// Those of this send still to visit, as a heap with the first place on top; and the place being sent, after
-    /// which a component that comes due joins this send, as it would by walking every object in order.
+    /// Those of this send, by place, and the one being sent: a component that comes due with a later place joins this
+    /// send, as it would by walking every object in order.
     std::vector<Due> _sending;
-    std::optional<uint64_t> _sendingPlace;
+    size_t _sendingAt = 0;
 };
 
 } // namespace Engine

@@ -15,7 +15,7 @@ Ref<NetworkIdentity> NetworkedComponent::Identity() const {
 
 void NetworkedComponent::NoteDue() {
     if (const Ref<NetworkIdentity> identity = Identity(); identity && identity->_server)
-        identity->_server->NoteDue(*this);
+        identity->_server->NoteDue(*this, *identity);
 }
 
 NetworkWriter NetworkedComponent::BeginCall(uint32_t callId) const {
