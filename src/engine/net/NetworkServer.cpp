@@ -171,19 +171,25 @@ void NetworkServer::SendChanges() {
         if (!identity) SendToReady(MakePacket(PacketKind::Despawn, NetworkId{id}), Channel::Reliable);
         return !identity;
     });
-    // Writing a state may spawn, mark another component, or stop the server. Those sent again are noted in order, so
-    // the list is most often sorted already.
+    // Writing a state may spawn, mark another component, or stop the server. Those kept or sent again are noted in
+    // order, so the list is most often sorted already.
     std::swap(_sending, _due);
     if (!std::ranges::is_sorted(_sending, {}, &Due::place)) std::ranges::sort(_sending, {}, &Due::place);
+    const float now = Time::UnscaledNow();
     for (_sendingAt = 0; _sendingAt < _sending.size(); ++_sendingAt) {
-        const Due due = std::move(_sending[_sendingAt]);
+        Due due = std::move(_sending[_sendingAt]);
+        // Nothing is sent before then, and the component is left unread.
+        if (now < due.notBefore) {
+            _due.push_back(std::move(due));
+            continue;
+        }
         NetworkedComponent* component = due.component.Get();
         if (!component) continue;
         component->_due = false;
         const NetworkIdentity* identity = component->_identity.Get();
         if (!identity || identity->_server != this) continue;
         SendState(*component);
-        if (HasStateDue(*component)) NoteDue(*component, *identity);
+        if (IsRunning() && HasStateDue(*component)) NoteDue(*component, *identity);
     }
     _sending.clear();
     if (IsRunning()) _transport->Flush();
@@ -204,9 +210,9 @@ void NetworkServer::NoteDue(NetworkedComponent& component, const NetworkIdentity
     if (_sendingAt < _sending.size() && place > _sending[_sendingAt].place) {
         const auto later = std::ranges::upper_bound(_sending.begin() + static_cast<std::ptrdiff_t>(_sendingAt) + 1,
                                                     _sending.end(), place, {}, &Due::place);
-        _sending.insert(later, {place, component});
+        _sending.insert(later, {place, component._nextSyncTime, component});
     } else {
-        _due.push_back({place, component});
+        _due.push_back({place, component._nextSyncTime, component});
     }
 }
 

@@ -49,6 +49,8 @@ private:
     /// the spawning order of its object, and its index there.
     struct Due {
         uint64_t place;
+        /// Its `_nextSyncTime`, which only a send changes.
+        float notBefore;
         Ref<NetworkedComponent> component;
     };
 
