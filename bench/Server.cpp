@@ -1,14 +1,21 @@
 #include "base/Files.h"
 #include "base/Text.h"
 #include "bench/Benchmark.h"
+#include "bots/BotController.h"
+#include "engine/render/RenderDevice.h"
 #include "match/modes/GameModeController.h"
+#include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
 #include "support/EngineTest.h"
 #include "support/InProcessMatch.h"
 #include "support/MatchJourney.h"
 #include "support/TestBackend.h"
 #include "support/TestScope.h"
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <fmt/core.h>
 #include <unistd.h>
 
 namespace {
@@ -66,7 +73,85 @@ Figures ServerMemory(double seconds) {
     return {{"rss_mb", last}, {"rss_growth_mb", last - warm}};
 }
 
+/// A running digest of values, to the bit.
+class Digest {
+public:
+    void Add(std::span<const uint8_t> bytes) {
+        for (const uint8_t byte : bytes) _value = (_value ^ byte) * 0x100000001b3ull;
+    }
+    template <class T> void AddValue(const T& value) {
+        uint8_t bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        Add(std::span<const uint8_t>(bytes));
+    }
+    uint64_t Value() const { return _value; }
+
+private:
+    uint64_t _value = 0xcbf29ce484222325ull;
+};
+
+/// What a match shows of its players: where each is, where it aims, how it moves, its health, and whether a bot has
+/// a target.
+void AddPlayers(Digest& digest) {
+    for (const Ref<PlayerController>& player : MatchManager::GetAllPlayers()) {
+        if (!player) continue;
+        const Ref<Engine::SceneObject> object = player->GetObject();
+        digest.AddValue(object->Position());
+        digest.AddValue(object->Rotation());
+        if (player->AimAxis()) digest.AddValue(player->AimAxis()->Rotation());
+        digest.AddValue(player->Velocity());
+        digest.AddValue(player->GetHealth() ? player->GetHealth()->CurrentHealth() : -1.0f);
+        const auto bot = object->GetComponent<BotController>();
+        const std::string target = bot && bot->CurrentTarget() ? bot->CurrentTarget()->Name() : "";
+        digest.Add(std::span(reinterpret_cast<const uint8_t*>(target.data()), target.size()));
+    }
+}
+
+/// The steps of a running match, by themselves, so that an instruction count can be taken of them alone
+/// (`valgrind --tool=callgrind --toggle-collect='*StepServerMatch*'`).
+[[gnu::noinline]] void StepServerMatch(ScriptedWire& wire, int steps, Digest& players, Digest& sent, double& bytes) {
+    for (int step = 1; step <= steps; ++step) {
+        Engine::FrameLoop::Step(TestFrameSeconds);
+        if (step % 10 == 0) AddPlayers(players);
+        for (auto& [peer, packets] : wire.sent)
+            for (const ScriptedWire::Bytes& packet : packets) {
+                sent.Add(packet);
+                bytes += static_cast<double>(packet.size());
+            }
+        wire.sent.clear();
+    }
+}
+
+/// A conquest match on a server that never draws, with one player who does nothing and seven bots, stepped on the
+/// driven clock for that many game seconds from a fixed seed. Its line before the figures gives digests of the
+/// players every 0.2 s and of every byte sent, which a change that keeps what the server decides and sends leaves as
+/// they were.
+Figures ServerSteps(double seconds) {
+    const TestScope scope;
+    Log::SetConsoleLevel(Log::Level::Error);
+    Engine::RenderDevice::NeverDraw();
+    if (!StartWithoutBackend()) throw Error(ErrorKind::InvalidOperation, "The game did not start");
+    ScriptedMatchServer server(GameMode::Conquest);
+    server.Join(1, "Player", "A");
+    if (!StepMatchUntil(MatchManager::MatchRunning)) throw Error(ErrorKind::InvalidOperation, "No match started");
+    MatchManager::Instance()->GetObjective()->SetDontEndMatch(true);
+    // The match's first second sends its name, which is new each time.
+    StepSeconds(1);
+    server.wire.sent.clear();
+    Engine::Random::Seed(1);
+
+    const int steps = static_cast<int>(seconds / TestFrameSeconds);
+    Digest players, sent;
+    double bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    StepServerMatch(server.wire, steps, players, sent, bytes);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fmt::print("players={:016x} sent={:016x}\n", players.Value(), sent.Value());
+    return {{"steps", steps}, {"step_us", elapsed / steps * 1e6}, {"sent_kb", bytes / 1024}};
+}
+
 BENCHMARK("server", Server);
+BENCHMARK("server-steps", ServerSteps);
 BENCHMARK("server-memory", ServerMemory);
 
 } // namespace

@@ -22,8 +22,8 @@ template <class T, class Base = Engine::Component> class Singleton : public Base
 public:
     /// Searches the loaded scenes while none is registered. Empty when there is none.
     static Ref<T> Instance() {
-        if (!_instance) _instance = Singletons::Find(RecordType<T>());
-        return Ref<T>::FromHandle(_instance.GetHandle());
+        if (!_instance) SetInstance(Singletons::Find(RecordType<T>()));
+        return _instance;
     }
     /// Whether one is registered. It neither searches nor creates, so it is safe while shutting down.
     static bool IsValid() { return static_cast<bool>(_instance); }
@@ -41,11 +41,14 @@ public:
     }
 
 protected:
-    static void SetInstance(Ref<Engine::Component> instance) { _instance = instance; }
+    static void SetInstance(Ref<Engine::Component> instance) {
+        _instance = instance ? Ref<T>::FromHandle(instance.GetHandle()) : nullptr;
+    }
     void BecomeManager() { Singletons::KeepOnlyManager(*this, _instance); }
 
 private:
-    static inline Ref<Engine::Component> _instance;
+    /// Typed once, as it is set: a match reads some of these many times a step.
+    static inline Ref<T> _instance;
 };
 
 /// Made on first use, on a new object named after the type, unless the program is quitting.

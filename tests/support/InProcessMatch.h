@@ -7,70 +7,9 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/MultiplayerManager.h"
 #include "server/api/MetagameHandlerClient.h"
-
-#include <deque>
+#include "support/ScriptedWire.h"
 
 // A match in the test's own process, with no back end and no socket. The fuzz targets use it too.
-
-/// Packets that the test writes, and those that it is sent.
-class ScriptedWire {
-public:
-    using Bytes = std::vector<uint8_t>;
-    using Kind = Engine::TransportEvent::Kind;
-
-    std::deque<Engine::TransportEvent> incoming;
-    std::map<Engine::PeerId, std::vector<Bytes>> sent;
-    std::vector<Engine::PeerId> closed;
-
-    /// The wire must outlive it.
-    std::unique_ptr<Engine::Transport> MakeTransport() { return std::make_unique<End>(*this); }
-
-    template <class... Values> void Receive(Engine::PeerId peer, Engine::PacketKind kind, const Values&... values) {
-        const Engine::NetworkWriter packet = Engine::MakePacket(kind, values...);
-        incoming.push_back({Kind::Received, peer, {packet.Bytes().begin(), packet.Bytes().end()}});
-    }
-    template <class... Values> void ReceiveMessage(Engine::PeerId peer, int16_t id, const Values&... values) {
-        Receive(peer, Engine::PacketKind::Message, id, values...);
-    }
-
-    /// The messages of that number that the peer was sent.
-    template <class Message> std::vector<Message> SentTo(Engine::PeerId peer, int16_t id) {
-        std::vector<Message> messages;
-        for (const Bytes& bytes : sent[peer]) {
-            Engine::NetworkReader reader(bytes);
-            if (reader.ReadByte() == static_cast<uint8_t>(Engine::PacketKind::Message) && reader.ReadInt16() == id)
-                messages.push_back(reader.Read<Message>());
-        }
-        return messages;
-    }
-
-private:
-    class End final : public Engine::Transport {
-    public:
-        explicit End(ScriptedWire& wire) : _wire(wire) {}
-
-        std::optional<Engine::TransportEvent> Poll() override {
-            if (_wire.incoming.empty()) return std::nullopt;
-            Engine::TransportEvent event = std::move(_wire.incoming.front());
-            _wire.incoming.pop_front();
-            return event;
-        }
-        void Send(Engine::PeerId peer, Engine::Channel, std::span<const uint8_t> bytes) override {
-            _wire.sent[peer].emplace_back(bytes.begin(), bytes.end());
-        }
-        void Flush() override {}
-        void Close(Engine::PeerId peer) override {
-            _wire.closed.push_back(peer);
-            _wire.incoming.push_back({Kind::Closed, peer});
-        }
-        int RoundTripMilliseconds(Engine::PeerId) const override { return 0; }
-        std::string AddressOf(Engine::PeerId) const override { return "a script"; }
-        int LocalPort() const override { return 0; }
-
-    private:
-        ScriptedWire& _wire;
-    };
-};
 
 /// Steps until the condition holds, for a minute of game time at most.
 inline bool StepMatchUntil(const std::function<bool()>& condition) {

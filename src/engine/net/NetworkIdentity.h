@@ -49,6 +49,8 @@ private:
     std::vector<Ref<NetworkedComponent>> _components;
     /// The role that has the object, until that role lets go of it.
     NetworkServer* _server = nullptr;
+    /// Counts the server's spawns up to this one's: its states go out in this order.
+    uint32_t _spawnOrder = 0;
     NetworkClient* _client = nullptr;
 };
 

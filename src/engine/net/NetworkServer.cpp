@@ -47,6 +47,9 @@ void NetworkServer::Stop() {
     for (const auto& [peer, connection] : std::exchange(_connections, {})) connection->_transport = nullptr;
     _transport.reset();
     ClearHandlers();
+    for (std::vector<Due>* list : {&_due, &_sending})
+        for (const Due& due : std::exchange(*list, {}))
+            if (due.component) due.component->_due = false;
     for (const auto& [id, identity] : std::exchange(_objects, {})) {
         if (!identity) continue;
         identity->_server = nullptr;
@@ -64,7 +67,11 @@ void NetworkServer::Spawn(Ref<SceneObject> object) {
     if (!identity || !IsRunning()) return;
 
     identity->_server = this;
+    identity->_spawnOrder = ++_spawns;
     _objects.emplace_back(identity->Id(), identity);
+    // Its states as they stand are in the spawn, but one marked before it goes out once more, as after any change.
+    for (const Ref<NetworkedComponent>& component : identity->_components)
+        if (component && HasStateDue(*component)) NoteDue(*component, *identity);
     for (const auto& [peer, connection] : std::map(_connections))
         if (connection->IsReady()) SendSpawn(*connection, identity);
 }
@@ -164,13 +171,49 @@ void NetworkServer::SendChanges() {
         if (!identity) SendToReady(MakePacket(PacketKind::Despawn, NetworkId{id}), Channel::Reliable);
         return !identity;
     });
-    // By place, without a copy: writing a state may spawn, which only adds at the end, or stop the server.
-    for (size_t place = 0; place < _objects.size(); ++place) {
-        const Ref<NetworkIdentity> identity = _objects[place].second;
-        for (size_t index = 0; identity && index < identity->_components.size(); ++index)
-            if (NetworkedComponent* component = identity->ComponentAt(index)) SendState(*component);
+    // Writing a state may spawn, mark another component, or stop the server. Those kept or sent again are noted in
+    // order, so the list is most often sorted already.
+    std::swap(_sending, _due);
+    if (!std::ranges::is_sorted(_sending, {}, &Due::place)) std::ranges::sort(_sending, {}, &Due::place);
+    const float now = Time::UnscaledNow();
+    for (_sendingAt = 0; _sendingAt < _sending.size(); ++_sendingAt) {
+        Due due = std::move(_sending[_sendingAt]);
+        // Nothing is sent before then, and the component is left unread.
+        if (now < due.notBefore) {
+            _due.push_back(std::move(due));
+            continue;
+        }
+        NetworkedComponent* component = due.component.Get();
+        if (!component) continue;
+        component->_due = false;
+        const NetworkIdentity* identity = component->_identity.Get();
+        if (!identity || identity->_server != this) continue;
+        SendState(*component);
+        if (IsRunning() && HasStateDue(*component)) NoteDue(*component, *identity);
     }
+    _sending.clear();
     if (IsRunning()) _transport->Flush();
+}
+
+bool NetworkServer::HasStateDue(const NetworkedComponent& component) {
+    return component._dirty || component._unsettledState.Size() > 0;
+}
+
+void NetworkServer::NoteDue(NetworkedComponent& component, const NetworkIdentity& identity) {
+    // One added to the object after its spawn has no index, and sends nothing.
+    if (component._due || component._index >= identity._components.size() ||
+        identity._components[component._index].Get() != &component)
+        return;
+    component._due = true;
+    const uint64_t place = uint64_t{identity._spawnOrder} << 8 | component._index;
+    // During a send, one whose turn is still to come goes in this one.
+    if (_sendingAt < _sending.size() && place > _sending[_sendingAt].place) {
+        const auto later = std::ranges::upper_bound(_sending.begin() + static_cast<std::ptrdiff_t>(_sendingAt) + 1,
+                                                    _sending.end(), place, {}, &Due::place);
+        _sending.insert(later, {place, component._nextSyncTime, component});
+    } else {
+        _due.push_back({place, component._nextSyncTime, component});
+    }
 }
 
 void NetworkServer::SendState(NetworkedComponent& component) {

@@ -43,6 +43,16 @@ public:
 
 private:
     friend class NetworkIdentity;
+    friend class NetworkedComponent;
+
+    /// A component with a state to send, or one sent unreliably that may still need sending reliably. By its place:
+    /// the spawning order of its object, and its index there.
+    struct Due {
+        uint64_t place;
+        /// Its `_nextSyncTime`, which only a send changes.
+        float notBefore;
+        Ref<NetworkedComponent> component;
+    };
 
     void HandleEvent(const TransportEvent& event);
     void HandlePacket(const ConnectionPtr& sender, NetworkReader reader);
@@ -50,12 +60,21 @@ private:
     void MakeReady(NetworkConnection& connection);
     void SendSpawn(NetworkConnection& connection, Ref<NetworkIdentity> identity);
     void SendState(NetworkedComponent& component);
+    void NoteDue(NetworkedComponent& component, const NetworkIdentity& identity);
+    static bool HasStateDue(const NetworkedComponent& component);
     void SendToReady(const NetworkWriter& packet, Channel channel);
 
     std::unique_ptr<Transport> _transport;
     std::map<PeerId, ConnectionPtr> _connections;
     /// In the order of spawning, which is the order in which a late joiner gets them.
     std::vector<std::pair<uint32_t, Ref<NetworkIdentity>>> _objects;
+    uint32_t _spawns = 0;
+    /// Those due at the next send. Most objects change seldom, and a send visits only these.
+    std::vector<Due> _due;
+    /// Those of this send, by place, and the one being sent: a component that comes due with a later place joins this
+    /// send, as it would by walking every object in order.
+    std::vector<Due> _sending;
+    size_t _sendingAt = 0;
 };
 
 } // namespace Engine

@@ -14,7 +14,10 @@ public:
     static constexpr size_t MaxTextBytes = 32767;
 
     void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
-    void WriteByte(uint8_t value) { _bytes.push_back(value); }
+    void WriteByte(uint8_t value) {
+        MakeRoom(1);
+        _bytes.push_back(value);
+    }
     void WriteInt16(int16_t value) { Write(value); }
     void WriteUInt16(uint16_t value) { Write(value); }
     void WriteInt32(int32_t value) { Write(value); }
@@ -35,6 +38,14 @@ public:
     size_t Size() const { return _bytes.size(); }
 
 private:
+    /// Most messages fit in this, which the first write sets aside instead of growing a byte at a time.
+    static constexpr size_t FirstCapacity = 128;
+
+    void MakeRoom(size_t more) {
+        if (_bytes.size() + more > _bytes.capacity()) Grow(more);
+    }
+    void Grow(size_t more);
+
     template <class T> void WriteOne(const T& value) {
         if constexpr (requires { value.Serialize(*this); }) {
             value.Serialize(*this);

@@ -2,6 +2,7 @@
 
 #include "base/Fields.h"
 #include "engine/net/Messages.h"
+#include "engine/net/NetworkServer.h"
 
 namespace Engine {
 
@@ -10,6 +11,11 @@ DESCRIBE(NetworkedComponent, PROPERTIES(NetworkObjectId, IsServer, IsClient, IsL
 Ref<NetworkIdentity> NetworkedComponent::Identity() const {
     if (!_identity) _identity = GetComponent<NetworkIdentity>();
     return _identity;
+}
+
+void NetworkedComponent::NoteDue() {
+    if (const Ref<NetworkIdentity> identity = Identity(); identity && identity->_server)
+        identity->_server->NoteDue(*this, *identity);
 }
 
 NetworkWriter NetworkedComponent::BeginCall(uint32_t callId) const {

@@ -21,7 +21,9 @@ public:
     bool IsLocalPlayer() const { return Identity()->IsLocalPlayer(); }
 
     /// Has the state sent, as soon as `SyncInterval` allows.
-    void MarkDirty() { _dirty = true; }
+    void MarkDirty() {
+        if (!std::exchange(_dirty, true)) NoteDue();
+    }
 
     /// On the server, calls a method on every client's copy: `CallClients<&Grenade::RpcExplode>(position)`.
     /// Arguments are whatever `NetworkWriter::Write` takes; 32-bit integers travel packed.
@@ -63,11 +65,15 @@ private:
         Identity()->SendCall(packet);
     }
     NetworkWriter BeginCall(uint32_t callId) const;
+    /// Tells the server that has the object, if any, that this has a state to send.
+    void NoteDue();
 
     mutable Ref<NetworkIdentity> _identity;
     /// Among the object's networked components.
     uint8_t _index = 0;
     bool _dirty = false;
+    /// In the server's list of components with a state to send.
+    bool _due = false;
     /// Counts the states written, so that a client can skip one that is no newer than what it has.
     uint32_t _stateNumber = 0;
     float _nextSyncTime = 0;

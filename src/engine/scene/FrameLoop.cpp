@@ -13,6 +13,7 @@
 #include "engine/scene/Time.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -39,9 +40,18 @@ std::vector<void (*)()>& ResetActions() {
 struct Mailbox {
     std::mutex mutex;
     std::vector<std::function<void()>> actions;
+    /// Whether `actions` may hold any: most frames find none, and need not take the lock to learn it.
+    std::atomic<bool> any = false;
 
-    std::vector<std::function<void()>> TakeAll() {
+    void Post(std::function<void()> action) {
         const std::scoped_lock lock(mutex);
+        actions.push_back(std::move(action));
+        any.store(true, std::memory_order_release);
+    }
+    std::vector<std::function<void()>> TakeAll() {
+        if (!any.load(std::memory_order_acquire)) return {};
+        const std::scoped_lock lock(mutex);
+        any.store(false, std::memory_order_relaxed);
         return std::exchange(actions, {});
     }
 };
@@ -134,8 +144,7 @@ bool FrameLoop::IsClockDriven() {
 }
 
 void FrameLoop::Post(std::function<void()> action) {
-    const std::scoped_lock lock(mailbox.mutex);
-    mailbox.actions.push_back(std::move(action));
+    mailbox.Post(std::move(action));
 }
 
 bool FrameLoop::AddSystem(Phase phase, const char* name, void (*run)()) {
