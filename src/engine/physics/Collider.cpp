@@ -32,7 +32,7 @@ SceneObject& Collider::Owner() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    const btDbvtVolume& box = GetProxy().GetSolid().Box();
+    const btDbvtVolume box = GetProxy().SolidBox();
     return Bounds::FromMinMax(FromBullet(box.Mins()), FromBullet(box.Maxs()));
 }
 

@@ -46,8 +46,9 @@ std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, L
 
     const Proxy* nearest = nullptr;
     SurfaceHit nearestHit{0, {0, 0, 0}};
+    const btVector3 inverse = InverseOf(beam->direction);
     ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, FilterOf(layers, triggers), [&](Proxy& proxy) {
-        if (!Crosses(proxy.Box(), *beam)) return;
+        if (!Crosses(proxy.Box(), *beam, inverse)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
             nearest = &proxy;
             nearestHit = *hit;
@@ -64,8 +65,9 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
     const std::optional<Beam> beam = BeamOf(origin, direction, length);
     if (!beam) return hits;
 
+    const btVector3 inverse = InverseOf(beam->direction);
     ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, FilterOf(layers, triggers), [&](Proxy& proxy) {
-        if (!Crosses(proxy.Box(), *beam)) return;
+        if (!Crosses(proxy.Box(), *beam, inverse)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))
             hits.push_back(HitOn(proxy, *beam, *hit));
     });

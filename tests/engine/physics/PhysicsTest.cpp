@@ -2,6 +2,7 @@
 
 #include "base/JsonMapping.h"
 #include "engine/control/Members.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Joint.h"
@@ -9,6 +10,8 @@
 #include "engine/render/Mesh.h"
 #include "support/EngineTest.h"
 
+#include <array>
+#include <bit>
 #include <gmock/gmock.h>
 
 using namespace Engine;
@@ -195,6 +198,82 @@ TEST(PhysicsQueries, AMovedBoxIsHitOnItsFacesAndNotOnItsBounds) {
         EXPECT_THAT(Physics::Overlapping({x + 0.5f, 0, 9.5f}, 0.05f), IsEmpty());
         EXPECT_THAT(Physics::Overlapping({x, 0, 10 - halfDiagonal + 0.05f}, 0.1f), ElementsAre(hitBox));
     }
+}
+
+TEST(PhysicsQueries, BoundsAreThoseOfTheFacesToTheBitInAnyPoseAndScale) {
+    // Bounds are worked out without faces where that gives the same box; reaching the faces builds them.
+    RandomGenerator random(7);
+    const auto coordinate = [&] {
+        return random.Range(0, 4) == 0 ? random.Range(-3, 4) * 0.5f : random.Range(-9.f, 9.f);
+    };
+    const auto scale = [&] {
+        const float scales[] = {1, 2, 0, -1, 0.001f, random.Range(-3.f, 3.f)};
+        return scales[random.Range(0, 6)];
+    };
+    const Ref<SceneObject> parent = SceneObject::Create("Parent");
+    const Ref<BoxCollider> box = Spawn<BoxCollider>(parent);
+    const Ref<CylinderCollider> cylinder = Spawn<CylinderCollider>(parent);
+    const Ref<CapsuleCollider> capsule = Spawn<CapsuleCollider>(parent);
+    const Ref<Collider> ramp = PlaceRamp({}, Vector3::One);
+    ramp->GetObject().SetParent(parent, Keep::LocalPose);
+    const Ref<Collider> colliders[] = {box, cylinder, capsule, ramp};
+    const Ref<SphereCollider> probe = Place<SphereCollider>({0, 100, 0});
+
+    for (int pose = 0; pose < 500; ++pose) {
+        parent->SetPose({coordinate(), coordinate(), coordinate()},
+                        random.Range(0, 3) == 0 ? Quaternion::Identity
+                                                : Quaternion::Euler(random.InsideUnitSphere() * 360));
+        parent->SetLocalScale({scale(), scale(), scale()});
+        box->SetSize({scale(), scale(), scale()});
+        cylinder->SetSize({scale(), scale(), scale()});
+        for (const Ref<Collider>& collider : colliders) {
+            collider->GetObject().SetLocalPose({coordinate(), coordinate(), coordinate()},
+                                               Quaternion::Euler({0, random.Range(0, 4) * 90.f, 0}));
+            collider->SetCenter({coordinate(), 0, 0});
+            const Bounds quick = collider->WorldBounds();
+            (void)Physics::Penetration(*probe, *collider);
+            const Bounds faces = collider->WorldBounds();
+            const auto bits = [](Bounds bounds) {
+                return std::bit_cast<std::array<uint32_t, 6>>(std::array{bounds.center, bounds.extents});
+            };
+            ASSERT_EQ(bits(quick), bits(faces)) << collider->Name() << " in pose " << pose;
+        }
+    }
+}
+
+TEST(PhysicsQueries, BoundsRaysAndTheTreeFollowAMoveOrAScaleFromAbove) {
+    const Ref<RigidBody> player = Place<RigidBody>({0, 0, 10});
+    const Ref<SceneObject> hips = SceneObject::Create("Hips", player->GetObject());
+    const Ref<BoxCollider> hitBox = Spawn<BoxCollider>(hips);
+    hitBox->GetObject().SetLocalPosition({0, 1, 0});
+    const auto expectAt = [&](Vector3 center, float size) {
+        EXPECT_THAT(hitBox->WorldBounds().center, Near(center));
+        EXPECT_THAT(hitBox->WorldBounds().Size(), Near(Vector3::One * size));
+        const auto hit = Physics::CastRay(center + Vector3::Back * 10, Vector3::Forward);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, hitBox);
+        EXPECT_NEAR(hit->distance, 10 - size / 2, 1e-3f);
+        EXPECT_THAT(Physics::Overlapping(center + Vector3::Right * (size / 2 - 0.05f), 0.01f), ElementsAre(hitBox));
+        EXPECT_THAT(Physics::Overlapping(center + Vector3::Right * (size / 2 + 0.05f), 0.01f), IsEmpty());
+    };
+
+    expectAt({0, 1, 10}, 1);
+    player->GetObject().SetPosition({5, 0, 10});
+    expectAt({5, 1, 10}, 1);
+    hips->SetLocalScale(Vector3::One * 2);
+    expectAt({5, 2, 10}, 2);
+    // Read once, then changed again without a move in between.
+    hips->SetLocalScale(Vector3::One * 3);
+    expectAt({5, 3, 10}, 3);
+    player->GetObject().SetLocalScale(Vector3::One * 0.5f);
+    player->GetObject().SetPosition({-4, 0, 10});
+    expectAt({-4, 1.5f, 10}, 1.5f);
+
+    hitBox->GetObject().SetParent(nullptr);
+    hitBox->GetObject().SetLocalScale(Vector3::One * 2);
+    expectAt(hitBox->GetObject().Position(), 2);
+    hitBox->GetObject().SetLocalScale(Vector3::One);
+    expectAt(hitBox->GetObject().Position(), 1);
 }
 
 TEST(PhysicsQueries, AColliderIsFoundWhereverItMovesAfterBeingSwitchedOffAndOn) {

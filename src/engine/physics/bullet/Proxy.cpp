@@ -67,12 +67,15 @@ btTransform FacetedPose(const ColliderShape& shape, btTransform pose) {
 } // namespace
 
 void Proxy::Note(Change change) {
-    _solidStale = _boxStale = true;
+    _solidStale = _boxStale = _worldScaleStale = true;
     if (change != Change::Pose) {
         _layer = _collider.Layer();
         _trigger = _collider.IsTrigger();
     }
-    if (change == Change::Shape) ++_shapeVersion;
+    if (change == Change::Shape) {
+        ++_shapeVersion;
+        _cornerBoxStale = true;
+    }
     if (change == Change::Body) _bodyStale = true;
 }
 
@@ -81,8 +84,16 @@ btTransform Proxy::Pose() const {
     return ToBullet(object.TransformPoint(_collider.Center()), object.Rotation());
 }
 
+Vector3 Proxy::WorldScale() {
+    // A root's scale is read without its pose, which must be current for its next change to be heard.
+    const SceneObject& object = _collider.GetObject();
+    if (_worldScaleStale || _serial == 0) _worldScale = (object.LocalToWorld(), object.WorldScale());
+    _worldScaleStale = false;
+    return _worldScale;
+}
+
 Vector3 Proxy::NoteScale() {
-    const Vector3 scale = _collider.GetObject().WorldScale();
+    const Vector3 scale = WorldScale();
     if (Vector3::Distance(scale, _scale) > ScaleTolerance * scale.Length()) {
         _scale = scale;
         ++_shapeVersion;
@@ -93,9 +104,11 @@ Vector3 Proxy::NoteScale() {
 const Solid& Proxy::GetSolid() {
     // No hook tells a collider that is not enabled yet about its object's moves.
     if (!_solidStale && _serial != 0) return _solid;
-    _solidStale = false;
+    return MakeSolid(_collider.ShapeAt(NoteScale()));
+}
 
-    const ColliderShape shape = _collider.ShapeAt(NoteScale());
+const Solid& Proxy::MakeSolid(const ColliderShape& shape) {
+    _solidStale = false;
     const btTransform pose = Pose();
     if (shape.kind == Kind::Round)
         _solid.SetRound({pose(ToBullet(-shape.reach)), pose(ToBullet(shape.reach))}, shape.radius);
@@ -104,22 +117,52 @@ const Solid& Proxy::GetSolid() {
     return _solid;
 }
 
-const btDbvtVolume& Proxy::Box() {
-    if (!_boxStale && _serial != 0) return _box;
-    _boxStale = false;
-    if (!_solidStale && _serial != 0) return _box = _solid.Box();
-
-    const ColliderShape shape = _collider.ShapeAt(_collider.GetObject().WorldScale());
-    if (shape.kind == Kind::Round || shape.corners.empty()) return _box = GetSolid().Box();
-    // Most faceted colliders that move are hit boxes, which few queries reach between two moves: their faces wait.
-    // The turned box around the corners is enclosed in turn, which is tight for a box and quicker than each corner.
+const btDbvtVolume& Proxy::CornerBox(const ColliderShape& shape) {
+    if (!std::exchange(_cornerBoxStale, false)) return _cornerBox;
     btVector3 low = ToBullet(shape.corners.front()), high = low;
     for (const Vector3 corner : shape.corners) {
         low.setMin(ToBullet(corner));
         high.setMax(ToBullet(corner));
     }
+    return _cornerBox = btDbvtVolume::FromMM(low, high);
+}
+
+const btDbvtVolume& Proxy::Box() {
+    if (!_boxStale && _serial != 0) return _box;
+    _boxStale = false;
+    if (!_solidStale && _serial != 0) return _box = _solid.Box();
+
+    const ColliderShape shape = _collider.ShapeAt(WorldScale());
+    if (shape.kind == Kind::Round || shape.corners.empty()) {
+        // A round solid is quicker to make than a turned box; its shape is of the same scale.
+        NoteScale();
+        return _box = MakeSolid(shape).Box();
+    }
+    // Most faceted colliders that move are hit boxes, which few queries reach between two moves: their faces wait.
+    // The turned box around the corners is enclosed in turn, which is tight for a box and quicker than each corner.
+    const btDbvtVolume& corners = CornerBox(shape);
     const btTransform pose = FacetedPose(shape, Pose());
-    return _box = btDbvtVolume::FromCE(pose((low + high) / 2), pose.getBasis().absolute() * ((high - low) / 2));
+    return _box = btDbvtVolume::FromCE(pose(corners.Center()), pose.getBasis().absolute() * corners.Extents());
+}
+
+btDbvtVolume Proxy::SolidBox() {
+    if (!_solidStale && _serial != 0) return _solid.Box();
+    const ColliderShape shape = _collider.ShapeAt(WorldScale());
+    // A box's sides are never too small to count, so its faces use every corner; the least and the greatest of the
+    // corners are the faces' own unless a tie of zeros of either sign, or a corner that is not a number, could make
+    // the order in which the faces were merged matter.
+    if (shape.kind != Kind::Box || shape.indices.empty()) return GetSolid().Box();
+    const btTransform toWorld = FacetedPose(shape, Pose());
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    for (const Vector3 point : shape.corners) {
+        const btVector3 corner = toWorld(ToBullet(point));
+        if (!FromBullet(corner).IsFinite()) return GetSolid().Box();
+        low.setMin(corner);
+        high.setMax(corner);
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        if (low[axis] == 0 || high[axis] == 0) return GetSolid().Box();
+    return btDbvtVolume::FromMM(low, high);
 }
 
 Ref<RigidBody> Proxy::Body() {
@@ -135,7 +178,7 @@ uint32_t Proxy::ShapeVersion() {
 }
 
 std::unique_ptr<btCollisionShape> Proxy::MakeShape() {
-    std::unique_ptr<btCollisionShape> shape = SolverShape(_collider.ShapeAt(_collider.GetObject().WorldScale()));
+    std::unique_ptr<btCollisionShape> shape = SolverShape(_collider.ShapeAt(WorldScale()));
     shape->setUserPointer(this);
     return shape;
 }

@@ -23,6 +23,8 @@ public:
     bool IsTrigger() const { return _trigger; }
 
     const Solid& GetSolid();
+    /// The solid's box to the bit, without making its faces where the corners alone give it.
+    btDbvtVolume SolidBox();
     /// Encloses the solid, though not always tightly; quicker to bring up to date after a move, as it needs no faces.
     const btDbvtVolume& Box();
     Ref<RigidBody> Body();
@@ -50,6 +52,12 @@ private:
     void Note(Change change);
     /// Raises the shape's version when the scale has changed.
     Vector3 NoteScale();
+    /// For the shape at the scale just noted.
+    const Solid& MakeSolid(const ColliderShape& shape);
+    /// Its object's, read once after each change.
+    Vector3 WorldScale();
+    /// Around the shape's corners before they are stretched, which only a change of shape changes.
+    const btDbvtVolume& CornerBox(const ColliderShape& shape);
 
     Collider& _collider;
     int _layer = 0;
@@ -59,6 +67,10 @@ private:
     btDbvtVolume _box;
     bool _boxStale = true;
     Vector3 _scale;
+    Vector3 _worldScale;
+    bool _worldScaleStale = true;
+    btDbvtVolume _cornerBox;
+    bool _cornerBoxStale = true;
     uint32_t _shapeVersion = 0;
     Ref<RigidBody> _body;
     bool _bodyStale = true;

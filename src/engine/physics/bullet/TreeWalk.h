@@ -46,8 +46,9 @@ inline btVector3 InverseOf(const btVector3& direction) {
     return inverse;
 }
 
-inline bool Crosses(const btDbvtVolume& box, const Beam& beam) {
-    return EntryOf(box, beam, InverseOf(beam.direction)).has_value();
+/// `inverse` is `InverseOf(beam.direction)`, which a walk works out once for all the boxes it tests.
+inline bool Crosses(const btDbvtVolume& box, const Beam& beam, const btVector3& inverse) {
+    return EntryOf(box, beam, inverse).has_value();
 }
 
 /// Nearer branches first, so that a visit that shortens the beam spares the branches behind what it hit.
