@@ -52,9 +52,8 @@ uint64_t Digest(const Picture& picture, uint64_t digest) {
     return digest;
 }
 
-/// Draws every eye once and returns the digest of their pictures; a separate function so that an instruction
-/// counter can be told to count only inside it.
-[[gnu::noinline]] uint64_t DrawEachEye(std::span<const Eye> eyes, double& milliseconds, int& triangles) {
+/// Draws every eye once and returns the digest of their pictures.
+uint64_t DrawEachEye(std::span<const Eye> eyes, double& milliseconds, int& triangles) {
     const Ref<SceneObject> camera = Scenes::FindWithTag("OverviewCamera");
     uint64_t digest = 14695981039346656037u;
     triangles = 0;
@@ -73,6 +72,12 @@ uint64_t Digest(const Picture& picture, uint64_t digest) {
     return digest;
 }
 
+/// The pass that is measured, in a function of its own so that an instruction counter can be told to count only
+/// inside it (`valgrind --tool=callgrind --toggle-collect='*MeasuredPass*'`).
+[[gnu::noinline]] uint64_t MeasuredPass(std::span<const Eye> eyes, double& milliseconds, int& triangles) {
+    return DrawEachEye(eyes, milliseconds, triangles);
+}
+
 /// The harbour on the lowest tier with its heroes out, from the same seeded eyes in every run, at 1280 x 720: a
 /// frame's time and triangles, and a digest of every picture, to compare builds that should draw the same. The eyes
 /// are drawn once before they are measured, so that what is made on first sight is made by then.
@@ -89,7 +94,7 @@ Figures Faces(double) {
     double milliseconds = 0;
     int triangles = 0;
     DrawEachEye(eyes, milliseconds, triangles);
-    const uint64_t digest = DrawEachEye(eyes, milliseconds, triangles);
+    const uint64_t digest = MeasuredPass(eyes, milliseconds, triangles);
     GlContext::Stop();
     // Whole, as the last line rounds its figures.
     fmt::print("digest={:016x}\n", digest);
