@@ -97,7 +97,9 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int
     const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
     for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
         Run* run = _runs.empty() ? nullptr : &_runs.back();
-        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsSubMesh(face)) {
+        const bool startsOne = face == 0 || startsSubMesh(face);
+        if (startsOne) _subMeshRuns.emplace_back(face, static_cast<int>(_runs.size()));
+        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsOne) {
             _runs.push_back({boxes[face], face, 0, _bones[face]});
             run = &_runs.back();
         }
@@ -114,7 +116,11 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
     const int firstFace = firstIndex / 3, endFace = endIndex / 3;
     kept.Reset(firstFace, endFace);
-    const auto first = std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    const auto subMesh = std::ranges::find(_subMeshRuns, firstFace, &std::pair<int, int>::first);
+    const auto first =
+        subMesh != _subMeshRuns.end()
+            ? _runs.begin() + subMesh->second
+            : std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
     for (const Run& run : std::ranges::subrange(first, _runs.end())) {
         if (run.firstFace >= endFace) break;
         const int runEnd = std::min(run.firstFace + run.faceCount, endFace);
@@ -132,9 +138,8 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
         // The planes of the view that faces of this run may lie beyond.
         unsigned planes = 0;
         if (view.crossing != 0) {
-            const Bounds box = Widened(run.box, view.margin);
-            if (!view.frustum.Touches(box, view.crossing)) continue;
-            planes = view.frustum.Crossing(box, view.crossing);
+            planes = view.frustum.CrossingOrBeyond(Widened(run.box, view.margin), view.crossing);
+            if (planes == Frustum::Beyond) continue;
         }
         // A face whose distance from the eye is not a number is left out, as it always has been.
         const FaceSet::Sight sight{.eye = view.eye,

@@ -52,6 +52,8 @@ private:
     FaceSet _faces;
     std::vector<uint8_t> _bones;
     std::vector<Run> _runs;
+    /// For each sub-mesh, its first face and its first run, so that a sub-mesh's runs are found without a search.
+    std::vector<std::pair<int, int>> _subMeshRuns;
     Bounds _bounds;
 };
 

@@ -180,10 +180,10 @@ IndexRange Shown(Batch& batch, const View& view) {
     // Of the others, every cluster of the batch lies inside.
     const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
     for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds, planes)) continue;
+        const unsigned crossing = view.frustum.CrossingOrBeyond(cluster.bounds, planes);
+        if (crossing == Frustum::Beyond) continue;
         const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye);
         if (allTurnedAway) continue;
-        const unsigned crossing = view.frustum.Crossing(cluster.bounds, planes);
         const int firstFace = cluster.firstIndex / 3, endFace = firstFace + cluster.indexCount / 3;
         if (allTurnedToEye && crossing == 0) {
             chosen.SetRange(firstFace, endFace);
