@@ -121,6 +121,23 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
         subMesh != _subMeshRuns.end()
             ? _runs.begin() + subMesh->second
             : std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    // Neighbouring runs of one bone asked the same planes are walked as one span, as each walk costs some setting up.
+    struct Span {
+        int first = 0, end = 0, bone = -1;
+        unsigned planes = 0;
+    } span;
+    const auto walk = [&] {
+        if (span.first == span.end) return;
+        const BoneView& view = views[span.bone];
+        // A face whose distance from the eye is not a number is left out, as it always has been.
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = view.margin,
+                                   .keepsUncertain = false,
+                                   .frustum = &view.frustum,
+                                   .planes = span.planes,
+                                   .widen = view.margin};
+        _faces.Choose(span.first, span.end, sight, kept);
+    };
     for (const Run& run : std::ranges::subrange(first, _runs.end())) {
         if (run.firstFace >= endFace) break;
         const int runEnd = std::min(run.firstFace + run.faceCount, endFace);
@@ -141,15 +158,14 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
             planes = view.frustum.CrossingOrBeyond(Widened(run.box, view.margin), view.crossing);
             if (planes == Frustum::Beyond) continue;
         }
-        // A face whose distance from the eye is not a number is left out, as it always has been.
-        const FaceSet::Sight sight{.eye = view.eye,
-                                   .margin = view.margin,
-                                   .keepsUncertain = false,
-                                   .frustum = &view.frustum,
-                                   .planes = planes,
-                                   .widen = view.margin};
-        _faces.Choose(run.firstFace, runEnd, sight, kept);
+        if (span.end == run.firstFace && span.bone == run.bone && span.planes == planes) {
+            span.end = runEnd;
+            continue;
+        }
+        walk();
+        span = {run.firstFace, runEnd, run.bone, planes};
     }
+    walk();
 }
 
 } // namespace Engine

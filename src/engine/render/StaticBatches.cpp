@@ -179,6 +179,21 @@ IndexRange Shown(Batch& batch, const View& view) {
     chosen.Reset(0, faceCount);
     // Of the others, every cluster of the batch lies inside.
     const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
+    // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up.
+    struct Span {
+        int first = 0, end = 0;
+        bool facing = false;
+        unsigned planes = 0;
+    } span;
+    const auto walk = [&] {
+        if (span.first == span.end) return;
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = TurnedAwayMargin,
+                                   .facing = span.facing,
+                                   .frustum = &view.frustum,
+                                   .planes = span.planes};
+        batch.faces.Choose(span.first, span.end, sight, chosen);
+    };
     for (const Cluster& cluster : batch.clusters) {
         const unsigned crossing = view.frustum.CrossingOrBeyond(cluster.bounds, planes);
         if (crossing == Frustum::Beyond) continue;
@@ -189,13 +204,14 @@ IndexRange Shown(Batch& batch, const View& view) {
             chosen.SetRange(firstFace, endFace);
             continue;
         }
-        const FaceSet::Sight sight{.eye = view.eye,
-                                   .margin = TurnedAwayMargin,
-                                   .facing = !allTurnedToEye,
-                                   .frustum = &view.frustum,
-                                   .planes = crossing};
-        batch.faces.Choose(firstFace, endFace, sight, chosen);
+        if (span.end == firstFace && span.facing == !allTurnedToEye && span.planes == crossing) {
+            span.end = endFace;
+            continue;
+        }
+        walk();
+        span = {firstFace, endFace, !allTurnedToEye, crossing};
     }
+    walk();
     const int count = 3 * chosen.Count(), all = static_cast<int>(batch.indices.size());
     if (count == all || count == 0) return {0, count};
     if (chosen != batch.shown) {
