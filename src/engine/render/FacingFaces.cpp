@@ -39,6 +39,10 @@ struct BoneView {
     bool usable = false;
 };
 
+/// Kept from call to call, as setting up so many views costs more than a model's choice. Drawing has one thread,
+/// and this is read without asking whether it has been made.
+constinit std::array<BoneView, MeshData::MostBones> boneViews{};
+
 BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds) {
     if (bone.Determinant() <= 0) return {};
     const Matrix4 toMesh = bone.Inverse();
@@ -110,8 +114,7 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int
 
 void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
                          const Matrix4& viewProjection, FaceBits& kept) const {
-    // Kept from call to call, as setting up so many views costs more than a model's choice; `seen` says which hold.
-    thread_local std::array<BoneView, MeshData::MostBones> views;
+    // Which of `boneViews` hold for this call.
     std::array<bool, MeshData::MostBones> seen{};
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
     const int firstFace = firstIndex / 3, endFace = endIndex / 3;
@@ -128,7 +131,7 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
     } span;
     const auto walk = [&] {
         if (span.first == span.end) return;
-        const BoneView& view = views[span.bone];
+        const BoneView& view = boneViews[span.bone];
         // A face whose distance from the eye is not a number is left out, as it always has been.
         const FaceSet::Sight sight{.eye = view.eye,
                                    .margin = view.margin,
@@ -146,8 +149,8 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
             continue;
         }
         if (!std::exchange(seen[run.bone], true))
-            views[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
-        const BoneView& view = views[run.bone];
+            boneViews[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
+        const BoneView& view = boneViews[run.bone];
         if (!view.usable) {
             kept.SetRange(run.firstFace, runEnd);
             continue;
