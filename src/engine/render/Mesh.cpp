@@ -189,7 +189,7 @@ const MeshData& Mesh::Data() const {
     // Reading content fills only the stored fields, which is what this holds of itself.
     if (std::exchange(_forgotten, false)) AssetStore::Reread(const_cast<Mesh&>(*this));
     if (!_vertices.bytes.empty()) Unpack();
-    if (_shape && _data.vertices.empty() && !_shape->corners.empty()) {
+    if (_data.vertices.empty() && _shape && !_shape->corners.empty()) {
         for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});
         _data.indices.assign(_shape->indices.begin(), _shape->indices.end());
     }
