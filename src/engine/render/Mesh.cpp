@@ -345,13 +345,13 @@ IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 ey
     _facing->Choose(whole.first, whole.first + whole.count, bones, eye, viewProjection, chosen);
     const int count = 3 * chosen.Count();
     if (count == whole.count || count == 0) return {whole.first, count};
-    return Show(subMesh, whole, chosen);
+    return Show(subMesh, whole, chosen, count);
 }
 
-IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen) {
+IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen, int count) {
     if (!std::exchange(_hasRoom, true)) _changed = true;
     OnDevice();
-    const int room = static_cast<int>(_data.indices.size()) + whole.first, count = 3 * chosen.Count();
+    const int room = static_cast<int>(_data.indices.size()) + whole.first;
     FaceBits& held = _roomHolds.at(subMesh);
     if (chosen != held) {
         // Shared, and only grows, as filling it anew would cost.

@@ -108,8 +108,9 @@ private:
 
     void Unpack() const;
     void List();
-    /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them.
-    IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen);
+    /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them. `count`:
+    /// how many indices they have.
+    IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen, int count);
     const Measures& Measure() const;
 
     // What each draw reads comes first, so that a mesh which the last frame's drawing left cold costs few reads.
