@@ -73,7 +73,8 @@ FacingFaces::FacingFaces(const MeshData& data) {
     std::vector<Bounds> boxes;
     boxes.reserve(triangles);
     _faces.Reserve(triangles);
-    _bones.reserve(triangles);
+    std::vector<uint8_t> faceBones;
+    faceBones.reserve(triangles);
     for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
         const Vertex &a = data.vertices.at(data.indices[first]), &b = data.vertices.at(data.indices[first + 1]),
                      &c = data.vertices.at(data.indices[first + 2]);
@@ -92,19 +93,20 @@ FacingFaces::FacingFaces(const MeshData& data) {
         boxes.push_back(Bounds::FromMinMax(Vector3::Min(Vector3::Min(a.position, b.position), c.position),
                                            Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
         _faces.Add(Vector4::From(unit, -Vector3::Dot(unit, a.position)), boxes.back());
-        _bones.push_back(bone);
+        faceBones.push_back(bone);
     }
-    MeasureRuns(boxes, data.subMeshStarts);
+    MeasureRuns(boxes, faceBones, data.subMeshStarts);
 }
 
-void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int> subMeshStarts) {
+void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const uint8_t> faceBones,
+                              std::span<const int> subMeshStarts) {
     const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
-    for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
+    for (int face = 0; face < static_cast<int>(faceBones.size()); ++face) {
         Run* run = _runs.empty() ? nullptr : &_runs.back();
         const bool startsOne = face == 0 || startsSubMesh(face);
         if (startsOne) _subMeshRuns.emplace_back(face, static_cast<int>(_runs.size()));
-        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsOne) {
-            _runs.push_back({boxes[face], face, 0, _bones[face]});
+        if (!run || run->faceCount == FacesInRun || run->bone != faceBones[face] || startsOne) {
+            _runs.push_back({boxes[face], face, 0, faceBones[face]});
             run = &_runs.back();
         }
         run->box.Encapsulate(boxes[face]);
