@@ -8,8 +8,8 @@
 namespace Engine {
 namespace {
 
-/// Four faces are read at once, so each column runs this far past its last face.
-constexpr size_t Padding = 3;
+/// Faces are read four at a time, a block of each array at once.
+constexpr int BlockFaces = 4;
 /// Runs of chosen faces shorter than this are copied face by face.
 constexpr int ShortestCopiedRun = 4;
 
@@ -25,36 +25,28 @@ struct Lanes {
     size_t planeCount = 0;
 };
 
-/// Where a set's columns lie, read through pointers of their own, as writing the bits would otherwise have the
-/// columns' places read again.
-struct Columns {
-    const float *normalX, *normalY, *normalZ, *offset, *centerX, *centerY, *centerZ, *extentX, *extentY, *extentZ;
-};
-
 __m128 Negated(__m128 value) {
     return _mm_xor_ps(value, _mm_set1_ps(-0.0f));
 }
 
-/// Which of the four faces from `at` show, as bits.
+/// Which of the four faces of a block show, as bits.
 template <bool Facing, bool KeepsUncertain>
-unsigned FourShown(const Columns& columns, const Lanes& lanes, size_t at) {
+unsigned FourShown(const FaceSet::Planes& planes, const FaceSet::Boxes& boxes, const Lanes& lanes) {
     __m128 shows = _mm_castsi128_ps(_mm_set1_epi32(-1));
     // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
     if constexpr (Facing) {
-        const __m128 ahead =
-            _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(columns.normalX + at), lanes.eyeX),
-                                             _mm_mul_ps(_mm_loadu_ps(columns.normalY + at), lanes.eyeY)),
-                                  _mm_mul_ps(_mm_loadu_ps(columns.normalZ + at), lanes.eyeZ)),
-                       _mm_loadu_ps(columns.offset + at));
+        const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(planes.normalX), lanes.eyeX),
+                                                              _mm_mul_ps(_mm_load_ps(planes.normalY), lanes.eyeY)),
+                                                   _mm_mul_ps(_mm_load_ps(planes.normalZ), lanes.eyeZ)),
+                                        _mm_load_ps(planes.offset));
         shows = KeepsUncertain ? _mm_cmpnlt_ps(ahead, lanes.leastAhead) : _mm_cmpge_ps(ahead, lanes.leastAhead);
     }
     // Four faces all turned away need no box test.
     if (lanes.planeCount != 0 && _mm_movemask_ps(shows) != 0) {
-        const __m128 x = _mm_loadu_ps(columns.centerX + at), y = _mm_loadu_ps(columns.centerY + at),
-                     z = _mm_loadu_ps(columns.centerZ + at);
-        const __m128 sizeX = _mm_add_ps(_mm_loadu_ps(columns.extentX + at), lanes.widen),
-                     sizeY = _mm_add_ps(_mm_loadu_ps(columns.extentY + at), lanes.widen),
-                     sizeZ = _mm_add_ps(_mm_loadu_ps(columns.extentZ + at), lanes.widen);
+        const __m128 x = _mm_load_ps(boxes.centerX), y = _mm_load_ps(boxes.centerY), z = _mm_load_ps(boxes.centerZ);
+        const __m128 sizeX = _mm_add_ps(_mm_load_ps(boxes.extentX), lanes.widen),
+                     sizeY = _mm_add_ps(_mm_load_ps(boxes.extentY), lanes.widen),
+                     sizeZ = _mm_add_ps(_mm_load_ps(boxes.extentZ), lanes.widen);
         for (size_t index = 0; index < lanes.planeCount; ++index) {
             const PlaneLanes& plane = lanes.planes[index];
             const __m128 along = _mm_add_ps(
@@ -68,17 +60,22 @@ unsigned FourShown(const Columns& columns, const Lanes& lanes, size_t at) {
     return static_cast<unsigned>(_mm_movemask_ps(shows));
 }
 
-/// Gathers the bits of up to 64 faces at a time, and sets them as one.
+/// Gathers the bits of up to 64 faces at a time, from whole blocks, and sets them as one; those of faces outside the
+/// span are dropped.
 template <bool Facing, bool KeepsUncertain>
-void ChooseFaces(const Columns& columns, const Lanes& lanes, int firstFace, int endFace, FaceBits& kept) {
-    for (int face = firstFace; face < endFace;) {
+void ChooseFaces(const FaceSet::Planes* planes, const FaceSet::Boxes* boxes, const Lanes& lanes, int firstFace,
+                 int endFace, FaceBits& kept) {
+    for (int face = firstFace - firstFace % BlockFaces; face < endFace; face += 64) {
         const int count = std::min(64, endFace - face);
+        const size_t block = static_cast<size_t>(face / BlockFaces);
         uint64_t gathered = 0;
-        for (int lane = 0; lane < count; lane += 4)
-            gathered |= uint64_t{FourShown<Facing, KeepsUncertain>(columns, lanes, static_cast<size_t>(face + lane))}
-                        << lane;
-        kept.SetBits(face, count == 64 ? gathered : gathered & ((uint64_t{1} << count) - 1));
-        face += count;
+        for (int lane = 0; lane < count; lane += BlockFaces) {
+            const size_t at = block + static_cast<size_t>(lane / BlockFaces);
+            gathered |= uint64_t{FourShown<Facing, KeepsUncertain>(planes[at], boxes[at], lanes)} << lane;
+        }
+        if (count < 64) gathered &= (uint64_t{1} << count) - 1;
+        if (face < firstFace) gathered &= ~uint64_t{0} << (firstFace - face);
+        kept.SetBits(face, gathered);
     }
 }
 
@@ -99,6 +96,10 @@ void FaceBits::SetRange(int firstFace, int endFace) {
 }
 
 void FaceBits::SetBits(int face, uint64_t bits) {
+    if (face < _first) {
+        bits >>= _first - face;
+        face = _first;
+    }
     const auto at = static_cast<unsigned>(face - _first), bit = at % 64;
     _words[at / 64] |= bits << bit;
     if (bit != 0) _words[at / 64 + 1] |= bits >> (64 - bit);
@@ -134,28 +135,34 @@ uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out) const {
 }
 
 void FaceSet::Clear() {
-    for (std::vector<float>* column :
-         {&_normalX, &_normalY, &_normalZ, &_offset, &_centerX, &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ})
-        column->assign(Padding, 0.0f);
+    _planes.clear();
+    _boxes.clear();
     _size = 0;
 }
 
 void FaceSet::Reserve(size_t faces) {
-    for (std::vector<float>* column :
-         {&_normalX, &_normalY, &_normalZ, &_offset, &_centerX, &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ})
-        column->reserve(faces + Padding);
+    _planes.reserve((faces + BlockFaces - 1) / BlockFaces);
+    _boxes.reserve((faces + BlockFaces - 1) / BlockFaces);
 }
 
 void FaceSet::Add(const Vector4& plane, const Bounds& box) {
-    if (_normalX.size() < Padding) Clear();
-    const std::array values{plane.x,      plane.y,      plane.z,       plane.w,       box.center.x,
-                            box.center.y, box.center.z, box.extents.x, box.extents.y, box.extents.z};
-    const std::array columns{&_normalX, &_normalY, &_normalZ, &_offset,  &_centerX,
-                             &_centerY, &_centerZ, &_extentX, &_extentY, &_extentZ};
-    for (size_t column = 0; column < columns.size(); ++column) {
-        (*columns[column])[_size] = values[column];
-        columns[column]->push_back(0.0f);
+    const size_t lane = _size % BlockFaces;
+    if (lane == 0) {
+        _planes.emplace_back();
+        _boxes.emplace_back();
     }
+    Planes& planes = _planes.back();
+    planes.normalX[lane] = plane.x;
+    planes.normalY[lane] = plane.y;
+    planes.normalZ[lane] = plane.z;
+    planes.offset[lane] = plane.w;
+    Boxes& boxes = _boxes.back();
+    boxes.centerX[lane] = box.center.x;
+    boxes.centerY[lane] = box.center.y;
+    boxes.centerZ[lane] = box.center.z;
+    boxes.extentX[lane] = box.extents.x;
+    boxes.extentY[lane] = box.extents.y;
+    boxes.extentZ[lane] = box.extents.z;
     ++_size;
 }
 
@@ -177,14 +184,12 @@ void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& k
                                             _mm_set1_ps(std::fabs(plane.y)),
                                             _mm_set1_ps(std::fabs(plane.z))};
     }
-    const Columns columns{_normalX.data(), _normalY.data(), _normalZ.data(), _offset.data(),  _centerX.data(),
-                          _centerY.data(), _centerZ.data(), _extentX.data(), _extentY.data(), _extentZ.data()};
     if (!sight.facing)
-        ChooseFaces<false, false>(columns, lanes, firstFace, endFace, kept);
+        ChooseFaces<false, false>(_planes.data(), _boxes.data(), lanes, firstFace, endFace, kept);
     else if (sight.keepsUncertain)
-        ChooseFaces<true, true>(columns, lanes, firstFace, endFace, kept);
+        ChooseFaces<true, true>(_planes.data(), _boxes.data(), lanes, firstFace, endFace, kept);
     else
-        ChooseFaces<true, false>(columns, lanes, firstFace, endFace, kept);
+        ChooseFaces<true, false>(_planes.data(), _boxes.data(), lanes, firstFace, endFace, kept);
 }
 
 } // namespace Engine

@@ -15,8 +15,8 @@ public:
     /// Clears the bits of faces `firstFace` up to `endFace`, which become its span.
     void Reset(int firstFace, int endFace);
     void SetRange(int firstFace, int endFace);
-    /// The bits of `bits` for the 64 faces from `face` on, the lowest first; those past the end of the span must be
-    /// clear.
+    /// The bits of `bits` for the 64 faces from `face` on, the lowest first; those of faces before the span's first
+    /// (up to three) or past its end must be clear.
     void SetBits(int face, uint64_t bits);
     /// How many faces are set.
     int Count() const;
@@ -61,10 +61,21 @@ public:
     /// box beyond one of the planes asked.
     void Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const;
 
+    /// Four neighbouring faces' planes, lane by lane: what telling whether they face the eye reads, in one line of
+    /// the processor's cache.
+    struct alignas(64) Planes {
+        float normalX[4], normalY[4], normalZ[4], offset[4];
+    };
+    /// Their boxes, lane by lane, read only where some of the four face the eye.
+    struct alignas(16) Boxes {
+        float centerX[4], centerY[4], centerZ[4], extentX[4], extentY[4], extentZ[4];
+    };
+
 private:
-    /// Each a column of `_size` floats, and three more, so that the last four faces are read as one.
-    std::vector<float> _normalX, _normalY, _normalZ, _offset;
-    std::vector<float> _centerX, _centerY, _centerZ, _extentX, _extentY, _extentZ;
+    /// Block `n` holds faces `4n` to `4n + 3`; lanes past the last face are zero. A walk reads each as it goes, from
+    /// the block that holds a span's first face on, so two arrays are streamed in place of ten columns.
+    std::vector<Planes> _planes;
+    std::vector<Boxes> _boxes;
     size_t _size = 0;
 };
 

@@ -39,6 +39,10 @@ struct BoneView {
     bool usable = false;
 };
 
+/// Kept from call to call, as setting up so many views costs more than a model's choice. Drawing has one thread,
+/// and this is read without asking whether it has been made.
+constinit std::array<BoneView, MeshData::MostBones> boneViews{};
+
 BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds) {
     if (bone.Determinant() <= 0) return {};
     const Matrix4 toMesh = bone.Inverse();
@@ -69,7 +73,8 @@ FacingFaces::FacingFaces(const MeshData& data) {
     std::vector<Bounds> boxes;
     boxes.reserve(triangles);
     _faces.Reserve(triangles);
-    _bones.reserve(triangles);
+    std::vector<uint8_t> faceBones;
+    faceBones.reserve(triangles);
     for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
         const Vertex &a = data.vertices.at(data.indices[first]), &b = data.vertices.at(data.indices[first + 1]),
                      &c = data.vertices.at(data.indices[first + 2]);
@@ -88,17 +93,20 @@ FacingFaces::FacingFaces(const MeshData& data) {
         boxes.push_back(Bounds::FromMinMax(Vector3::Min(Vector3::Min(a.position, b.position), c.position),
                                            Vector3::Max(Vector3::Max(a.position, b.position), c.position)));
         _faces.Add(Vector4::From(unit, -Vector3::Dot(unit, a.position)), boxes.back());
-        _bones.push_back(bone);
+        faceBones.push_back(bone);
     }
-    MeasureRuns(boxes, data.subMeshStarts);
+    MeasureRuns(boxes, faceBones, data.subMeshStarts);
 }
 
-void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int> subMeshStarts) {
+void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const uint8_t> faceBones,
+                              std::span<const int> subMeshStarts) {
     const auto startsSubMesh = [&](int face) { return std::ranges::count(subMeshStarts, 3 * face) > 0; };
-    for (int face = 0; face < static_cast<int>(_bones.size()); ++face) {
+    for (int face = 0; face < static_cast<int>(faceBones.size()); ++face) {
         Run* run = _runs.empty() ? nullptr : &_runs.back();
-        if (!run || run->faceCount == FacesInRun || run->bone != _bones[face] || startsSubMesh(face)) {
-            _runs.push_back({boxes[face], face, 0, _bones[face]});
+        const bool startsOne = face == 0 || startsSubMesh(face);
+        if (startsOne) _subMeshRuns.emplace_back(face, static_cast<int>(_runs.size()));
+        if (!run || run->faceCount == FacesInRun || run->bone != faceBones[face] || startsOne) {
+            _runs.push_back({boxes[face], face, 0, faceBones[face]});
             run = &_runs.back();
         }
         run->box.Encapsulate(boxes[face]);
@@ -108,13 +116,33 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const int
 
 void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
                          const Matrix4& viewProjection, FaceBits& kept) const {
-    // Kept from call to call, as setting up so many views costs more than a model's choice; `seen` says which hold.
-    thread_local std::array<BoneView, MeshData::MostBones> views;
+    // Which of `boneViews` hold for this call.
     std::array<bool, MeshData::MostBones> seen{};
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
     const int firstFace = firstIndex / 3, endFace = endIndex / 3;
     kept.Reset(firstFace, endFace);
-    const auto first = std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    const auto subMesh = std::ranges::find(_subMeshRuns, firstFace, &std::pair<int, int>::first);
+    const auto first =
+        subMesh != _subMeshRuns.end()
+            ? _runs.begin() + subMesh->second
+            : std::ranges::partition_point(_runs, [&](const Run& run) { return run.firstFace < firstFace; });
+    // Neighbouring runs of one bone asked the same planes are walked as one span, as each walk costs some setting up.
+    struct Span {
+        int first = 0, end = 0, bone = -1;
+        unsigned planes = 0;
+    } span;
+    const auto walk = [&] {
+        if (span.first == span.end) return;
+        const BoneView& view = boneViews[span.bone];
+        // A face whose distance from the eye is not a number is left out, as it always has been.
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = view.margin,
+                                   .keepsUncertain = false,
+                                   .frustum = &view.frustum,
+                                   .planes = span.planes,
+                                   .widen = view.margin};
+        _faces.Choose(span.first, span.end, sight, kept);
+    };
     for (const Run& run : std::ranges::subrange(first, _runs.end())) {
         if (run.firstFace >= endFace) break;
         const int runEnd = std::min(run.firstFace + run.faceCount, endFace);
@@ -123,8 +151,8 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
             continue;
         }
         if (!std::exchange(seen[run.bone], true))
-            views[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
-        const BoneView& view = views[run.bone];
+            boneViews[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
+        const BoneView& view = boneViews[run.bone];
         if (!view.usable) {
             kept.SetRange(run.firstFace, runEnd);
             continue;
@@ -132,19 +160,17 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
         // The planes of the view that faces of this run may lie beyond.
         unsigned planes = 0;
         if (view.crossing != 0) {
-            const Bounds box = Widened(run.box, view.margin);
-            if (!view.frustum.Touches(box, view.crossing)) continue;
-            planes = view.frustum.Crossing(box, view.crossing);
+            planes = view.frustum.CrossingOrBeyond(Widened(run.box, view.margin), view.crossing);
+            if (planes == Frustum::Beyond) continue;
         }
-        // A face whose distance from the eye is not a number is left out, as it always has been.
-        const FaceSet::Sight sight{.eye = view.eye,
-                                   .margin = view.margin,
-                                   .keepsUncertain = false,
-                                   .frustum = &view.frustum,
-                                   .planes = planes,
-                                   .widen = view.margin};
-        _faces.Choose(run.firstFace, runEnd, sight, kept);
+        if (span.end == run.firstFace && span.bone == run.bone && span.planes == planes) {
+            span.end = runEnd;
+            continue;
+        }
+        walk();
+        span = {run.firstFace, runEnd, run.bone, planes};
     }
+    walk();
 }
 
 } // namespace Engine

@@ -46,13 +46,17 @@ private:
         uint8_t bone;
     };
 
-    void MeasureRuns(std::span<const Bounds> boxes, std::span<const int> subMeshStarts);
+    /// `faceBones`: the bone that each face follows.
+    void MeasureRuns(std::span<const Bounds> boxes, std::span<const uint8_t> faceBones,
+                     std::span<const int> subMeshStarts);
 
-    /// For each triangle: its unit normal and offset, and its box, in the mesh's space, and its bone.
-    FaceSet _faces;
-    std::vector<uint8_t> _bones;
+    // Read in the order that a choice reads them.
+    /// For each sub-mesh, its first face and its first run, so that a sub-mesh's runs are found without a search.
+    std::vector<std::pair<int, int>> _subMeshRuns;
     std::vector<Run> _runs;
     Bounds _bounds;
+    /// For each triangle: its unit normal and offset, and its box, in the mesh's space.
+    FaceSet _faces;
 };
 
 } // namespace Engine

@@ -189,7 +189,7 @@ const MeshData& Mesh::Data() const {
     // Reading content fills only the stored fields, which is what this holds of itself.
     if (std::exchange(_forgotten, false)) AssetStore::Reread(const_cast<Mesh&>(*this));
     if (!_vertices.bytes.empty()) Unpack();
-    if (_shape && _data.vertices.empty() && !_shape->corners.empty()) {
+    if (_data.vertices.empty() && _shape && !_shape->corners.empty()) {
         for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});
         _data.indices.assign(_shape->indices.begin(), _shape->indices.end());
     }
@@ -345,13 +345,13 @@ IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 ey
     _facing->Choose(whole.first, whole.first + whole.count, bones, eye, viewProjection, chosen);
     const int count = 3 * chosen.Count();
     if (count == whole.count || count == 0) return {whole.first, count};
-    return Show(subMesh, whole, chosen);
+    return Show(subMesh, whole, chosen, count);
 }
 
-IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen) {
+IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen, int count) {
     if (!std::exchange(_hasRoom, true)) _changed = true;
     OnDevice();
-    const int room = static_cast<int>(_data.indices.size()) + whole.first, count = 3 * chosen.Count();
+    const int room = static_cast<int>(_data.indices.size()) + whole.first;
     FaceBits& held = _roomHolds.at(subMesh);
     if (chosen != held) {
         // Shared, and only grows, as filling it anew would cost.

@@ -108,25 +108,20 @@ private:
 
     void Unpack() const;
     void List();
-    /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them.
-    IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen);
+    /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them. `count`:
+    /// how many indices they have.
+    IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen, int count);
     const Measures& Measure() const;
 
-    // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
-    mutable Blob _vertices, _indices, _subMeshStarts, _bindPoses;
-
-    mutable MeshData _data;
-    /// Instead of all of `_data`, where only shapes are kept.
-    std::optional<MeshShape> _shape;
-    mutable std::optional<Measures> _measures;
+    // What each draw reads comes first, so that a mesh which the last frame's drawing left cold costs few reads.
     /// Made when first needed, and shared by copies.
     std::shared_ptr<const FacingFaces> _facing;
-    /// Whether the device holds room for chosen faces after the indices, as many again, and which faces of each
-    /// sub-mesh it holds there, at the sub-mesh's own place (none known where empty).
-    bool _hasRoom = false;
-    int _editedFrame = -1;
+    /// Which faces of each sub-mesh the device holds in its room (see `_hasRoom`), at the sub-mesh's own place (none
+    /// known where empty).
     std::vector<FaceBits> _roomHolds;
     DeviceResource _geometry;
+    /// Whether the device holds room for chosen faces after the indices, as many again.
+    bool _hasRoom = false;
     bool _changed = true;
     bool _deviceOnly = false;
     bool _ownIndices = false;
@@ -135,10 +130,18 @@ private:
     /// Changed since it was read, so that content no longer holds what it holds.
     bool _edited = false;
     bool _listed = false;
+    int _editedFrame = -1;
     int _lastUsedFrame = 0;
     /// How many indices and vertices went to the device, once the program's copy has gone.
     std::optional<int> _uploadedIndices;
     int _uploadedVertices = 0;
+    mutable std::optional<Measures> _measures;
+    // The stored form, emptied once unpacked. A pack tool reads meshes on which no hook has run, so that is lazy.
+    mutable Blob _vertices, _indices, _subMeshStarts, _bindPoses;
+
+    mutable MeshData _data;
+    /// Instead of all of `_data`, where only shapes are kept.
+    std::optional<MeshShape> _shape;
 };
 
 } // namespace Engine

@@ -25,9 +25,9 @@ struct BatchKey {
     auto operator<=>(const BatchKey&) const = default;
 };
 
-/// Triangles of one square that face about one way.
+/// Triangles of one square that face about one way; their box is kept apart (`Batch::clusterBounds`), as most
+/// views read no more of a group than that.
 struct Cluster {
-    Bounds bounds;
     /// The least and the most of each axis of their faces' unit normals.
     Vector3 lowestNormal, highestNormal;
     int firstIndex = 0, indexCount = 0;
@@ -39,7 +39,7 @@ struct Cluster {
     };
     /// Over the box of corners and the box of normals, a face's distance in front of its plane lies between the sums
     /// for each axis of the least and of the largest product of the two ranges.
-    Turned AllTurned(Vector3 eye) const {
+    Turned AllTurned(Vector3 eye, const Bounds& bounds) const {
         const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
         float least = 0, most = 0;
         for (int axis = 0; axis < 3; ++axis) {
@@ -62,6 +62,7 @@ struct Batch {
     /// One for each triangle of `indices`: its unit normal and offset, and its box widened by the margin.
     FaceSet faces;
     std::vector<Cluster> clusters;
+    std::vector<Bounds> clusterBounds;
     /// The faces whose indices were last written to the room.
     FaceBits shown;
 };
@@ -138,12 +139,14 @@ void SortIntoClusters(Batch& batch) {
     batch.faces.Clear();
     batch.faces.Reserve(faces.size());
     batch.clusters.clear();
+    batch.clusterBounds.clear();
     Vector3 lowest, highest;
     for (size_t face = 0; face < faces.size(); ++face) {
         if (face == 0 || faces[face].cluster != faces[face - 1].cluster) {
             batch.clusters.push_back({.lowestNormal = faces[face].normal,
                                       .highestNormal = faces[face].normal,
                                       .firstIndex = static_cast<int>(batch.indices.size())});
+            batch.clusterBounds.emplace_back();
             lowest = highest = place(faces[face], 0);
         }
         Cluster& cluster = batch.clusters.back();
@@ -161,7 +164,7 @@ void SortIntoClusters(Batch& batch) {
         batch.faces.Add(plane, Bounds::FromMinMax(faceLowest - margin, faceHighest + margin));
         lowest = Vector3::Min(lowest, faceLowest);
         highest = Vector3::Max(highest, faceHighest);
-        cluster.bounds = Bounds::FromMinMax(lowest, highest);
+        batch.clusterBounds.back() = Bounds::FromMinMax(lowest, highest);
         cluster.indexCount += 3;
     }
     data.indices = batch.indices;
@@ -179,23 +182,41 @@ IndexRange Shown(Batch& batch, const View& view) {
     chosen.Reset(0, faceCount);
     // Of the others, every cluster of the batch lies inside.
     const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
-    for (const Cluster& cluster : batch.clusters) {
-        if (!view.frustum.Touches(cluster.bounds, planes)) continue;
-        const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye);
+    // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up.
+    struct Span {
+        int first = 0, end = 0;
+        bool facing = false;
+        unsigned planes = 0;
+    } span;
+    const auto walk = [&] {
+        if (span.first == span.end) return;
+        const FaceSet::Sight sight{.eye = view.eye,
+                                   .margin = TurnedAwayMargin,
+                                   .facing = span.facing,
+                                   .frustum = &view.frustum,
+                                   .planes = span.planes};
+        batch.faces.Choose(span.first, span.end, sight, chosen);
+    };
+    for (size_t index = 0; index < batch.clusters.size(); ++index) {
+        const Bounds& bounds = batch.clusterBounds[index];
+        const unsigned crossing = view.frustum.CrossingOrBeyond(bounds, planes);
+        if (crossing == Frustum::Beyond) continue;
+        const Cluster& cluster = batch.clusters[index];
+        const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye, bounds);
         if (allTurnedAway) continue;
-        const unsigned crossing = view.frustum.Crossing(cluster.bounds, planes);
         const int firstFace = cluster.firstIndex / 3, endFace = firstFace + cluster.indexCount / 3;
         if (allTurnedToEye && crossing == 0) {
             chosen.SetRange(firstFace, endFace);
             continue;
         }
-        const FaceSet::Sight sight{.eye = view.eye,
-                                   .margin = TurnedAwayMargin,
-                                   .facing = !allTurnedToEye,
-                                   .frustum = &view.frustum,
-                                   .planes = crossing};
-        batch.faces.Choose(firstFace, endFace, sight, chosen);
+        if (span.end == firstFace && span.facing == !allTurnedToEye && span.planes == crossing) {
+            span.end = endFace;
+            continue;
+        }
+        walk();
+        span = {firstFace, endFace, !allTurnedToEye, crossing};
     }
+    walk();
     const int count = 3 * chosen.Count(), all = static_cast<int>(batch.indices.size());
     if (count == all || count == 0) return {0, count};
     if (chosen != batch.shown) {

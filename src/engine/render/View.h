@@ -22,6 +22,8 @@ public:
     bool Touches(const Bounds& bounds, unsigned planes = AllPlanes) const;
     /// The planes among `planes` that the box reaches beyond, as bits: none when it lies wholly inside.
     unsigned Crossing(const Bounds& bounds, unsigned planes = AllPlanes) const;
+    /// `Crossing`, or `Beyond` where `Touches` is false, from one set of sums for both.
+    unsigned CrossingOrBeyond(const Bounds& bounds, unsigned planes = AllPlanes) const;
     /// The planes that a box within `bounds` may reach beyond, as bits. `bounds` lies inside each of the others by
     /// more than rounding could take away, so that any box within it is found wholly inside them, by `Touches` and
     /// `Crossing` alike.
@@ -30,6 +32,7 @@ public:
     const std::array<Vector4, 6>& Planes() const { return _planes; }
 
     static constexpr unsigned AllPlanes = 0b111111;
+    static constexpr unsigned Beyond = ~0u;
 
 private:
     std::array<Vector4, 6> _planes{};
@@ -52,6 +55,19 @@ inline unsigned Frustum::Crossing(const Bounds& bounds, unsigned planes) const {
         if ((planes >> index & 1) != 0 &&
             !(Vector3::Dot(plane.Xyz(), bounds.center) + plane.w >= Vector3::Dot(plane.Xyz().Abs(), bounds.extents)))
             crossing |= 1u << index;
+    }
+    return crossing;
+}
+
+inline unsigned Frustum::CrossingOrBeyond(const Bounds& bounds, unsigned planes) const {
+    unsigned crossing = 0;
+    for (size_t index = 0; index < _planes.size(); ++index) {
+        if ((planes >> index & 1) == 0) continue;
+        const Vector4 plane = _planes[index];
+        const float along = Vector3::Dot(plane.Xyz(), bounds.center) + plane.w,
+                    reach = Vector3::Dot(plane.Xyz().Abs(), bounds.extents);
+        if (!(along >= -reach)) return Beyond;
+        if (!(along >= reach)) crossing |= 1u << index;
     }
     return crossing;
 }

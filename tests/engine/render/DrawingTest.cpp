@@ -633,6 +633,54 @@ TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
     ExpectTheSameFromFewerTriangles(chosen, whole, 0.75f);
 }
 
+TEST_F(Drawn, ModelsChooseTheirFacesAnewWheneverTheirPoseTheirBonesOrTheEyeMove) {
+    const auto cut = [](MeshData data) {
+        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
+            data.subMeshStarts.push_back(start);
+        return data;
+    };
+    // Each step changes one thing, or nothing, from what the step before left: a choice kept from before any change
+    // leaves out faces that now face the eye.
+    enum class Change { Nothing, TurnModel, MoveModel, TurnBone, MoveEye };
+    const std::array steps{Change::Nothing, Change::TurnModel, Change::Nothing,  Change::TurnBone,
+                           Change::MoveEye, Change::MoveModel, Change::TurnBone, Change::TurnModel};
+    const auto look = [&](bool whole) {
+        Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
+        Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
+        const Ref<MeshRenderer> model = AddCube({-1.5f, 0, 0}, Material::Default());
+        model->SetMesh(sphere);
+        model->GetObject().SetLocalScale({3, 1.5f, 2});
+        const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
+        std::vector<Ref<SceneObject>> bones;
+        for (const Vector3 position : {Vector3{1.5f, 0, 0}, {1.5f, 0.6f, 0}, {1.5f, -0.6f, 0}}) {
+            bones.push_back(SceneObject::Create());
+            bones.back()->SetPosition(position);
+            bones.back()->SetLocalScale({2, 1.5f, 2});
+        }
+        skin->SetMesh(skinned);
+        skin->SetBones(bones);
+        skin->SetMaterial(Material::Default());
+        camera->SetOrthographic(false);
+        camera->GetObject().SetPose({0, 0.5f, -4}, Quaternion::Euler(5, 0, 0));
+        std::vector<Picture> seen;
+        for (const Change change : steps) {
+            Ref<SceneObject> object = model->GetObject();
+            if (change == Change::TurnModel) object->SetRotation(object->Rotation() * Quaternion::Euler(0, 100, 40));
+            if (change == Change::MoveModel) object->SetPosition(object->Position() + Vector3{0.3f, 0.8f, -0.5f});
+            if (change == Change::TurnBone) bones[1]->SetRotation(bones[1]->Rotation() * Quaternion::Euler(70, 0, 0));
+            if (change == Change::MoveEye) camera->GetObject().SetPose({1, -1, -3.5f}, Quaternion::Euler(-15, -10, 0));
+            seen.push_back(Rendering::Screenshot());
+        }
+        DestroyNow(model->GetObject());
+        DestroyNow(skin->GetObject());
+        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
+        return seen;
+    };
+    const std::vector<Picture> chosen = look(false), whole = look(true);
+    for (size_t step = 0; step < steps.size(); ++step)
+        EXPECT_TRUE(chosen[step].pixels == whole[step].pixels) << "step " << step;
+}
+
 TEST_F(Drawn, SeeThroughThingsAreDrawnFarthestFirstAsTheyComeGoAndMove) {
     // Each writes no depth, so the one drawn last shows wherever they overlap.
     const auto seeThrough = [](Vector3 position, Color color) {

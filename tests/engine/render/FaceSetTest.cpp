@@ -83,14 +83,16 @@ TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
                                    .frustum = &frustum,
                                    .planes = static_cast<unsigned>(chance.Range(0, 64)),
                                    .widen = sightIndex % 4 == 0 ? 0.0f : chance.Range(0.0f, 0.5f)};
-        // A span that starts and ends anywhere, as a group of the scenery or a run of a model does.
+        // A span that starts and ends anywhere, as a group of the scenery or a run of a model does, and the bits kept
+        // from its first face or a few before, as a model keeps those of a whole sub-mesh.
         const int firstFace = chance.Range(0, static_cast<int>(faces.size()));
         const int endFace = chance.Range(firstFace, static_cast<int>(faces.size()) + 1);
+        const int keptFrom = sightIndex % 2 == 0 ? firstFace : std::max(0, firstFace - chance.Range(1, 6));
         const std::vector<uint32_t> plainly = ChosenPlainly(faces, firstFace, endFace, indices, sight);
         FaceBits kept;
-        kept.Reset(firstFace, endFace);
+        kept.Reset(keptFrom, endFace);
         set.Choose(firstFace, endFace, sight, kept);
-        const std::vector<uint32_t> chosen(room.data(), kept.Copy(indices.data() + 3 * firstFace, room.data()));
+        const std::vector<uint32_t> chosen(room.data(), kept.Copy(indices.data() + 3 * keptFrom, room.data()));
         differing += chosen != plainly ? 1 : 0;
         EXPECT_EQ(chosen, plainly) << "sight " << sightIndex;
         sightsWithSomeLeftOut += plainly.size() < 3u * (endFace - firstFace) && !plainly.empty() ? 1 : 0;
