@@ -431,9 +431,13 @@ TEST(Journey, ConsumablesOnline) {
     RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1", "equip all consumable/mine PowerUp2"});
     StartOnlineMatch(backend, {&ana, &bia});
     for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
-    const std::string mine = "/ProximityMineController", sentry = "/SentryGunController";
+    // The bots that fill the teams lay mines and put up guns of their own: only ana's are followed.
+    const auto hers = [&](std::string_view controller) {
+        return fmt::format("{}[OwnerId={}]", controller, ana.Read<uint32_t>(Me + "NetworkObjectId"));
+    };
 
     // A mine at home, where nobody treads on it for a while, and one who comes back finds it there.
+    const std::string mine = hers("/ProximityMineController");
     ana.Press(Key::E);
     for (DrivenGame* client : {&ana, &bia})
         client->WaitUntil("the mine is down", [&] { return client->Count(mine) == 1; });
@@ -449,10 +453,12 @@ TEST(Journey, ConsumablesOnline) {
     AutoPlay(ana, {.skills = false});
     ana.Write(AutoPlayer + "canShoot", false);
     ana.Write(Input + "autoShootEnabled", false);
+    std::string sentry = hers("/SentryGunController");
     for (int attempt = 0; attempt < 3 && ana.Count(sentry) == 0; ++attempt) {
         if (!ana.Read<bool>(Me + "IsAlive")) {
             ana.WaitFor("Choose your loadout", 30);
             Deploy(ana);
+            sentry = hers("/SentryGunController");
         }
         ApproachEnemy(ana, 250, 12);
         ana.Press(Key::G);
