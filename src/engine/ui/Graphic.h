@@ -89,8 +89,9 @@ private:
     uint32_t _builds = 0;
     PaintedGraphic _painted;
     float _lastScale = 1;
-    /// The magnification that the mesh was last made sharp for.
+    /// The magnification that the mesh was last made sharp for, and the resting scale that gave it.
     float _sharpScale = 1;
+    float _sharpFor = 1;
 };
 
 /// Rewrites the mesh of the graphics on its object each time they build it. Enabling or disabling it rebuilds them.
