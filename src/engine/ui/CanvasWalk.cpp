@@ -54,23 +54,34 @@ ElementPlace PlaceOf(const SceneObject& object) {
 }
 
 /// Lists what a walk reads of the tree below `root`, as it meets it. Each object's components are read once, for its
-/// rectangle, its elements and whether it holds a canvas of its own, whose part is left out with all below it.
+/// rectangle, its elements and whether it holds a canvas of its own, whose part is left out with all below it. The part
+/// below an object whose tree version is what it was when the plan was last made is copied from that plan unread.
 class Planner {
 public:
-    explicit Planner(WalkPlan& plan) : _plan(plan) {}
+    explicit Planner(WalkPlan& plan) : _plan(plan), _old(plan.spare) {}
 
     void Make(const SceneObject& root) {
+        std::swap(_plan.nodes, _old.nodes);
+        std::swap(_plan.elements, _old.elements);
         _plan.nodes.clear();
         _plan.elements.clear();
-        Add(root);
+        const bool sameRoot = _plan.made && !_old.nodes.empty() && _old.nodes.front().handle == root.GetHandle();
+        Add(root, sameRoot ? 0 : None);
         _plan.treeVersion = root.TreeVersion();
         _plan.made = true;
     }
 
 private:
-    void Add(const SceneObject& object) {
+    static constexpr uint32_t None = UINT32_MAX;
+
+    /// `was` is the object's node in the old plan, if it had one.
+    void Add(const SceneObject& object, uint32_t was) {
+        if (was != None && _old.nodes[was].treeVersion == object.TreeVersion()) return Copy(was);
         const auto index = static_cast<uint32_t>(_plan.nodes.size());
-        WalkPlan::Node node{.object = &object, .firstElement = static_cast<uint32_t>(_plan.elements.size())};
+        WalkPlan::Node node{.object = &object,
+                            .handle = object.GetHandle(),
+                            .treeVersion = object.TreeVersion(),
+                            .firstElement = static_cast<uint32_t>(_plan.elements.size())};
         for (Component* component : object.ComponentList()) {
             if (auto* rect = CachedCast<const LayoutRect>(component)) {
                 if (!node.rect) node.rect = rect;
@@ -80,10 +91,42 @@ private:
         }
         node.endElement = static_cast<uint32_t>(_plan.elements.size());
         _plan.nodes.push_back(node);
+        // Children mostly keep their order, so each is looked for after the one found before it.
+        uint32_t next = was == None ? None : was + 1;
+        const uint32_t oldEnd = was == None ? 0 : _old.nodes[was].end;
         for (const SceneObject* child : object.ChildList()) {
-            if (!HoldsCanvas(*child)) Add(*child);
+            const uint32_t found = FindOld(*child, next, oldEnd);
+            if (found != None) next = _old.nodes[found].end;
+            const bool changed = found == None || _old.nodes[found].treeVersion != child->TreeVersion();
+            if (!changed || !HoldsCanvas(*child)) Add(*child, found);
         }
         _plan.nodes[index].end = static_cast<uint32_t>(_plan.nodes.size());
+    }
+
+    uint32_t FindOld(const SceneObject& object, uint32_t from, uint32_t end) const {
+        if (from == None) return None;
+        const Handle handle = object.GetHandle();
+        for (uint32_t at = from; at < end; at = _old.nodes[at].end)
+            if (_old.nodes[at].handle == handle) return at;
+        return None;
+    }
+
+    /// Copies the old plan's node and all below it.
+    void Copy(uint32_t was) {
+        const WalkPlan::Node& first = _old.nodes[was];
+        const WalkPlan::Node& last = _old.nodes[first.end - 1];
+        // Unsigned sums wrap, so a shift toward the front is added as well as one toward the back.
+        const uint32_t nodeShift = static_cast<uint32_t>(_plan.nodes.size()) - was;
+        const uint32_t elementShift = static_cast<uint32_t>(_plan.elements.size()) - first.firstElement;
+        for (uint32_t at = was; at < first.end; ++at) {
+            WalkPlan::Node node = _old.nodes[at];
+            node.firstElement += elementShift;
+            node.endElement += elementShift;
+            node.end += nodeShift;
+            _plan.nodes.push_back(node);
+        }
+        _plan.elements.insert(_plan.elements.end(), _old.elements.begin() + first.firstElement,
+                              _old.elements.begin() + last.endElement);
     }
 
     static bool HoldsCanvas(const SceneObject& object) {
@@ -93,6 +136,7 @@ private:
     }
 
     WalkPlan& _plan;
+    WalkPlan::Lists& _old;
 };
 
 /// Visits the elements below a canvas, from its plan. The enabled elements of the objects on the way down wait in a

@@ -23,13 +23,23 @@ struct WalkPlan {
     struct Node {
         const SceneObject* object = nullptr;
         const LayoutRect* rect = nullptr;
+        /// Tells the object apart from one made later at the same address.
+        Handle handle;
+        /// The object's when the node was made.
+        uint32_t treeVersion = 0;
         uint32_t firstElement = 0, endElement = 0;
         /// Past the last node below this one.
         uint32_t end = 0;
     };
+    struct Lists {
+        std::vector<Node> nodes;
+        std::vector<Element> elements;
+    };
 
     std::vector<Node> nodes;
     std::vector<Element> elements;
+    /// The lists of the plan before, which making the next one reads, and whose room it then keeps.
+    Lists spare;
     uint32_t treeVersion = 0;
     bool made = false;
     /// Walks under way from it.

@@ -78,7 +78,20 @@ TEST_F(UiWalk, MeetsWhatTheTreeHoldsAfterEachChange) {
         {"a rectangle moved", [&] { Get<LayoutRect>("B")->SetAnchoredPosition({-20, 30}); }},
         {"a rectangle resized", [&] { Get<LayoutRect>("C")->SetSize({120, 40}); }},
         {"an object rotated", [&] { Named("D")->SetLocalEulerAngles({0, 0, 30}); }},
+        {"an object replaced by a copy of itself",
+         [&] {
+             const Ref<SceneObject> d = Named("D");
+             const Ref<SceneObject> copy = Instantiate(d, root);
+             DestroyNow(d);
+             copy->SetName("D");
+         }},
+        {"a child added deep and a shallow one removed",
+         [&] {
+             SceneObject::Create("F", Named("B"))->AddComponent<Label>();
+             DestroyNow(Named("D"));
+         }},
         {"a canvas added below", [&] { Named("C")->AddComponent<Canvas>(); }},
+        {"the canvas below removed", [&] { DestroyNow(Get<Canvas>("C")); }},
         {"a group added", [&] { Named("A")->AddComponent<AlphaGroup>()->SetAlpha(0.5f); }},
     };
     for (const auto& [change, make] : cases) {
