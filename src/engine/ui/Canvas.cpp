@@ -155,7 +155,7 @@ static const bool paintsBeforeDrawing = Rendering::BeforeDrawing(Canvas::PaintAl
 
 DESCRIBE(Canvas, FIELDS(_mode, _order, _distance, _referenceSize), OPTIONAL(_camera))
 
-Canvas::Canvas() = default;
+Canvas::Canvas() : _plan(std::make_unique<WalkPlan>()) {}
 Canvas::~Canvas() = default;
 
 Canvas* Canvas::RootOf(const SceneObject& object) {

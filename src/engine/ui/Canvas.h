@@ -10,6 +10,7 @@ namespace Engine {
 class Camera;
 class FlatDrawing;
 struct PaintedBatches;
+struct WalkPlan;
 
 enum class CanvasMode {
     /// Over everything that the cameras drew. World positions are pixels of the screen.
@@ -66,6 +67,8 @@ public:
     static void PaintAll();
     /// In the latest frame that was drawn.
     int DrawCalls() const;
+    /// What a walk of it reads of its tree; only the canvas walk uses it.
+    WalkPlan& Plan() const { return *_plan; }
 
     /// Lays out, at once, the root canvases that asked for it.
     static void LayOutIfRequested();
@@ -89,6 +92,7 @@ private:
 
     std::unique_ptr<FlatDrawing> _drawing;
     std::unique_ptr<PaintedBatches> _painted;
+    std::unique_ptr<WalkPlan> _plan;
 
     CanvasRoot _root;
 };

@@ -29,6 +29,13 @@ MeshData& Fill() {
     return fill;
 }
 
+/// A graphic's quads are copied here to be placed in their canvas; kept, so that placing allocates only as graphics
+/// grow.
+UiMesh& Placing() {
+    static auto& placing = *new UiMesh; // outlives the canvases destroyed at exit
+    return placing;
+}
+
 /// From a graphic's space to its canvas's.
 struct FlatTransform {
     Vector2 right, up, origin;
@@ -237,7 +244,7 @@ private:
     const bool _onScreen;
     const Rect _screen;
     PaintedBatches& _filled;
-    UiMesh _quads;
+    UiMesh& _quads = Placing();
     /// The texture that all built-in shapes and text share.
     Texture* const _atlas = Atlas::Shared().GetTexture().Get();
     FlatDrawing::Batch* _batch = nullptr;
@@ -251,12 +258,7 @@ private:
 
 void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
     Painter painter(canvas, drawing, batches);
-    WalkCanvas(
-        canvas,
-        [&](UiElement& element, const ElementPlace& place) {
-            if (auto* graphic = KindOf<Graphic>(element)) painter.Add(*graphic, place);
-        },
-        FadedParts::Skip);
+    WalkGraphics(canvas, [&](Graphic& graphic, const ElementPlace& place) { painter.Add(graphic, place); });
     painter.Finish();
 }
 

@@ -8,6 +8,43 @@
 namespace Engine {
 
 class Canvas;
+class Graphic;
+
+/// What a walk of a canvas reads of its tree, in the order that it meets it: each object below the canvas that is not
+/// a nested canvas's, with its rectangle and its elements. It is made again when the canvas's tree version has grown,
+/// which any object or component coming, going or moving below it does; whether each object is active and each
+/// element enabled, and every pose, is read as the walk goes.
+struct WalkPlan {
+    struct Element {
+        UiElement* element = nullptr;
+        /// The same element, if it is a graphic.
+        Graphic* graphic = nullptr;
+    };
+    struct Node {
+        const SceneObject* object = nullptr;
+        const LayoutRect* rect = nullptr;
+        /// Tells the object apart from one made later at the same address.
+        Handle handle;
+        /// The object's when the node was made.
+        uint32_t treeVersion = 0;
+        uint32_t firstElement = 0, endElement = 0;
+        /// Past the last node below this one.
+        uint32_t end = 0;
+    };
+    struct Lists {
+        std::vector<Node> nodes;
+        std::vector<Element> elements;
+    };
+
+    std::vector<Node> nodes;
+    std::vector<Element> elements;
+    /// The lists of the plan before, which making the next one reads, and whose room it then keeps.
+    Lists spare;
+    uint32_t treeVersion = 0;
+    bool made = false;
+    /// Walks under way from it.
+    int walks = 0;
+};
 
 /// The component as a `T`, or null. The type's table answers without a cast through the class hierarchy; a type
 /// without a table of its own is cast.
@@ -47,6 +84,8 @@ enum class FadedParts { Visit, Skip };
 /// The visitor must not change the tree.
 void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit,
                 FadedParts faded = FadedParts::Visit);
+/// The same for the graphics among them only, leaving out what lies below an object faded to nothing.
+void WalkGraphics(const Canvas& canvas, const std::function<void(Graphic&, const ElementPlace&)>& visit);
 
 /// What the elements on and above an object pass on to it.
 Inherited InheritedAt(const SceneObject& object);

@@ -40,7 +40,10 @@ const UiMesh& Graphic::MeshAt(float pixelsPerUnit, float scale) {
 const UiMesh& Graphic::MeshAt(const Rect& box, const Texture* ownTexture, float pixelsPerUnit, float scale) {
     // While the scale is moving the mesh is stretched; once it rests, the mesh is made sharp for it.
     scale = Math::Clamp(std::round(scale * ScaleSteps) / ScaleSteps, SmallestScale, LargestScale);
-    if (std::exchange(_lastScale, scale) == scale) _sharpScale = SharpScaleFor(scale);
+    if (std::exchange(_lastScale, scale) == scale && scale != _sharpFor) {
+        _sharpScale = SharpScaleFor(scale);
+        _sharpFor = scale;
+    }
     pixelsPerUnit *= _sharpScale;
 
     const BuiltFor wanted{box, pixelsPerUnit, Atlas::Shared().Generation(), ownTexture};

@@ -77,20 +77,23 @@ private:
     };
     void Shade(UiMesh& body) const;
 
+    // What painting reads of every graphic on every frame comes first, together, so that a graphic that is painted
+    // as it was touches as few lines of the cache as it can; what only building the mesh reads follows.
+    Ref<Material> _material;
+    float _lastScale = 1;
+    /// The magnification that the mesh was last made sharp for, and the resting scale that gave it.
+    float _sharpScale = 1;
+    float _sharpFor = 1;
+    uint32_t _builds = 0;
+    std::optional<BuiltFor> _built;
+    PaintedGraphic _painted;
+
     Color _color = Color::White;
     /// Two colours that multiply `color`: from top to bottom, or from left to right.
     std::vector<Color> _gradient;
     Axis _gradientAxis = Axis::Vertical;
-    Ref<Material> _material;
     bool _hit = false;
-
     UiMesh _mesh;
-    std::optional<BuiltFor> _built;
-    uint32_t _builds = 0;
-    PaintedGraphic _painted;
-    float _lastScale = 1;
-    /// The magnification that the mesh was last made sharp for.
-    float _sharpScale = 1;
 };
 
 /// Rewrites the mesh of the graphics on its object each time they build it. Enabling or disabling it rebuilds them.

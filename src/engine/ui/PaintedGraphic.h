@@ -31,9 +31,10 @@ struct PaintedGraphic {
     std::optional<Source> source;
     /// Tells this painting of the graphic apart from every other painting of any graphic.
     uint64_t stamp = 0;
+    /// Read on every frame, where the quads are read only when a batch changed.
+    std::vector<Run> runs;
     /// Four corners a quad, in the canvas's space and tinted; those that are wholly transparent are left out.
     std::vector<Vertex> quads;
-    std::vector<Run> runs;
 };
 
 /// A run of a graphic's quads as a batch was filled with it. The graphic is only read while its canvas is painted.
