@@ -501,6 +501,47 @@ MeshData SkinnedSphere() {
     return sphere;
 }
 
+/// A sphere on `model` and a skinned sphere on three bones. Made `whole`, each is cut into sub-meshes too small to
+/// choose faces from, so that the same triangles go whole, in the same order. All of it goes with it.
+struct SphereAndSkin {
+    struct Bone {
+        Vector3 position, angles, scale;
+    };
+    SphereAndSkin(bool whole, Ref<MeshRenderer> sphereModel, std::initializer_list<Bone> bonePoses)
+        : sphere(whole ? Cut(MeshData::Sphere()) : MeshData::Sphere()),
+          skinned(whole ? Cut(SkinnedSphere()) : SkinnedSphere()),
+          model(std::move(sphereModel)),
+          skin(Spawn<SkinnedMeshRenderer>()) {
+        model->SetMesh(sphere);
+        for (const Bone& pose : bonePoses) {
+            bones.push_back(SceneObject::Create());
+            bones.back()->SetPose(pose.position, Quaternion::Euler(pose.angles));
+            bones.back()->SetLocalScale(pose.scale);
+        }
+        skin->SetMesh(skinned);
+        skin->SetBones(bones);
+        skin->SetMaterial(Material::Default());
+    }
+    ~SphereAndSkin() {
+        DestroyNow(model->GetObject());
+        DestroyNow(skin->GetObject());
+        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
+    }
+    SphereAndSkin(const SphereAndSkin&) = delete;
+    SphereAndSkin& operator=(const SphereAndSkin&) = delete;
+
+    static MeshData Cut(MeshData data) {
+        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
+            data.subMeshStarts.push_back(start);
+        return data;
+    }
+
+    Mesh sphere, skinned;
+    Ref<MeshRenderer> model;
+    Ref<SkinnedMeshRenderer> skin;
+    std::vector<Ref<SceneObject>> bones;
+};
+
 TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
     struct Case {
         const char* name;
@@ -593,38 +634,15 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
 }
 
 TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
-    // Cut into sub-meshes too small to choose from, the same triangles go whole, in the same order.
-    const auto cut = [](MeshData data) {
-        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
-            data.subMeshStarts.push_back(start);
-        return data;
-    };
     // In front, above to one side, inside the model, and close behind the skin.
     const std::array poses{Pose{{0, 0, -5}, {}}, Pose{{2, 3, -2}, {45, -40, 0}}, Pose{{-1, 0, 0}, {0, 30, 0}},
                            Pose{{1.2f, 0.1f, 1.3f}, {0, 200, 0}}};
     const auto look = [&](bool whole) {
-        Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
-        Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
-        const Ref<MeshRenderer> model = AddCube({-1, 0, 0}, Material::Default());
-        model->SetMesh(sphere);
-        model->GetObject().SetLocalScale({1.5f, 1, 1.2f});
-        const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
-        std::vector<Ref<SceneObject>> bones;
-        for (const auto& [position, angles, scale] : {std::tuple{Vector3{1, 0, 0}, Vector3{}, Vector3::One},
-                                                      {{1, 0.4f, 0}, {0, 0, 30}, {1, 1.4f, 1}},
-                                                      {{1, -0.3f, 0}, {}, {-1, 1, 1}}}) {
-            bones.push_back(SceneObject::Create());
-            bones.back()->SetPose(position, Quaternion::Euler(angles));
-            bones.back()->SetLocalScale(scale);
-        }
-        skin->SetMesh(skinned);
-        skin->SetBones(bones);
-        skin->SetMaterial(Material::Default());
-        Sights seen = SeenFrom(poses);
-        DestroyNow(model->GetObject());
-        DestroyNow(skin->GetObject());
-        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
-        return seen;
+        const SphereAndSkin shown(
+            whole, AddCube({-1, 0, 0}, Material::Default()),
+            {{{1, 0, 0}, {}, Vector3::One}, {{1, 0.4f, 0}, {0, 0, 30}, {1, 1.4f, 1}}, {{1, -0.3f, 0}, {}, {-1, 1, 1}}});
+        shown.model->GetObject().SetLocalScale({1.5f, 1, 1.2f});
+        return SeenFrom(poses);
     };
     const Sights chosen = look(false), whole = look(true);
 
@@ -634,46 +652,29 @@ TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
 }
 
 TEST_F(Drawn, ModelsChooseTheirFacesAnewWheneverTheirPoseTheirBonesOrTheEyeMove) {
-    const auto cut = [](MeshData data) {
-        for (int start = 300; start < static_cast<int>(data.indices.size()); start += 300)
-            data.subMeshStarts.push_back(start);
-        return data;
-    };
     // Each step changes one thing, or nothing, from what the step before left: a choice kept from before any change
     // leaves out faces that now face the eye.
     enum class Change { Nothing, TurnModel, MoveModel, TurnBone, MoveEye };
     const std::array steps{Change::Nothing, Change::TurnModel, Change::Nothing,  Change::TurnBone,
                            Change::MoveEye, Change::MoveModel, Change::TurnBone, Change::TurnModel};
     const auto look = [&](bool whole) {
-        Mesh sphere(whole ? cut(MeshData::Sphere()) : MeshData::Sphere());
-        Mesh skinned(whole ? cut(SkinnedSphere()) : SkinnedSphere());
-        const Ref<MeshRenderer> model = AddCube({-1.5f, 0, 0}, Material::Default());
-        model->SetMesh(sphere);
-        model->GetObject().SetLocalScale({3, 1.5f, 2});
-        const Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>();
-        std::vector<Ref<SceneObject>> bones;
-        for (const Vector3 position : {Vector3{1.5f, 0, 0}, {1.5f, 0.6f, 0}, {1.5f, -0.6f, 0}}) {
-            bones.push_back(SceneObject::Create());
-            bones.back()->SetPosition(position);
-            bones.back()->SetLocalScale({2, 1.5f, 2});
-        }
-        skin->SetMesh(skinned);
-        skin->SetBones(bones);
-        skin->SetMaterial(Material::Default());
+        const SphereAndSkin shown(whole, AddCube({-1.5f, 0, 0}, Material::Default()),
+                                  {{{1.5f, 0, 0}, {}, {2, 1.5f, 2}},
+                                   {{1.5f, 0.6f, 0}, {}, {2, 1.5f, 2}},
+                                   {{1.5f, -0.6f, 0}, {}, {2, 1.5f, 2}}});
+        shown.model->GetObject().SetLocalScale({3, 1.5f, 2});
+        const std::vector<Ref<SceneObject>>& bones = shown.bones;
         camera->SetOrthographic(false);
         camera->GetObject().SetPose({0, 0.5f, -4}, Quaternion::Euler(5, 0, 0));
         std::vector<Picture> seen;
         for (const Change change : steps) {
-            Ref<SceneObject> object = model->GetObject();
+            Ref<SceneObject> object = shown.model->GetObject();
             if (change == Change::TurnModel) object->SetRotation(object->Rotation() * Quaternion::Euler(0, 100, 40));
             if (change == Change::MoveModel) object->SetPosition(object->Position() + Vector3{0.3f, 0.8f, -0.5f});
             if (change == Change::TurnBone) bones[1]->SetRotation(bones[1]->Rotation() * Quaternion::Euler(70, 0, 0));
             if (change == Change::MoveEye) camera->GetObject().SetPose({1, -1, -3.5f}, Quaternion::Euler(-15, -10, 0));
             seen.push_back(Rendering::Screenshot());
         }
-        DestroyNow(model->GetObject());
-        DestroyNow(skin->GetObject());
-        for (const Ref<SceneObject>& bone : bones) DestroyNow(*bone);
         return seen;
     };
     const std::vector<Picture> chosen = look(false), whole = look(true);
