@@ -1,11 +1,10 @@
 #include "base/Files.h"
 #include "base/Text.h"
 #include "bench/Benchmark.h"
-#include "bots/BotController.h"
+#include "bench/Digest.h"
+#include "engine/math/Random.h"
 #include "engine/render/RenderDevice.h"
 #include "match/modes/GameModeController.h"
-#include "player/controller/PlayerController.h"
-#include "player/health/Health.h"
 #include "support/EngineTest.h"
 #include "support/InProcessMatch.h"
 #include "support/MatchJourney.h"
@@ -14,7 +13,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fmt/core.h>
 #include <unistd.h>
 
@@ -71,40 +69,6 @@ Figures ServerMemory(double seconds) {
     }
     const double last = ResidentMegabytes(getpid());
     return {{"rss_mb", last}, {"rss_growth_mb", last - warm}};
-}
-
-/// A running digest of values, to the bit.
-class Digest {
-public:
-    void Add(std::span<const uint8_t> bytes) {
-        for (const uint8_t byte : bytes) _value = (_value ^ byte) * 0x100000001b3ull;
-    }
-    template <class T> void AddValue(const T& value) {
-        uint8_t bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
-        Add(std::span<const uint8_t>(bytes));
-    }
-    uint64_t Value() const { return _value; }
-
-private:
-    uint64_t _value = 0xcbf29ce484222325ull;
-};
-
-/// What a match shows of its players: where each is, where it aims, how it moves, its health, and whether a bot has
-/// a target.
-void AddPlayers(Digest& digest) {
-    for (const Ref<PlayerController>& player : MatchManager::GetAllPlayers()) {
-        if (!player) continue;
-        const Ref<Engine::SceneObject> object = player->GetObject();
-        digest.AddValue(object->Position());
-        digest.AddValue(object->Rotation());
-        if (player->AimAxis()) digest.AddValue(player->AimAxis()->Rotation());
-        digest.AddValue(player->Velocity());
-        digest.AddValue(player->GetHealth() ? player->GetHealth()->CurrentHealth() : -1.0f);
-        const auto bot = object->GetComponent<BotController>();
-        const std::string target = bot && bot->CurrentTarget() ? bot->CurrentTarget()->Name() : "";
-        digest.Add(std::span(reinterpret_cast<const uint8_t*>(target.data()), target.size()));
-    }
 }
 
 /// The steps of a running match, by themselves, so that an instruction count can be taken of them alone

@@ -80,7 +80,8 @@ void AdvanceClocks(double seconds) {
     if (clocks.driven) Clock::Advance(TimeSpan::FromTicks(std::llround(seconds * TimeSpan::TicksPerSecond)));
 }
 
-void RunPhysicsSteps() {
+/// Kept out of line so that a profile or an instruction count can be taken of the steps alone.
+[[gnu::noinline]] void RunPhysicsSteps() {
     while (Clocks::HasPassed(clocks.physics + PhysicsStepSeconds, clocks.scaled)) {
         clocks.physics += PhysicsStepSeconds;
         clocks.inPhysicsStep = true;

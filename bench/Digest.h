@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+/// A running digest of values, to the bit.
+class Digest {
+public:
+    void Add(std::span<const uint8_t> bytes) {
+        for (const uint8_t byte : bytes) _value = (_value ^ byte) * 0x100000001b3ull;
+    }
+    template <class T> void AddValue(const T& value) {
+        uint8_t bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        Add(std::span<const uint8_t>(bytes));
+    }
+    uint64_t Value() const { return _value; }
+
+private:
+    uint64_t _value = 0xcbf29ce484222325ull;
+};
+
+/// What a match shows of its players: where each is, where it aims, how it moves, its health, and whether a bot has
+/// a target.
+void AddPlayers(Digest& digest);
