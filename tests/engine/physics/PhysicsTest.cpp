@@ -503,6 +503,49 @@ TEST(PhysicsBodies, ABodyLaidAsideWithoutCollidersFallsWhenReleased) {
     EXPECT_THAT(bone->Position(), Near({0, 0.5f, 0}, 0.05f));
 }
 
+// The world boxes only the bodies that move: one at rest, however it starts again, must be boxed where it goes, or it
+// would meet nothing that it did not already touch. Each way has a lane of the floor to itself.
+TEST(PhysicsBodies, ABodyAtRestMeetsWhatItReachesHoweverItStartsAgain) {
+    struct Way {
+        std::string target;
+        std::function<void(RigidBody&)> start;
+        Ref<RigidBody> crate;
+        Ref<Diary> diary;
+    };
+    std::vector<Way> ways{
+        {"Wall", [](RigidBody& crate) { crate.SetVelocity({6, 0, 0}); }},
+        {"Ledge", [](RigidBody& crate) { crate.SetPosition(crate.Position() + Vector3{10, 2.4f, 0}); }},
+        {"Floor",
+         [](RigidBody& crate) {
+             const Ref<RigidBody> ball = PlaceBody<SphereCollider>(crate.Position() + Vector3{-3, 0, 0}, 0.5f);
+             ball->SetMass(30);
+             ball->SetUsesGravity(false);
+             ball->SetVelocity({12, 0, 0});
+         }},
+    };
+    PlaceFloor();
+    for (int lane = 0; lane < std::ssize(ways); ++lane) {
+        Way& way = ways[lane];
+        const float z = (lane - 1) * 12.f;
+        Place<BoxCollider>({3, 1, z}, {0.2f, 2, 4}, "Wall");
+        Place<BoxCollider>({10, 1.9f, z}, {2, 0.2f, 2}, "Ledge");
+        // The struck crate rests on a plinth, too high for its box to reach the floor.
+        const bool struck = way.target == "Floor";
+        if (struck) Place<BoxCollider>({-10, 0.5f, z}, Vector3::One, "Plinth");
+        way.crate = PlaceBody<BoxCollider>({struck ? -10.f : 0.f, struck ? 1.6f : 0.6f, z});
+        way.diary = way.crate->GetObject().AddComponent<Diary>();
+    }
+    ASSERT_TRUE(
+        StepUntil([&] { return std::ranges::all_of(ways, [](const Way& way) { return way.crate->IsAsleep(); }); }));
+
+    for (Way& way : ways) {
+        way.diary->Take();
+        way.start(*way.crate);
+    }
+    StepSeconds(2);
+    for (Way& way : ways) EXPECT_THAT(way.diary->Take(), testing::Contains("hit " + way.target)) << way.target;
+}
+
 TEST(PhysicsBodies, StackOnEachOtherAndOnAHull) {
     Place<ConvexCollider>({0, -0.5f, 0}, {10, 1, 10})
         ->SetPoints({{-0.5f, -0.5f, -0.5f},
@@ -703,6 +746,27 @@ TEST(PhysicsJoints, ALimbAtRestWakesWhenABodyLandsOnIt) {
     ASSERT_TRUE(StepUntil([&] { return !lower->IsAsleep(); }, 2));
     ASSERT_TRUE(StepUntil([&] { return crate->IsAsleep() && upper->IsAsleep() && lower->IsAsleep(); }));
     EXPECT_GT(Vector3::Distance(lower->Position(), rested), 0.01f) << "the crate pushed it";
+}
+
+// A ragdoll's limb waits out of the world beside its joint, which a step passes over, until the limb is let go.
+TEST(PhysicsJoints, AWaitingLimbHangsFromItsJointOnceLetGo) {
+    const Ref<RigidBody> hook = Place<RigidBody>({0, 5, 0});
+    hook->SetKinematic(true);
+    const Ref<RigidBody> limb = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
+    const Ref<Collider> collider = limb->GetComponent<Collider>();
+    collider->SetEnabled(false);
+    limb->SetUsesGravity(false);
+    limb->Sleep();
+    limb->GetObject().AddComponent<Joint>()->SetConnectedBody(hook);
+    // Keeps the solver stepping.
+    PlaceBody<SphereCollider>({5, 40, 0});
+    StepSeconds(0.3);
+
+    collider->SetEnabled(true);
+    limb->SetUsesGravity(true);
+    limb->Wake();
+    StepSeconds(1);
+    EXPECT_GT(limb->Position().y, 3.5f) << "it hangs from the hook";
 }
 
 // A joint between two bodies that wait out of the world does nothing in a step, until it is handed a body that moves.

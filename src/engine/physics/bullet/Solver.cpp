@@ -47,6 +47,40 @@ struct LayerFilter final : btOverlapFilterCallback {
     }
 };
 
+/// The library's world, told which of its objects are the solver's bodies. All others are fixtures: static, asleep from
+/// the start, and never woken, as the library wakes only what moves. Its own passes over every object in a step, to
+/// save the state of kinematic ones and to box the awake, would read each fixture from memory that a frame has left
+/// cold, to do nothing with it.
+class World final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    /// Every body in the world for the coming step; empty again after it.
+    void StepWith(std::span<Body* const> bodies) { _bodies = bodies; }
+
+    void updateAabbs() override {
+        if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
+        _awake.clear();
+        for (Body* body : _bodies)
+            if (body->Rigid().isActive()) _awake.push_back(&body->Rigid());
+        // In the world's own order, as the broad phase's tree depends on the order of its moves.
+        std::ranges::sort(_awake, {}, &btCollisionObject::getWorldArrayIndex);
+        for (btRigidBody* rigid : _awake) updateSingleAabb(rigid);
+    }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        for (Body* body : _bodies)
+            if (btRigidBody& rigid = body->Rigid();
+                rigid.getActivationState() != ISLAND_SLEEPING && rigid.isKinematicObject())
+                rigid.saveKinematicState(timeStep);
+    }
+
+private:
+    std::span<Body* const> _bodies;
+    std::vector<btRigidBody*> _awake;
+};
+
 btDefaultCollisionConstructionInfo SmallPools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = info.m_defaultMaxCollisionAlgorithmPoolSize = PoolSize;
@@ -61,7 +95,7 @@ struct Solver::Library {
     LayerFilter filter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver constraints;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &constraints, &configuration};
+    World world{&dispatcher, &broadphase, &constraints, &configuration};
 
     Library() {
         gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
@@ -122,10 +156,12 @@ void Solver::Remove(RigidBody& owner) {
 
 void Solver::Add(Joint& joint) {
     _links.push_back(std::make_unique<Link>(joint, _library->world));
+    _linksChanged = true;
 }
 
 void Solver::Remove(Joint& joint) {
     std::erase_if(_links, [&](const auto& link) { return &link->Owner() == &joint; });
+    _linksChanged = true;
 }
 
 void Solver::Remove(Proxy& proxy) {
@@ -221,21 +257,45 @@ void Solver::PlaceFixture(Proxy& proxy) {
 void Solver::Step(Touches& contacts) {
     // Most bodies are the bones of ragdolls that wait, and have nothing to do once they are out of the world.
     _stepping.clear();
+    bool entered = false;
     for (Body* body : _active) {
+        const bool wasSimulated = body->IsSimulated();
         body->BeforeStep();
-        if (body->IsSimulated()) _stepping.push_back(body);
+        if (body->IsSimulated()) {
+            _stepping.push_back(body);
+            entered = entered || !wasSimulated;
+        }
         // It stays out of the list until the body wakes, gains a collider or ceases to be kinematic.
         if (body->IsWaiting()) _activeStale = true;
     }
-    for (const auto& link : _links)
-        if (!link->IsIdle(_bodiesVersion))
-            link->BeforeStep(Find(link->OwnBody(), link->ownFound),
-                             Find(link->Owner().ConnectedBody(), link->connectedFound));
+    StepLinks(entered);
+    _library->world.StepWith(_stepping);
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
+    _library->world.StepWith({});
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();
     for (Body* body : _stepping) body->AfterStep();
     _movingStale = true;
+}
+
+void Solver::StepLinks(bool bodyEntered) {
+    const auto step = [&](Link& link) {
+        if (!link.IsIdle(_bodiesVersion))
+            link.BeforeStep(Find(link.OwnBody(), link.ownFound),
+                            Find(link.Owner().ConnectedBody(), link.connectedFound));
+        return link.IsIdle(_bodiesVersion);
+    };
+    // A link left idle stays so until a body or joint changes or one of its bodies enters the world, which only a
+    // body's own step does: most are the joints of ragdolls that wait.
+    if (bodyEntered || _linksChanged || _busyLinksVersion != _bodiesVersion) {
+        _busyLinks.clear();
+        for (const auto& link : _links)
+            if (!step(*link)) _busyLinks.push_back(link.get());
+        _linksChanged = false;
+        _busyLinksVersion = _bodiesVersion;
+        return;
+    }
+    std::erase_if(_busyLinks, [&](Link* link) { return step(*link); });
 }
 
 void Solver::CollectContacts(Touches& contacts) const {

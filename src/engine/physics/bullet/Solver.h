@@ -60,6 +60,8 @@ private:
     void PlaceFixture(Proxy& proxy);
     void RemoveFixture(Proxy& proxy);
     void RemoveFromBody(Proxy& proxy);
+    /// Readies the joints for the step. `bodyEntered` says whether a body has come into the world for it.
+    void StepLinks(bool bodyEntered);
     void CollectContacts(Touches& contacts) const;
     void RefreshActive();
 
@@ -78,6 +80,11 @@ private:
     /// Those in the world during the present step, in the same order.
     std::vector<Body*> _stepping;
     std::vector<std::unique_ptr<Link>> _links;
+    /// Those of `_links` that were not idle after the last step, in the same order; made again from all of them when a
+    /// link comes or goes, `_bodiesVersion` grows or a body enters the world.
+    std::vector<Link*> _busyLinks;
+    bool _linksChanged = true;
+    uint32_t _busyLinksVersion = 0;
     /// Each collider is part of a body that the solver moves, or a fixture, or a trigger that it ignores.
     std::unordered_map<Proxy*, Body*> _bodyOfPart;
     std::unordered_map<Proxy*, std::unique_ptr<Fixture>> _fixtures;
