@@ -7,6 +7,7 @@
 #include "engine/scene/Time.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 namespace Engine::Bullet {
 namespace {
@@ -47,38 +48,92 @@ struct LayerFilter final : btOverlapFilterCallback {
     }
 };
 
+/// What a fixture holds of the islands, which the library's passes over every object set again in each step.
+constexpr int NoIsland = -1, FixedCompanion = -2;
+
+/// Finds the islands of bodies that touch or are joined as the library's own does, from the bodies alone, in the
+/// world's order. The fixtures are static: the library's passes would only give each the same island, companion and
+/// hit fraction again, which each is given as it comes (`World::AddFixture`).
+class Islands final : public btSimulationIslandManager {
+public:
+    /// Every body in the world, in the world's order.
+    std::span<btRigidBody* const> bodies;
+
+    void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+        int index = 0;
+        for (btRigidBody* rigid : bodies) {
+            if (!rigid->isStaticOrKinematicObject()) rigid->setIslandTag(index++);
+            rigid->setCompanionId(-1);
+            rigid->setHitFraction(1);
+        }
+        initUnionFind(index);
+        findUnions(dispatcher, world);
+    }
+
+    void storeIslandActivationState(btCollisionWorld*) override {
+        int index = 0;
+        for (btRigidBody* rigid : bodies) {
+            if (rigid->isStaticOrKinematicObject()) {
+                rigid->setIslandTag(NoIsland);
+                rigid->setCompanionId(FixedCompanion);
+                continue;
+            }
+            rigid->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = rigid->getWorldArrayIndex();
+            rigid->setCompanionId(-1);
+            ++index;
+        }
+    }
+};
+
 /// The library's world, told which of its objects are the solver's bodies. All others are fixtures: static, asleep from
-/// the start, and never woken, as the library wakes only what moves. Its own passes over every object in a step, to
-/// save the state of kinematic ones and to box the awake, would read each fixture from memory that a frame has left
-/// cold, to do nothing with it.
+/// the start, never woken (the library wakes only what moves), never kinematic. The library's own passes over every
+/// object in a step, to save the state of kinematic ones, to box the awake and to find the islands, would read each
+/// fixture from memory that a frame has left cold, to do nothing with it.
 class World final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* constraints,
+          btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, constraints, configuration) {
+        m_islandManager->~btSimulationIslandManager();
+        btAlignedFree(m_islandManager);
+        m_islandManager = &_islands;
+        m_ownsIslandManager = false;
+    }
 
-    /// Every body in the world for the coming step; empty again after it.
-    void StepWith(std::span<Body* const> bodies) { _bodies = bodies; }
+    /// Every body in the world for the coming step; none again after it.
+    void StepWith(std::span<Body* const> bodies) {
+        _inOrder.clear();
+        for (Body* body : bodies) _inOrder.push_back(&body->Rigid());
+        // The broad phase's tree and the islands follow the order of the world's objects.
+        std::ranges::sort(_inOrder, {}, &btCollisionObject::getWorldArrayIndex);
+        _islands.bodies = _inOrder;
+    }
+
+    void AddFixture(btCollisionObject& object, int group, int mask) {
+        object.forceActivationState(ISLAND_SLEEPING);
+        addCollisionObject(&object, group, mask);
+        object.setIslandTag(NoIsland);
+        object.setCompanionId(FixedCompanion);
+        object.setHitFraction(1);
+    }
 
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
-        _awake.clear();
-        for (Body* body : _bodies)
-            if (body->Rigid().isActive()) _awake.push_back(&body->Rigid());
-        // In the world's own order, as the broad phase's tree depends on the order of its moves.
-        std::ranges::sort(_awake, {}, &btCollisionObject::getWorldArrayIndex);
-        for (btRigidBody* rigid : _awake) updateSingleAabb(rigid);
+        for (btRigidBody* rigid : _inOrder)
+            if (rigid->isActive()) updateSingleAabb(rigid);
     }
 
 protected:
     void saveKinematicState(btScalar timeStep) override {
-        for (Body* body : _bodies)
-            if (btRigidBody& rigid = body->Rigid();
-                rigid.getActivationState() != ISLAND_SLEEPING && rigid.isKinematicObject())
-                rigid.saveKinematicState(timeStep);
+        for (btRigidBody* rigid : _inOrder)
+            if (rigid->getActivationState() != ISLAND_SLEEPING && rigid->isKinematicObject())
+                rigid->saveKinematicState(timeStep);
     }
 
 private:
-    std::span<Body* const> _bodies;
-    std::vector<btRigidBody*> _awake;
+    Islands _islands;
+    std::vector<btRigidBody*> _inOrder;
 };
 
 btDefaultCollisionConstructionInfo SmallPools() {
@@ -248,9 +303,8 @@ void Solver::PlaceFixture(Proxy& proxy) {
     object.setWorldTransform(pose);
     object.setFriction(proxy.GetCollider().Friction());
     object.setRestitution(proxy.GetCollider().Bounce());
-    object.forceActivationState(ISLAND_SLEEPING);
     const LayerMask layer = LayerMask::Of({proxy.GetCollider().Layer()});
-    _library->world.addCollisionObject(&object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
+    _library->world.AddFixture(object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
     _fixtures[&proxy] = std::move(fixture);
 }
 
