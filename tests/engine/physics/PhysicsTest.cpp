@@ -599,6 +599,26 @@ TEST(PhysicsBodies, AFixtureMovedWhileNothingCouldTouchItIsMetWhereItNowIs) {
     EXPECT_NEAR(grenade->Position().y, 1.2f, 0.05f);
 }
 
+// One that has only moved waits until something could reach its layer; put on another layer, it is placed for that.
+TEST(PhysicsBodies, AWaitingFixtureMovedOntoALayerInReachIsMet) {
+    UseContent(
+        {{"physics.yaml", "{asset: PhysicsSettings, resource: PhysicsSettings, collisions: {0: [9], 15: [9]}}"}});
+    PlaceFloor();
+    const Ref<Collider> shield = Place<BoxCollider>({10, 1, 8}, {0.2f, 2, 2}, "Shield");
+    shield->GetObject().SetLayer(16);
+    const Ref<RigidBody> bone = PlaceBody<SphereCollider>({-4, 0.5f, 0});
+    bone->GetObject().SetLayer(9);
+    bone->SetVelocity({4, 0, 0});
+    const Ref<Diary> diary = bone->GetObject().AddComponent<Diary>();
+    StepFrames(2);
+    shield->GetObject().SetPosition({0, 1, 0});
+    StepFrames(2);
+    shield->GetObject().SetLayer(15);
+    StepSeconds(2);
+    EXPECT_THAT(diary->Take(), testing::Contains("hit Shield"));
+    EXPECT_LT(bone->Position().x, 0);
+}
+
 TEST(PhysicsBodies, NothingFastPassesAThinWallUnnoticed) {
     Place<BoxCollider>({0, 0, 10.3f}, {20, 20, 0.05f}, "Wall");
     const auto shoot = [](Ref<RigidBody> body) {

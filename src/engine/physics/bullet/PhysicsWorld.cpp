@@ -62,7 +62,8 @@ void PhysicsWorld::Remove(Proxy& proxy) {
     if (proxy._leaf) TreeOf(proxy).Remove(std::exchange(proxy._leaf, nullptr));
     proxy._hasMoved = false;
     if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
-    if (std::exchange(proxy._awaitsSolver, false)) std::erase(_awaitingSolver, &proxy);
+    if (std::exchange(proxy._awaitsSolver, false))
+        std::erase_if(_awaitingSolver, [&](const AwaitingSolver& waiting) { return waiting.proxy == &proxy; });
     ListAsTrigger(proxy, false);
     _solver.Remove(proxy);
 }
@@ -89,12 +90,12 @@ void PhysicsWorld::AwaitTree(Proxy& proxy) {
 
 void PhysicsWorld::Resubmit(Proxy& proxy, bool movedOnly) {
     if (proxy._serial == 0) return;
-    if (std::exchange(proxy._awaitsSolver, true)) {
-        proxy._movedOnly = proxy._movedOnly && movedOnly;
-    } else {
-        _awaitingSolver.push_back(&proxy);
-        proxy._movedOnly = movedOnly;
-    }
+    if (!std::exchange(proxy._awaitsSolver, true)) return _awaitingSolver.push_back({&proxy, proxy.Layer(), movedOnly});
+    // Another move of one that waits already says nothing new.
+    if (movedOnly) return;
+    const auto waiting = std::ranges::find(_awaitingSolver, &proxy, &AwaitingSolver::proxy);
+    waiting->layer = proxy.Layer();
+    waiting->movedOnly = false;
 }
 
 void PhysicsWorld::ListAsTrigger(Proxy& proxy, bool listed) {
@@ -173,16 +174,17 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::PlaceAwaiting() {
-    const auto place = [&](Proxy* proxy) {
-        proxy->_awaitsSolver = false;
-        _solver.Place(*proxy);
+    const auto place = [&](const AwaitingSolver& waiting) {
+        waiting.proxy->_awaitsSolver = false;
+        _solver.Place(*waiting.proxy);
         return true;
     };
     // A collider that has only moved, such as a running player's hit box, waits until a moving body could touch it: as
     // a fixture, only its pose is out of date, and as a part or a trigger, its place in the solver stays the same.
-    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return !proxy->_movedOnly && place(proxy); });
+    std::erase_if(_awaitingSolver, [&](const AwaitingSolver& waiting) { return !waiting.movedOnly && place(waiting); });
     const LayerMask reach = _solver.LayersInReach();
-    std::erase_if(_awaitingSolver, [&](Proxy* proxy) { return reach.Contains(proxy->Layer()) && place(proxy); });
+    std::erase_if(_awaitingSolver,
+                  [&](const AwaitingSolver& waiting) { return reach.Contains(waiting.layer) && place(waiting); });
 }
 
 void PhysicsWorld::FindTriggerTouches() {

@@ -51,7 +51,16 @@ private:
     /// By layer, the colliders whose leaves are out of date.
     std::array<std::vector<Proxy*>, 32> _awaitingTree;
     LayerMask _layersAwaitingTree;
-    std::vector<Proxy*> _awaitingSolver;
+    /// A collider that waits for the solver, with what decides when it is placed, so that a step reads nothing of
+    /// those that wait on: most are the moving players' hit boxes, which no body could touch.
+    struct AwaitingSolver {
+        Proxy* proxy;
+        /// The collider's, as of its last change other than a move, which a change of either always is.
+        int layer;
+        /// Nothing but its pose has changed since the solver last placed it.
+        bool movedOnly;
+    };
+    std::vector<AwaitingSolver> _awaitingSolver;
     std::vector<Proxy*> _triggers;
     std::optional<Rules> _rules;
 

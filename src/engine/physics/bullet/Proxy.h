@@ -83,8 +83,6 @@ private:
     /// The layer of the list in which it awaits the tree.
     int _treeLayer = 0;
     bool _awaitsSolver = false;
-    /// Nothing but its pose has changed since the solver last placed it.
-    bool _movedOnly = false;
 };
 
 } // namespace Engine::Bullet
