@@ -92,6 +92,31 @@ TEST_F(Bot, FiresOnlyWhenAllowedAndForgetsTheDead) {
     EXPECT_FALSE(bot->CurrentTarget());
 }
 
+// What a bot keeps between its lines of sight (the eye of the step, the health of what it met last) must not outlast
+// the moves and deaths that change what it sees.
+TEST_F(Bot, LosesATargetThatHidesOrDiesAndFindsItOnceItIsBack) {
+    const auto bot = Add(Team::A, {8.6f, 0, 13}, 180);
+    const auto enemy = Add(Team::B, {8.6f, 0, 9}, 0);
+    const Vector3 open{8.6f, 0, 9}, behindContainer{8.6f, 0, 4};
+    const auto seen = [&] { return bot->CurrentTarget() == PlayerOf(enemy)->BodyCenter(); };
+    const auto lost = [&] { return !bot->CurrentTarget(); };
+    const auto moveEnemy = [&](Vector3 to) { PlayerOf(enemy)->GetObject().SetPosition(to); };
+    ASSERT_TRUE(StepUntil(seen, 2));
+
+    moveEnemy(behindContainer);
+    EXPECT_TRUE(StepUntil(lost, 1));
+    moveEnemy(open);
+    EXPECT_TRUE(StepUntil(seen, 2));
+
+    Hurt(enemy, bot, 1);
+    ASSERT_FALSE(PlayerOf(enemy)->IsAlive());
+    EXPECT_TRUE(StepUntil(lost, 1));
+    ASSERT_TRUE(StepUntil([&] { return PlayerOf(enemy)->IsAlive(); }, 15));
+    PlayerOf(enemy)->FinishSafeSpawn();
+    moveEnemy(open);
+    EXPECT_TRUE(StepUntil(seen, 2));
+}
+
 TEST_F(Bot, WalksRoundCoverAndUpARampToWhereItIsSent) {
     const auto bot = Add(Team::B, {8.6f, 0, 13}, 0);
     const Vector3 onTheDock{0, 2, -15};

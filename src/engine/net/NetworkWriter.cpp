@@ -34,17 +34,11 @@ void NetworkWriter::WriteText(std::string_view text) {
     if (text.size() > MaxTextBytes)
         throw std::length_error(fmt::format("A text of {} bytes is too long for a message", text.size()));
     WriteUInt16(text.size());
-    MakeRoom(text.size());
-    _bytes.insert(_bytes.end(), text.begin(), text.end());
-}
-
-void NetworkWriter::WriteBytes(std::span<const uint8_t> bytes) {
-    MakeRoom(bytes.size());
-    _bytes.insert(_bytes.end(), bytes.begin(), bytes.end());
+    WriteBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 void NetworkWriter::Grow(size_t more) {
-    _bytes.reserve(std::max({FirstCapacity, 2 * _bytes.capacity(), _bytes.size() + more}));
+    _bytes.resize(std::max({FirstCapacity, 2 * _bytes.size(), _size + more}));
 }
 
 } // namespace Engine

@@ -45,3 +45,36 @@ TEST(NetworkWire, RefusesWhatDoesNotFit) {
     EXPECT_THROW(NetworkReader(Bytes{252, 0, 0, 0, 0, 0}).ReadPacked(), MalformedPacket);
     EXPECT_FALSE(NetworkReader(Bytes{2}).ReadBool());
 }
+
+// A writer holds more room than it has written: only what it wrote is its message, through growth, copies and moves.
+TEST(NetworkWire, AMessageIsWhatWasWrittenThroughGrowthCopiesAndMoves) {
+    NetworkWriter writer;
+    Bytes expected;
+    for (int i = 0; i < 300; ++i) {
+        writer.WriteUInt16(static_cast<uint16_t>(i));
+        expected.push_back(static_cast<uint8_t>(i));
+        expected.push_back(static_cast<uint8_t>(i >> 8));
+    }
+    writer.WriteBytes({});
+    EXPECT_THAT(writer.Bytes(), ElementsAreArray(expected));
+
+    NetworkWriter copy = writer;
+    copy.WriteByte(7);
+    EXPECT_EQ(copy.Size(), expected.size() + 1);
+    EXPECT_EQ(writer.Size(), expected.size());
+
+    NetworkWriter moved = std::move(writer);
+    EXPECT_THAT(moved.Bytes(), ElementsAreArray(expected));
+    EXPECT_EQ(writer.Size(), 0u); // NOLINT(bugprone-use-after-move): a moved-from writer starts again empty
+    writer.WriteByte(9);
+    EXPECT_THAT(writer.Bytes(), ElementsAreArray(Bytes{9}));
+
+    moved = std::move(copy);
+    EXPECT_EQ(moved.Size(), expected.size() + 1);
+    EXPECT_EQ(moved.Bytes().back(), 7);
+    EXPECT_EQ(copy.Size(), 0u); // NOLINT(bugprone-use-after-move)
+    NetworkWriter& same = moved;
+    moved = std::move(same);
+    EXPECT_EQ(moved.Size(), expected.size() + 1);
+    EXPECT_EQ(moved.Bytes().front(), 0);
+}
