@@ -37,6 +37,9 @@ public:
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
     /// The same, for a painter that has already read the settled box of the graphic's rectangle and `OwnTexture`.
     const UiMesh& MeshAt(const Rect& box, const Texture* ownTexture, float pixelsPerUnit, float scale);
+    /// Whether the mesh is built and its scale rests: `MeshAt`, given what it was last given, would hand back the
+    /// mesh as it is and change nothing.
+    bool MeshRests() const { return _built && _lastScale == _sharpFor; }
     /// Counts the builds of the mesh, so that what is made from it knows when to be made again.
     uint32_t Builds() const { return _builds; }
     /// What its canvas last painted of it; only the painter reads and writes it.
