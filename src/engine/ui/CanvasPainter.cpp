@@ -72,7 +72,6 @@ public:
         Material* const material = graphic.GetMaterial().Get();
         PaintedGraphic& painted = graphic.Painted();
         PaintedGraphic::Given given{.ownTexture = own,
-                                    .material = material,
                                     .box = place.box,
                                     .right = transform.right,
                                     .up = transform.up,
@@ -85,11 +84,15 @@ public:
                                     .builds = graphic.Builds(),
                                     .conditions = _conditions,
                                     .clipped = inherited.clip.has_value(),
-                                    .grey = inherited.grey};
-        if (!place.ownBox || painted.given != given || !graphic.MeshRests()) {
+                                    .grey = inherited.grey,
+                                    .ownMaterial = material != nullptr};
+        if (!place.ownBox || painted.given != given || !graphic.ScaleRests()) {
             Paint(graphic, place, transform, own, material, painted);
             given.builds = graphic.Builds();
-            painted.given = place.ownBox ? std::optional(given) : std::nullopt;
+            painted.given = given;
+            // A graphic that takes its box from above, or whose building asked for another, is painted the long
+            // way next time.
+            if (!place.ownBox || !graphic.IsBuilt()) painted.given.conditions = 0;
         }
         Emit(painted, own ? own : _atlas, material);
     }

@@ -20,7 +20,6 @@ struct PaintedGraphic {
     /// a zero of the other sign only has the graphic painted the long way.
     struct Given {
         const Texture* ownTexture = nullptr;
-        const Material* material = nullptr;
         Rect box;
         /// The graphic's transform into its canvas, before it is snapped to pixels.
         Vector2 right, up, origin;
@@ -28,9 +27,10 @@ struct PaintedGraphic {
         Rect clip;
         float alpha = 1, brightness = 1, zoom = 1;
         uint32_t builds = 0;
-        /// Names the painting's pixel size, screen, kind of canvas and atlas (`PaintedBatches::conditions`).
+        /// Names the painting's pixel size, screen, kind of canvas and atlas (`PaintedBatches::conditions`); none
+        /// until the graphic is painted, and again whenever it is not to be painted from what it gave last.
         uint32_t conditions = 0;
-        uint8_t clipped = 0, grey = 0, unused[2] = {};
+        uint8_t clipped = 0, grey = 0, ownMaterial = 0, unused = 0;
 
         bool operator==(const Given& other) const { return std::memcmp(this, &other, sizeof(Given)) == 0; }
     };
@@ -52,9 +52,8 @@ struct PaintedGraphic {
         bool plain = false;
     };
 
-    /// Read on every frame, so it comes first; empty until the graphic is painted, and whenever it is not to be
-    /// painted from what it gave last.
-    std::optional<Given> given;
+    /// Read on every frame, with the stamp and the runs, so they come first.
+    Given given;
     /// Tells this painting of the graphic apart from every other painting of any graphic.
     uint64_t stamp = 0;
     /// Read on every frame, where the quads are read only when a batch changed.
@@ -64,7 +63,7 @@ struct PaintedGraphic {
     std::vector<Vertex> quads;
 };
 
-static_assert(sizeof(PaintedGraphic::Given) == 104, "a painted graphic's given is compared byte for byte");
+static_assert(sizeof(PaintedGraphic::Given) == 96, "a painted graphic's given is compared byte for byte");
 
 /// A run of a graphic's quads as a batch was filled with it. The graphic is only read while its canvas is painted.
 struct PaintedRun {
