@@ -237,7 +237,8 @@ Vector2 Canvas::ViewSize() const {
 float Canvas::ScaleFactor() const {
     if (Mode() == CanvasMode::World) return 1;
     const Vector2 reference = Root()._referenceSize;
-    return std::min(ViewSize().x / reference.x, ViewSize().y / reference.y);
+    const Vector2 view = ViewSize();
+    return std::min(view.x / reference.x, view.y / reference.y);
 }
 
 void Canvas::FitToScreen() {

@@ -4,7 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/PaintedGraphic.h"
@@ -57,7 +57,8 @@ public:
           _onScreen(canvas.Mode() != CanvasMode::World),
           _screen(canvas.Root().GetRect().SettledBox()),
           _filled(filled),
-          _runs(filled.filling) {
+          _runs(filled.filling),
+          _conditions(ConditionsOf(filled)) {
         _runs.clear();
         Fill().Clear();
     }
@@ -68,26 +69,30 @@ public:
         FlatTransform transform{place.toCanvas.columns[0].Xyz().Xy(), place.toCanvas.columns[1].Xyz().Xy(),
                                 place.toCanvas.Translation().Xy()};
         Texture* const own = graphic.OwnTexture();
-        const float scale = std::max(transform.right.Length(), transform.up.Length());
-        const UiMesh& mesh = place.ownBox ? graphic.MeshAt(place.box, own, _pixelsPerUnit, scale)
-                                          : graphic.MeshAt(_pixelsPerUnit, scale);
-        if (_onScreen && transform.IsUpright()) SnapToPixels(transform, place.box, graphic.SnapsEdges());
         Material* const material = graphic.GetMaterial().Get();
-        const PaintedGraphic::Source source{.builds = graphic.Builds(),
-                                            .right = transform.right,
-                                            .up = transform.up,
-                                            .origin = transform.origin,
-                                            .alpha = inherited.alpha,
-                                            .brightness = inherited.brightness,
-                                            .zoom = inherited.zoom,
-                                            .zoomOffset = inherited.zoomOffset,
-                                            .grey = inherited.grey,
-                                            .clip = inherited.clip,
-                                            .ownLook = own || material};
         PaintedGraphic& painted = graphic.Painted();
-        if (painted.source != source) {
-            Place(mesh, transform, inherited, source.ownLook, painted);
-            painted.source = source;
+        PaintedGraphic::Given given{.ownTexture = own,
+                                    .box = place.box,
+                                    .right = transform.right,
+                                    .up = transform.up,
+                                    .origin = transform.origin,
+                                    .zoomOffset = inherited.zoomOffset,
+                                    .clip = inherited.clip.value_or(Rect{}),
+                                    .alpha = inherited.alpha,
+                                    .brightness = inherited.brightness,
+                                    .zoom = inherited.zoom,
+                                    .builds = graphic.Builds(),
+                                    .conditions = _conditions,
+                                    .clipped = inherited.clip.has_value(),
+                                    .grey = inherited.grey,
+                                    .ownMaterial = material != nullptr};
+        if (!place.ownBox || painted.given != given || !graphic.ScaleRests()) {
+            Paint(graphic, place, transform, own, material, painted);
+            given.builds = graphic.Builds();
+            painted.given = given;
+            // A graphic that takes its box from above, or whose building asked for another, is painted the long
+            // way next time.
+            if (!place.ownBox || !graphic.IsBuilt()) painted.given.conditions = 0;
         }
         Emit(painted, own ? own : _atlas, material);
     }
@@ -99,6 +104,20 @@ public:
     }
 
 private:
+    /// The number of what this painting is for, new whenever that differs from the canvas's painting before.
+    uint32_t ConditionsOf(PaintedBatches& filled) const {
+        static uint32_t numbered = 0;
+        const PaintedBatches::Conditions now{.pixelsPerUnit = _pixelsPerUnit,
+                                             .screenMin = _screen.Min(),
+                                             .onScreen = _onScreen,
+                                             .atlasGeneration = Atlas::Shared().Generation()};
+        if (filled.conditions == 0 || filled.last != now) {
+            filled.last = now;
+            filled.conditions = ++numbered;
+        }
+        return filled.conditions;
+    }
+
     bool IsOutOfSight(const ElementPlace& place) const {
         const Vector2 margin = Vector2::One * CullMargin;
         const Rect reach = Rect::FromMinMax(place.bounds.Min() - margin, place.bounds.Max() + margin);
@@ -127,6 +146,32 @@ private:
         _quads.Cut(window.Min(), Vector2::Up);
         _quads.Cut(window.Max(), Vector2::Left);
         _quads.Cut(window.Max(), Vector2::Down);
+    }
+
+    /// Builds the graphic's mesh if it must, snaps it to pixels, and places it again unless what it is placed from
+    /// is as it was.
+    void Paint(Graphic& graphic, const ElementPlace& place, FlatTransform transform, const Texture* own,
+               const Material* material, PaintedGraphic& painted) {
+        const Inherited& inherited = place.inherited;
+        const float scale = std::max(transform.right.Length(), transform.up.Length());
+        const UiMesh& mesh = place.ownBox ? graphic.MeshAt(place.box, own, _pixelsPerUnit, scale)
+                                          : graphic.MeshAt(_pixelsPerUnit, scale);
+        if (_onScreen && transform.IsUpright()) SnapToPixels(transform, place.box, graphic.SnapsEdges());
+        const PaintedGraphic::Source source{.builds = graphic.Builds(),
+                                            .right = transform.right,
+                                            .up = transform.up,
+                                            .origin = transform.origin,
+                                            .alpha = inherited.alpha,
+                                            .brightness = inherited.brightness,
+                                            .zoom = inherited.zoom,
+                                            .zoomOffset = inherited.zoomOffset,
+                                            .grey = inherited.grey,
+                                            .clip = inherited.clip,
+                                            .ownLook = own || material};
+        if (painted.source != source) {
+            Place(mesh, transform, inherited, source.ownLook, painted);
+            painted.source = source;
+        }
     }
 
     /// Moves and tints the graphic's quads into its canvas, and keeps those that show.
@@ -177,8 +222,10 @@ private:
     void UseBatch(Texture* texture, Material* material) {
         if (_batch && _batchTexture == texture && _batchMaterial == material) return;
         EndBatch();
-        _drawing.SetBatchCount(std::max(_drawing.BatchCount(), _batchCount + 1));
-        _filled.runs.resize(_drawing.BatchCount());
+        if (_batchCount >= _drawing.BatchCount()) {
+            _drawing.SetBatchCount(_batchCount + 1);
+            _filled.runs.resize(_drawing.BatchCount());
+        }
         _batch = &_drawing.BatchAt(_batchCount++);
         _batch->texture = texture;
         _batch->material = material;
@@ -252,13 +299,19 @@ private:
     const Material* _batchMaterial = nullptr;
     int _batchCount = 0;
     std::vector<PaintedRun>& _runs;
+    const uint32_t _conditions;
 };
 
 } // namespace
 
 void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
     Painter painter(canvas, drawing, batches);
-    WalkGraphics(canvas, [&](Graphic& graphic, const ElementPlace& place) { painter.Add(graphic, place); });
+    CanvasWalking::WalkPlanned(
+        canvas,
+        [&](const WalkPlan::Element& element, const ElementPlace& place) {
+            if (element.graphic) painter.Add(*element.graphic, place);
+        },
+        FadedParts::Skip);
     painter.Finish();
 }
 

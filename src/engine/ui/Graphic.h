@@ -32,11 +32,18 @@ public:
     bool StopsPointer() const override { return _hit; }
 
     /// Has the mesh built again before it is next drawn.
-    void Invalidate() { _built.reset(); }
+    void Invalidate() {
+        _built.reset();
+        _painted.given.conditions = 0;
+    }
     /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
     /// The same, for a painter that has already read the settled box of the graphic's rectangle and `OwnTexture`.
     const UiMesh& MeshAt(const Rect& box, const Texture* ownTexture, float pixelsPerUnit, float scale);
+    /// Whether the scale that the mesh was last asked for rests, so that asking again for it changes nothing.
+    bool ScaleRests() const { return _lastScale == _sharpFor; }
+    /// False once the graphic has asked to be built again.
+    bool IsBuilt() const { return _built.has_value(); }
     /// Counts the builds of the mesh, so that what is made from it knows when to be made again.
     uint32_t Builds() const { return _builds; }
     /// What its canvas last painted of it; only the painter reads and writes it.
@@ -77,16 +84,17 @@ private:
     };
     void Shade(UiMesh& body) const;
 
-    // What painting reads of every graphic on every frame comes first, together, so that a graphic that is painted
-    // as it was touches as few lines of the cache as it can; what only building the mesh reads follows.
-    Ref<Material> _material;
+    // What painting reads of every graphic on every frame comes first, together and from the start of a line of the
+    // cache, so that a graphic that is painted as it was touches three lines; what only building the mesh reads
+    // follows.
+    alignas(64) Ref<Material> _material;
     float _lastScale = 1;
     /// The magnification that the mesh was last made sharp for, and the resting scale that gave it.
     float _sharpScale = 1;
     float _sharpFor = 1;
     uint32_t _builds = 0;
-    std::optional<BuiltFor> _built;
     PaintedGraphic _painted;
+    std::optional<BuiltFor> _built;
 
     Color _color = Color::White;
     /// Two colours that multiply `color`: from top to bottom, or from left to right.

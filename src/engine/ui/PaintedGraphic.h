@@ -2,14 +2,38 @@
 #include "engine/math/Shapes.h"
 #include "engine/render/Vertex.h"
 
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace Engine {
 
+class Material;
+class Texture;
+
 /// What a graphic was last painted as in its canvas, and what that was made from: while that stays the same, painting
 /// it again reuses the quads. Only the canvas painter reads and writes it.
 struct PaintedGraphic {
+    /// What the painter read of the graphic and its place before building, snapping and placing it. While that is
+    /// as it was, the mesh has not been built since and its scale rests, painting it again hands on its runs as they
+    /// are: they would be made from the same mesh, transform and tint. Compared byte for byte: it has no padding, and
+    /// a zero of the other sign only has the graphic painted the long way.
+    struct Given {
+        const Texture* ownTexture = nullptr;
+        Rect box;
+        /// The graphic's transform into its canvas, before it is snapped to pixels.
+        Vector2 right, up, origin;
+        Vector2 zoomOffset;
+        Rect clip;
+        float alpha = 1, brightness = 1, zoom = 1;
+        uint32_t builds = 0;
+        /// Names the painting's pixel size, screen, kind of canvas and atlas (`PaintedBatches::conditions`); none
+        /// until the graphic is painted, and again whenever it is not to be painted from what it gave last.
+        uint32_t conditions = 0;
+        uint8_t clipped = 0, grey = 0, ownMaterial = 0, unused = 0;
+
+        bool operator==(const Given& other) const { return std::memcmp(this, &other, sizeof(Given)) == 0; }
+    };
     struct Source {
         uint32_t builds = 0;
         Vector2 right, up, origin;
@@ -28,14 +52,18 @@ struct PaintedGraphic {
         bool plain = false;
     };
 
-    std::optional<Source> source;
+    /// Read on every frame, with the stamp and the runs, so they come first.
+    Given given;
     /// Tells this painting of the graphic apart from every other painting of any graphic.
     uint64_t stamp = 0;
     /// Read on every frame, where the quads are read only when a batch changed.
     std::vector<Run> runs;
+    std::optional<Source> source;
     /// Four corners a quad, in the canvas's space and tinted; those that are wholly transparent are left out.
     std::vector<Vertex> quads;
 };
+
+static_assert(sizeof(PaintedGraphic::Given) == 96, "a painted graphic's given is compared byte for byte");
 
 /// A run of a graphic's quads as a batch was filled with it. The graphic is only read while its canvas is painted.
 struct PaintedRun {
@@ -54,6 +82,17 @@ struct PaintedBatches {
     std::vector<std::vector<PaintedRun>> runs;
     /// The runs of the batch being filled; kept, so that painting allocates only as batches grow.
     std::vector<PaintedRun> filling;
+    /// What the graphics were last painted for: pixels to the unit, the screen's corner, whether the canvas is on the
+    /// screen, and the atlas's generation; and a number for it that no other canvas or painting shares.
+    struct Conditions {
+        float pixelsPerUnit = 0;
+        Vector2 screenMin;
+        bool onScreen = false;
+        uint32_t atlasGeneration = 0;
+        bool operator==(const Conditions&) const = default;
+    };
+    Conditions last;
+    uint32_t conditions = 0;
 };
 
 } // namespace Engine

@@ -10,6 +10,7 @@
 #include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiTest.h"
 #include "engine/ui/paint/Atlas.h"
 #include "engine/ui/text/Font.h"
@@ -113,6 +114,73 @@ TEST_F(UiPainting, AnUnchangedBoxFollowsWhatChangesAboveIt) {
 
     box->SetEnabled(false);
     EXPECT_THAT(ColorAt(300, 0), IsAbout(0, 0, 0));
+}
+
+// A graphic painted as it was last time hands on what it gave then. After each change, the canvas must look as it
+// does painted afresh: with its batches forgotten and every mesh built again.
+TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
+    Screen::SetSize(960, 540); // two units to a pixel, so that a move of one pixel shows
+    const Ref<Image> holder = AddBox(canvas->GetObject(), {1400, 900}, Color::Clear);
+    const Ref<Image> box = AddBox(holder->GetObject(), {300, 200}, Color::Red);
+    box->GetRect().SetAnchoredPosition({-400, 200});
+    const Ref<Image> icon = AddBox(holder->GetObject(), {240, 240}, Color::White);
+    icon->SetSprite(Resources::Load<Sprite>("icons/trophy"));
+    icon->GetRect().SetAnchoredPosition({400, 200});
+    const Ref<Label> label = Spawn<Label>(holder->GetObject());
+    label->GetRect().AnchorAt(Alignment::Center);
+    label->GetRect().SetSize({900, 200});
+    label->GetRect().SetAnchoredPosition({0, -250});
+    label->SetText("Ready");
+
+    const auto fresh = [&] {
+        canvas->SetEnabled(false);
+        canvas->SetEnabled(true);
+        for (const Ref<Graphic> graphic : canvas->GetObject().GetComponentsInChildren<Graphic>()) graphic->Invalidate();
+        return Rendering::Screenshot().pixels;
+    };
+    struct Change {
+        std::string name;
+        std::function<void()> make;
+        /// A magnification that moves is stretched until it rests, and then made sharp.
+        bool stretches = false;
+    };
+    const std::vector<Change> changes{
+        {"colour", [&] { box->SetColor(Color::Green); }},
+        {"text", [&] { label->SetText("Go"); }},
+        {"text measured before it is painted",
+         [&] {
+             label->SetText("Set");
+             label->MeshAt(1);
+         }},
+        {"sprite", [&] { icon->SetSprite(Resources::Load<Sprite>("icons/coin")); }},
+        {"place", [&] { box->GetRect().SetAnchoredPosition({-380, 180}); }},
+        {"place above", [&] { holder->GetRect().SetAnchoredPosition({30, -20}); }},
+        {"scale above", [&] { holder->GetObject().SetLocalScale(Vector3::One * 1.2f); }, true},
+        {"size", [&] { box->GetRect().SetSize({360, 200}); }},
+        {"material", [&] { box->SetMaterial(Resources::Load<Material>("materials/ui-grey")); }},
+        {"alpha group", [&] { holder->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f); }},
+        {"group's alpha", [&] { holder->GetObject().GetComponent<AlphaGroup>()->SetAlpha(0.8f); }},
+        {"mask",
+         [&] {
+             holder->GetObject().AddComponent<Mask>();
+             holder->GetRect().SetSize({900, 900});
+         }},
+        {"mask's size", [&] { holder->GetRect().SetSize({900, 500}); }},
+        {"hidden", [&] { icon->SetEnabled(false); }},
+        {"shown", [&] { icon->SetEnabled(true); }},
+    };
+    for (const auto& [name, make, stretches] : changes) {
+        SCOPED_TRACE(name);
+        StepFrames(2);
+        Rendering::Screenshot(); // painted twice as it is, so that every scale rests and every graphic hands on
+        const std::vector<Picture::Pixel> before = Rendering::Screenshot().pixels;
+        make();
+        StepFrames();
+        std::vector<Picture::Pixel> painted = Rendering::Screenshot().pixels;
+        EXPECT_TRUE(painted != before) << "the change shows";
+        if (stretches) painted = Rendering::Screenshot().pixels;
+        EXPECT_TRUE(painted == fresh()) << "as a fresh painting shows it";
+    }
 }
 
 // A graphic whose texture or material changes keeps its quads, and is drawn at once with what it has now.
