@@ -50,6 +50,17 @@ void ExpectFollows(const Advance& advance) {
     EXPECT_LE(advance.cheap, advance.exact * 1.05 + Slack);
 }
 
+/// Reads the clock across sleeps until it reads the processor's counter, as it does once two of its exact readings
+/// lie far enough apart to give the counter's rate. False where the counter cannot serve.
+bool ReadsTheCounter() {
+    const auto start = std::chrono::steady_clock::now();
+    while (threadClockAnchor.nanosecondsPerTick == 0 && std::chrono::steady_clock::now() - start < 2s) {
+        CheapThreadProcessorSeconds();
+        std::this_thread::sleep_for(20ms);
+    }
+    return threadClockAnchor.nanosecondsPerTick > 0;
+}
+
 /// Keeps the calling thread on the processor that it is on, for as long as it lives.
 class Pinned {
 public:
@@ -81,6 +92,27 @@ TEST(ProcessorTime, TheCheapClockCountsWorkAsTheExactOneDoes) {
         ExpectFollows(Over([] { Work(0.02); }));
         std::this_thread::sleep_for(1ms);
     }
+}
+
+TEST(ProcessorTime, TheCounterCountsWorkAndSleepAsTheExactClockDoes) {
+    if (!ReadsTheCounter()) GTEST_SKIP() << "The processor's counter has no steady rate here";
+    // Each span starts just after a switch, as time that the host took from the thread before it would be given back
+    // from the next exact reading's share, which could make a span that holds one short by that much.
+    const auto afterASwitch = [](const auto& action) {
+        std::this_thread::sleep_for(1ms);
+        return Over(action);
+    };
+    for (int round = 0; round < 4; ++round) {
+        ExpectFollows(afterASwitch([] { Work(0.01); }));
+        const Advance asleep = afterASwitch([] {
+            Work(0.002);
+            std::this_thread::sleep_for(20ms);
+            Work(0.002);
+        });
+        ExpectFollows(asleep);
+        EXPECT_LT(asleep.cheap, 0.015);
+    }
+    EXPECT_GT(threadClockAnchor.nanosecondsPerTick, 0) << "the clock went back to the system's library";
 }
 
 TEST(ProcessorTime, TheCheapClockStandsStillWhileTheThreadSleeps) {
