@@ -40,6 +40,13 @@ void Work(double seconds) {
     }
 }
 
+/// Works for `seconds`, sleeps, and works as long again.
+void WorkAroundASleep(double seconds, std::chrono::milliseconds asleep) {
+    Work(seconds);
+    std::this_thread::sleep_for(asleep);
+    Work(seconds);
+}
+
 /// Time that a virtual machine's host takes from the thread counts on the cheap clock alone.
 constexpr double Slack = 0.005;
 /// The raw monotonic clock and the scheduler's may differ in rate by some parts in a million.
@@ -104,11 +111,7 @@ TEST(ProcessorTime, TheCounterCountsWorkAndSleepAsTheExactClockDoes) {
     };
     for (int round = 0; round < 4; ++round) {
         ExpectFollows(afterASwitch([] { Work(0.01); }));
-        const Advance asleep = afterASwitch([] {
-            Work(0.002);
-            std::this_thread::sleep_for(20ms);
-            Work(0.002);
-        });
+        const Advance asleep = afterASwitch([] { WorkAroundASleep(0.002, 20ms); });
         ExpectFollows(asleep);
         EXPECT_LT(asleep.cheap, 0.015);
     }
@@ -116,11 +119,7 @@ TEST(ProcessorTime, TheCounterCountsWorkAndSleepAsTheExactClockDoes) {
 }
 
 TEST(ProcessorTime, TheCheapClockStandsStillWhileTheThreadSleeps) {
-    const Advance advance = Over([] {
-        Work(0.005);
-        std::this_thread::sleep_for(50ms);
-        Work(0.005);
-    });
+    const Advance advance = Over([] { WorkAroundASleep(0.005, 50ms); });
     ExpectFollows(advance);
     EXPECT_LT(advance.cheap, 0.03);
 }
