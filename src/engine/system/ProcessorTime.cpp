@@ -88,6 +88,8 @@ private:
     /// How far apart two exact readings must lie for the counter's rate between them to serve: the error of a pair of
     /// readings, some tens of nanoseconds, is then a few parts in ten million of it.
     static constexpr int64_t RateBaseNanoseconds = 200'000'000;
+    /// Beyond this the rate's error is under a part in ten million, and the wall clock is no longer read.
+    static constexpr int64_t RateSettledNanoseconds = 10'000'000'000;
     /// A reading of the wall clock takes some tens of nanoseconds: a few hundred ticks of a counter of some gigahertz.
     static constexpr uint64_t MostTicksAroundAReading = 2'000;
 
@@ -111,6 +113,7 @@ private:
         uint64_t ticks = 0;
         int64_t wall = 0;
         bool usable = false;
+        bool settled = false;
     } _rate;
 };
 
@@ -194,8 +197,8 @@ int64_t ThreadClock::Anchor() {
         std::atomic_signal_fence(std::memory_order_seq_cst);
         const int64_t exact = Nanoseconds(CLOCK_THREAD_CPUTIME_ID) + _ahead;
         const uint64_t ticks = Ticks();
-        const int64_t wall = Nanoseconds(CLOCK_MONOTONIC_RAW);
-        const uint64_t ticksAfterWall = Ticks();
+        const int64_t wall = _rate.settled ? 0 : Nanoseconds(CLOCK_MONOTONIC_RAW);
+        const uint64_t ticksAfterWall = _rate.settled ? ticks : Ticks();
         std::atomic_signal_fence(std::memory_order_seq_cst);
         if (lock % 2 != 0 || _page->lock != lock) continue;
         // Time taken from the thread without a switch was counted where it fell; giving it back now would move the
@@ -213,7 +216,7 @@ int64_t ThreadClock::Anchor() {
 }
 
 void ThreadClock::MeasureRate(uint64_t ticks, int64_t wall) {
-    if (!_rate.usable) return;
+    if (!_rate.usable || _rate.settled) return;
     if (_rate.ticks == 0) {
         _rate.ticks = ticks;
         _rate.wall = wall;
@@ -222,6 +225,7 @@ void ThreadClock::MeasureRate(uint64_t ticks, int64_t wall) {
     if (wall - _rate.wall < RateBaseNanoseconds || ticks <= _rate.ticks) return;
     threadClockAnchor.nanosecondsPerTick =
         static_cast<double>(wall - _rate.wall) / static_cast<double>(ticks - _rate.ticks);
+    _rate.settled = wall - _rate.wall >= RateSettledNanoseconds;
 }
 
 void ThreadClock::Close() {
