@@ -35,10 +35,11 @@ double CheapThreadProcessorSecondsSlowly();
 
 /// The same clock, cheap enough to read around every call into the graphics driver: while the thread runs without
 /// being switched out, a read costs no system call, and where the processor's time-stamp counter keeps a steady rate,
-/// no call into the system's library either: a few nanoseconds. Over any span it gives at least what
-/// `ThreadProcessorSeconds` does; it gives more only by time that the processor was taken from the thread without a
-/// switch (a virtual machine's host running something else, an interrupt), which falls in the span where it happened.
-/// Compare its readings only with each other.
+/// no call into the system's library either, nor its pages: a few tens of nanoseconds, most of them the counter's
+/// ordered read. Over a span it gives what `ThreadProcessorSeconds` does, and more by time that the processor was
+/// taken from the thread without a switch (a virtual machine's host running something else, an interrupt), which falls
+/// in the span where it happened; the exact reading after the next switch gives that back, so that a span that holds
+/// one can come out short by as much. Compare its readings only with each other.
 ///
 /// The reading is taken after the thread's state is in the cache: around a call into the driver, which leaves the
 /// cache cold, the wait for it falls before the call's end is read, not after.

@@ -7,7 +7,7 @@ namespace Engine {
 
 /// Counts the processor time of the calling scope as the graphics driver's or the window system's, which benchmarks
 /// tell apart from the game's own. Only while a benchmark measures: a span reads the thread's clock twice, a few
-/// nanoseconds each, and a system call after each switch of the thread. Each span is counted in
+/// tens of nanoseconds each, and a system call after each switch of the thread. Each span is counted in
 /// `FrameCounts::driverSpans`.
 ///
 /// A span opened while another is open on the thread counts nothing of its own, so that one span can go around a
