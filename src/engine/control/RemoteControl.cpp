@@ -27,22 +27,40 @@ struct FrameTally {
     int64_t drawCalls = 0, triangles = 0;
 } tally;
 
-ENGINE_ON_RESET([] { tally = {}; })
+/// The exact clocks of this thread and of the whole process, which read the kernel's one tally: the other threads'
+/// share of a frame comes from them. Each is a system call, that of the process one that visits every thread.
+struct ExactClocks {
+    double thread = 0, process = 0;
+
+    static ExactClocks Now() { return {ThreadProcessorSeconds(), ProcessProcessorSeconds()}; }
+};
+
+/// Where the last frame ended, while frames follow each other with nothing asked between them: the next one starts
+/// there, so that a frame reads the exact clocks once.
+std::optional<ExactClocks> lastFrameEnd;
+
+ENGINE_ON_RESET([] {
+    tally = {};
+    lastFrameEnd.reset();
+})
 
 /// Gives the seconds that it took.
 double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
-    // The frame is read on the clock of the driver's spans, so that what is left of it is the game's; the other
-    // threads' share comes from the exact clocks, which read the kernel's one tally.
+    const ExactClocks exactStart = lastFrameEnd ? *lastFrameEnd : ExactClocks::Now();
+    // The frame is read on the clock of the driver's spans, so that what is left of it is the game's, and inside the
+    // reads of the exact clocks, which are the benchmark's.
     const double frameStart = CheapThreadProcessorSeconds();
-    const double threadStart = ThreadProcessorSeconds(), processStart = ProcessProcessorSeconds();
     RunLoop::RunFrame();
+    const double frameProcessorSeconds = CheapThreadProcessorSeconds() - frameStart;
+    const ExactClocks exactEnd = ExactClocks::Now();
+    lastFrameEnd = exactEnd;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Rendering::FrameCounts counts = Rendering::LastFrame();
     ++tally.frames;
     tally.seconds += seconds;
-    tally.processorSeconds += CheapThreadProcessorSeconds() - frameStart;
-    tally.otherThreadsSeconds += ProcessProcessorSeconds() - processStart - (ThreadProcessorSeconds() - threadStart);
+    tally.processorSeconds += frameProcessorSeconds;
+    tally.otherThreadsSeconds += exactEnd.process - exactStart.process - (exactEnd.thread - exactStart.thread);
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
     tally.triangles += counts.triangles;
@@ -203,6 +221,7 @@ void RemoteControl::Run() {
 }
 
 void RemoteControl::Answer(const std::string& line) {
+    lastFrameEnd.reset();
     Json answer;
     try {
         answer.Set("result", Perform(Json::Parse(line)));

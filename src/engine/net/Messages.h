@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace Engine {
 
@@ -71,9 +72,10 @@ public:
     }
 
     template <class Message, class Function> void Handle(MessageId id, Function function) {
-        _handlers[id.value] = [function](const Sender&... sender, NetworkReader& reader) {
-            function(sender..., reader.Read<Message>());
-        };
+        _handlers[id.value] =
+            std::make_shared<const Handler>([function](const Sender&... sender, NetworkReader& reader) {
+                function(sender..., reader.Read<Message>());
+            });
     }
 
     void RemoveHandler(MessageId id) { _handlers.erase(id.value); }
@@ -85,13 +87,15 @@ protected:
         const int16_t id = reader.ReadInt16();
         const auto found = _handlers.find(id);
         if (found == _handlers.end()) throw MalformedPacket("message " + std::to_string(id) + " has no handler");
-        // A copy, because the handler may replace itself or stop the role.
-        const auto handler = found->second;
-        handler(sender..., reader);
+        // Held, because the handler may replace itself or stop the role.
+        const std::shared_ptr<const Handler> handler = found->second;
+        (*handler)(sender..., reader);
     }
 
 private:
-    std::map<int16_t, std::function<void(const Sender&..., NetworkReader&)>> _handlers;
+    using Handler = std::function<void(const Sender&..., NetworkReader&)>;
+
+    std::map<int16_t, std::shared_ptr<const Handler>> _handlers;
 };
 
 } // namespace Engine

@@ -3,12 +3,22 @@
 #include "base/Error.h"
 #include "base/Files.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Engine::RemoteCalls {
 namespace {
 
-std::map<std::pair<Direction, uint32_t>, Invoker>& Invokers() {
-    static std::map<std::pair<Direction, uint32_t>, Invoker> invokers;
+using Key = std::pair<Direction, uint32_t>;
+
+/// By direction and id, side by side, as a call looks its invoker up for each packet.
+std::vector<std::pair<Key, Invoker>>& Invokers() {
+    static std::vector<std::pair<Key, Invoker>> invokers;
     return invokers;
+}
+
+auto PlaceOf(const Key& key) {
+    return std::ranges::lower_bound(Invokers(), key, {}, &std::pair<Key, Invoker>::first);
 }
 
 } // namespace
@@ -17,15 +27,18 @@ uint32_t Register(Direction direction, std::string_view signature, Invoker invok
     // Only the method's own name counts, not how the compiler words the rest.
     const size_t start = signature.rfind('&') + 1;
     const std::string_view name = signature.substr(start, signature.rfind(']') - start);
-    const uint32_t id = Crc32(name);
-    if (!Invokers().emplace(std::pair(direction, id), invoker).second)
+    const Key key{direction, Crc32(name)};
+    const auto place = PlaceOf(key);
+    if (place != Invokers().end() && place->first == key)
         throw Error(fmt::format("The remote call {} has the id of another: rename it", name));
-    return id;
+    Invokers().insert(place, {key, invoker});
+    return key.second;
 }
 
 void Invoke(Direction direction, NetworkedComponent& target, NetworkReader& reader) {
-    const auto found = Invokers().find({direction, reader.ReadUInt32()});
-    if (found == Invokers().end()) throw MalformedPacket("it makes an unknown call");
+    const Key key{direction, reader.ReadUInt32()};
+    const auto found = PlaceOf(key);
+    if (found == Invokers().end() || found->first != key) throw MalformedPacket("it makes an unknown call");
     found->second(target, reader);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/CachedCast.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
 
@@ -49,7 +50,7 @@ template <class Class, class... Parameters, void (Class::*Method)(Parameters...)
     }
 
     static void ReadAndInvoke(NetworkedComponent& component, [[maybe_unused]] NetworkReader& reader) {
-        auto* target = dynamic_cast<Class*>(&component);
+        auto* target = CachedCast<Class>(&component);
         if (!target) throw MalformedPacket("a call is addressed to the wrong kind of component");
         // The braces fix the order of the reads.
         std::tuple<Class*, std::remove_cvref_t<Parameters>...> arguments{

@@ -185,6 +185,26 @@ TEST_F(Replication, AMessageLargerThanADatagramArrivesBeforeTheClosing) {
     EXPECT_FALSE(player || copy || client.IsRunning());
 }
 
+// The handler that runs is kept whole while it replaces itself or stops the role, which forgets every handler.
+TEST_F(Replication, AHandlerMayReplaceItselfOrStopTheRoleAsItRuns) {
+    SpawnPlayer();
+    std::vector<std::string> received;
+    const std::string kept(64, 'k');
+    client.Handle<std::string>(2, [&, kept](const std::string& text) {
+        client.Handle<std::string>(2, [&, kept](const std::string& later) {
+            received.push_back("second " + later);
+            client.Stop();
+            received.push_back("still " + kept.substr(0, 1));
+        });
+        received.push_back("first " + text + " " + kept.substr(0, 1));
+    });
+    for (const char* text : {"a", "b", "c"}) connection->Send(2, std::string(text));
+    ASSERT_TRUE(StepUntilReal([&] { return received.size() >= 3; }));
+    StepFrames();
+    EXPECT_THAT(received, ElementsAre("first a k", "second b", "still k"));
+    EXPECT_FALSE(client.IsRunning());
+}
+
 TEST_F(Replication, StoppingTheClientRaisesNothingButAFailedConnectDoes) {
     manager->StopClient();
     ASSERT_TRUE(StepUntilReal([&] { return !connection->IsOpen(); }));

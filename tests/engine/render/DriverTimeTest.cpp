@@ -4,10 +4,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "engine/render/device/GlContext.h"
 #include "support/EngineTest.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace Engine;
 
@@ -64,14 +67,49 @@ TEST(DriverTime, ASpanInsideAnotherCountsNothingOfItsOwn) {
     EXPECT_EQ(counts.driverSeconds, 0);
 }
 
-// Setting a program's values is the driver's work: one span for a draw however many it sends, and none for a draw
-// that finds the program as it wants it.
-TEST(DriverTime, TheValuesThatADrawSendsAreTimedInOneSpan) {
+// However the thread is switched (inside a span, between spans) and however spans lie inside each other, their
+// time is counted once: the sum of the spans matches the exact clock read around each, on the system's library's
+// clock as on the processor's counter, whose rate the first exact readings give after some 0.2 s.
+TEST(DriverTime, TheSpansAddUpToTheTimeInsideThemWhateverSwitchesTheThread) {
+    const Measuring measuring;
+    constexpr double Game = 0.0002, Driver = 0.0003, Inner = 0.0001;
+    double reference = 0;
+    int spans = 0;
+    for (const auto start = std::chrono::steady_clock::now();
+         std::chrono::steady_clock::now() - start < std::chrono::milliseconds(600); ++spans) {
+        Work(Game);
+        const double before = ThreadProcessorSeconds();
+        {
+            const DriverTime outer;
+            Work(Driver);
+            if (spans % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const DriverTime inner;
+            Work(Inner);
+        }
+        reference += ThreadProcessorSeconds() - before;
+        if (spans % 3 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const Rendering::FrameCounts counts = Drawing::TakeCounts();
+    EXPECT_EQ(counts.driverSpans, spans);
+    // The reference also holds the reads of the exact clock and the spans' own; the cheap clock holds time that the
+    // host took from the thread without a switch.
+    EXPECT_GE(counts.driverSeconds, spans * (Driver + Inner) - Rounding);
+    EXPECT_NEAR(counts.driverSeconds, reference, 0.03 * reference);
+}
+
+// Changing the program, binding textures and setting a program's values are the driver's work: one span for a draw
+// however much of it the draw needs, and none for a draw that finds the device and the program as it wants them.
+TEST(DriverTime, WhatADrawSendsIsTimedInOneSpan) {
     GlContext::StartOffscreen();
     const ScopeExit stop{[] { GlContext::Stop(); }};
     const Measuring measuring;
     const Ref<Material> material = Material::Create(Shader::Find("Unlit/Color"));
     material->SetColor("_Color", Color::Red);
+    PixelTexture yellow(Picture(1, 1, {255, 255, 0, 255})), cyan(Picture(1, 1, {0, 255, 255, 255}));
+    const Ref<Material> alpha = Material::Create(Shader::Find("Effects/Alpha")),
+                        copy = Material::Create(Shader::Find("Hidden/Copy"));
+    alpha->SetTexture("_MainTex", &yellow);
+    copy->SetTexture("_MainTex", &cyan);
     Mesh quad(MeshData::Quad());
     DrawItem item{.mesh = &quad, .material = material.Get()};
     const auto spansOfADraw = [&] {
@@ -79,7 +117,11 @@ TEST(DriverTime, TheValuesThatADrawSendsAreTimedInOneSpan) {
         Drawing::Draw(item, 0);
         return Drawing::TakeCounts().driverSpans;
     };
-    spansOfADraw();
+    // Made on the device, and their values sent, as each is first drawn.
+    for (const Ref<Material>& first : {alpha, copy, material}) {
+        item.material = first.Get();
+        spansOfADraw();
+    }
     const int unchanged = spansOfADraw();
     EXPECT_GE(unchanged, 1) << "the draw itself";
 
@@ -97,6 +139,9 @@ TEST(DriverTime, TheValuesThatADrawSendsAreTimedInOneSpan) {
              item.pose = Matrix4::Compose({1, 2, 3}, Quaternion::Identity, Vector3::One);
          },
          1},
+        {"another program, with a texture", [&] { item.material = alpha.Get(); }, 1},
+        {"a third program, with another texture", [&] { item.material = copy.Get(); }, 1},
+        {"the second program again, whose values it holds", [&] { item.material = alpha.Get(); }, 1},
     };
     for (const auto& [change, make, spans] : draws) {
         make();

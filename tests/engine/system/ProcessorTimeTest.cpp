@@ -40,6 +40,13 @@ void Work(double seconds) {
     }
 }
 
+/// Works for `seconds`, sleeps, and works as long again.
+void WorkAroundASleep(double seconds, std::chrono::milliseconds asleep) {
+    Work(seconds);
+    std::this_thread::sleep_for(asleep);
+    Work(seconds);
+}
+
 /// Time that a virtual machine's host takes from the thread counts on the cheap clock alone.
 constexpr double Slack = 0.005;
 /// The raw monotonic clock and the scheduler's may differ in rate by some parts in a million.
@@ -48,6 +55,17 @@ constexpr double Rounding = 1e-5;
 void ExpectFollows(const Advance& advance) {
     EXPECT_GE(advance.cheap, advance.exact - Rounding);
     EXPECT_LE(advance.cheap, advance.exact * 1.05 + Slack);
+}
+
+/// Reads the clock across sleeps until it reads the processor's counter, as it does once two of its exact readings
+/// lie far enough apart to give the counter's rate. False where the counter cannot serve.
+bool ReadsTheCounter() {
+    const auto start = std::chrono::steady_clock::now();
+    while (threadClockAnchor.nanosecondsPerTick == 0 && std::chrono::steady_clock::now() - start < 2s) {
+        CheapThreadProcessorSeconds();
+        std::this_thread::sleep_for(20ms);
+    }
+    return threadClockAnchor.nanosecondsPerTick > 0;
 }
 
 /// Keeps the calling thread on the processor that it is on, for as long as it lives.
@@ -83,12 +101,25 @@ TEST(ProcessorTime, TheCheapClockCountsWorkAsTheExactOneDoes) {
     }
 }
 
+TEST(ProcessorTime, TheCounterCountsWorkAndSleepAsTheExactClockDoes) {
+    if (!ReadsTheCounter()) GTEST_SKIP() << "The processor's counter has no steady rate here";
+    // Each span starts just after a switch, as time that the host took from the thread before it would be given back
+    // from the next exact reading's share, which could make a span that holds one short by that much.
+    const auto afterASwitch = [](const auto& action) {
+        std::this_thread::sleep_for(1ms);
+        return Over(action);
+    };
+    for (int round = 0; round < 4; ++round) {
+        ExpectFollows(afterASwitch([] { Work(0.01); }));
+        const Advance asleep = afterASwitch([] { WorkAroundASleep(0.002, 20ms); });
+        ExpectFollows(asleep);
+        EXPECT_LT(asleep.cheap, 0.015);
+    }
+    EXPECT_GT(threadClockAnchor.nanosecondsPerTick, 0) << "the clock went back to the system's library";
+}
+
 TEST(ProcessorTime, TheCheapClockStandsStillWhileTheThreadSleeps) {
-    const Advance advance = Over([] {
-        Work(0.005);
-        std::this_thread::sleep_for(50ms);
-        Work(0.005);
-    });
+    const Advance advance = Over([] { WorkAroundASleep(0.005, 50ms); });
     ExpectFollows(advance);
     EXPECT_LT(advance.cheap, 0.03);
 }

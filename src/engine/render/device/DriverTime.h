@@ -6,8 +6,9 @@
 namespace Engine {
 
 /// Counts the processor time of the calling scope as the graphics driver's or the window system's, which benchmarks
-/// tell apart from the game's own. Only while a benchmark measures: a span reads the thread's clock twice, a few tens
-/// of nanoseconds each, and a system call after each switch. Each span is counted in `FrameCounts::driverSpans`.
+/// tell apart from the game's own. Only while a benchmark measures: a span reads the thread's clock twice, a few
+/// tens of nanoseconds each, and a system call after each switch of the thread. Each span is counted in
+/// `FrameCounts::driverSpans`.
 ///
 /// A span opened while another is open on the thread counts nothing of its own, so that one span can go around a
 /// run of calls with no game work of weight between them. The spans are all in the devices:
@@ -17,8 +18,8 @@ namespace Engine {
 ///   pixels; a change of program or state, binding a texture and setting a value, each where it reaches the driver.
 ///   Calls that find the device as they want it (the program, a texture or a unit already set) open none, nor do the
 ///   scissor and the depth range, which only note a few numbers in the driver: timing them would cost what they do.
-/// - `GlDevice::Ready`, where a draw sends values: one span from the change of program to the last value, the
-///   textures between. Which values to send is found before it, by comparing with what the program holds.
+/// - `GlDevice::Ready`, where a draw sends anything: one span from the change of program to the last value, the
+///   textures between. What to send is found before it, by comparing with what the device and the program hold.
 /// - `Window`: presenting a frame, and each read of the window system's events; handling an event is the game's.
 class DriverTime {
 public:

@@ -224,9 +224,12 @@ void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
 
 void GlDevice::Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
                      std::span<const DeviceId> textures, std::span<const ValueSent> values) {
-    // Values to send always reach the driver; without them, each call times itself only where it reaches it.
+    // One span for all that reaches the driver, which values to send always do; none where nothing does.
+    bool reachesDriver = !values.empty() || _program != program || !(_state == state);
+    for (size_t index = 0; !reachesDriver && index < textures.size(); ++index)
+        reachesDriver = BoundTo(textureUniforms[index]) != textures[index];
     std::optional<DriverTime> timed;
-    if (!values.empty()) timed.emplace();
+    if (reachesDriver) timed.emplace();
     RenderDevice::Ready(program, state, textureUniforms, textures, values);
 }
 

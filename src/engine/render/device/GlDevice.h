@@ -67,6 +67,8 @@ private:
     DeviceId ScreenFramebuffer() const;
     unsigned BindForEditing(DeviceId texture);
     void SelectUnit(unsigned unit);
+    /// The texture that the context holds where the uniform reads.
+    DeviceId& BoundTo(const DeviceUniform& uniform);
     /// Attaches the target's textures to the bound framebuffer and returns what it draws to.
     std::array<unsigned, 2> Attach(const DeviceTarget& target);
     void Apply(const DrawState& state);

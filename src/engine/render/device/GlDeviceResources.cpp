@@ -243,13 +243,16 @@ void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> v
     }
 }
 
+DeviceId& GlDevice::BoundTo(const DeviceUniform& uniform) {
+    return _boundTextures.at(uniform.slot)[uniform.type == UniformType::CubeTexture];
+}
+
 void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
-    const bool isCube = uniform.type == UniformType::CubeTexture;
-    DeviceId& bound = _boundTextures.at(uniform.slot)[isCube];
+    DeviceId& bound = BoundTo(uniform);
     if (bound == texture) return;
     const DriverTime timed;
     SelectUnit(uniform.slot);
-    glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+    glBindTexture(uniform.type == UniformType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
     bound = texture;
 }
 
