@@ -1,7 +1,5 @@
 #include "engine/scene/Component.h"
 
-#include <array>
-
 namespace Engine {
 
 // A stale object has only stale objects below it, so marking stops at the first one that is stale already, and an
@@ -11,20 +9,27 @@ namespace Engine {
 //
 // A skeleton's objects lie apart and are seldom cached, and walking them child by child waits for each object and for
 // its list of children before it can ask for the next. So a large tree keeps its objects in the order the walk meets
-// them, each with where its part ends: the mark asks for all of them at once, makes the same choices in the same order,
-// and then calls the listeners in the order the walk from object to object calls them, each after those below it.
+// them, each with where its part ends. A mark makes the same choices in the same order (asking for all the objects at
+// once where the last mark reached most of them, as it does a body that was drawn), and then calls the listeners in the
+// order the walk from object to object calls them, each after those below it.
 struct SceneObject::PoseWalk {
     struct Entry {
         SceneObject* object;
         /// Past the last entry below this one.
         uint32_t end;
+        /// Its bit among those with listeners, or -1.
+        int32_t listener;
     };
     uint32_t treeVersion = 0;
-    bool anyListeners = false;
+    /// How many objects the last mark reached: a tree of which most was read asks for all of them ahead.
+    mutable uint32_t lastMarked = 0;
     std::vector<Entry> below;
+    /// The entries with listeners, each after those below it, as a walk from object to object calls them.
+    std::vector<uint32_t> listenersInOrder;
 
     void Mark() const;
-    static void Gather(SceneObject& object, std::vector<Entry>& entries, bool& anyListeners);
+    /// Lists the objects below `object`; false when more of them have listeners than a mark can keep track of.
+    bool Gather(SceneObject& object);
 };
 
 void SceneObject::PoseWalkDeleter::operator()(PoseWalk* walk) const {
@@ -35,42 +40,17 @@ namespace {
 
 /// Below this many objects a walk from object to object is as quick.
 constexpr size_t FewestWalked = 8;
-
-/// Room for the objects whose listeners are due, on the stack for the usual few.
-template <class T, size_t Inline> class ShortList {
-public:
-    void Push(T value) {
-        if (_count < Inline)
-            _inline[_count] = value;
-        else
-            _more.push_back(value);
-        ++_count;
-    }
-    T& Back() { return _count <= Inline ? _inline[_count - 1] : _more.back(); }
-    void Pop() {
-        if (_count > Inline) _more.pop_back();
-        --_count;
-    }
-    bool Empty() const { return _count == 0; }
-    size_t Size() const { return _count; }
-    T& operator[](size_t index) { return index < Inline ? _inline[index] : _more[index - Inline]; }
-
-private:
-    std::array<T, Inline> _inline {};
-    std::vector<T> _more;
-    size_t _count = 0;
-};
+/// A mark notes the objects whose listeners are due in the bits of one word.
+constexpr size_t MostListeners = 64;
 
 } // namespace
 
 void SceneObject::PoseWalk::Mark() const {
-    for (const Entry& entry : below) __builtin_prefetch(&entry.object->_parent, 1);
-    struct Due {
-        SceneObject* object;
-        uint32_t index, end;
-    };
-    ShortList<Due, 32> due;
     const auto count = static_cast<uint32_t>(below.size());
+    if (lastMarked * 2 >= count)
+        for (const Entry& entry : below) __builtin_prefetch(&entry.object->_parent, 1);
+    uint64_t due = 0;
+    uint32_t marked = 0;
     for (uint32_t index = 0; index < count;) {
         const Entry& entry = below[index];
         SceneObject& object = *entry.object;
@@ -78,33 +58,37 @@ void SceneObject::PoseWalk::Mark() const {
             index = entry.end;
             continue;
         }
+        ++marked;
         object._poseStale = object._rotationStale = true;
         const bool walkOn = object._freshBelow;
         if (walkOn) object._freshBelow = false;
-        if (anyListeners && object._poseListeners != 0) due.Push({&object, index, entry.end});
+        if (entry.listener >= 0) due |= uint64_t{1} << entry.listener;
         index = walkOn ? index + 1 : entry.end;
     }
-    if (due.Empty()) return;
-    // The marks come in the walk's order; each object's listeners wait until everything below it has had its turn.
-    ShortList<Due, 32> open;
-    for (size_t i = 0; i < due.Size(); ++i) {
-        while (!open.Empty() && open.Back().end <= due[i].index) {
-            open.Back().object->NotifyPoseListeners();
-            open.Pop();
-        }
-        open.Push(due[i]);
+    lastMarked = marked;
+    // No game code runs until every mark is made.
+    for (const uint32_t index : listenersInOrder) {
+        if (due == 0) break;
+        const Entry& entry = below[index];
+        const uint64_t bit = uint64_t{1} << entry.listener;
+        if ((due & bit) == 0) continue;
+        due &= ~bit;
+        entry.object->NotifyPoseListeners();
     }
-    for (; !open.Empty(); open.Pop()) open.Back().object->NotifyPoseListeners();
 }
 
-void SceneObject::PoseWalk::Gather(SceneObject& object, std::vector<Entry>& entries, bool& anyListeners) {
+bool SceneObject::PoseWalk::Gather(SceneObject& object) {
     for (SceneObject* child : object._children) {
-        const size_t at = entries.size();
-        entries.push_back({child, 0});
-        anyListeners |= child->_poseListeners != 0;
-        Gather(*child, entries, anyListeners);
-        entries[at].end = static_cast<uint32_t>(entries.size());
+        const auto at = static_cast<uint32_t>(below.size());
+        below.push_back({child, 0, -1});
+        if (!Gather(*child)) return false;
+        below[at].end = static_cast<uint32_t>(below.size());
+        if (child->_poseListeners == 0) continue;
+        if (listenersInOrder.size() == MostListeners) return false;
+        below[at].listener = static_cast<int32_t>(listenersInOrder.size());
+        listenersInOrder.push_back(at);
     }
+    return true;
 }
 
 const SceneObject::PoseWalk* SceneObject::WalkBelow() {
@@ -113,10 +97,9 @@ const SceneObject::PoseWalk* SceneObject::WalkBelow() {
         if (!_poseWalk) _poseWalk.reset(new PoseWalk);
         PoseWalk& walk = *_poseWalk;
         walk.treeVersion = _treeVersion;
-        walk.anyListeners = false;
         walk.below.clear();
-        PoseWalk::Gather(*this, walk.below, walk.anyListeners);
-        if (walk.below.size() < FewestWalked) walk.below.clear();
+        walk.listenersInOrder.clear();
+        if (!walk.Gather(*this) || walk.below.size() < FewestWalked) walk.below.clear();
     }
     return _poseWalk->below.empty() ? nullptr : _poseWalk.get();
 }
