@@ -1,5 +1,7 @@
 #include "engine/scene/Component.h"
 
+#include <array>
+
 namespace Engine {
 
 // A stale object has only stale objects below it, so marking stops at the first one that is stale already, and an
@@ -66,15 +68,19 @@ void SceneObject::PoseWalk::Mark() const {
         index = walkOn ? index + 1 : entry.end;
     }
     lastMarked = marked;
-    // No game code runs until every mark is made.
-    for (const uint32_t index : listenersInOrder) {
-        if (due == 0) break;
-        const Entry& entry = below[index];
+    if (due == 0) return;
+    // No game code runs until every mark is made and the objects due are taken out of the list, which a listener
+    // that changes the tree would have made again.
+    std::array<SceneObject*, MostListeners> inOrder;
+    size_t dueCount = 0;
+    for (auto index = listenersInOrder.begin(); due != 0; ++index) {
+        const Entry& entry = below[*index];
         const uint64_t bit = uint64_t{1} << entry.listener;
         if ((due & bit) == 0) continue;
         due &= ~bit;
-        entry.object->NotifyPoseListeners();
+        inOrder[dueCount++] = entry.object;
     }
+    for (size_t i = 0; i < dueCount; ++i) inOrder[i]->NotifyPoseListeners();
 }
 
 bool SceneObject::PoseWalk::Gather(SceneObject& object) {
