@@ -185,7 +185,17 @@ private:
     /// The world rotation alone, as `RefreshPose` works it out: a chain of bones turned one after another reads each
     /// one's rotation before its matrix.
     void RefreshRotation() const;
+    /// Marks this object and what lies below it stale, and tells the components that hear of it.
     void InvalidatePose();
+    /// The same mark, walked from object to object, for a small tree or one reached from a walk above.
+    void MarkStale();
+    void NotifyPoseListeners();
+    struct PoseWalk;
+    struct PoseWalkDeleter {
+        void operator()(PoseWalk* walk) const;
+    };
+    /// The objects below in the order a walk meets them, kept while the tree version stays; null below a few.
+    const PoseWalk* WalkBelow();
     /// Grows the tree version of this object and of every one above it.
     void NoteTreeChange();
     std::vector<SceneObject*>* Siblings() const;
@@ -217,6 +227,8 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One;
+    /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
+    std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
 
     // What a moved tree reads of each object below it shares one line of the cache, and what a reading of the pose
     // needs fills the next: most objects of a moving tree are cold by then.

@@ -1,20 +1,138 @@
 #include "engine/scene/Component.h"
 
+#include <array>
+
 namespace Engine {
 
 // A stale object has only stale objects below it, so marking stops at the first one that is stale already, and an
 // object none of whose children has been read since it was last marked has only stale children: a body moved by
-// several calls a step, or by each step of a frame, visits what lies below it once. The children are fetched together
-// before the first is marked: a skeleton's objects lie apart and are seldom cached. Only a change is written, so that
+// several calls a step, or by each step of a frame, visits what lies below it once. Only a change is written, so that
 // an object that is stale already is not made dirty in the cache.
+//
+// A skeleton's objects lie apart and are seldom cached, and walking them child by child waits for each object and for
+// its list of children before it can ask for the next. So a large tree keeps its objects in the order the walk meets
+// them, each with where its part ends. A mark makes the same choices in the same order (asking for all the objects at
+// once where the last mark reached most of them, as it does a body that was drawn), and then calls the listeners in the
+// order the walk from object to object calls them, each after those below it.
+struct SceneObject::PoseWalk {
+    struct Entry {
+        SceneObject* object;
+        /// Past the last entry below this one.
+        uint32_t end;
+        /// Its bit among those with listeners, or -1.
+        int32_t listener;
+    };
+    uint32_t treeVersion = 0;
+    /// How many objects the last mark reached: a tree of which most was read asks for all of them ahead.
+    mutable uint32_t lastMarked = 0;
+    std::vector<Entry> below;
+    /// The entries with listeners, each after those below it, as a walk from object to object calls them.
+    std::vector<uint32_t> listenersInOrder;
+
+    void Mark() const;
+    /// Lists the objects below `object`; false when more of them have listeners than a mark can keep track of.
+    bool Gather(SceneObject& object);
+};
+
+void SceneObject::PoseWalkDeleter::operator()(PoseWalk* walk) const {
+    delete walk;
+}
+
+namespace {
+
+/// Below this many objects a walk from object to object is as quick.
+constexpr size_t FewestWalked = 8;
+/// A mark notes the objects whose listeners are due in the bits of one word.
+constexpr size_t MostListeners = 64;
+
+} // namespace
+
+void SceneObject::PoseWalk::Mark() const {
+    const auto count = static_cast<uint32_t>(below.size());
+    if (lastMarked * 2 >= count)
+        for (const Entry& entry : below) __builtin_prefetch(&entry.object->_parent, 1);
+    uint64_t due = 0;
+    uint32_t marked = 0;
+    for (uint32_t index = 0; index < count;) {
+        const Entry& entry = below[index];
+        SceneObject& object = *entry.object;
+        if (object._rotationStale) {
+            index = entry.end;
+            continue;
+        }
+        ++marked;
+        object._poseStale = object._rotationStale = true;
+        const bool walkOn = object._freshBelow;
+        if (walkOn) object._freshBelow = false;
+        if (entry.listener >= 0) due |= uint64_t{1} << entry.listener;
+        index = walkOn ? index + 1 : entry.end;
+    }
+    lastMarked = marked;
+    if (due == 0) return;
+    // No game code runs until every mark is made and the objects due are taken out of the list, which a listener
+    // that changes the tree would have made again.
+    std::array<SceneObject*, MostListeners> inOrder;
+    size_t dueCount = 0;
+    for (auto index = listenersInOrder.begin(); due != 0; ++index) {
+        const Entry& entry = below[*index];
+        const uint64_t bit = uint64_t{1} << entry.listener;
+        if ((due & bit) == 0) continue;
+        due &= ~bit;
+        inOrder[dueCount++] = entry.object;
+    }
+    for (size_t i = 0; i < dueCount; ++i) inOrder[i]->NotifyPoseListeners();
+}
+
+bool SceneObject::PoseWalk::Gather(SceneObject& object) {
+    for (SceneObject* child : object._children) {
+        const auto at = static_cast<uint32_t>(below.size());
+        below.push_back({child, 0, -1});
+        if (!Gather(*child)) return false;
+        below[at].end = static_cast<uint32_t>(below.size());
+        if (child->_poseListeners == 0) continue;
+        if (listenersInOrder.size() == MostListeners) return false;
+        below[at].listener = static_cast<int32_t>(listenersInOrder.size());
+        listenersInOrder.push_back(at);
+    }
+    return true;
+}
+
+const SceneObject::PoseWalk* SceneObject::WalkBelow() {
+    if (_children.empty()) return nullptr;
+    if (!_poseWalk || _poseWalk->treeVersion != _treeVersion) {
+        if (!_poseWalk) _poseWalk.reset(new PoseWalk);
+        PoseWalk& walk = *_poseWalk;
+        walk.treeVersion = _treeVersion;
+        walk.below.clear();
+        walk.listenersInOrder.clear();
+        if (!walk.Gather(*this) || walk.below.size() < FewestWalked) walk.below.clear();
+    }
+    return _poseWalk->below.empty() ? nullptr : _poseWalk.get();
+}
+
 void SceneObject::InvalidatePose() {
+    if (_rotationStale) return;
+    if (!_freshBelow) return MarkStale();
+    const PoseWalk* walk = WalkBelow();
+    if (!walk) return MarkStale();
+    _poseStale = _rotationStale = true;
+    _freshBelow = false;
+    walk->Mark();
+    NotifyPoseListeners();
+}
+
+void SceneObject::MarkStale() {
     if (_rotationStale) return;
     _poseStale = _rotationStale = true;
     if (_freshBelow) {
         _freshBelow = false;
         for (SceneObject* child : _children) __builtin_prefetch(&child->_parent, 1);
-        for (SceneObject* child : _children) child->InvalidatePose();
+        for (SceneObject* child : _children) child->MarkStale();
     }
+    NotifyPoseListeners();
+}
+
+void SceneObject::NotifyPoseListeners() {
     if (_poseListeners == 0) return;
     for (Component* component : _components)
         if ((component->_traits & Component::HasPoseChanged) != 0 && component->_created) component->OnPoseChanged();

@@ -1,3 +1,4 @@
+#include "base/Fields.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
@@ -34,7 +35,17 @@ testing::AssertionResult IsFresh(const SceneObject& object) {
     return testing::AssertionSuccess();
 }
 
+std::string heard;
+
 } // namespace
+
+/// Notes its object's name each time it hears that its pose changed.
+class PoseEar final : public Component {
+    ENGINE_COMPONENT(PoseEar)
+
+    void OnPoseChanged() override { heard += (heard.empty() ? "" : " ") + GetObject().Name(); }
+};
+DESCRIBE(PoseEar)
 
 TEST(SceneObjectPose, AReadAfterAnyChangeAboveSeesIt) {
     const Ref<SceneObject> top = SceneObject::Create("Top"), middle = SceneObject::Create("Middle", top),
@@ -99,36 +110,140 @@ TEST(SceneObjectPose, AReadAfterAnyChangeAboveSeesIt) {
     }
 }
 
-// Moves, turns, scales, reparents and reads at random over a small tree, reading some parts often and some never, and
-// checks every read.
+// Moves, turns, scales, reparents, adds, reorders and reads at random over a tree, reading some parts often and some
+// never, and checks every read: a small tree, and one whose upper parts have many objects below them.
 TEST(SceneObjectPose, EveryReadOverASeededSequenceIsTheSameAsAfresh) {
-    Random::Seed(3);
-    std::vector<Ref<SceneObject>> objects{SceneObject::Create("Root")};
-    for (int i = 1; i < 14; ++i)
-        objects.push_back(SceneObject::Create("Part", objects[static_cast<size_t>(Random::Range(0, i))]));
-    const auto any = [&] { return objects[static_cast<size_t>(Random::Range(0, static_cast<int>(objects.size())))]; };
-    const auto position = [] { return Vector3{Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0.5f}; };
-    const auto rotation = [] {
-        return Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-180.0f, 180.0f), 0);
-    };
-    for (int step = 0; step < 4000; ++step) {
-        const Ref<SceneObject> object = any();
-        switch (Random::Range(0, 9)) {
-        case 0: object->SetLocalPose(position(), rotation()); break;
-        case 1: object->SetPose(position(), rotation()); break;
-        case 2: object->SetRotation(rotation()); break;
-        case 3: object->SetLocalPosition(position()); break;
-        case 4: object->SetLocalScale(Vector3::One * Random::Range(0.5f, 2.0f)); break;
-        case 5: {
-            const Ref<SceneObject> parent = any();
-            if (!parent->IsInside(*object))
-                object->SetParent(parent, Random::Range(0, 2) ? Keep::WorldPose : Keep::LocalPose);
-            break;
-        }
-        case 6: ASSERT_TRUE(SameBits(object->Rotation(), RotationAfresh(*object))) << step; break;
-        default: ASSERT_TRUE(IsFresh(*object)) << step;
+    for (const int size : {14, 48}) {
+        Random::Seed(3);
+        std::vector<Ref<SceneObject>> objects{SceneObject::Create("Root")};
+        for (int i = 1; i < size; ++i)
+            objects.push_back(SceneObject::Create("Part", objects[static_cast<size_t>(Random::Range(0, i))]));
+        const auto any = [&] {
+            return objects[static_cast<size_t>(Random::Range(0, static_cast<int>(objects.size())))];
+        };
+        const auto position = [] { return Vector3{Random::Range(-3.0f, 3.0f), Random::Range(-3.0f, 3.0f), 0.5f}; };
+        const auto rotation = [] {
+            return Quaternion::Euler(Random::Range(-180.0f, 180.0f), Random::Range(-180.0f, 180.0f), 0);
+        };
+        for (int step = 0; step < 4000; ++step) {
+            const Ref<SceneObject> object = any();
+            switch (Random::Range(0, 11)) {
+            case 0: object->SetLocalPose(position(), rotation()); break;
+            case 1: object->SetPose(position(), rotation()); break;
+            case 2: object->SetRotation(rotation()); break;
+            case 3: object->SetLocalPosition(position()); break;
+            case 4: object->SetLocalScale(Vector3::One * Random::Range(0.5f, 2.0f)); break;
+            case 5: {
+                const Ref<SceneObject> parent = any();
+                if (!parent->IsInside(*object))
+                    object->SetParent(parent, Random::Range(0, 2) ? Keep::WorldPose : Keep::LocalPose);
+                break;
+            }
+            case 6: ASSERT_TRUE(SameBits(object->Rotation(), RotationAfresh(*object))) << size << " " << step; break;
+            case 7:
+                if (objects.size() < static_cast<size_t>(size) * 2)
+                    objects.push_back(SceneObject::Create("Added", object));
+                else
+                    object->SetSiblingIndex(0);
+                break;
+            default: ASSERT_TRUE(IsFresh(*object)) << size << " " << step;
+            }
         }
     }
+}
+
+// A body that follows its player moves a skeleton, the weapon in its hand and what hangs from it; each of them must
+// read the new pose after the body moves, whatever changed in the tree since the last move.
+TEST(SceneObjectPose, AMovedBodysBonesWeaponAndAttachmentsReadItsNewPose) {
+    const Ref<SceneObject> body = SceneObject::Create("Body");
+    const auto add = [](const char* name, Ref<SceneObject> parent, Vector3 at = {0, 0.2f, 0}) {
+        const Ref<SceneObject> object = SceneObject::Create(name, parent);
+        object->SetLocalPose(at, Quaternion::Euler(5, 10, 0));
+        return object;
+    };
+    const Ref<SceneObject> hips = add("Hips", body, {0, 0.95f, 0}), spine = add("Spine", hips),
+                           chest = add("Chest", spine), head = add("Head", add("Neck", chest));
+    const Ref<SceneObject> hand = add("Hand", add("LowerArm", add("UpperArm", chest, {0.16f, 0, 0})));
+    const Ref<SceneObject> handSlot = add("HandSlot", hand, {0, 0, 0.06f});
+    Ref<SceneObject> weapon = add("Weapon", handSlot);
+    const Ref<SceneObject> muzzle = add("Muzzle", weapon, {0, 0, 0.5f});
+    const Ref<SceneObject> backSlot = add("BackSlot", chest, {0.12f, 0.05f, -0.19f}),
+                           holstered = add("Rifle", backSlot);
+    const Ref<SceneObject> legSlot = add("LegSlot", add("UpperLeg", hips, {0.11f, 0, 0})),
+                           knife = add("Knife", legSlot);
+
+    const auto everything = [&] {
+        std::vector<Ref<SceneObject>> found{body};
+        for (size_t i = 0; i < found.size(); ++i)
+            for (const Ref<SceneObject> child : found[i]->Children()) found.push_back(child);
+        return found;
+    };
+    float x = 0;
+    const auto move = [&] {
+        x += 0.25f;
+        body->SetPose({x, 0, 0}, Quaternion::Euler(0, x * 40, 0));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing else", [] {}},
+        {"moved twice, its hand read between",
+         [&] {
+             move();
+             (void)hand->Position();
+         }},
+        {"a muzzle added to the weapon", [&] { add("Flash", muzzle); }},
+        {"the weapon swapped for another",
+         [&] {
+             DestroyNow(weapon);
+             weapon = add("Pistol", handSlot);
+             add("PistolMuzzle", weapon, {0, 0, 0.2f});
+         }},
+        {"the holstered weapon moved to the leg", [&] { holstered->SetParent(legSlot, Keep::LocalPose); }},
+        {"the knife dropped into the world", [&] { knife->SetParent(nullptr); }},
+        {"the knife picked up again, first among its slot's children",
+         [&] {
+             knife->SetParent(legSlot, Keep::LocalPose);
+             knife->SetSiblingIndex(0);
+         }},
+        {"the back slot's children read, the head alone turned",
+         [&] {
+             (void)holstered->LocalToWorld();
+             head->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+         }},
+    };
+    for (const Case& each : cases) {
+        for (const Ref<SceneObject> object : everything()) (void)object->LocalToWorld();
+        each.change();
+        move();
+        for (const Ref<SceneObject> object : everything()) EXPECT_TRUE(IsFresh(*object)) << each.name;
+        EXPECT_TRUE(IsFresh(*knife)) << each.name;
+    }
+}
+
+// Listeners below a moved object hear of it once until they are read again, each after those below it.
+TEST(SceneObjectPose, ListenersBelowAMovedObjectHearOfItOnceEachAfterThoseBelowIt) {
+    heard.clear();
+    const Ref<SceneObject> root = SceneObject::Create("Root");
+    const Ref<SceneObject> arm = SceneObject::Create("Arm", root), hand = SceneObject::Create("Hand", arm),
+                           leg = SceneObject::Create("Leg", root), foot = SceneObject::Create("Foot", leg);
+    for (int i = 0; i < 8; ++i) SceneObject::Create("Filler", leg);
+    for (const Ref<SceneObject> object : {root, arm, hand, foot}) object->AddComponent<PoseEar>();
+    const std::vector<Ref<SceneObject>> all{root, arm, hand, leg, foot};
+    for (const Ref<SceneObject> object : all) (void)object->LocalToWorld();
+    heard.clear();
+
+    root->SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(heard, "Hand Arm Foot Root");
+    heard.clear();
+    root->SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(heard, "") << "nothing was read since";
+    (void)hand->Position();
+    root->SetLocalPosition({3, 0, 0});
+    EXPECT_EQ(heard, "Hand Arm Root") << "only the hand and what lies above it were read";
+    for (const Ref<SceneObject> object : all) EXPECT_TRUE(IsFresh(*object));
 }
 
 TEST(SceneObjectPose, ABoneReadAfterItsClipChangedFollowsTheNewClip) {
