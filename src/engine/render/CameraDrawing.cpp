@@ -21,9 +21,12 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
     DrawList list;
     list.reserve(longest + 1);
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
-    for (const auto& [renderer, layer, batched] : Renderer::Listing()) {
-        if (batched || !view.layers.Contains(layer) || !renderer->IsInDetailRange(view.eye)) continue;
-        if (const Bounds bounds = renderer->WorldBounds(); view.frustum.Touches(bounds))
+    // Read from the listing alone for each renderer that is passed over, unless its box must be measured anew.
+    for (Renderer::Listed& listed : Renderer::Listing()) {
+        if (listed.batched || listed.idle || !view.layers.Contains(listed.layer)) continue;
+        Renderer* const renderer = listed.renderer;
+        if (listed.detailed && !renderer->IsInDetailRange(view.eye)) continue;
+        if (const Bounds bounds = Renderer::ListedBounds(listed); view.frustum.Touches(bounds))
             renderer->SubmitMeasured(view, bounds, list);
     }
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);

@@ -46,6 +46,12 @@ template <class Visit> void EachVertex(const Blob& packed, std::span<const Verte
     }
 }
 
+uint32_t keptBoundsVersion = 1;
+
+void VoidKeptBounds() {
+    if (++keptBoundsVersion == 0) keptBoundsVersion = 1;
+}
+
 template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
@@ -196,9 +202,14 @@ const MeshData& Mesh::Data() const {
     return _data;
 }
 
+Mesh::~Mesh() {
+    if (_boundsKept) VoidKeptBounds();
+}
+
 MeshData& Mesh::Edit() {
     Data();
     _edited = true;
+    if (std::exchange(_boundsKept, false)) VoidKeptBounds();
     _uploadedIndices.reset();
     _shape.reset();
     _changed = true;
@@ -242,6 +253,16 @@ Bounds Mesh::GetBounds() const {
 
 bool Mesh::BlendsBones() const {
     return Measure().blendsBones;
+}
+
+bool Mesh::KeepBounds() const {
+    if (_edited) return false;
+    _boundsKept = true;
+    return true;
+}
+
+uint32_t Mesh::KeptBoundsVersion() {
+    return keptBoundsVersion;
 }
 
 DeviceId Mesh::OnDevice() {

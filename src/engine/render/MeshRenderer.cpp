@@ -10,18 +10,27 @@ DESCRIBE(SkinnedMeshRenderer, FIELDS(_bones))
 void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
     _mesh = mesh;
     LeaveBatch();
+    ForgetBounds();
 }
 
-Bounds MeshRenderer::WorldBounds() const {
+Bounds MeshRenderer::MeasureBounds() const {
     return (_mesh ? _mesh->GetBounds() : Bounds{}).Transformed(GetObject().LocalToWorld());
+}
+
+bool MeshRenderer::KeepsBounds() const {
+    return !_mesh || _mesh->KeepBounds();
+}
+
+void MeshRenderer::OnPoseChanged() {
+    ForgetBounds();
 }
 
 void MeshRenderer::Submit(const View& view, DrawList& list) {
     if (_mesh) SubmitWithMaterials({.mesh = _mesh.Get(), .pose = GetObject().LocalToWorld()}, view, list);
 }
 
-Bounds SkinnedMeshRenderer::WorldBounds() const {
-    const Bounds atRest = MeshRenderer::WorldBounds();
+Bounds SkinnedMeshRenderer::MeasureBounds() const {
+    const Bounds atRest = MeshRenderer::MeasureBounds();
     std::optional<Bounds> skeleton;
     for (const Ref<SceneObject> bone : _bones) {
         if (!bone) continue;
