@@ -333,14 +333,18 @@ int Mesh::ReleaseIdle(int idleFrames) {
 }
 
 void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
-    if (!_uploadedIndices || !_geometry || _changed)
-        throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
-    if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
-        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
     // Without an early way out, so that the compiler tests several indices at once.
     unsigned beyond = 0;
     for (const uint32_t index : indices) beyond |= index >= static_cast<uint32_t>(_uploadedVertices) ? 1u : 0u;
     if (beyond != 0) throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    WriteUploadedIndices(firstIndex, indices);
+}
+
+void Mesh::WriteUploadedIndices(int firstIndex, std::span<const uint32_t> indices) {
+    if (!_uploadedIndices || !_geometry || _changed)
+        throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
+    if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
     RenderDevice::Current().WriteIndices(_geometry.Id(), firstIndex, indices);
 }
 

@@ -99,6 +99,9 @@ public:
     void KeepOnDeviceOnly() { _deviceOnly = true; }
     /// Overwrites some of the indices that went to the device, from `firstIndex`, of a mesh that lives there alone.
     void WriteIndices(int firstIndex, std::span<const uint32_t> indices);
+    /// The same for indices that this mesh uploaded itself, such as some of its own faces, which the upload checked:
+    /// only their place is checked.
+    void WriteUploadedIndices(int firstIndex, std::span<const uint32_t> indices);
     /// It kept its triangles on a device alone, and that device has been replaced.
     bool Lost() const;
     /// For one read from content that is not drawn itself, such as one whose triangles merged scenery has taken

@@ -587,6 +587,9 @@ TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
     EXPECT_NO_THROW(mesh.WriteIndices(indices - 3, triangle));
     EXPECT_THROW(mesh.WriteIndices(indices - 2, triangle), Error);
     EXPECT_THROW(mesh.WriteIndices(0, missingCorner), Error);
+    // Indices that the mesh uploaded itself are not checked again, but their place is.
+    EXPECT_NO_THROW(mesh.WriteUploadedIndices(indices - 3, std::span(cube.indices).first(3)));
+    EXPECT_THROW(mesh.WriteUploadedIndices(indices - 2, std::span(cube.indices).first(3)), Error);
 }
 
 /// `mesh` skinned to one bone at `bonePosition`.
