@@ -411,6 +411,35 @@ TEST_F(Drawn, ParticlesShowFromTheFrameTheyAreEmittedUntilTheyDie) {
     EXPECT_EQ(At(0, 0), Red);
 }
 
+// Each camera's things are lit by the lights of its own layers, also where a camera in front of the first draws its
+// opaque things before the first camera's and the rest after them.
+TEST_F(Drawn, EachCameraIsLitByItsOwnLightsWhenOneDrawsInFrontOfAnother) {
+    for (const auto& [layer, color] : {std::pair{0, Color{1, 0.2f, 0.2f}}, {8, Color{0.2f, 1, 0.2f}}}) {
+        const Ref<Light> sun = Spawn<Light>();
+        sun->kind = LightKind::Sun;
+        sun->color = color;
+        sun->layers = LayerMask::Of({layer});
+        sun->GetObject().SetForward({0.3f, -0.5f, 1});
+    }
+    AddCube({-2, 0, 0}, Material::Default());
+    AddCube({2, 0, 0}, Material::Default())->GetObject().SetLayer(8);
+    AddCube({2, 3, 0}, Material::Create(Shader::Find("Glass")))->GetObject().SetLayer(8);
+    camera->SetCullingMask(LayerMask::Of({0}));
+    const Ref<Camera> front = AddCamera();
+    front->SetCullingMask(LayerMask::Of({8}));
+    front->SetClear(ClearMode::Depth);
+    const auto shown = [&] { return std::array{At(-2, 0), At(2, 0), At(2, 3)}; };
+    const std::array together = shown();
+
+    front->SetEnabled(false);
+    const Pixel firstAlone = shown()[0];
+    front->SetEnabled(true);
+    camera->SetEnabled(false);
+    const std::array frontAlone = shown();
+    EXPECT_NE(firstAlone, frontAlone[1]);
+    EXPECT_THAT(together, testing::ElementsAre(firstAlone, frontAlone[1], frontAlone[2]));
+}
+
 TEST_F(Drawn, ALaterCameraKeepsItsOwnThingsInDepthOrder) {
     AddCube({0, 0, 0}, Plain(Color::Red));
     const Ref<Camera> later = AddCamera();
