@@ -79,6 +79,8 @@ struct Listed {
 std::vector<Listed> listed;
 int version = 0;
 int mergedVersion = 0;
+/// The device on which no batch was found lost, since which none can be.
+int checkedDevice = -1;
 
 /// One sub-mesh of a renderer that goes into a batch.
 struct Piece {
@@ -262,7 +264,9 @@ bool StaticBatches::CanMerge(const Renderer& renderer) {
 
 void StaticBatches::Refresh() {
     // The merged meshes live on the device alone, so a new device needs them merged again.
-    const bool lost = std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
+    const int device = RenderDevice::Serial();
+    const bool lost = std::exchange(checkedDevice, device) != device &&
+                      std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
     if (std::exchange(mergedVersion, version) == version && !lost) return;
     listed.clear();
     batches.clear();
