@@ -32,12 +32,16 @@ void MeshRenderer::Submit(const View& view, DrawList& list) {
 Bounds SkinnedMeshRenderer::MeasureBounds() const {
     const Bounds atRest = MeshRenderer::MeasureBounds();
     std::optional<Bounds> skeleton;
-    for (const Ref<SceneObject> bone : _bones) {
-        if (!bone) continue;
+    for (const Ref<SceneObject>& bone : _bones) {
+        const SceneObject* object = bone.Get();
+        if (!object) continue;
+        const Vector3 joint = object->Position();
+        // What `Bounds::Encapsulate` works out, to the bit, without a call for each bone.
         if (skeleton)
-            skeleton->Encapsulate(bone->Position());
+            *skeleton = Bounds::FromMinMax(Vector3::Min(skeleton->Min(), joint - Vector3::Zero),
+                                           Vector3::Max(skeleton->Max(), joint + Vector3::Zero));
         else
-            skeleton = Bounds{bone->Position()};
+            skeleton = Bounds{joint};
     }
     if (!skeleton) return atRest;
     // Flesh, armour and props reach beyond the joints.
