@@ -50,37 +50,42 @@ const DomeLayout& LayoutOf(const MeshData& dome) {
     return layout;
 }
 
+/// The edges of the view that each corner of a block lies beyond, from the matrix's product in its own order: the last
+/// column's share is that of a direction's nought. Worked out in a block of its own, which nothing else can overlap,
+/// so that the corners are measured four at a time.
+void MeasureBlock(const DomeLayout& layout, size_t first, const Matrix4& viewProjection,
+                  std::vector<uint8_t>& outside) {
+    // Well above the rounding of the driver's own product, which works out the same.
+    constexpr float Margin = 1e-4f;
+    const Vector4 a = viewProjection.columns[0], b = viewProjection.columns[1], c = viewProjection.columns[2];
+    const Vector4 d = viewProjection.columns[3] * 0.0f;
+    const float *x = &layout.xs[first], *y = &layout.ys[first], *z = &layout.zs[first];
+    std::array<uint8_t, DomeLayout::Block> edges;
+    for (size_t corner = 0; corner < DomeLayout::Block; ++corner) {
+        const float clipX = a.x * x[corner] + b.x * y[corner] + c.x * z[corner] + d.x;
+        const float clipY = a.y * x[corner] + b.y * y[corner] + c.y * z[corner] + d.y;
+        const float clipW = a.w * x[corner] + b.w * y[corner] + c.w * z[corner] + d.w;
+        const float near = clipW + Margin;
+        edges[corner] = static_cast<uint8_t>((clipX < -near) | (clipX > near) << 1 | (clipY < -near) << 2 |
+                                             (clipY > near) << 3 | (clipW < -Margin) << 4);
+    }
+    std::ranges::copy(edges, outside.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 } // namespace
 
 IndexRange SkyDomeInView(const Matrix4& viewProjection) {
-    // Well above the rounding of the driver's own product, which works out the same.
-    constexpr float Margin = 1e-4f;
     constexpr size_t Block = DomeLayout::Block;
     const MeshData& dome = SkyDome().Data();
     const DomeLayout& layout = LayoutOf(dome);
 
-    // The edges of the view that each corner lies beyond, measured a block at a time as the search reaches it, from
-    // the matrix's product in its own order: the last column's share is that of a direction's nought.
+    // The edges of the view that each corner lies beyond, measured a block at a time as the search reaches it.
     static std::vector<uint8_t> outside, measured;
     outside.resize(layout.xs.size());
     measured.assign(layout.xs.size() / Block, 0);
-    const Vector4 a = viewProjection.columns[0], b = viewProjection.columns[1], c = viewProjection.columns[2];
-    const Vector4 d = viewProjection.columns[3] * 0.0f;
     const auto measure = [&](uint32_t lowest, uint32_t highest) {
-        for (size_t block = lowest / Block; block <= highest / Block; ++block) {
-            if (std::exchange(measured[block], 1) != 0) continue;
-            // Read into locals, as the bytes written could be anything.
-            const float *x = &layout.xs[block * Block], *y = &layout.ys[block * Block], *z = &layout.zs[block * Block];
-            uint8_t* edges = &outside[block * Block];
-            for (size_t corner = 0; corner < Block; ++corner) {
-                const float clipX = a.x * x[corner] + b.x * y[corner] + c.x * z[corner] + d.x;
-                const float clipY = a.y * x[corner] + b.y * y[corner] + c.y * z[corner] + d.y;
-                const float clipW = a.w * x[corner] + b.w * y[corner] + c.w * z[corner] + d.w;
-                const float near = clipW + Margin;
-                edges[corner] = static_cast<uint8_t>((clipX < -near) | (clipX > near) << 1 | (clipY < -near) << 2 |
-                                                     (clipY > near) << 3 | (clipW < -Margin) << 4);
-            }
-        }
+        for (size_t block = lowest / Block; block <= highest / Block; ++block)
+            if (std::exchange(measured[block], 1) == 0) MeasureBlock(layout, block * Block, viewProjection, outside);
     };
     // A triangle all of whose corners lie beyond one edge of the view, or behind the eye, lies there whole; so does
     // every triangle of a run whose corners all lie beyond one edge.
