@@ -20,7 +20,11 @@ Ref<Material> BlobShadow::DefaultMaterial() const {
     return BuiltIn::FindMaterial("blob-shadow");
 }
 
-Bounds BlobShadow::WorldBounds() const {
+void BlobShadow::OnPoseChanged() {
+    ForgetBounds();
+}
+
+Bounds BlobShadow::MeasureBounds() const {
     return {GetObject().Position() + Vector3::Down * (_reach / 2), {_radius, _reach / 2 + Headroom, _radius}};
 }
 

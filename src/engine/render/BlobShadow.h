@@ -8,11 +8,14 @@ class BlobShadow final : public Renderer {
     ENGINE_COMPONENT(BlobShadow)
 
 public:
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
+    void OnPoseChanged() override;
 
 private:
     Ref<Material> DefaultMaterial() const override;
+    Bounds MeasureBounds() const override;
+    /// It follows its object and its own fields alone.
+    bool KeepsBounds() const override { return true; }
 
     float _radius = 0.65f;
     float _darkness = 0.6f;

@@ -1,5 +1,6 @@
 #pragma once
 #include "base/Enum.h"
+#include "engine/render/Lighting.h"
 #include "engine/render/View.h"
 #include "engine/scene/Component.h"
 
@@ -120,6 +121,7 @@ public:
 private:
     struct OpaqueDrawn {
         View view;
+        Lighting::SceneLight light;
         DrawList rest;
         /// A frame cut short leaves nothing for the next.
         int frame;

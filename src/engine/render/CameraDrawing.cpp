@@ -21,9 +21,12 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
     DrawList list;
     list.reserve(longest + 1);
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
-    for (const auto& [renderer, layer, batched] : Renderer::Listing()) {
-        if (batched || !view.layers.Contains(layer) || !renderer->IsInDetailRange(view.eye)) continue;
-        if (const Bounds bounds = renderer->WorldBounds(); view.frustum.Touches(bounds))
+    // Read from the listing alone for each renderer that is passed over, unless its box must be measured anew.
+    for (Renderer::Listed& listed : Renderer::Listing()) {
+        if (listed.batched || listed.idle || !view.layers.Contains(listed.layer)) continue;
+        Renderer* const renderer = listed.renderer;
+        if (listed.detailed && !renderer->IsInDetailRange(view.eye)) continue;
+        if (const Bounds bounds = Renderer::ListedBounds(listed); view.frustum.Touches(bounds))
             renderer->SubmitMeasured(view, bounds, list);
     }
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
@@ -75,8 +78,8 @@ bool IsOpaque(const DrawItem& item) {
     return item.queue <= RenderQueue::LastOpaque;
 }
 
-void Begin(const View& view, const Drawing::Target& target) {
-    Lighting::ApplyScene(view);
+void Begin(const Lighting::SceneLight& light, const View& view, const Drawing::Target& target) {
+    Lighting::Apply(light);
     Drawing::SetTarget(target);
     Drawing::SetView(view);
 }
@@ -86,7 +89,9 @@ void Begin(const View& view, const Drawing::Target& target) {
 void DrawScene(const Camera& camera, const View& view, const Drawing::Target& target, Ref<Shader> replacement,
                std::span<const Camera::InFront> inFront = {}) {
     StaticBatches::Refresh();
-    Begin(view, target);
+    // Worked out once, and put back after the cameras in front have drawn their own.
+    const Lighting::SceneLight light = Lighting::OfScene(view);
+    Begin(light, view, target);
     const Material* sky = SkyMaterial(camera, replacement);
     std::optional<Material> substitute;
     if (replacement) substitute.emplace(replacement);
@@ -100,7 +105,7 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
 
     if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(list, HiddenByNearer)) {
         for (const auto& [front, depthRange] : inFront) front->RenderOpaqueFirst(target.texture, depthRange);
-        Begin(view, target);
+        Begin(light, view, target);
     }
     for (const DrawItem& item : list) Drawing::Draw(item);
 }
@@ -140,7 +145,7 @@ void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vect
     if (_opaqueDrawn && _opaqueDrawn->frame != Time::FrameCount()) _opaqueDrawn.reset();
     if (_opaqueDrawn) {
         const OpaqueDrawn drawn = *std::exchange(_opaqueDrawn, std::nullopt);
-        Begin(drawn.view, TargetFor(target, depthRange));
+        Begin(drawn.light, drawn.view, TargetFor(target, depthRange));
         for (const DrawItem& item : drawn.rest) Drawing::Draw(item);
         return;
     }
@@ -153,12 +158,13 @@ void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vect
 void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
     _opaqueDrawn.reset();
     const View view = GetView();
-    Begin(view, TargetFor(target, depthRange));
+    const Lighting::SceneLight light = Lighting::OfScene(view);
+    Begin(light, view, TargetFor(target, depthRange));
     DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr);
     const auto rest = std::ranges::find_if_not(list, IsOpaque);
     if (!std::all_of(list.begin(), rest, HidesFarther)) return;
     for (auto item = list.begin(); item != rest; ++item) Drawing::Draw(*item);
-    _opaqueDrawn = OpaqueDrawn{view, DrawList(rest, list.end()), Time::FrameCount()};
+    _opaqueDrawn = OpaqueDrawn{view, light, DrawList(rest, list.end()), Time::FrameCount()};
 }
 
 void Camera::DrawDepthTexture(const View& view) {

@@ -15,7 +15,7 @@ constexpr int MovingShadowsLevel = 2;
 constexpr int SoftShadowsLevel = 3;
 constexpr int ShadowMapSize = 2048;
 constexpr float ShadowHeadroom = 6;
-constexpr size_t MostLamps = 4;
+constexpr size_t MostLamps = std::tuple_size_v<decltype(SceneLight::lampPlaces)>;
 constexpr Color DefaultSunColor{0.55f, 0.5f, 0.38f};
 constexpr Vector3 DefaultSunDirection{0.4f, 0.75f, -0.5f};
 
@@ -79,7 +79,8 @@ void DrawShadowMap(const View& sunView, const DrawList& casters) {
 }
 
 /// One box around the whole arena: it never swims as the camera moves, and static shadows need drawing only once.
-bool ApplyShadows(const Light& sun, const View& view) {
+/// Whether anything casts a shadow.
+bool MeasureShadows(const Light& sun, const View& view, SceneLight& light) {
     const float reach = sun.range;
     // A low sun sees the ground foreshortened; fitting the box to that keeps long shadows from turning ragged.
     const float rise = std::min(reach, reach * std::abs(sun.GetObject().Forward().y) + ShadowHeadroom);
@@ -98,45 +99,38 @@ bool ApplyShadows(const Light& sun, const View& view) {
     }
 
     const Matrix4 clipToMap = Matrix4::Compose(Vector3::One / 2, Quaternion::Identity, Vector3::One / 2);
-    ShaderValues& values = Drawing::ViewValues();
-    values.SetTexture(ShadowMapName, ShadowMap());
-    values.SetFloat(ShadowStrengthName, std::clamp(sun.shadowStrength, 0.0f, 1.0f));
-    values.SetMatrix(WorldToShadowName, clipToMap * sunView.viewProjection);
-    values.SetVector(ShadowTexelName, {1.0f / ShadowMapSize, 2 * reach / ShadowMapSize});
-    values.SetKeyword(SoftShadowsKeyword, Rendering::QualityLevel() >= SoftShadowsLevel);
+    light.shadowsSet = true;
+    light.shadowStrength = std::clamp(sun.shadowStrength, 0.0f, 1.0f);
+    light.worldToShadow = clipToMap * sunView.viewProjection;
+    light.shadowTexel = {1.0f / ShadowMapSize, 2 * reach / ShadowMapSize};
+    light.softShadows = Rendering::QualityLevel() >= SoftShadowsLevel;
     return anyShadowCasters;
 }
 
-void ApplySun(Vector3 direction, Color color, bool shadows) {
-    ShaderValues& values = Drawing::ViewValues();
-    values.SetVector(SunDirectionName, Vector4::From(direction.Normalized(), 0));
-    values.SetColor(SunColorName, color);
-    values.SetKeyword(SunShadowsKeyword, shadows);
+void MeasureSun(Vector3 direction, Color color, bool shadows, SceneLight& light) {
+    light.sunDirection = direction.Normalized();
+    light.sunColor = color;
+    light.sunShadows = shadows;
 }
 
-void ApplyEnvironment(const Environment& environment) {
-    ShaderValues& values = Drawing::ViewValues();
-    values.SetColor(AmbientSkyName, environment.ambientSky);
-    values.SetColor(AmbientHorizonName, environment.ambientHorizon);
-    values.SetColor(AmbientGroundName, environment.ambientGround);
-    values.SetColor(FogColorName, environment.fogColor);
+void MeasureEnvironment(const Environment& environment, SceneLight& light) {
+    light.ambientSky = environment.ambientSky;
+    light.ambientHorizon = environment.ambientHorizon;
+    light.ambientGround = environment.ambientGround;
+    light.fogColor = environment.fogColor;
     const float slope = environment.fogAmount / std::max(environment.fogEnd - environment.fogStart, 0.01f);
-    values.SetVector(FogRangeName, {slope, -slope * environment.fogStart, environment.fogAmount});
+    light.fogRange = {slope, -slope * environment.fogStart, environment.fogAmount};
 }
 
-void ApplyLamps(std::vector<const Light*> lamps, Vector3 eye) {
+void MeasureLamps(std::vector<const Light*> lamps, Vector3 eye, SceneLight& light) {
     std::ranges::sort(lamps, {},
                       [&](const Light* lamp) { return Vector3::Distance(lamp->GetObject().Position(), eye); });
     lamps.resize(std::min(lamps.size(), MostLamps));
-    std::array<Vector4, MostLamps> places{}, colors{};
     for (size_t index = 0; const Light* lamp : lamps) {
-        places[index] = Vector4::From(lamp->GetObject().Position(), 1 / (lamp->range * lamp->range));
-        colors[index++] = (lamp->color * lamp->intensity).ToVector();
+        light.lampPlaces[index] = Vector4::From(lamp->GetObject().Position(), 1 / (lamp->range * lamp->range));
+        light.lampColors[index++] = (lamp->color * lamp->intensity).ToVector();
     }
-    ShaderValues& values = Drawing::ViewValues();
-    values.SetInt(LampCountName, static_cast<int>(lamps.size()));
-    values.SetVectors(LampPlacesName, places);
-    values.SetVectors(LampColorsName, colors);
+    light.lampCount = static_cast<int>(lamps.size());
 }
 
 } // namespace
@@ -149,7 +143,7 @@ void BeginFrame() {
     ++frame;
 }
 
-void ApplyScene(const View& view) {
+SceneLight OfScene(const View& view) {
     const Light* sun = nullptr;
     std::vector<const Light*> lamps;
     for (const Light* light : Light::All()) {
@@ -159,24 +153,50 @@ void ApplyScene(const View& view) {
         else if (view.frustum.Touches({light->GetObject().Position(), Vector3::One * light->range}))
             lamps.push_back(light);
     }
+    SceneLight light;
     if (sun)
-        ApplySun(-sun->GetObject().Forward(), sun->color * sun->intensity,
-                 sun->castsShadows && ApplyShadows(*sun, view));
+        MeasureSun(-sun->GetObject().Forward(), sun->color * sun->intensity,
+                   sun->castsShadows && MeasureShadows(*sun, view, light), light);
     else
-        ApplySun(DefaultSunDirection, DefaultSunColor, false);
-    ApplyLamps(std::move(lamps), view.eye);
+        MeasureSun(DefaultSunDirection, DefaultSunColor, false, light);
+    MeasureLamps(std::move(lamps), view.eye, light);
 
     const Ref<Environment> environment = Environment::Current();
     if (environment)
-        ApplyEnvironment(*environment);
+        MeasureEnvironment(*environment, light);
     else
-        ApplyEnvironment(Environment{});
+        MeasureEnvironment(Environment{}, light);
+    return light;
+}
+
+void Apply(const SceneLight& light) {
+    ShaderValues& values = Drawing::ViewValues();
+    if (light.shadowsSet) {
+        values.SetTexture(ShadowMapName, ShadowMap());
+        values.SetFloat(ShadowStrengthName, light.shadowStrength);
+        values.SetMatrix(WorldToShadowName, light.worldToShadow);
+        values.SetVector(ShadowTexelName, light.shadowTexel);
+        values.SetKeyword(SoftShadowsKeyword, light.softShadows);
+    }
+    values.SetVector(SunDirectionName, Vector4::From(light.sunDirection, 0));
+    values.SetColor(SunColorName, light.sunColor);
+    values.SetKeyword(SunShadowsKeyword, light.sunShadows);
+    values.SetInt(LampCountName, light.lampCount);
+    values.SetVectors(LampPlacesName, light.lampPlaces);
+    values.SetVectors(LampColorsName, light.lampColors);
+    values.SetColor(AmbientSkyName, light.ambientSky);
+    values.SetColor(AmbientHorizonName, light.ambientHorizon);
+    values.SetColor(AmbientGroundName, light.ambientGround);
+    values.SetColor(FogColorName, light.fogColor);
+    values.SetVector(FogRangeName, light.fogRange);
 }
 
 void ApplyStudio(const View& view) {
-    ApplySun(view.up * 0.7f - view.right * 0.55f - view.forward * 0.5f, DefaultSunColor, false);
-    ApplyLamps({}, view.eye);
-    ApplyEnvironment(Environment{});
+    SceneLight light;
+    MeasureSun(view.up * 0.7f - view.right * 0.55f - view.forward * 0.5f, DefaultSunColor, false, light);
+    MeasureLamps({}, view.eye, light);
+    MeasureEnvironment(Environment{}, light);
+    Apply(light);
 }
 
 } // namespace Engine::Lighting

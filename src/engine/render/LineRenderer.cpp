@@ -14,7 +14,7 @@ Ref<Material> RibbonRenderer::DefaultMaterial() const {
     return BuiltIn::FindMaterial("ribbon");
 }
 
-Bounds RibbonRenderer::WorldBounds() const {
+Bounds RibbonRenderer::MeasureBounds() const {
     const std::vector<Vector3> points = WorldPoints();
     Bounds bounds{points.empty() ? GetObject().Position() : points.front()};
     for (const Vector3 point : points) bounds.Encapsulate(point);

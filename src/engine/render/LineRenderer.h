@@ -16,10 +16,10 @@ public:
     void SetColors(Gradient colors) { _colors = std::move(colors); }
     void SetColor(Color color) { _colors.keys = {{0, color}}; }
 
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
 
 protected:
+    Bounds MeasureBounds() const override;
     virtual std::vector<Vector3> WorldPoints() const = 0;
 
 private:

@@ -46,6 +46,12 @@ template <class Visit> void EachVertex(const Blob& packed, std::span<const Verte
     }
 }
 
+uint32_t keptBoundsVersion = 1;
+
+void VoidKeptBounds() {
+    if (++keptBoundsVersion == 0) keptBoundsVersion = 1;
+}
+
 template <class T> bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
@@ -196,9 +202,14 @@ const MeshData& Mesh::Data() const {
     return _data;
 }
 
+Mesh::~Mesh() {
+    if (_boundsKept) VoidKeptBounds();
+}
+
 MeshData& Mesh::Edit() {
     Data();
     _edited = true;
+    if (std::exchange(_boundsKept, false)) VoidKeptBounds();
     _uploadedIndices.reset();
     _shape.reset();
     _changed = true;
@@ -242,6 +253,16 @@ Bounds Mesh::GetBounds() const {
 
 bool Mesh::BlendsBones() const {
     return Measure().blendsBones;
+}
+
+bool Mesh::KeepBounds() const {
+    if (_edited) return false;
+    _boundsKept = true;
+    return true;
+}
+
+uint32_t Mesh::KeptBoundsVersion() {
+    return keptBoundsVersion;
 }
 
 DeviceId Mesh::OnDevice() {
@@ -312,14 +333,18 @@ int Mesh::ReleaseIdle(int idleFrames) {
 }
 
 void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
-    if (!_uploadedIndices || !_geometry || _changed)
-        throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
-    if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
-        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
     // Without an early way out, so that the compiler tests several indices at once.
     unsigned beyond = 0;
     for (const uint32_t index : indices) beyond |= index >= static_cast<uint32_t>(_uploadedVertices) ? 1u : 0u;
     if (beyond != 0) throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    WriteUploadedIndices(firstIndex, indices);
+}
+
+void Mesh::WriteUploadedIndices(int firstIndex, std::span<const uint32_t> indices) {
+    if (!_uploadedIndices || !_geometry || _changed)
+        throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' does not live on the device alone");
+    if (firstIndex < 0 || firstIndex + static_cast<int>(indices.size()) > *_uploadedIndices)
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' has no room for those indices");
     RenderDevice::Current().WriteIndices(_geometry.Id(), firstIndex, indices);
 }
 

@@ -54,6 +54,7 @@ class Mesh final : public DataAsset {
 public:
     Mesh() = default;
     explicit Mesh(MeshData data) : _data(std::move(data)) {}
+    ~Mesh() override;
     /// The fields of a packed mesh, for a builder's `AddAsset(path, "Mesh", ...)`.
     static Json Pack(const MeshData& data);
     /// Where `RenderDevice::NeverDraws`, keeps only its shape and its measures; `Data` then has positions alone.
@@ -73,6 +74,11 @@ public:
     bool Exchange(MeshData& data);
     Bounds GetBounds() const;
     bool BlendsBones() const;
+    /// For a holder that keeps a box worked out from `GetBounds`: whether it may, as a mesh changed in the program is
+    /// taken to change again. From then on, changing or destroying this mesh grows `KeptBoundsVersion`.
+    bool KeepBounds() const;
+    /// Grows whenever a mesh whose bounds are kept changes: what was kept before is to be measured again. Never 0.
+    static uint32_t KeptBoundsVersion();
 
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
@@ -93,6 +99,9 @@ public:
     void KeepOnDeviceOnly() { _deviceOnly = true; }
     /// Overwrites some of the indices that went to the device, from `firstIndex`, of a mesh that lives there alone.
     void WriteIndices(int firstIndex, std::span<const uint32_t> indices);
+    /// The same for indices that this mesh uploaded itself, such as some of its own faces, which the upload checked:
+    /// only their place is checked.
+    void WriteUploadedIndices(int firstIndex, std::span<const uint32_t> indices);
     /// It kept its triangles on a device alone, and that device has been replaced.
     bool Lost() const;
     /// For one read from content that is not drawn itself, such as one whose triangles merged scenery has taken
@@ -129,6 +138,8 @@ private:
     mutable bool _forgotten = false;
     /// Changed since it was read, so that content no longer holds what it holds.
     bool _edited = false;
+    /// A holder keeps a box worked out from its bounds (see `KeepBounds`).
+    mutable bool _boundsKept = false;
     bool _listed = false;
     int _editedFrame = -1;
     int _lastUsedFrame = 0;

@@ -10,25 +10,38 @@ DESCRIBE(SkinnedMeshRenderer, FIELDS(_bones))
 void MeshRenderer::SetMesh(Ref<Mesh> mesh) {
     _mesh = mesh;
     LeaveBatch();
+    ForgetBounds();
 }
 
-Bounds MeshRenderer::WorldBounds() const {
+Bounds MeshRenderer::MeasureBounds() const {
     return (_mesh ? _mesh->GetBounds() : Bounds{}).Transformed(GetObject().LocalToWorld());
+}
+
+bool MeshRenderer::KeepsBounds() const {
+    return !_mesh || _mesh->KeepBounds();
+}
+
+void MeshRenderer::OnPoseChanged() {
+    ForgetBounds();
 }
 
 void MeshRenderer::Submit(const View& view, DrawList& list) {
     if (_mesh) SubmitWithMaterials({.mesh = _mesh.Get(), .pose = GetObject().LocalToWorld()}, view, list);
 }
 
-Bounds SkinnedMeshRenderer::WorldBounds() const {
-    const Bounds atRest = MeshRenderer::WorldBounds();
+Bounds SkinnedMeshRenderer::MeasureBounds() const {
+    const Bounds atRest = MeshRenderer::MeasureBounds();
     std::optional<Bounds> skeleton;
-    for (const Ref<SceneObject> bone : _bones) {
-        if (!bone) continue;
+    for (const Ref<SceneObject>& bone : _bones) {
+        const SceneObject* object = bone.Get();
+        if (!object) continue;
+        const Vector3 joint = object->Position();
+        // What `Bounds::Encapsulate` works out, to the bit, without a call for each bone.
         if (skeleton)
-            skeleton->Encapsulate(bone->Position());
+            *skeleton = Bounds::FromMinMax(Vector3::Min(skeleton->Min(), joint - Vector3::Zero),
+                                           Vector3::Max(skeleton->Max(), joint + Vector3::Zero));
         else
-            skeleton = Bounds{bone->Position()};
+            skeleton = Bounds{joint};
     }
     if (!skeleton) return atRest;
     // Flesh, armour and props reach beyond the joints.

@@ -12,8 +12,12 @@ public:
     Ref<Mesh> GetMesh() const { return _mesh; }
     void SetMesh(Ref<Mesh> mesh);
 
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
+    void OnPoseChanged() override;
+
+protected:
+    Bounds MeasureBounds() const override;
+    bool KeepsBounds() const override;
 
 private:
     Ref<Mesh> _mesh;
@@ -29,11 +33,13 @@ public:
     /// The mesh in its present pose, in the space of this object.
     MeshData Bake() const;
 
-    /// Follows the bones, so that a body that has fallen far from its root still shows.
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
 
 private:
+    /// Follows the bones, so that a body that has fallen far from its root still shows.
+    Bounds MeasureBounds() const override;
+    /// The bones move by themselves, so the box is measured at each call.
+    bool KeepsBounds() const override { return false; }
     void PoseBones() const;
 
     std::vector<Ref<SceneObject>> _bones;

@@ -96,6 +96,7 @@ ENGINE_SYSTEM(Effects, SimulateParticles)
 
 void ParticleSystem::OnEnabled() {
     Renderer::OnEnabled();
+    NoteParticles();
     _enabledOrder = ++systemsEnabled;
     if (playsWhenEnabled) Play(Children::Skip);
 }
@@ -105,6 +106,7 @@ void ParticleSystem::OnDisabled() {
     std::erase_if(playingSystems, [this](const PlayingSystem& entry) { return entry.system == this; });
     _emitting = false;
     _particles.clear();
+    NoteParticles();
 }
 
 void ParticleSystem::List() {
@@ -159,6 +161,7 @@ void ParticleSystem::Emit(int count) {
     // The oldest make room: a new bullet mark matters more than a faded one.
     _particles.erase(_particles.begin(), _particles.begin() + std::max(ParticleCount() + count - limit, 0));
     for (int index = 0; index < count; ++index) _particles.push_back(NewParticle());
+    NoteParticles();
     List();
 }
 
@@ -227,6 +230,7 @@ void ParticleSystem::Simulate(float seconds) {
         if (!std::exchange(particle.isNew, false)) Move(particle, motion);
     }
     std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    NoteParticles();
     AdvanceEmission(seconds);
     // What that emitted lies at the end, after particles that are all marked already.
     for (auto particle = _particles.rbegin(); particle != _particles.rend() && particle->isNew; ++particle)

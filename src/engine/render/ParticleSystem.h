@@ -96,7 +96,6 @@ public:
     /// The hits of this frame on one object.
     std::vector<ParticleCollision> CollisionsWith(Ref<SceneObject> other) const;
 
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
     /// Moves time on; the engine does so each frame.
     void Simulate(float seconds);
@@ -155,6 +154,9 @@ private:
     void Finish() { Stop(); }
 
     Ref<Material> DefaultMaterial() const override;
+    Bounds MeasureBounds() const override;
+    /// Tells views whether it has particles to draw.
+    void NoteParticles() { SetIdle(_particles.empty()); }
     /// Puts it among the systems that the frame moves, while it plays.
     void List();
     std::vector<Ref<ParticleSystem>> Family(Children children);

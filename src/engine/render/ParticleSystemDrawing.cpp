@@ -46,7 +46,7 @@ Ref<Material> ParticleSystem::DefaultMaterial() const {
     return look == ParticleLook::Mesh ? Material::Default() : BuiltIn::FindMaterial("particle");
 }
 
-Bounds ParticleSystem::WorldBounds() const {
+Bounds ParticleSystem::MeasureBounds() const {
     if (_particles.empty()) return {GetObject().Position()};
     Vector3 min = _particles.front().position, max = min;
     for (const Particle& particle : _particles) {

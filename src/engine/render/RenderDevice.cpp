@@ -15,6 +15,10 @@ RenderDevice& RenderDevice::Current() {
     return *installed;
 }
 
+int RenderDevice::Serial() {
+    return installedSerial;
+}
+
 void RenderDevice::NeverDraw(bool never) {
     neverDraws = never;
 }

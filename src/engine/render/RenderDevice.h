@@ -48,6 +48,8 @@ public:
     static RenderDevice& Current();
     /// Replaces the device; null restores the null device. Assets upload themselves again when next drawn.
     static void Install(std::unique_ptr<RenderDevice> device);
+    /// Grows with each `Install`: only then does what was made on the device go.
+    static int Serial();
 
     /// For a program that never draws, as a match server: what only drawing needs is then not kept.
     static void NeverDraw(bool never = true);

@@ -3,6 +3,7 @@
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/StaticBatches.h"
@@ -33,17 +34,44 @@ const std::vector<Renderer*>& Renderer::All() {
     return EnabledRenderers();
 }
 
-std::span<const Renderer::Listed> Renderer::Listing() {
+std::span<Renderer::Listed> Renderer::Listing() {
     return EnabledListing();
 }
 
+Bounds Renderer::ListedBounds(Listed& listed) {
+    const uint32_t version = Mesh::KeptBoundsVersion();
+    if (listed.keptVersion == version) return listed.bounds;
+    listed.bounds = listed.renderer->MeasureBounds();
+    listed.keptVersion = listed.renderer->KeepsBounds() ? version : 0;
+    return listed.bounds;
+}
+
+Bounds Renderer::WorldBounds() const {
+    return _place >= 0 ? ListedBounds(EnabledListing()[_place]) : MeasureBounds();
+}
+
+void Renderer::ForgetBounds() {
+    if (_place >= 0) EnabledListing()[_place].keptVersion = 0;
+}
+
+void Renderer::SetIdle(bool idle) {
+    if (std::exchange(_idle, idle) != idle) Relist();
+}
+
 void Renderer::Relist() {
-    if (_place >= 0) EnabledListing()[_place] = {this, GetObject().Layer(), _batched};
+    if (_place < 0) return;
+    Listed& listed = EnabledListing()[_place];
+    listed.renderer = this;
+    listed.layer = GetObject().Layer();
+    listed.batched = _batched;
+    listed.detailed = static_cast<bool>(_detailOrigin);
+    listed.idle = _idle;
 }
 
 void Renderer::OnEnabled() {
     _place = static_cast<int>(All().size());
     EnabledRenderers().push_back(this);
+    // Measured anew, as whatever it was measured from may have changed while it was away.
     EnabledListing().emplace_back();
     Relist();
     if (IsScenery(*this)) StaticBatches::Invalidate();
@@ -63,6 +91,10 @@ void Renderer::OnDisabled() {
 void Renderer::OnLayerChanged() {
     LeaveBatch();
     Relist();
+}
+
+void Renderer::OnFieldsChanged() {
+    ForgetBounds();
 }
 
 void Renderer::LeaveBatch() {
@@ -148,6 +180,7 @@ void Renderer::SetDetailRange(Ref<SceneObject> origin, float near, float far) {
     _detailOrigin = origin;
     _detailRange = {near, far};
     LeaveBatch();
+    Relist();
 }
 
 bool Renderer::IsInDetailRange(Vector3 eye) const {

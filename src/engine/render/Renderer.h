@@ -15,11 +15,20 @@ public:
     /// The same, each with what tells whether a view draws it alone: what finding those in a view reads for the
     /// many that it passes over, side by side, instead of each renderer and its object.
     struct Listed {
-        Renderer* renderer;
-        int layer;
-        bool batched;
+        Renderer* renderer = nullptr;
+        int layer = 0;
+        bool batched = false;
+        /// It has a detail range (see `SetDetailRange`), which the eye's distance decides.
+        bool detailed = false;
+        /// It has nothing to draw just now, whatever the view.
+        bool idle = false;
+        /// `bounds` stands for its box while this is `KeptBoundsVersion()`; 0 when they must be measured.
+        uint32_t keptVersion = 0;
+        Bounds bounds;
     };
-    static std::span<const Listed> Listing();
+    static std::span<Listed> Listing();
+    /// The listed renderer's `WorldBounds`, read from the listing where they are kept.
+    static Bounds ListedBounds(Listed& listed);
 
     /// One for each sub-mesh; any beyond those draw the last sub-mesh again. Never less than one: a renderer without
     /// materials has the default of its kind.
@@ -46,7 +55,9 @@ public:
     int Order() const { return _order; }
     void SetOrder(int order) { _order = order; }
 
-    virtual Bounds WorldBounds() const = 0;
+    /// Its box in the world. Kept while it is enabled by a renderer that keeps it (see `KeepsBounds`), and measured
+    /// again once anything that it comes from changes.
+    Bounds WorldBounds() const;
     /// Whether it lies in the view of an enabled camera. It needs no drawing, so it answers in headless programs too.
     bool IsVisible() const;
 
@@ -63,9 +74,20 @@ public:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnLayerChanged() override;
+    void OnFieldsChanged() override;
 
 protected:
     virtual Ref<Material> DefaultMaterial() const { return Material::Default(); }
+    /// Works out `WorldBounds` anew.
+    virtual Bounds MeasureBounds() const = 0;
+    /// Whether the box just measured may be kept: true for a renderer whose box follows nothing but its object's
+    /// pose, which its `OnPoseChanged` hears of, meshes that `Mesh::KeepBounds` watches, and what it reports itself
+    /// through `ForgetBounds`.
+    virtual bool KeepsBounds() const { return false; }
+    /// Call it when anything changes that its kept box comes from.
+    void ForgetBounds();
+    /// While it has nothing to draw, views pass over it without measuring it or asking it to submit.
+    void SetIdle(bool idle);
     /// Adds `item` once for each material.
     void SubmitWithMaterials(DrawItem item, const View& view, DrawList& list) const;
     /// Call it when anything changes that a static batch has baked in.
@@ -91,6 +113,7 @@ private:
     Vector2 _detailRange;
     int _place = -1;
     bool _batched = false;
+    bool _idle = false;
     /// Once it has been changed at run time it is drawn alone, so that it cannot cause a rebuild every frame.
     bool _changedSinceBatched = false;
 };

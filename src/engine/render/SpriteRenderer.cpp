@@ -12,7 +12,7 @@ Ref<Material> SpriteRenderer::DefaultMaterial() const {
     return BuiltIn::FindMaterial("sprite");
 }
 
-Bounds SpriteRenderer::WorldBounds() const {
+Bounds SpriteRenderer::MeasureBounds() const {
     const Bounds flat = Bounds{{}, Vector3::From(_size / 2)}.Transformed(GetObject().LocalToWorld());
     return _facesCamera ? Bounds{flat.center, Vector3::One * flat.extents.Length()} : flat;
 }

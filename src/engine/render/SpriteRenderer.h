@@ -16,10 +16,10 @@ public:
     Vector2 Size() const { return _size; }
     void SetSize(Vector2 size) { _size = size; }
 
-    Bounds WorldBounds() const override;
     void Submit(const View& view, DrawList& list) override;
 
 private:
+    Bounds MeasureBounds() const override;
     Ref<Material> DefaultMaterial() const override;
 
     /// The material's when empty.

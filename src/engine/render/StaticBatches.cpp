@@ -68,8 +68,19 @@ struct Batch {
 };
 
 std::map<BatchKey, Batch> batches;
+/// What a view's search reads of each batch, side by side and in the order of `batches`, whose entries stay in place
+/// until they are merged anew.
+struct Listed {
+    Bounds bounds;
+    int layer;
+    bool castsShadows;
+    Batch* batch;
+};
+std::vector<Listed> listed;
 int version = 0;
 int mergedVersion = 0;
+/// The device on which no batch was found lost, since which none can be.
+int checkedDevice = -1;
 
 /// One sub-mesh of a renderer that goes into a batch.
 struct Piece {
@@ -174,14 +185,14 @@ void SortIntoClusters(Batch& batch) {
 /// The indices in the device's room for the faces that `view` shows; all of them when it shows each, and none
 /// when it shows none. Faces are left out by cluster where a cluster's boxes decide, and one by one where they do
 /// not, and those shown keep their order.
-IndexRange Shown(Batch& batch, const View& view) {
+IndexRange Shown(Batch& batch, const Bounds& batchBounds, const View& view) {
     // Shared, as only the choice written stays with each batch; they only grow, as filling them anew would cost.
     static FaceBits chosen;
     static std::vector<uint32_t> room;
     const int faceCount = static_cast<int>(batch.indices.size() / 3);
     chosen.Reset(0, faceCount);
     // Of the others, every cluster of the batch lies inside.
-    const unsigned planes = view.frustum.CrossableWithin(batch.mesh.GetBounds());
+    const unsigned planes = view.frustum.CrossableWithin(batchBounds);
     // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up.
     struct Span {
         int first = 0, end = 0;
@@ -223,7 +234,7 @@ IndexRange Shown(Batch& batch, const View& view) {
         if (room.size() < batch.indices.size()) room.resize(batch.indices.size());
         chosen.Copy(batch.indices.data(), room.data());
         batch.mesh.OnDevice(); // should it have been merged before there was a device
-        batch.mesh.WriteIndices(all, std::span(room.data(), count));
+        batch.mesh.WriteUploadedIndices(all, std::span(room.data(), count));
         std::swap(chosen, batch.shown);
     }
     return {all, count};
@@ -253,8 +264,11 @@ bool StaticBatches::CanMerge(const Renderer& renderer) {
 
 void StaticBatches::Refresh() {
     // The merged meshes live on the device alone, so a new device needs them merged again.
-    const bool lost = std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
+    const int device = RenderDevice::Serial();
+    const bool lost = std::exchange(checkedDevice, device) != device &&
+                      std::ranges::any_of(batches, [](const auto& entry) { return entry.second.mesh.Lost(); });
     if (std::exchange(mergedVersion, version) == version && !lost) return;
+    listed.clear();
     batches.clear();
     std::map<BatchKey, std::vector<Piece>> pieces;
     for (Renderer* renderer : Renderer::All()) {
@@ -274,6 +288,7 @@ void StaticBatches::Refresh() {
         Merge(batch, batchPieces);
         SortIntoClusters(batch);
         if (draws) batch.mesh.OnDevice();
+        listed.push_back({batch.mesh.GetBounds(), key.layer, key.castsShadows, &batch});
     }
     // What was merged is read from content again should it be needed, as by merging anew.
     if (draws)
@@ -282,16 +297,17 @@ void StaticBatches::Refresh() {
 }
 
 void StaticBatches::Submit(const View& view, Pick pick, DrawList& list) {
-    for (auto& [key, batch] : batches) {
-        if (!view.layers.Contains(key.layer) || (pick == Pick::ShadowCasters && !key.castsShadows)) continue;
-        const Bounds bounds = batch.mesh.GetBounds();
-        if (!batch.material || !view.frustum.Touches(bounds)) continue;
+    for (const auto& [bounds, layer, castsShadows, batchPointer] : listed) {
+        if (!view.layers.Contains(layer) || (pick == Pick::ShadowCasters && !castsShadows)) continue;
+        if (!view.frustum.Touches(bounds)) continue;
+        Batch& batch = *batchPointer;
+        if (!batch.material) continue;
         const int all = static_cast<int>(batch.indices.size());
         IndexRange indices{0, all};
         // The room for the indices in sight is on the device alone.
         if (pick == Pick::FacingEye && view.perspective && HidesBackFaces(*batch.material) &&
             RenderDevice::Current().Draws())
-            indices = Shown(batch, view);
+            indices = Shown(batch, bounds, view);
         if (indices.count == 0) continue;
         list.push_back({.mesh = &batch.mesh,
                         .indices = indices,

@@ -11,6 +11,7 @@
 #include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PaintedTextures.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/device/GlContext.h"
@@ -277,6 +278,168 @@ TEST_F(Drawn, ACameraDrawsWhatIsOnItsLayersAsRenderersChangeLayerComeAndGo) {
     }
 }
 
+// A renderer's box is kept from frame to frame while nothing that it comes from changes: each way of bringing one
+// whose box lay out of view into view shows it at once, and each way of hiding one that is merged takes it away.
+TEST_F(Drawn, WhatComesIntoViewShowsAndWhatIsHiddenGoesHoweverItChanged) {
+    const Ref<Mesh> cube = Resources::Load<Mesh>("meshes/cube");
+    MeshData farCube = cube->Data();
+    for (Vertex& vertex : farCube.vertices) vertex.position.x += 30;
+    Mesh farMesh(farCube), otherFarMesh(farCube);
+    const Ref<SceneObject> farParent = SceneObject::Create("Far"), nearParent = SceneObject::Create("Near");
+    const auto under = [](Ref<SceneObject> parent, Vector3 at) {
+        return [parent, at](MeshRenderer& it) {
+            it.GetObject().SetParent(parent, Keep::LocalPose);
+            it.GetObject().SetLocalPosition(at);
+        };
+    };
+    using Change = std::function<void(MeshRenderer&)>;
+    const struct {
+        const char* change;
+        bool isStatic;
+        /// Before the first frame, which shows it where it starts.
+        Change place;
+        Change make;
+        /// Where to look afterwards, and what shows there.
+        Vector2 point;
+        Pixel shown;
+    } steps[] = {
+        {"moved",
+         false,
+         [](MeshRenderer& it) { it.GetObject().SetPosition({30, 0, 0}); },
+         [](MeshRenderer& it) { it.GetObject().SetPosition({}); },
+         {},
+         Red},
+        {"moved with its parent",
+         false,
+         under(farParent, {}),
+         [&](MeshRenderer&) { farParent->SetPosition({}); },
+         {},
+         Red},
+        {"scaled",
+         false,
+         [](MeshRenderer& it) { it.GetObject().SetPosition({8, 0, 0}); },
+         [](MeshRenderer& it) { it.GetObject().SetLocalScale(Vector3::One * 10); },
+         {4, 0},
+         Red},
+        {"scaled with its parent",
+         false,
+         under(nearParent, {8, 0, 0}),
+         [&](MeshRenderer&) { nearParent->SetLocalScale(Vector3::One * 0.5f); },
+         {4, 0},
+         Red},
+        {"given a parent that keeps its local pose",
+         false,
+         under(farParent, {}),
+         [&](MeshRenderer& it) { it.GetObject().SetParent(nearParent, Keep::LocalPose); },
+         {},
+         Red},
+        {"hidden, moved and shown",
+         false,
+         [](MeshRenderer& it) { it.GetObject().SetPosition({30, 0, 0}); },
+         [](MeshRenderer& it) {
+             it.GetObject().SetActive(false);
+             it.GetObject().SetPosition({});
+             EXPECT_EQ(At(0, 0), Black);
+             it.GetObject().SetActive(true);
+         },
+         {},
+         Red},
+        {"disabled, moved and enabled",
+         false,
+         [](MeshRenderer& it) { it.GetObject().SetPosition({30, 0, 0}); },
+         [](MeshRenderer& it) {
+             it.SetEnabled(false);
+             it.GetObject().SetPosition({});
+             EXPECT_EQ(At(0, 0), Black);
+             it.SetEnabled(true);
+         },
+         {},
+         Red},
+        {"given another mesh",
+         false,
+         [&](MeshRenderer& it) { it.SetMesh(farMesh); },
+         [&](MeshRenderer& it) { it.SetMesh(cube); },
+         {},
+         Red},
+        {"its mesh changed",
+         false,
+         [&](MeshRenderer& it) { it.SetMesh(otherFarMesh); },
+         [&](MeshRenderer&) { otherFarMesh.SetData(cube->Data()); },
+         {},
+         Red},
+        {"merged, then hidden",
+         true,
+         [](MeshRenderer&) {},
+         [](MeshRenderer& it) { it.GetObject().SetActive(false); },
+         {},
+         Black},
+        {"merged, then disabled",
+         true,
+         [](MeshRenderer&) {},
+         [](MeshRenderer& it) { it.SetEnabled(false); },
+         {},
+         Black},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        farParent->SetPosition({30, 0, 0});
+        nearParent->SetLocalScale(Vector3::One);
+        const Ref<MeshRenderer> renderer = AddCube({}, Plain(Color::Red), step.isStatic);
+        step.place(*renderer);
+        EXPECT_EQ(At(0, 0), step.isStatic ? Red : Black);
+        step.make(*renderer);
+        EXPECT_EQ(At(step.point.x, step.point.y), step.shown);
+        DestroyNow(renderer->GetObject());
+    }
+}
+
+// A particle system without particles is passed over, and shows as soon as it has some.
+TEST_F(Drawn, ParticlesShowFromTheFrameTheyAreEmittedUntilTheyDie) {
+    const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
+    system->playsWhenEnabled = false;
+    system->size = {3, 3};
+    system->lifetime = {0.5f, 0.5f};
+    system->SetMaterial(Plain(Color::Red));
+    EXPECT_EQ(At(0, 0), Black);
+    system->Emit(1);
+    EXPECT_EQ(At(0, 0), Red);
+    // One emitted is shown once where it starts before it moves.
+    for (int frame = 0; frame < 2; ++frame) system->Simulate(1);
+    EXPECT_EQ(system->ParticleCount(), 0);
+    EXPECT_EQ(At(0, 0), Black);
+    system->Emit(1);
+    EXPECT_EQ(At(0, 0), Red);
+}
+
+// Each camera's things are lit by the lights of its own layers, also where a camera in front of the first draws its
+// opaque things before the first camera's and the rest after them.
+TEST_F(Drawn, EachCameraIsLitByItsOwnLightsWhenOneDrawsInFrontOfAnother) {
+    for (const auto& [layer, color] : {std::pair{0, Color{1, 0.2f, 0.2f}}, {8, Color{0.2f, 1, 0.2f}}}) {
+        const Ref<Light> sun = Spawn<Light>();
+        sun->kind = LightKind::Sun;
+        sun->color = color;
+        sun->layers = LayerMask::Of({layer});
+        sun->GetObject().SetForward({0.3f, -0.5f, 1});
+    }
+    AddCube({-2, 0, 0}, Material::Default());
+    AddCube({2, 0, 0}, Material::Default())->GetObject().SetLayer(8);
+    AddCube({2, 3, 0}, Material::Create(Shader::Find("Glass")))->GetObject().SetLayer(8);
+    camera->SetCullingMask(LayerMask::Of({0}));
+    const Ref<Camera> front = AddCamera();
+    front->SetCullingMask(LayerMask::Of({8}));
+    front->SetClear(ClearMode::Depth);
+    const auto shown = [&] { return std::array{At(-2, 0), At(2, 0), At(2, 3)}; };
+    const std::array together = shown();
+
+    front->SetEnabled(false);
+    const Pixel firstAlone = shown()[0];
+    front->SetEnabled(true);
+    camera->SetEnabled(false);
+    const std::array frontAlone = shown();
+    EXPECT_NE(firstAlone, frontAlone[1]);
+    EXPECT_THAT(together, testing::ElementsAre(firstAlone, frontAlone[1], frontAlone[2]));
+}
+
 TEST_F(Drawn, ALaterCameraKeepsItsOwnThingsInDepthOrder) {
     AddCube({0, 0, 0}, Plain(Color::Red));
     const Ref<Camera> later = AddCamera();
@@ -453,6 +616,9 @@ TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
     EXPECT_NO_THROW(mesh.WriteIndices(indices - 3, triangle));
     EXPECT_THROW(mesh.WriteIndices(indices - 2, triangle), Error);
     EXPECT_THROW(mesh.WriteIndices(0, missingCorner), Error);
+    // Indices that the mesh uploaded itself are not checked again, but their place is.
+    EXPECT_NO_THROW(mesh.WriteUploadedIndices(indices - 3, std::span(cube.indices).first(3)));
+    EXPECT_THROW(mesh.WriteUploadedIndices(indices - 2, std::span(cube.indices).first(3)), Error);
 }
 
 /// `mesh` skinned to one bone at `bonePosition`.
