@@ -7,7 +7,7 @@ namespace Engine::Bullet {
 
 /// The colliders that have stayed where they were added, as an arena's do, and those that have moved since.
 struct Trees {
-    ColliderTree still;
+    ColliderTree still{ColliderTree::Layout::Built};
     ColliderTree moving;
 };
 
