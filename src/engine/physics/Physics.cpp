@@ -38,6 +38,13 @@ void SortByAge(std::span<Ref<Collider>> colliders) {
     std::ranges::sort(colliders, {}, [](Ref<Collider> collider) { return collider->GetProxy().Serial(); });
 }
 
+/// Of two faces at one distance, as where two floor tiles meet, the older collider's, so that the answer does not
+/// depend on the order in which the trees are walked.
+bool IsNearer(const SurfaceHit& hit, const Proxy& proxy, const SurfaceHit& other, const Proxy& otherProxy) {
+    if (hit.distance != other.distance) return hit.distance < other.distance;
+    return proxy.Serial() < otherProxy.Serial();
+}
+
 } // namespace
 
 std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, LayerMask layers, Triggers triggers) {
@@ -50,6 +57,7 @@ std::optional<RayHit> CastRay(Vector3 origin, Vector3 direction, float length, L
     ForLeavesAlong(PhysicsWorld::Get().Tree(layers), *beam, FilterOf(layers, triggers), [&](Proxy& proxy) {
         if (!Crosses(proxy.Box(), *beam, inverse)) return;
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam)) {
+            if (nearest && !IsNearer(*hit, proxy, nearestHit, *nearest)) return;
             nearest = &proxy;
             nearestHit = *hit;
             beam->length = hit->distance;
@@ -71,7 +79,8 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
         if (const std::optional<SurfaceHit> hit = proxy.GetSolid().Cast(*beam))
             hits.push_back(HitOn(proxy, *beam, *hit));
     });
-    std::ranges::sort(hits, {}, &RayHit::distance);
+    std::ranges::sort(hits, {},
+                      [](const RayHit& hit) { return std::pair(hit.distance, hit.collider->GetProxy().Serial()); });
     return hits;
 }
 

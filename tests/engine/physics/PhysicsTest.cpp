@@ -348,6 +348,68 @@ TEST(PhysicsQueries, ALayerOrTriggerChangedInPlaceCountsAtOnce) {
     }
 }
 
+// The resting colliders' tree is built afresh from its leaves, so each change to them must reach the copy that queries
+// walk, and none of the copy's leaves may outlive its collider.
+TEST(PhysicsQueries, TheRestingTreeFollowsAColliderAddedMovedOrRemovedAfterItIsBuilt) {
+    std::vector<Ref<Collider>> crates;
+    for (int i = 0; i < 24; ++i) crates.push_back(Place<BoxCollider>({float(i % 6) * 3, 0, float(i / 6) * 3}));
+    const auto foundAt = [](Vector3 at) {
+        const auto hit = Physics::CastRay(at + Vector3::Up * 10, Vector3::Down);
+        const std::vector<Ref<Collider>> overlapping = Physics::Overlapping(at, 0.1f);
+        EXPECT_EQ(overlapping, hit ? std::vector{hit->collider} : std::vector<Ref<Collider>>{});
+        return hit ? hit->collider : Ref<Collider>{};
+    };
+    const auto expectAllFound = [&] {
+        for (const Ref<Collider>& crate : crates)
+            if (crate->IsActiveAndEnabled()) EXPECT_EQ(foundAt(crate->GetObject().Position()), crate);
+    };
+    expectAllFound();
+
+    const Ref<Collider> added = Place<BoxCollider>({7.5f, 0, 4.5f});
+    EXPECT_EQ(foundAt({7.5f, 0, 4.5f}), added);
+    crates[7]->GetObject().SetPosition({7.5f, 0, -4});
+    EXPECT_EQ(foundAt({7.5f, 0, -4}), crates[7]);
+    EXPECT_FALSE(foundAt({3, 0, 3}));
+    crates[11]->SetEnabled(false);
+    crates[12]->GetObject().SetActive(false);
+    EXPECT_FALSE(foundAt({15, 0, 3}));
+    EXPECT_FALSE(foundAt({0, 0, 6}));
+    crates[12]->GetObject().SetActive(true);
+    EXPECT_EQ(foundAt({0, 0, 6}), crates[12]);
+    expectAllFound();
+}
+
+// Two floor tiles that overlap meet a ray down through both at one distance. Which tree holds each, and how the trees
+// were shaped by what came before and after, must not decide which is reported.
+TEST(PhysicsQueries, OfTwoFacesAtOneDistanceTheOlderColliderIsHit) {
+    for (const int before : {0, 3, 7})
+        for (const bool olderMoved : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} before, {}", before, olderMoved ? "the older moved" : "neither moved"));
+            std::vector<Ref<Collider>> placed;
+            const auto decoys = [&](int count) {
+                for (int i = 0; i < count; ++i)
+                    placed.push_back(Place<BoxCollider>({float(i % 3) * 2.5f - 2.5f, 0, float(i / 3 + 1) * 2.5f}));
+            };
+            decoys(before);
+            const Ref<Collider> older = placed.emplace_back(Place<BoxCollider>({-0.25f, 0, 0}));
+            decoys(2);
+            const Ref<Collider> newer = placed.emplace_back(Place<BoxCollider>({0.25f, 0, 0}));
+            decoys(9 - before);
+            if (olderMoved) {
+                ASSERT_TRUE(Physics::CastRay({0, 10, 0}, Vector3::Down));
+                older->GetObject().SetPosition({-0.25f, 0, 0.25f});
+            }
+
+            const std::vector<RayHit> hits = Physics::CastRayThrough({0, 10, 0}, Vector3::Down);
+            ASSERT_EQ(hits.size(), 2u);
+            ASSERT_EQ(hits[0].distance, hits[1].distance);
+            EXPECT_EQ(hits[0].collider, older);
+            EXPECT_EQ(hits[1].collider, newer);
+            EXPECT_EQ(Physics::CastRay({0, 10, 0}, Vector3::Down).value().collider, older);
+            for (const Ref<Collider>& collider : placed) collider->GetObject().SetActive(false);
+        }
+}
+
 TEST(PhysicsQueries, OverlapsGoByTheShapeAndStopAtTheBuffer) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 0}, {2, 2, 2});
     const Ref<Collider> barrel = Place<CylinderCollider>({4, 0, 0}, {2, 2, 2});

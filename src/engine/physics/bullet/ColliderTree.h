@@ -22,6 +22,13 @@ struct LeafFilter {
 /// after the tree has changed; a visit must not change the tree it walks.
 class ColliderTree {
 public:
+    /// How the walked copy is shaped: as the library's tree stands, which is quick to lay out again for leaves that
+    /// move all the time, or built afresh from the leaves alone, which is tighter for leaves that seldom change and
+    /// depends only on which leaves there are, never on the order in which they came.
+    enum class Layout { Kept, Built };
+
+    explicit ColliderTree(Layout layout = Layout::Kept) : _layout(layout) {}
+
     struct Node {
         /// A branch's first child follows it; this is where its second lies. A leaf has -1 less its index in `leaves`.
         int32_t link;
@@ -48,7 +55,6 @@ public:
     /// box went since the leaf was made, as much larger again as it went (up to `lead`), so that a collider that keeps
     /// going leaves it less often.
     void Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead);
-    void Rebalance(int bottomUpBelow);
     /// A leaf's layer or whether it is a trigger has changed.
     void NoteLeafChanged() { _walkedStale = true; }
     int LeafCount() const { return _tree.m_leaves; }
@@ -56,9 +62,8 @@ public:
     const Walked& ForWalking() const;
 
 private:
-    int32_t Lay(const btDbvtNode& node) const;
-
     btDbvt _tree;
+    Layout _layout;
     mutable Walked _walked;
     mutable bool _walkedStale = true;
 };

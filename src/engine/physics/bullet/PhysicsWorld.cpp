@@ -16,8 +16,6 @@ constexpr btScalar LeafSlack = 0.25f;
 /// A moving leaf reaches at most this much further ahead. In a match of eight, leaves are then left less than half as
 /// often, and rays visit a twentieth more of them.
 constexpr btScalar LeafLead = 0.5f;
-/// So many new colliders, as when an arena has loaded, are worth building the tree afresh.
-constexpr int RebalanceAfter = 128;
 
 PhysicsWorld::Rules ReadRules() {
     PhysicsWorld::Rules rules{};
@@ -60,7 +58,6 @@ void PhysicsWorld::Add(Proxy& proxy) {
 void PhysicsWorld::Remove(Proxy& proxy) {
     proxy._serial = 0;
     if (proxy._leaf) TreeOf(proxy).Remove(std::exchange(proxy._leaf, nullptr));
-    proxy._hasMoved = false;
     if (std::exchange(proxy._awaitsTree, false)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
     if (std::exchange(proxy._awaitsSolver, false))
         std::erase_if(_awaitingSolver, [&](const AwaitingSolver& waiting) { return waiting.proxy == &proxy; });
@@ -123,17 +120,22 @@ void PhysicsWorld::Refresh(Proxy& proxy) {
     proxy._awaitsTree = false;
     btDbvtVolume box = proxy.Box();
     if (!FromBullet(box.Lengths()).IsFinite()) return;
+    const auto insertMoving = [&] {
+        box.Expand({LeafSlack, LeafSlack, LeafSlack});
+        proxy._leaf = _trees.moving.Insert(box, proxy);
+        proxy._hasMoved = true;
+    };
     if (!proxy._leaf) {
+        // One that had moved before it was switched off, as a respawned player's hit box, will move again, and the
+        // arena's tree is built afresh at each change.
+        if (proxy._hasMoved) return insertMoving();
         proxy._leaf = _trees.still.Insert(box, proxy);
-        ++_addedSinceBalanced;
     } else if (proxy._hasMoved) {
         _trees.moving.Update(proxy._leaf, box, LeafSlack, LeafLead);
     } else {
         // Moving leaves would spread through the arena's and widen its branches.
         _trees.still.Remove(proxy._leaf);
-        box.Expand({LeafSlack, LeafSlack, LeafSlack});
-        proxy._leaf = _trees.moving.Insert(box, proxy);
-        proxy._hasMoved = true;
+        insertMoving();
     }
 }
 
@@ -154,12 +156,6 @@ LayerMask PhysicsWorld::Reach(LayerMask layers) {
 }
 
 void PhysicsWorld::Step() {
-    if (_addedSinceBalanced >= RebalanceAfter) {
-        constexpr int BottomUpBelow = 8;
-        _trees.still.Rebalance(BottomUpBelow);
-        _addedSinceBalanced = 0;
-    }
-
     const bool simulating = _solver.HasWork();
     if (simulating) {
         _solver.UpdateBodies();

@@ -46,7 +46,6 @@ private:
     void ListAsTrigger(Proxy& proxy, bool listed);
 
     Trees _trees;
-    int _addedSinceBalanced = 0;
     uint32_t _lastSerial = 0;
     /// By layer, the colliders whose leaves are out of date.
     std::array<std::vector<Proxy*>, 32> _awaitingTree;

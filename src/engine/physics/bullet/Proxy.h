@@ -77,7 +77,7 @@ private:
 
     uint32_t _serial = 0;
     btDbvtNode* _leaf = nullptr;
-    /// Its leaf is in the tree of colliders that have moved since they were added.
+    /// It has moved since it was first enabled, and so its leaf is in the tree of moving colliders.
     bool _hasMoved = false;
     bool _awaitsTree = false;
     /// The layer of the list in which it awaits the tree.

@@ -5,9 +5,9 @@
 /// Searches of a bounding-box tree that, unlike the library's own, never allocate.
 namespace Engine::Bullet {
 
-/// The colliders that have stayed where they were added, as an arena's do, and those that have moved since.
+/// The colliders that have stayed where they were first enabled, as an arena's do, and those that have moved since.
 struct Trees {
-    ColliderTree still;
+    ColliderTree still{ColliderTree::Layout::Built};
     ColliderTree moving;
 };
 
