@@ -54,7 +54,9 @@ DeviceId TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* val
     static PixelTexture white;
     static PixelTexture whiteCube(white.GetPicture(), {.cube = true});
     const bool wantsCube = uniform.type == UniformType::CubeTexture;
-    if (value && value->texture && value->texture->Description().cube == wantsCube) return value->texture->OnDevice();
+    // Its reference is checked once.
+    if (Texture* texture = value ? value->texture.Get() : nullptr; texture && texture->Description().cube == wantsCube)
+        return texture->OnDevice();
     return (wantsCube ? whiteCube : white).OnDevice();
 }
 

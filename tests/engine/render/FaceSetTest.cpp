@@ -141,3 +141,47 @@ TEST(FaceBits, SetsCountsAndCopiesFacesAcrossWordsAsAPlainListWould) {
         EXPECT_TRUE(again == bits) << "round " << round;
     }
 }
+
+// Faces copied in a row, rewritten only where a new choice differs, read as the new choice copied whole: after faces
+// that changed here and there, in even and odd numbers, in one word or far apart, and over another span.
+TEST(FaceBits, ARewriteOfWhatChangedLeavesTheSameFacesAsACopyOfTheWhole) {
+    RandomGenerator chance(30122026);
+    std::vector<uint32_t> indices(3 * 700);
+    for (size_t index = 0; index < indices.size(); ++index) indices[index] = static_cast<uint32_t>(index * 3 + 1);
+    const auto choice = [](int first, int end, const std::vector<bool>& shown) {
+        FaceBits bits;
+        bits.Reset(first, end);
+        for (int face = first; face < end; ++face)
+            if (shown[face - first]) bits.SetRange(face, face + 1);
+        return bits;
+    };
+    int partial = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int first = chance.Range(0, 100), end = chance.Range(first + 1, 701);
+        std::vector<bool> shown(end - first);
+        for (size_t face = 0; face < shown.size(); ++face) shown[face] = chance.Range(0, 3) != 0;
+        const FaceBits held = choice(first, end, shown);
+        for (int flips = chance.Range(1, 4), flip = 0; flip < flips; ++flip) {
+            // A face turned one way, and in half the rounds a neighbour the other way, so the count may stay.
+            const int face = chance.Range(0, static_cast<int>(shown.size()));
+            shown[face] = !shown[face];
+            if (round % 2 == 0 && face + 1 < static_cast<int>(shown.size()) && shown[face + 1] == shown[face])
+                shown[face + 1] = !shown[face + 1];
+        }
+        const int chosenFirst = round % 10 == 9 ? first + 1 : first;
+        if (chosenFirst == end) continue;
+        shown.erase(shown.begin(), shown.begin() + (chosenFirst - first));
+        const FaceBits chosen = choice(chosenFirst, end, shown);
+
+        std::vector<uint32_t> room(indices.size(), 0xFFFFFFFF), whole(indices.size());
+        held.Copy(indices.data() + 3 * first, room.data());
+        whole.resize(chosen.Copy(indices.data() + 3 * chosenFirst, whole.data()) - whole.data());
+        const FaceBits::Rewrite rewrite = chosen.RewriteOver(held);
+        chosen.Copy(indices.data() + 3 * chosenFirst, room.data() + 3 * rewrite.keptFaces, rewrite.firstWord,
+                    rewrite.endWord);
+        room.resize(whole.size());
+        EXPECT_EQ(room, whole) << "round " << round;
+        partial += rewrite.firstWord > 0 || rewrite.endWord < (end - chosenFirst + 63) / 64u + 1 ? 1 : 0;
+    }
+    EXPECT_GT(partial, 100) << "most rounds should rewrite only part";
+}
