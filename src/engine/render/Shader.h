@@ -106,12 +106,20 @@ private:
     uint64_t KeywordBitsOf(const ShaderValues& values);
     Variant Compile(int pass, uint64_t keywordBits) const;
 
-    std::string _text;
+    /// The variant of the last draw, whose keywords follow from the layouts of its sources.
+    struct LastFound {
+        int pass = -1;
+        Layouts layouts{};
+        Variant* variant = nullptr;
+    };
+    // What each draw reads first, in one line of the cache.
+    LastFound _lastFound;
+    bool _hidesBackFaces = true;
 
+    std::string _text;
     ShaderSource _source;
     ShaderValues _defaults;
     std::vector<ShaderName> _keywords;
-    bool _hidesBackFaces = true;
     std::map<std::pair<int, uint64_t>, Variant> _variants;
     KeywordBits _keywordBits;
     /// The variants by pass and keywords, side by side, which is quicker to look through than the map.
@@ -121,13 +129,6 @@ private:
         Variant* variant;
     };
     std::vector<Known> _known;
-    /// The variant of the last draw, whose keywords follow from the layouts of its sources.
-    struct LastFound {
-        int pass = -1;
-        Layouts layouts{};
-        Variant* variant = nullptr;
-    };
-    LastFound _lastFound;
 };
 
 } // namespace Engine
