@@ -111,8 +111,8 @@ int FaceBits::Count() const {
     return count;
 }
 
-uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out, size_t firstWord, size_t endWord) const {
-    for (size_t word = firstWord; word < std::min(endWord, _words.size()); ++word) {
+uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out) const {
+    for (size_t word = 0; word < _words.size(); ++word) {
         const uint32_t* const from = indices + 3 * 64 * word;
         // Chosen faces mostly come in runs: a long one is copied as one, and a short one face by face, as a call to
         // copy a few indices costs more than copying them.
@@ -132,23 +132,6 @@ uint32_t* FaceBits::Copy(const uint32_t* indices, uint32_t* out, size_t firstWor
         }
     }
     return out;
-}
-
-FaceBits::Rewrite FaceBits::RewriteOver(const FaceBits& held) const {
-    if (held._first != _first || held._end != _end) return {0, _words.size(), 0};
-    Rewrite rewrite{0, _words.size(), 0};
-    for (; rewrite.firstWord < _words.size() && _words[rewrite.firstWord] == held._words[rewrite.firstWord];
-         ++rewrite.firstWord)
-        rewrite.keptFaces += std::popcount(_words[rewrite.firstWord]);
-    size_t last = _words.size();
-    while (last > rewrite.firstWord && _words[last - 1] == held._words[last - 1]) --last;
-    int chosen = 0, before = 0;
-    for (size_t word = rewrite.firstWord; word < last; ++word) {
-        chosen += std::popcount(_words[word]);
-        before += std::popcount(held._words[word]);
-    }
-    if (chosen == before) rewrite.endWord = last;
-    return rewrite;
 }
 
 void FaceSet::Clear() {

@@ -21,19 +21,8 @@ public:
     /// How many faces are set.
     int Count() const;
     /// Copies the three indices of each face set to `out`, in order, and returns the end of what it copied. `indices`
-    /// holds those of the span's first face first. Only the faces of the words of 64 from `firstWord` up to `endWord`
-    /// where those are given.
-    uint32_t* Copy(const uint32_t* indices, uint32_t* out, size_t firstWord = 0, size_t endWord = SIZE_MAX) const;
-
-    /// What must be written again where the faces of `held` lie copied in a row and these are to take their place:
-    /// the faces of the words from `firstWord` up to `endWord`, after the `keptFaces` faces before them, which are
-    /// where they were. The words after the last that differs are left out where as many faces as before precede
-    /// them. All of it where the spans differ.
-    struct Rewrite {
-        size_t firstWord = 0, endWord = 0;
-        int keptFaces = 0;
-    };
-    Rewrite RewriteOver(const FaceBits& held) const;
+    /// holds those of the span's first face first.
+    uint32_t* Copy(const uint32_t* indices, uint32_t* out) const;
 
     bool operator==(const FaceBits&) const = default;
 

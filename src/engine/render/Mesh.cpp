@@ -377,13 +377,8 @@ IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen, int count
         // Shared, and only grows, as filling it anew would cost.
         static std::vector<uint32_t> indices;
         if (indices.size() < static_cast<size_t>(whole.count)) indices.resize(whole.count);
-        // What the device holds before the first face that changed, and after the last where none moved, stays.
-        const FaceBits::Rewrite rewrite = chosen.RewriteOver(held);
-        const uint32_t* const end =
-            chosen.Copy(_data.indices.data() + whole.first, indices.data(), rewrite.firstWord, rewrite.endWord);
-        if (end != indices.data())
-            RenderDevice::Current().WriteIndices(_geometry.Id(), room + 3 * rewrite.keptFaces,
-                                                 std::span<const uint32_t>(indices.data(), end));
+        chosen.Copy(_data.indices.data() + whole.first, indices.data());
+        RenderDevice::Current().WriteIndices(_geometry.Id(), room, std::span(indices.data(), count));
         std::swap(held, chosen);
     }
     return {room, count};
