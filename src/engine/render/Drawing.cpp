@@ -72,12 +72,12 @@ private:
     ShaderValues& _values;
 };
 
-/// The item's triangles (`whole`, its sub-mesh), or in a perspective view that hides back faces, those that may
-/// show. `determinant` is its pose's.
-IndexRange Shown(const DrawItem& item, IndexRange whole, float determinant) {
-    if (!viewEye || viewIsMirrored || !HidesBackFaces(*item.material) || determinant <= 0) return whole;
+/// The item's triangles (`whole`, its sub-mesh), or in a perspective view where its shader hides back faces, those
+/// that may show. `determinant` is its pose's.
+IndexRange Shown(const DrawItem& item, const Shader& shader, IndexRange whole, float determinant) {
+    if (!viewEye || viewIsMirrored || !shader.HidesBackFaces() || determinant <= 0) return whole;
     const std::span<const Matrix4> bones = item.bones.empty() ? std::span(&item.pose, 1) : item.bones;
-    return item.mesh->InSight(item.subMesh, bones, *viewEye, viewProjection);
+    return item.mesh->InSight(item.subMesh, whole, bones, *viewEye, viewProjection);
 }
 
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
@@ -156,7 +156,7 @@ void Draw(const DrawItem& item, int pass) {
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
         if (!shader->Use(index, StateFor(item, determinant < 0, shader->PassState(index)), sources)) continue;
         // Chosen once the pass's textures are on the device, as painting one may draw this mesh too.
-        const auto [firstIndex, indexCount] = item.indices ? whole : Shown(item, whole, determinant);
+        const auto [firstIndex, indexCount] = item.indices ? whole : Shown(item, *shader, whole, determinant);
         if (indexCount == 0) continue;
         device.SetScissor(item.scissor);
         device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);

@@ -60,10 +60,7 @@ BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection,
 
 bool HidesBackFaces(const Material& material) {
     const Shader* shader = material.GetShader().Get();
-    if (!shader) return false;
-    for (int pass = 0; pass < shader->PassCount(); ++pass)
-        if (shader->PassState(pass).cull != CullMode::Back) return false;
-    return true;
+    return shader && shader->HidesBackFaces();
 }
 
 FacingFaces::FacingFaces(const MeshData& data) {

@@ -213,6 +213,7 @@ MeshData& Mesh::Edit() {
     _uploadedIndices.reset();
     _shape.reset();
     _changed = true;
+    _rangeCount = 0;
     _measures.reset();
     _facing.reset();
     _editedFrame = Time::FrameCount();
@@ -296,7 +297,21 @@ DeviceId Mesh::OnDevice() {
         std::exchange(_data.vertices, {});
         std::exchange(_data.indices, {});
     }
+    KeepRanges();
     return _geometry.Id();
+}
+
+void Mesh::KeepRanges() {
+    const int count = std::min<int>(_data.SubMeshCount(), _ranges.size());
+    const int indices = _uploadedIndices.value_or(static_cast<int>(_data.indices.size()));
+    int start = 0;
+    for (_rangeCount = 0; _rangeCount < count; ++_rangeCount) {
+        const int end = _rangeCount + 1 == _data.SubMeshCount() ? indices : _data.subMeshStarts[_rangeCount];
+        // One that lies outside the mesh is left to the whole search, which tells of it.
+        if (end < start || end > indices) break;
+        _ranges[_rangeCount] = {start, end - start};
+        start = end;
+    }
 }
 
 void Mesh::List() {
@@ -323,6 +338,7 @@ int Mesh::ReleaseIdle(int idleFrames) {
         const bool wasOnDevice = static_cast<bool>(mesh._geometry);
         mesh._geometry = {};
         mesh._changed = true;
+        mesh._rangeCount = 0;
         // Made again should it be drawn again.
         mesh._facing.reset();
         std::exchange(mesh._roomHolds, {});
@@ -349,6 +365,7 @@ void Mesh::WriteUploadedIndices(int firstIndex, std::span<const uint32_t> indice
 }
 
 IndexRange Mesh::SubMeshRange(int index) const {
+    if (index >= 0 && index < _rangeCount) return _ranges[index];
     const MeshData& data = Data();
     if (!_uploadedIndices) {
         const std::span<const uint32_t> indices = data.SubMesh(index);
@@ -359,8 +376,8 @@ IndexRange Mesh::SubMeshRange(int index) const {
     return {start, end - start};
 }
 
-IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection) {
-    const IndexRange whole = SubMeshRange(subMesh);
+IndexRange Mesh::InSight(int subMesh, IndexRange whole, std::span<const Matrix4> bones, Vector3 eye,
+                         const Matrix4& viewProjection) {
     // One changed in this frame, such as a mesh that moves its vertices, may change in every frame, and measuring
     // its faces anew each time would cost more than it spares.
     if (_deviceOnly || whole.count < FewestChosenIndices || _editedFrame == Time::FrameCount()) return whole;
@@ -374,7 +391,10 @@ IndexRange Mesh::InSight(int subMesh, std::span<const Matrix4> bones, Vector3 ey
 }
 
 IndexRange Mesh::Show(int subMesh, IndexRange whole, FaceBits& chosen, int count) {
-    if (!std::exchange(_hasRoom, true)) _changed = true;
+    if (!std::exchange(_hasRoom, true)) {
+        _changed = true;
+        _rangeCount = 0;
+    }
     OnDevice();
     const int room = static_cast<int>(_data.indices.size()) + whole.first;
     FaceBits& held = _roomHolds.at(subMesh);

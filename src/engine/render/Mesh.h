@@ -82,11 +82,12 @@ public:
 
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
-    /// Those triangles of a sub-mesh that may show from `eye` through `viewProjection` where `bones` take the mesh to
-    /// the world (see `FacingFaces`), in their order: written on the device after the mesh's own indices, where they
-    /// stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for the choice to pay, or
-    /// changed in this frame.
-    IndexRange InSight(int subMesh, std::span<const Matrix4> bones, Vector3 eye, const Matrix4& viewProjection);
+    /// Those triangles of a sub-mesh, whose range is `whole`, that may show from `eye` through `viewProjection` where
+    /// `bones` take the mesh to the world (see `FacingFaces`), in their order: written on the device after the mesh's
+    /// own indices, where they stay until the sub-mesh is next chosen so. The whole sub-mesh where it is too small for
+    /// the choice to pay, or changed in this frame.
+    IndexRange InSight(int subMesh, IndexRange whole, std::span<const Matrix4> bones, Vector3 eye,
+                       const Matrix4& viewProjection);
 
     /// Uploads what has changed.
     DeviceId OnDevice();
@@ -117,22 +118,31 @@ private:
 
     void Unpack() const;
     void List();
+    /// Keeps the ranges of the first sub-meshes as they were uploaded.
+    void KeepRanges();
     /// Writes the indices of the faces of a sub-mesh that `InSight` chose in its room, unless it holds them. `count`:
     /// how many indices they have.
     IndexRange Show(int subMesh, IndexRange whole, FaceBits& chosen, int count);
     const Measures& Measure() const;
 
-    // What each draw reads comes first, so that a mesh which the last frame's drawing left cold costs few reads.
+    // What each draw reads comes first, so that a mesh which the last frame's drawing left cold costs few reads: the
+    // first line of the cache holds what every draw reads, the next what choosing faces and a few sub-meshes read.
+    DeviceResource _geometry;
     /// Made when first needed, and shared by copies.
     std::shared_ptr<const FacingFaces> _facing;
+    bool _changed = true;
+    bool _deviceOnly = false;
+    /// Whether the device holds room for chosen faces after the indices, as many again.
+    bool _hasRoom = false;
+    /// How many of the sub-meshes' ranges `_ranges` holds, as uploaded; none while it is to be uploaded again.
+    uint8_t _rangeCount = 0;
+    int _editedFrame = -1;
+    int _lastUsedFrame = 0;
+    /// The first sub-meshes' ranges among the indices on the device.
+    std::array<IndexRange, 4> _ranges{};
     /// Which faces of each sub-mesh the device holds in its room (see `_hasRoom`), at the sub-mesh's own place (none
     /// known where empty).
     std::vector<FaceBits> _roomHolds;
-    DeviceResource _geometry;
-    /// Whether the device holds room for chosen faces after the indices, as many again.
-    bool _hasRoom = false;
-    bool _changed = true;
-    bool _deviceOnly = false;
     bool _ownIndices = false;
     /// Its triangles wait in content until they are next needed.
     mutable bool _forgotten = false;
@@ -141,8 +151,6 @@ private:
     /// A holder keeps a box worked out from its bounds (see `KeepBounds`).
     mutable bool _boundsKept = false;
     bool _listed = false;
-    int _editedFrame = -1;
-    int _lastUsedFrame = 0;
     /// How many indices and vertices went to the device, once the program's copy has gone.
     std::optional<int> _uploadedIndices;
     int _uploadedVertices = 0;

@@ -8,6 +8,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ranges>
 
@@ -53,7 +54,9 @@ DeviceId TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* val
     static PixelTexture white;
     static PixelTexture whiteCube(white.GetPicture(), {.cube = true});
     const bool wantsCube = uniform.type == UniformType::CubeTexture;
-    if (value && value->texture && value->texture->Description().cube == wantsCube) return value->texture->OnDevice();
+    // Its reference is checked once.
+    if (Texture* texture = value ? value->texture.Get() : nullptr; texture && texture->Description().cube == wantsCube)
+        return texture->OnDevice();
     return (wantsCube ? whiteCube : white).OnDevice();
 }
 
@@ -74,6 +77,8 @@ void Shader::OnEnabled() {
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
     _keywordBits = {};
     _lastFound = {};
+    _hidesBackFaces =
+        std::ranges::all_of(_source.passes, [](const DrawState& state) { return state.cull == CullMode::Back; });
     for (ShaderSource::Value value : _source.values) {
         value.numbers.resize(4);
         _defaults.SetVector(value.name, {value.numbers[0], value.numbers[1], value.numbers[2], value.numbers[3]});
@@ -132,6 +137,13 @@ Shader::Layouts Shader::LayoutsOf(const Sources& sources) {
     return layouts;
 }
 
+Shader::Layouts Shader::VersionsOf(const Sources& sources) {
+    Layouts versions;
+    for (size_t index = 0; index < sources.size(); ++index)
+        versions[index] = sources[index] ? sources[index]->Version() : 0;
+    return versions;
+}
+
 Shader::Variant& Shader::VariantFor(int pass, const Sources& sources, const Layouts& layouts) {
     if (_lastFound.pass == pass && _lastFound.layouts == layouts && _lastFound.variant->program) {
         _lastFound.variant->lastUsedFrame = Time::FrameCount();
@@ -163,7 +175,8 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
     if (!program.error.empty())
         Log::Write(Log::Level::Fault, fmt::format("Shader '{}', pass {}: {}", Name(), pass, program.error));
 
-    Variant variant{.program = {program.id, &RenderDevice::DestroyProgram}};
+    Variant variant;
+    variant.program = {program.id, &RenderDevice::DestroyProgram};
     const auto isValue = [](const DeviceUniform& uniform) { return uniform.type < UniformType::Texture; };
     for (const bool values : {true, false})
         for (const DeviceUniform& uniform : program.uniforms)
@@ -174,8 +187,10 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
         variant.sent.push_back({.first = first, .room = Room(uniform)});
         first += Room(uniform);
     }
+    variant.sentStamps.assign(variant.valueCount, NeverSent);
     variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
     variant.found.resize(variant.names.size());
+    variant.bySource.resize(variant.valueCount);
     variant.changed.resize(variant.valueCount);
     return variant;
 }
@@ -201,6 +216,8 @@ const ShaderValues::Value* Shader::Variant::Look(size_t input, const Sources& so
 void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layouts) {
     if (layouts == foundFor) return;
     foundFor = layouts;
+    readiedVersions.fill(UnknownVersion);
+    defaultsSent = false;
     std::ranges::fill(found, std::pair{-1, 0});
     // The last source first, so that each earlier one writes over what it holds too.
     for (int number = static_cast<int>(sources.size()) - 1; number >= 0; --number) {
@@ -209,6 +226,39 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
         for (size_t input = 0; input < found.size(); ++input)
             if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
+    // The values grouped by source, those found in none last.
+    const auto groupOf = [&](size_t input) {
+        return found[input].first >= 0 ? static_cast<size_t>(found[input].first) : sources.size();
+    };
+    uint16_t filled = 0;
+    for (size_t group = 0; group <= sources.size(); ++group) {
+        groupStarts[group] = filled;
+        for (size_t input = 0; input < valueCount; ++input)
+            if (groupOf(input) == group) bySource[filled++] = static_cast<uint16_t>(input);
+    }
+    groupStarts.back() = filled;
+}
+
+void Shader::Variant::Compare(size_t input, const Sources& sources, size_t& changedCount) {
+    const auto [number, index] = found[input];
+    const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
+    uint64_t& sentStamp = sentStamps[input];
+    // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
+    const uint64_t stamp = source ? source->StampAt(index) : 0;
+    if (stamp == sentStamp) return;
+    const ShaderValues::Value* value = source ? &source->At(index) : nullptr;
+    const DeviceUniform& uniform = uniforms[input];
+    const std::span<const float> numbers = Taken(uniform, NumbersFor(uniform, value));
+    Sent& held = sent[input];
+    float* numbersHeld = sentNumbers.data() + held.first;
+    // Bones are a thousand numbers a draw: compared as bytes, which is also what the device was sent.
+    const bool same = sentStamp != NeverSent && numbers.size() == held.length &&
+                      std::memcmp(numbers.data(), numbersHeld, numbers.size_bytes()) == 0;
+    sentStamp = stamp;
+    if (same) return;
+    std::ranges::copy(numbers, numbersHeld);
+    held.length = static_cast<uint32_t>(numbers.size());
+    changed[changedCount++] = {&uniform, std::span<const float>(numbersHeld, numbers.size())};
 }
 
 bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
@@ -231,29 +281,19 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     for (size_t index = 0; index < textureCount; ++index)
         textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
 
-    // What the program must be sent is found first, so that the device is handed every call at once.
+    // What the program must be sent is found first, so that the device is handed every call at once. Only the
+    // sources that changed since the program was last readied for them are looked at.
     variant.LookUpValues(sources, LayoutsOf(sources));
+    const Layouts versions = VersionsOf(sources);
     size_t changedCount = 0;
-    for (size_t input = 0; input < variant.valueCount; ++input) {
-        const auto [number, index] = variant.found[input];
-        const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
-        Sent& sent = variant.sent[input];
-        // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
-        const uint64_t stamp = source ? source->StampAt(index) : 0;
-        if (stamp == sent.stamp) continue;
-        const ShaderValues::Value* value = source ? &source->At(index) : nullptr;
-        const DeviceUniform& uniform = variant.uniforms[input];
-        const std::span<const float> numbers = Taken(uniform, NumbersFor(uniform, value));
-        float* held = variant.sentNumbers.data() + sent.first;
-        // Bones are a thousand numbers a draw: compared as bytes, which is also what the device was sent.
-        const bool same = sent.stamp != Sent::Never && numbers.size() == sent.length &&
-                          std::memcmp(numbers.data(), held, numbers.size_bytes()) == 0;
-        sent.stamp = stamp;
-        if (same) continue;
-        std::ranges::copy(numbers, held);
-        sent.length = static_cast<uint32_t>(numbers.size());
-        variant.changed[changedCount++] = {&uniform, std::span<const float>(held, numbers.size())};
-    }
+    const auto compareGroup = [&](size_t group) {
+        for (uint16_t at = variant.groupStarts[group]; at < variant.groupStarts[group + 1]; ++at)
+            variant.Compare(variant.bySource[at], sources, changedCount);
+    };
+    for (size_t number = 0; number < sources.size(); ++number)
+        if (versions[number] != variant.readiedVersions[number]) compareGroup(number);
+    if (!std::exchange(variant.defaultsSent, true)) compareGroup(sources.size());
+    variant.readiedVersions = versions;
     RenderDevice::Current().Ready(
         variant.program.Id(), state, std::span(variant.uniforms).subspan(variant.valueCount, textureCount),
         std::span(textures).first(textureCount), std::span(variant.changed).first(changedCount));

@@ -30,6 +30,8 @@ public:
     int PassCount() const { return static_cast<int>(_source.passes.size()); }
     const DrawState& PassState(int pass) const { return _source.passes.at(pass); }
     const ShaderValues& Defaults() const { return _defaults; }
+    /// Whether every pass hides faces turned away from the eye, so that leaving them out changes nothing.
+    bool HidesBackFaces() const { return _hidesBackFaces; }
     /// Whether the device compiles every pass, with the global keywords.
     bool IsSupported();
 
@@ -49,47 +51,72 @@ private:
         std::vector<uint32_t> rows;
         std::vector<int16_t> indices;
     };
-    /// What a program holds for one of its values: the numbers are in `Variant::sentNumbers`.
+    /// Where a program's numbers for one of its values are kept in `Variant::sentNumbers`.
     struct Sent {
-        /// The stamp of the value last sent; `Never` before the first.
-        uint64_t stamp = Never;
         uint32_t first = 0;
         uint32_t length = 0;
         uint32_t room = 0;
-        static constexpr uint64_t Never = ~uint64_t{0};
     };
+    /// The stamp of a value that a program has not been sent yet.
+    static constexpr uint64_t NeverSent = ~uint64_t{0};
+    /// A source's version that no set has: that of a program not yet readied for the layouts found.
+    static constexpr uint64_t UnknownVersion = ~uint64_t{0};
     struct Variant {
+        // What every draw reads comes first.
         DeviceResource program;
-        /// Its inputs, values first, then textures.
-        std::vector<ShaderName> names;
-        std::vector<DeviceUniform> uniforms;
         size_t valueCount = 0;
-        std::vector<Sent> sent;
-        std::vector<float> sentNumbers;
-        Places places;
-        /// Where a draw finds each value: the number of its source (-1 for none), and where in it. It depends on
+        /// Where a draw finds each input: the number of its source (-1 for none), and where in it. It depends on
         /// the sources' layouts alone, and holds for `foundFor`.
         std::vector<std::pair<int, int>> found;
         Layouts foundFor{};
+        /// The version of each source when the program was last readied, for `foundFor`: the values that it finds in
+        /// a source of the same version are those that it holds. `UnknownVersion` where they must be looked at.
+        Layouts readiedVersions;
+        /// The values, by the source they are found in: those of source n from `bySource[groupStarts[n]]` up to the
+        /// next group's start; the last group holds those found in none, which hold their defaults once sent.
+        std::vector<uint16_t> bySource;
+        std::array<uint16_t, std::tuple_size_v<Sources> + 2> groupStarts{};
+        bool defaultsSent = false;
+        /// By value, the stamp of what the program was last sent, or `NeverSent`.
+        std::vector<uint64_t> sentStamps;
+        std::vector<Sent> sent;
+        std::vector<float> sentNumbers;
         /// Room for the values that one draw changes, by input.
         std::vector<RenderDevice::ValueSent> changed;
+        /// Its inputs, values first, then textures.
+        std::vector<ShaderName> names;
+        std::vector<DeviceUniform> uniforms;
+        Places places;
         int lastUsedFrame = 0;
 
+        Variant() { readiedVersions.fill(UnknownVersion); }
         std::span<const int16_t> PlacesIn(const ShaderValues& values);
         const ShaderValues::Value* Look(size_t input, const Sources& sources);
-        /// Fills `found`, unless it holds for `layouts` already.
+        /// Fills `found` and the groups, unless they hold for `layouts` already.
         void LookUpValues(const Sources& sources, const Layouts& layouts);
+        /// Adds the value `input` to `changed` unless the program holds what `sources` give it.
+        void Compare(size_t input, const Sources& sources, size_t& changedCount);
     };
     /// By layout of `ShaderValues`, the keywords of this shader that it has on, as bits; empty for one not met yet.
     using KeywordBits = std::vector<std::optional<uint64_t>>;
 
     static Layouts LayoutsOf(const Sources& sources);
+    static Layouts VersionsOf(const Sources& sources);
     Variant& VariantFor(int pass, const Sources& sources, const Layouts& layouts);
     uint64_t KeywordBitsOf(const ShaderValues& values);
     Variant Compile(int pass, uint64_t keywordBits) const;
 
-    std::string _text;
+    /// The variant of the last draw, whose keywords follow from the layouts of its sources.
+    struct LastFound {
+        int pass = -1;
+        Layouts layouts{};
+        Variant* variant = nullptr;
+    };
+    // What each draw reads first, in one line of the cache.
+    LastFound _lastFound;
+    bool _hidesBackFaces = true;
 
+    std::string _text;
     ShaderSource _source;
     ShaderValues _defaults;
     std::vector<ShaderName> _keywords;
@@ -102,13 +129,6 @@ private:
         Variant* variant;
     };
     std::vector<Known> _known;
-    /// The variant of the last draw, whose keywords follow from the layouts of its sources.
-    struct LastFound {
-        int pass = -1;
-        Layouts layouts{};
-        Variant* variant = nullptr;
-    };
-    LastFound _lastFound;
 };
 
 } // namespace Engine

@@ -102,21 +102,23 @@ void ShaderValues::NewLayout() {
 }
 
 ShaderValues::ShaderValues(ShaderValues&& other) noexcept
-    : _values(std::move(other._values)),
-      _names(std::move(other._names)),
+    : _layout(other._layout),
+      _version(other._version),
       _stamps(std::move(other._stamps)),
-      _keywords(std::move(other._keywords)),
-      _layout(other._layout) {
+      _values(std::move(other._values)),
+      _names(std::move(other._names)),
+      _keywords(std::move(other._keywords)) {
     other.Clear();
 }
 
 ShaderValues& ShaderValues::operator=(ShaderValues&& other) noexcept {
     if (this == &other) return *this;
+    _layout = other._layout;
+    _version = other._version;
+    _stamps = std::move(other._stamps);
     _values = std::move(other._values);
     _names = std::move(other._names);
-    _stamps = std::move(other._stamps);
     _keywords = std::move(other._keywords);
-    _layout = other._layout;
     other.Clear();
     return *this;
 }
@@ -132,14 +134,15 @@ int ShaderValues::IndexOf(ShaderName name) const {
 }
 
 ShaderValues::Value& ShaderValues::Changed(ShaderName name, int index) {
+    _version = NewStamp();
     if (index < 0) {
-        _stamps.push_back(NewStamp());
+        _stamps.push_back(_version);
         _names.push_back(name);
         Value& added = _values.emplace_back(name);
         NewLayout();
         return added;
     }
-    _stamps[index] = NewStamp();
+    _stamps[index] = _version;
     return _values[index];
 }
 
@@ -151,10 +154,13 @@ void ShaderValues::AddMissing(const ShaderValues& other) {
         _names.push_back(other._names[index]);
         _stamps.push_back(other._stamps[index]);
     }
-    if (_values.size() != had) NewLayout();
+    if (_values.size() == had) return;
+    _version = NewStamp();
+    NewLayout();
 }
 
 void ShaderValues::Clear() {
+    if (_version != 0) _version = NewStamp();
     _values.clear();
     _names.clear();
     _stamps.clear();
@@ -234,6 +240,7 @@ void ShaderValues::SetKeyword(ShaderName keyword, bool on) {
         _keywords.push_back(keyword);
     else
         std::erase(_keywords, keyword);
+    _version = NewStamp();
     NewLayout();
 }
 

@@ -44,6 +44,8 @@ inline const ShaderName MainTexture = "_MainTex", Tint = "_Tint", MainColor = "_
 /// change, and keeps its stamp, so that what is set again each frame unchanged costs the programs that draw no compare.
 /// Sets with the same names in the same places and the same keywords in the same order share a layout, for which a
 /// shader keeps what it found. Layouts are numbered from `EmptyLayout` up, in the order in which they are first made.
+/// A set's version, like a value's stamp, is new at each change of it and travels with copies, so that two sets of one
+/// version hold the same values and keywords.
 class ShaderValues {
 public:
     struct Value {
@@ -101,6 +103,8 @@ public:
     /// The stamp of the value at `index`, kept apart so that a draw reads the stamps of a set from a line or two.
     uint64_t StampAt(int index) const { return _stamps[index]; }
     uint64_t Layout() const { return _layout; }
+    /// 0 for a set that has never changed, which is empty.
+    uint64_t Version() const { return _version; }
     /// Takes over those of the other's values that are not set here.
     void AddMissing(const ShaderValues& other);
 
@@ -110,12 +114,14 @@ private:
     void NewLayout();
     Vector4 Tiling(ShaderName texture) const;
 
-    std::vector<Value> _values;
-    /// The values' names and stamps, each kept apart so that a search or a draw reads a line or two of them.
-    std::vector<ShaderName> _names;
-    std::vector<uint64_t> _stamps;
-    std::vector<ShaderName> _keywords;
+    // What a draw reads of each of its sets comes first, in one line of the cache.
     uint64_t _layout = EmptyLayout;
+    uint64_t _version = 0;
+    /// The values' stamps and names, each kept apart so that a draw or a search reads a line or two of them.
+    std::vector<uint64_t> _stamps;
+    std::vector<Value> _values;
+    std::vector<ShaderName> _names;
+    std::vector<ShaderName> _keywords;
 };
 
 } // namespace Engine

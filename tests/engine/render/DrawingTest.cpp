@@ -186,6 +186,61 @@ TEST_F(Drawn, EachDrawShowsItsOwnValuesAsMaterialsChange) {
     }
 }
 
+// Draws one right after another, with no frame between them, through one program: each sees what changed since the
+// draw before, in its material, in another material of that program drawn between, in a copy, or in a texture.
+TEST_F(Drawn, EachDrawSeesWhatChangedSinceTheDrawBeforeIt) {
+    constexpr Pixel White{255, 255, 255, 255}, Yellow{255, 255, 0, 255};
+    Shader tinted(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+#pragma value _Color 1 1 1 1
+VARYING vec2 vUv;
+#ifdef VERTEX
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 1.0);
+}
+#else
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() { oColor = _Color * texture(_MainTex, vUv); }
+#endif
+)");
+    const Ref<Material> first = Material::Create(tinted), second = Material::Create(tinted);
+    first->SetColor("_Color", Color::Red);
+    second->SetColor("_Color", Color::Blue);
+    Ref<Material> copy;
+    auto texture = std::make_unique<PixelTexture>(Picture(1, 1, Yellow));
+    const auto handed = std::make_unique<PixelTexture>(Picture(1, 1, Yellow));
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+    const auto drawn = [&](const Material& material, Ref<Texture> source = nullptr) {
+        Drawing::Blit(source, target, material, 0);
+        return target->ReadPicture().At(1, 1);
+    };
+
+    const struct {
+        const char* change;
+        std::function<Pixel()> draw;
+        Pixel shown;
+    } steps[] = {
+        {"none", [&] { return drawn(*first); }, Red},
+        {"its colour", [&] { return first->SetColor("_Color", Color::Green), drawn(*first); }, Green},
+        {"another material between", [&] { return drawn(*second); }, Blue},
+        {"back to the first", [&] { return drawn(*first); }, Green},
+        {"a copy of it", [&] { return copy = Material::CreateCopy(*first), drawn(*copy); }, Green},
+        {"the copy's colour", [&] { return copy->SetColor("_Color", Color::Blue), drawn(*copy); }, Blue},
+        {"the original after its copy", [&] { return drawn(*first); }, Green},
+        {"a texture of its own",
+         [&] {
+             return first->SetColor("_Color", Color::White), first->SetTexture("_MainTex", texture.get()),
+                    drawn(*first);
+         },
+         Yellow},
+        {"its texture destroyed", [&] { return texture.reset(), drawn(*first); }, White},
+        {"a texture handed to the draw", [&] { return drawn(*first, handed.get()); }, Yellow},
+        {"none handed", [&] { return drawn(*first); }, White},
+    };
+    for (const auto& step : steps) EXPECT_EQ(step.draw(), step.shown) << "changed: " << step.change;
+}
+
 // More materials than a program keeps the places of, each holding its colour at another place among its values.
 TEST_F(Drawn, EachMaterialsValuesAreFoundWhereverItKeepsThem) {
     constexpr int Materials = 40;
