@@ -9,6 +9,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "support/EngineTest.h"
+#include "support/TestScope.h"
 
 #include <array>
 #include <bit>
@@ -544,6 +545,55 @@ TEST(PhysicsBodies, FallOnceNoLongerKinematicHoweverThatIsSet) {
     bySetter->SetKinematic(false);
     ASSERT_TRUE(StepUntil([&] { return bySetter->IsAsleep(); }));
     EXPECT_THAT(bySetter->Position(), Near({-3, 0.5f, 0}, 0.05f));
+}
+
+// The mass, freezing and gravity are handed to the solver only when they change: a change made while a body moves in
+// the world must still reach it. A struck ball moves off at nearly the striker's speed, unless it was made heavier.
+TEST(PhysicsBodies, AMassChangedInMotionCountsInTheNextContact) {
+    for (const float mass : {1.f, 50.f}) {
+        SCOPED_TRACE(mass);
+        const TestScope scope;
+        const Ref<RigidBody> ball = PlaceBody<SphereCollider>({0, 5, 0}, 0.5f);
+        const Ref<RigidBody> striker = PlaceBody<SphereCollider>({-3, 5, 0}, 0.5f);
+        for (const Ref<RigidBody>& body : {ball, striker}) body->SetUsesGravity(false);
+        striker->SetVelocity({4, 0, 0});
+        StepFrames(5);
+        ASSERT_FALSE(ball->IsAsleep());
+        ASSERT_EQ(ball->Velocity(), Vector3::Zero);
+        ball->SetMass(mass);
+        StepSeconds(1);
+        if (mass > 1)
+            EXPECT_LT(ball->Velocity().x, 0.5f);
+        else
+            EXPECT_GT(ball->Velocity().x, 1.5f);
+    }
+}
+
+TEST(PhysicsBodies, FreezingOrGravityChangedInAFallCountsAtOnce) {
+    struct Case {
+        std::string change;
+        std::function<void(RigidBody&)> make;
+        std::function<void(const RigidBody&, float heightBefore, float speedBefore)> check;
+    };
+    const std::vector<Case> cases{
+        {"none", [](RigidBody&) {},
+         [](const RigidBody& ball, float, float speed) { EXPECT_LT(ball.Velocity().y, speed - 4); }},
+        {"frozen in place", [](RigidBody& ball) { Members::Write(ball, "frozen", Json("Position")); },
+         [](const RigidBody& ball, float height, float) { EXPECT_NEAR(ball.Position().y, height, 1e-4); }},
+        {"without gravity", [](RigidBody& ball) { ball.SetUsesGravity(false); },
+         [](const RigidBody& ball, float, float speed) { EXPECT_NEAR(ball.Velocity().y, speed, 1e-3); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.change);
+        const TestScope scope;
+        const Ref<RigidBody> ball = PlaceBody<SphereCollider>({0, 50, 0}, 0.5f);
+        StepFrames(10);
+        const float height = ball->Position().y, speed = ball->Velocity().y;
+        ASSERT_LT(speed, -1);
+        each.make(*ball);
+        StepSeconds(0.5);
+        each.check(*ball, height, speed);
+    }
 }
 
 // As the bones of a ragdoll wait: asleep, without gravity and with their colliders off.

@@ -4,6 +4,8 @@
 #include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/Time.h"
 
+#include <bit>
+
 namespace Engine::Bullet {
 namespace {
 
@@ -46,7 +48,7 @@ LayerMask Body::SolidLayers() const {
 
 void Body::AddPart(Proxy& proxy) {
     Disassemble();
-    _parts.push_back({&proxy});
+    _parts.push_back({&proxy, &proxy.GetCollider().GetObject() == &_owner.GetObject()});
 }
 
 void Body::RemovePart(Proxy& proxy) {
@@ -60,7 +62,7 @@ btTransform Body::ObjectPose() const {
 
 bool Body::HasChanged(const Part& part) const {
     if (part.shapeVersion != part.proxy->ShapeVersion()) return true;
-    if (&part.proxy->GetCollider().GetObject() == &_owner.GetObject()) return false;
+    if (part.onBodyObject) return false;
     const btTransform drift = (ObjectPose() * part.pose).inverseTimes(part.proxy->Pose());
     return drift.getOrigin().length() > PartTolerance || btFabs(drift.getRotation().w()) < 1 - PartTolerance;
 }
@@ -111,10 +113,7 @@ void Body::CopyMotionIn() {
     const Frozen frozen = _owner._frozen;
     const btScalar moves = frozen == Frozen::Nothing || frozen == Frozen::Rotation;
     const btScalar turns = frozen == Frozen::Nothing || frozen == Frozen::Position;
-    _rigid.setMassProps(_owner._mass, _inertia * _owner._mass);
-    _rigid.setLinearFactor({moves, moves, moves});
-    _rigid.setAngularFactor(turns);
-    _rigid.setGravity(ToBullet(_owner._gravity ? PhysicsWorld::Get().GetRules().gravity : Vector3::Zero));
+    CopyMassIn(moves, turns);
     _rigid.setLinearVelocity(ToBullet(_owner._velocity) * Kept(_owner._drag) * moves);
     _rigid.setAngularVelocity(ToBullet(_owner._spin) * Kept(_owner._spinDrag) * turns);
 
@@ -127,6 +126,20 @@ void Body::CopyMotionIn() {
     } else if (!_rigid.isActive()) {
         _rigid.activate(true);
     }
+}
+
+void Body::CopyMassIn(float moves, float turns) {
+    const MassInputs inputs{_owner._mass, _owner._frozen,
+                            _owner._gravity ? PhysicsWorld::Get().GetRules().gravity : Vector3::Zero,
+                            FromBullet(_inertia)};
+    const auto bits = std::bit_cast<decltype(_massCopied)>(inputs);
+    if (std::exchange(_massCopiedOnce, true) && bits == _massCopied) return;
+    _massCopied = bits;
+    // The library's setter of the mass scales the gravity last given, so gravity is given after it.
+    _rigid.setMassProps(inputs.mass, _inertia * inputs.mass);
+    _rigid.setLinearFactor({moves, moves, moves});
+    _rigid.setAngularFactor(turns);
+    _rigid.setGravity(ToBullet(inputs.gravity));
 }
 
 const Body::Part* Body::LeadingPart() const {

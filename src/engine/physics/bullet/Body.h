@@ -45,6 +45,8 @@ public:
 private:
     struct Part {
         Proxy* proxy;
+        /// Its collider lies on the body's own object, and so cannot drift within the body.
+        bool onBodyObject = false;
         /// None for a trigger.
         std::unique_ptr<btCollisionShape> shape;
         uint32_t shapeVersion = 0;
@@ -52,7 +54,17 @@ private:
         btTransform pose = btTransform::getIdentity();
     };
 
+    /// What the mass, the factors and gravity were last given to the library from, bit for bit. The library keeps
+    /// them from step to step; working them out again in each step only wrote the same values.
+    struct MassInputs {
+        float mass;
+        RigidBody::Frozen frozen;
+        Vector3 gravity;
+        Vector3 inertia;
+    };
+
     btTransform ObjectPose() const;
+    void CopyMassIn(float moves, float turns);
     bool HasChanged(const Part& part) const;
     void Disassemble();
     void Assemble();
@@ -68,6 +80,8 @@ private:
     btVector3 _centreOfMass{0, 0, 0};
     /// For a mass of 1.
     btVector3 _inertia{1, 1, 1};
+    std::array<uint32_t, sizeof(MassInputs) / 4> _massCopied{};
+    bool _massCopiedOnce = false;
 };
 
 } // namespace Engine::Bullet

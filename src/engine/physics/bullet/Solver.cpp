@@ -101,13 +101,44 @@ public:
         m_ownsIslandManager = false;
     }
 
-    /// Every body in the world for the coming step; none again after it.
+    /// Every body in the world for the coming step.
     void StepWith(std::span<Body* const> bodies) {
+        _inStep = true;
+        _islands.bodies = _inOrder;
+        // The same bodies in an unchanged world keep their order: most steps follow one that had the same.
+        if (_orderedVersion == _objectsVersion && std::ranges::equal(bodies, _orderedBodies)) return;
+        _orderedBodies.assign(bodies.begin(), bodies.end());
+        _orderedVersion = _objectsVersion;
         _inOrder.clear();
         for (Body* body : bodies) _inOrder.push_back(&body->Rigid());
         // The broad phase's tree and the islands follow the order of the world's objects.
         std::ranges::sort(_inOrder, {}, &btCollisionObject::getWorldArrayIndex);
         _islands.bodies = _inOrder;
+    }
+
+    /// After the step: none again until the next.
+    void EndStep() {
+        _inStep = false;
+        _islands.bodies = {};
+    }
+
+    // An object that comes or goes can change the place in the world of others.
+    using btDiscreteDynamicsWorld::addRigidBody;
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        ++_objectsVersion;
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        ++_objectsVersion;
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        ++_objectsVersion;
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        ++_objectsVersion;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
     }
 
     void AddFixture(btCollisionObject& object, int group, int mask) {
@@ -120,20 +151,39 @@ public:
 
     void updateAabbs() override {
         if (m_forceUpdateAllAabbs) return btDiscreteDynamicsWorld::updateAabbs();
-        for (btRigidBody* rigid : _inOrder)
+        for (btRigidBody* rigid : Stepping())
             if (rigid->isActive()) updateSingleAabb(rigid);
     }
 
 protected:
     void saveKinematicState(btScalar timeStep) override {
-        for (btRigidBody* rigid : _inOrder)
+        for (btRigidBody* rigid : Stepping())
             if (rigid->getActivationState() != ISLAND_SLEEPING && rigid->isKinematicObject())
                 rigid->saveKinematicState(timeStep);
     }
 
+    /// Unless a body has a motion threshold for continuous collision detection, which none is given, the library's
+    /// pass only works out where each body would go and drops it, and gives each a hit fraction of 1, which the
+    /// islands give again before anything reads it.
+    void createPredictiveContacts(btScalar timeStep) override {
+        if (std::ranges::any_of(Stepping(),
+                                [](const btRigidBody* rigid) { return rigid->getCcdMotionThreshold() != 0; }))
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+    }
+
 private:
+    std::span<btRigidBody* const> Stepping() const {
+        if (!_inStep) return {};
+        return _inOrder;
+    }
+
     Islands _islands;
     std::vector<btRigidBody*> _inOrder;
+    /// The bodies and the version of the world's objects that `_inOrder` was sorted for.
+    std::vector<Body*> _orderedBodies;
+    uint32_t _orderedVersion = 0;
+    uint32_t _objectsVersion = 1;
+    bool _inStep = false;
 };
 
 btDefaultCollisionConstructionInfo SmallPools() {
@@ -325,7 +375,7 @@ void Solver::Step(Touches& contacts) {
     StepLinks(entered);
     _library->world.StepWith(_stepping);
     _library->world.stepSimulation(Time::PhysicsStepLength, 0);
-    _library->world.StepWith({});
+    _library->world.EndStep();
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();
     for (Body* body : _stepping) body->AfterStep();
