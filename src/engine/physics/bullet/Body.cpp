@@ -119,6 +119,7 @@ void Body::CopyMotionIn() {
 
     btTransform pose = ObjectPose();
     pose.setOrigin(pose(_centreOfMass));
+    _stepStart = pose.getOrigin();
     _rigid.setCenterOfMassTransform(pose);
     if (_owner._asleep) {
         _rigid.forceActivationState(ISLAND_SLEEPING);
@@ -152,8 +153,7 @@ void Body::StopAtWalls() {
     const Part* lead = LeadingPart();
     if (!IsSimulated() || !_rigid.isActive() || !lead) return;
 
-    // The object is still where the step began.
-    const btVector3 travel = _rigid.getWorldTransform().getOrigin() - ObjectPose()(_centreOfMass);
+    const btVector3 travel = _rigid.getWorldTransform().getOrigin() - _stepStart;
     const btScalar distance = travel.length();
     // No stand-off is shorter than this: a body that moves less, as one settling before it sleeps, needs no faces
     // of its collider, which a moved collider would build afresh.

@@ -80,6 +80,8 @@ private:
     btVector3 _centreOfMass{0, 0, 0};
     /// For a mass of 1.
     btVector3 _inertia{1, 1, 1};
+    /// Where the centre of mass was as the step began, from the object's pose, which nothing moves until the step ends.
+    btVector3 _stepStart{0, 0, 0};
     std::array<uint32_t, sizeof(MassInputs) / 4> _massCopied{};
     bool _massCopiedOnce = false;
 };
