@@ -9,7 +9,6 @@ namespace Engine::Bullet {
 
 /// What the solver last found for a rigid body, and when.
 struct FoundBody {
-    const RigidBody* owner = nullptr;
     Body* body = nullptr;
     uint32_t version = 0;
 };

@@ -231,9 +231,10 @@ Body* Solver::Find(Ref<RigidBody> body) const {
     return found == _bodyOfOwner.end() ? nullptr : found->second;
 }
 
-Body* Solver::Find(Ref<RigidBody> body, FoundBody& memo) const {
-    const RigidBody* owner = body.Get();
-    if (memo.version != _bodiesVersion || memo.owner != owner) memo = {owner, Find(body), _bodiesVersion};
+// What a joint names can change only by a body's coming or going or by a change of the joint, each of which raises
+// the version: until then the references, whose targets lie scattered in memory, need not be read again.
+template <class Named> Body* Solver::Find(FoundBody& memo, Named named) const {
+    if (memo.version != _bodiesVersion) memo = {Find(named()), _bodiesVersion};
     return memo.body;
 }
 
@@ -385,8 +386,8 @@ void Solver::Step(Touches& contacts) {
 void Solver::StepLinks(bool bodyEntered) {
     const auto step = [&](Link& link) {
         if (!link.IsIdle(_bodiesVersion))
-            link.BeforeStep(Find(link.OwnBody(), link.ownFound),
-                            Find(link.Owner().ConnectedBody(), link.connectedFound));
+            link.BeforeStep(Find(link.ownFound, [&] { return link.OwnBody(); }),
+                            Find(link.connectedFound, [&] { return link.Owner().ConnectedBody(); }));
         return link.IsIdle(_bodiesVersion);
     };
     // A link left idle stays so until a body or joint changes or one of its bodies enters the world, which only a

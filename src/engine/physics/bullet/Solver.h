@@ -55,8 +55,9 @@ private:
     struct Fixture;
 
     Body* Find(Ref<RigidBody> body) const;
-    /// The same, remembered in `memo` until a body comes or goes: a step asks for every joint's two bodies.
-    Body* Find(Ref<RigidBody> body, FoundBody& memo) const;
+    /// The body that `named` gives, remembered in `memo` until a body or joint comes, goes or changes: a step asks
+    /// for every busy joint's two bodies.
+    template <class Named> Body* Find(FoundBody& memo, Named named) const;
     void PlaceFixture(Proxy& proxy);
     void RemoveFixture(Proxy& proxy);
     void RemoveFromBody(Proxy& proxy);
