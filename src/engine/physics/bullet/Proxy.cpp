@@ -80,14 +80,12 @@ void Proxy::Note(Change change) {
 }
 
 btTransform Proxy::Pose() const {
-    const SceneObject& object = _collider.GetObject();
-    return ToBullet(object.TransformPoint(_collider.Center()), object.Rotation());
+    return ToBullet(_object.TransformPoint(_collider.Center()), _object.Rotation());
 }
 
 Vector3 Proxy::WorldScale() {
     // A root's scale is read without its pose, which must be current for its next change to be heard.
-    const SceneObject& object = _collider.GetObject();
-    if (_worldScaleStale || _serial == 0) _worldScale = (object.LocalToWorld(), object.WorldScale());
+    if (_worldScaleStale || _serial == 0) _worldScale = (_object.LocalToWorld(), _object.WorldScale());
     _worldScaleStale = false;
     return _worldScale;
 }

@@ -13,7 +13,7 @@ enum class Change { Pose, Shape, Body };
 /// The physics world's side of a collider. What it derives from the collider is worked out when it is asked for.
 class Proxy {
 public:
-    explicit Proxy(Collider& collider) : _collider(collider) {}
+    explicit Proxy(Collider& collider) : _collider(collider), _object(collider.GetObject()) {}
 
     Collider& GetCollider() const { return _collider; }
     /// Given anew each time that the collider is enabled; 0 while it is not.
@@ -60,6 +60,8 @@ private:
     const btDbvtVolume& CornerBox(const ColliderShape& shape);
 
     Collider& _collider;
+    /// The collider's, kept here: reading a moved body's scale each step need not read the collider.
+    const SceneObject& _object;
     int _layer = 0;
     bool _trigger = false;
     Solid _solid;
