@@ -363,12 +363,15 @@ void Solver::Step(Touches& contacts) {
     // Most bodies are the bones of ragdolls that wait, and have nothing to do once they are out of the world.
     _stepping.clear();
     bool entered = false;
+    bool movingOutside = false;
     for (Body* body : _active) {
         const bool wasSimulated = body->IsSimulated();
         body->BeforeStep();
         if (body->IsSimulated()) {
             _stepping.push_back(body);
             entered = entered || !wasSimulated;
+        } else {
+            movingOutside = movingOutside || body->IsMoving();
         }
         // It stays out of the list until the body wakes, gains a collider or ceases to be kinematic.
         if (body->IsWaiting()) _activeStale = true;
@@ -379,8 +382,12 @@ void Solver::Step(Touches& contacts) {
     _library->world.EndStep();
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();
+    _movingStale = false;
     for (Body* body : _stepping) body->AfterStep();
-    _movingStale = true;
+    // Unless a body fell asleep or went on the way, what `HasWork` asks next is worked out while the bodies just
+    // written back are at hand, instead of reading every one again in the next frame.
+    if (_movingStale) return;
+    _moving = movingOutside || std::ranges::any_of(_stepping, [](const Body* body) { return body->IsMoving(); });
 }
 
 void Solver::StepLinks(bool bodyEntered) {

@@ -75,7 +75,7 @@ private:
     /// Those of `_bodies` that are not waiting, in the same order: a step reads nothing of the others.
     std::vector<Body*> _active;
     bool _activeStale = false;
-    /// Whether one of `_active` moves, known until a body changes or a step has run.
+    /// Whether one of `_active` moves, known until a body changes; a step works it out as it ends.
     bool _moving = false;
     bool _movingStale = true;
     /// Those in the world during the present step, in the same order.
