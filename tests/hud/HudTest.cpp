@@ -198,6 +198,24 @@ TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
               ToText(static_cast<int>(std::ceil(health->CurrentHealth()))));
 }
 
+// Faded out, the vignette rests; each later hit brings it back.
+TEST_F(HudInMatch, TheVignetteComesBackWithEveryHitAfterFadingOut) {
+    const Ref<Health> health = human->GetHealth();
+    const auto vignette = Scenes::FindObject("HudCanvas/Hud/Vignette")->GetComponent<DamageIndicator>();
+    const Ref<Image> image = vignette->GetComponent<Image>();
+    for (const float left : {0.9f, 0.8f}) {
+        SCOPED_TRACE(left);
+        StepSeconds(2);
+        EXPECT_FALSE(image->Enabled());
+        EXPECT_TRUE(vignette->HooksIdle(Component::HasFrame));
+        health->SetCurrentHealth(health->MaxHealth() * left);
+        StepFrames();
+        EXPECT_TRUE(image->Enabled());
+        EXPECT_NEAR(image->GetColor().a, vignette->CurrentAlpha(), 1e-6f);
+        EXPECT_GT(vignette->CurrentAlpha(), 0.1f);
+    }
+}
+
 TEST_F(HudInMatch, AReusedDamageNumberStaysNearTheHit) {
     Random::Seed(7);
     std::set<const SceneObject*> numbers;
