@@ -91,6 +91,7 @@ void CrosshairController::SetSize(Vector2 size) {
 void DamageIndicator::TakeRelativeDamage(float damage, float minAlpha) {
     _minAlpha = minAlpha;
     _currentAlpha = std::min(_maxAlpha, _currentAlpha + _alphaAddIntencity * damage);
+    WakeHooks(HasFrame);
 }
 
 void DamageIndicator::Reset() {
@@ -101,7 +102,12 @@ void DamageIndicator::Reset() {
 
 void DamageIndicator::OnFrame() {
     if (_currentAlpha > _minAlpha) _currentAlpha -= Time::Delta() * _alphaDecay;
-    if (_currentAlpha <= 0) return _image->SetEnabled(false);
+    if (_currentAlpha <= 0) {
+        _image->SetEnabled(false);
+        // Faded out, it stays so until the next hit.
+        if (!(_currentAlpha > _minAlpha)) IdleHooks(HasFrame);
+        return;
+    }
     _image->SetEnabled(true);
     _image->SetColor(WithAlpha(_image->GetColor(), _currentAlpha));
 }

@@ -245,6 +245,7 @@ void InGameTopBarCardController::Refresh(Ref<PlayerController> player) {
 
 void InGameTopBarCardController::InitUltimateCountdown(float time) {
     _timer = time;
+    WakeHooks(HasFrame);
     if (!_player) return;
     _ultimateBg->SetActive(true);
     _ultimateCountdownGFX->SetActive(true);
@@ -252,7 +253,8 @@ void InGameTopBarCardController::InitUltimateCountdown(float time) {
 }
 
 void InGameTopBarCardController::OnFrame() {
-    if (!(_timer > 0)) return;
+    // Only a countdown has anything to do, and it wakes the hook.
+    if (!(_timer > 0)) return IdleHooks(HasFrame);
     _timer -= Time::Delta();
     _ultimateCountdownLabel->SetText(CountdownText(_timer));
 }

@@ -62,16 +62,19 @@ Rect TextBounds(const Label& label, const LayoutRect& rect, const Rect& own) {
 }
 
 std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* parent) {
-    // One look at the components finds the first of each kind, as a search for each would.
+    // One look at the components finds the first of each kind, as a search for each would. Labels and pictures are
+    // graphics, and a rectangle is none.
     const LayoutRect* rect = nullptr;
     const Label* label = nullptr;
     const Image* image = nullptr;
     const Graphic* graphic = nullptr;
     for (const Component* component : object.ComponentList()) {
-        if (!rect) rect = CachedCast<const LayoutRect>(component);
+        if (!rect && (rect = CachedCast<const LayoutRect>(component))) continue;
+        const Graphic* drawn = CachedCast<const Graphic>(component);
+        if (!drawn) continue;
+        if (!graphic) graphic = drawn;
         if (!label) label = CachedCast<const Label>(component);
         if (!image) image = CachedCast<const Image>(component);
-        if (!graphic) graphic = CachedCast<const Graphic>(component);
     }
     const Measured here{rect, parent};
     if (rect) {

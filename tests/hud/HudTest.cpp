@@ -6,9 +6,11 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PublicProfile.h"
 #include "engine/assets/Resources.h"
+#include "engine/input/InputQueue.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkIdentity.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Groups.h"
@@ -21,6 +23,7 @@
 #include "hud/FeedbackMessages.h"
 #include "hud/InGameScreens.h"
 #include "hud/LogUltimate.h"
+#include "hud/Prematch.h"
 #include "hud/ScreenMarkerLayer.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
@@ -34,6 +37,7 @@
 #include "player/health/Health.h"
 #include "player/health/Owner.h"
 #include "player/input/InputManager.h"
+#include "player/input/VirtualJoystick.h"
 #include "player/view/PerspectiveControl.h"
 #include "support/OfflineMatch.h"
 
@@ -192,6 +196,24 @@ TEST_F(HudInMatch, HealthBelowFortyPercentPulsesAndDamageFeedsTheVignette) {
     health->SetCurrentHealth(health->MaxHealth() * 0.39f);
     EXPECT_EQ(Scenes::FindObject("HudCanvas/Hud/Health/Value")->GetComponent<Label>()->Text(),
               ToText(static_cast<int>(std::ceil(health->CurrentHealth()))));
+}
+
+// Faded out, the vignette rests; each later hit brings it back.
+TEST_F(HudInMatch, TheVignetteComesBackWithEveryHitAfterFadingOut) {
+    const Ref<Health> health = human->GetHealth();
+    const auto vignette = Scenes::FindObject("HudCanvas/Hud/Vignette")->GetComponent<DamageIndicator>();
+    const Ref<Image> image = vignette->GetComponent<Image>();
+    for (const float left : {0.9f, 0.8f}) {
+        SCOPED_TRACE(left);
+        StepSeconds(2);
+        EXPECT_FALSE(image->Enabled());
+        EXPECT_TRUE(vignette->HooksIdle(Component::HasFrame));
+        health->SetCurrentHealth(health->MaxHealth() * left);
+        StepFrames();
+        EXPECT_TRUE(image->Enabled());
+        EXPECT_NEAR(image->GetColor().a, vignette->CurrentAlpha(), 1e-6f);
+        EXPECT_GT(vignette->CurrentAlpha(), 0.1f);
+    }
 }
 
 TEST_F(HudInMatch, AReusedDamageNumberStaysNearTheHit) {
@@ -459,6 +481,52 @@ TEST_F(HudInMatch, AnUltimateCardCountsDownInWholeSecondsAndFadesWhenItEnds) {
     card->UltimateEnded();
     StepSeconds(1.1);
     EXPECT_FALSE(card);
+}
+
+// A card on the top bar rests between ultimates, and counts each one down from the frame it starts.
+TEST_F(HudInMatch, ATopBarCardCountsDownEveryUltimateOfItsPlayer) {
+    StepFrames(2);
+    const Ref<TopBarPlayersHud> bar = Scenes::FindComponents<TopBarPlayersHud>().at(0);
+    const Ref<InGameTopBarCardController> card = bar->GetCardController(human->NetworkObjectId());
+    ASSERT_TRUE(card);
+    const Ref<Label> countdown = card->GetObject().Find("CountdownText")->GetComponent<Label>();
+    for (const float seconds : {2.5f, 1.2f}) {
+        SCOPED_TRACE(seconds);
+        StepSeconds(1);
+        EXPECT_TRUE(card->HooksIdle(Component::HasFrame));
+        hud()->LogUltimtate(seconds, human->NetworkObjectId());
+        std::vector<std::string> shown;
+        for (int frame = 0; frame < 150; ++frame) {
+            StepFrames();
+            if (shown.empty() || shown.back() != countdown->Text()) shown.push_back(countdown->Text());
+        }
+        const std::vector<std::string> expected =
+            seconds > 2 ? std::vector<std::string>{"3", "2", "1", ""} : std::vector<std::string>{"2", "1", ""};
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+// With the mouse in use the sticks rest unseen; the first finger down brings the one under it to follow it.
+TEST_F(HudInMatch, AStickRestsWhileTheMouseIsInUseAndFollowsTheFirstFinger) {
+    StepFrames(3);
+    const Ref<VirtualJoystick> stick = Scenes::FindObject("MoveStick")->GetComponent<VirtualJoystick>();
+    const Ref<AlphaGroup> look = stick->GetObject().Find("Origin")->GetComponent<AlphaGroup>();
+    EXPECT_TRUE(stick->HooksIdle(Component::HasFrame));
+    EXPECT_EQ(look->Alpha(), 0);
+
+    const Vector2 start{Screen::Width() * 0.2f, Screen::Height() * 0.5f};
+    InputQueue::PostTouch(7, TouchPhase::Began, start);
+    StepFrames();
+    EXPECT_TRUE(stick->IsDragging());
+    EXPECT_GT(look->Alpha(), 0);
+    InputQueue::PostTouch(7, TouchPhase::Moved, start + Vector2{200, 0});
+    StepFrames();
+    EXPECT_GT(stick->InputValue().x, 0.5f);
+    InputQueue::PostTouch(7, TouchPhase::Ended, start + Vector2{200, 0});
+    StepFrames(2);
+    EXPECT_FALSE(stick->IsDragging());
+    EXPECT_EQ(stick->InputValue(), Vector2{});
+    EXPECT_FALSE(stick->HooksIdle(Component::HasFrame)) << "the touch screen is in use now";
 }
 
 TEST_F(HudInMatch, AnUltimateCardWithoutAnOwnerCountsNothing) {

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "base/Event.h"
+
 #include "engine/input/InputQueue.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
@@ -71,6 +73,7 @@ bool BeginTouch(int64_t source, Vector2 position, float pressure) {
     state.fingerBySource[source] = fingerId;
     state.touches.push_back({.fingerId = fingerId, .position = position, .pressure = pressure});
     state.device = InputDevice::Touch;
+    Input::FingerDown().Raise();
     return true;
 }
 
@@ -181,6 +184,7 @@ void PostFocusLost() {
 
 void FixDevice(InputDevice device) {
     state.fixedDevice = device;
+    Input::FingerDown().Raise();
 }
 
 static void BeginFrame() {
@@ -206,6 +210,11 @@ ENGINE_ON_RESET([] { state = {}; })
 } // namespace InputQueue
 
 namespace Input {
+
+Event<>& FingerDown() {
+    static Event<> fingerDown;
+    return fingerDown;
+}
 
 InputDevice DeviceInUse() {
     return state.fixedDevice.value_or(state.device);

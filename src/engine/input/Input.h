@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+template <class... Args> class Event;
+
 namespace Engine {
 
 enum class InputDevice { KeyboardAndMouse, Touch };
@@ -56,6 +58,9 @@ bool IsCursorVisible();
 
 /// Real fingers only, in the order they began.
 std::span<const Touch> Touches();
+/// Raised as a finger comes down, or the device in use is fixed, before the frame that sees it: what has nothing to
+/// do until then can wait for it.
+Event<>& FingerDown();
 /// The fingers, or else the mouse as finger 0 while its left button is down.
 std::span<const Touch> TouchesOrMouse();
 

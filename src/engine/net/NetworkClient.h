@@ -59,6 +59,8 @@ private:
     void Despawn(uint32_t id);
 
     std::unique_ptr<Transport> _transport;
+    /// What the last packet was read into, kept for its room.
+    TransportEvent _received;
     std::optional<PeerId> _server;
     bool _lostByTimeout = false;
     std::map<uint32_t, Ref<NetworkIdentity>> _objects;

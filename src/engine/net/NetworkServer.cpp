@@ -94,11 +94,11 @@ Ref<NetworkIdentity> NetworkServer::Find(uint32_t id) const {
 }
 
 void NetworkServer::Receive() {
-    for (int count = 0; IsRunning() && count < MaxPacketsPerFrame; ++count) {
-        const auto event = _transport->Poll();
-        if (!event) return;
-        HandleEvent(*event);
-    }
+    // The packets' room is kept from frame to frame; a handler that receives from inside this gets room of its own.
+    TransportEvent event = std::move(_received);
+    for (int count = 0; IsRunning() && count < MaxPacketsPerFrame && _transport->PollInto(event); ++count)
+        HandleEvent(event);
+    _received = std::move(event);
 }
 
 void NetworkServer::HandleEvent(const TransportEvent& event) {

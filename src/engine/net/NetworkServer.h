@@ -65,6 +65,8 @@ private:
     void SendToReady(const NetworkWriter& packet, Channel channel);
 
     std::unique_ptr<Transport> _transport;
+    /// What the last packet was read into, kept for its room.
+    TransportEvent _received;
     std::map<PeerId, ConnectionPtr> _connections;
     /// In the order of spawning, which is the order in which a late joiner gets them.
     std::vector<std::pair<uint32_t, Ref<NetworkIdentity>>> _objects;

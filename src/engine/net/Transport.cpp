@@ -48,15 +48,21 @@ public:
     }
 
     std::optional<TransportEvent> Poll() override {
+        TransportEvent event;
+        return PollInto(event) ? std::optional(std::move(event)) : std::nullopt;
+    }
+
+    bool PollInto(TransportEvent& event) override {
         if (!_closed.empty()) {
-            TransportEvent event{TransportEvent::Kind::Closed, _closed.front()};
+            event = {TransportEvent::Kind::Closed, _closed.front(), std::move(event.bytes)};
+            event.bytes.clear();
             _closed.pop_front();
-            return event;
+            return true;
         }
-        ENetEvent event;
-        while (_host && NextEvent(event))
-            if (auto translated = Translate(event)) return translated;
-        return std::nullopt;
+        ENetEvent next;
+        while (_host && NextEvent(next))
+            if (Translate(next, event)) return true;
+        return false;
     }
 
     void Send(PeerId id, Channel channel, std::span<const uint8_t> bytes) override {
@@ -121,27 +127,37 @@ private:
         peer->data = nullptr;
     }
 
-    std::optional<TransportEvent> Translate(const ENetEvent& event) {
+    /// False for what is not to be reported, leaving `translated` as it was.
+    bool Translate(const ENetEvent& event, TransportEvent& translated) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             if (IdOf(event.peer) == 0) Adopt(event.peer);
             // Left alone, the library answers jitter by dropping unreliable packets itself.
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-            return TransportEvent{TransportEvent::Kind::Opened, IdOf(event.peer)};
+            translated.kind = TransportEvent::Kind::Opened;
+            translated.peer = IdOf(event.peer);
+            translated.bytes.clear();
+            translated.timedOut = false;
+            return true;
         }
 
-        TransportEvent translated{TransportEvent::Kind::Closed, IdOf(event.peer)};
+        const PeerId peer = IdOf(event.peer);
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            translated.kind = TransportEvent::Kind::Received;
-            translated.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+            // A peer closed from this side has been reported already.
+            if (peer != 0) translated.bytes.assign(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
+            if (peer == 0) return false;
+            translated.kind = TransportEvent::Kind::Received;
+            translated.timedOut = false;
         } else {
-            translated.timedOut = event.data != ClosedOnPurpose;
             Forget(event.peer);
+            if (peer == 0) return false;
+            translated.kind = TransportEvent::Kind::Closed;
+            translated.timedOut = event.data != ClosedOnPurpose;
+            translated.bytes.clear();
         }
-        // A peer closed from this side has been reported already.
-        if (translated.peer == 0) return std::nullopt;
-        return translated;
+        translated.peer = peer;
+        return true;
     }
 
     ENetHost* _host;
@@ -152,6 +168,12 @@ private:
 };
 
 } // namespace
+
+bool Transport::PollInto(TransportEvent& event) {
+    std::optional<TransportEvent> next = Poll();
+    if (next) event = std::move(*next);
+    return next.has_value();
+}
 
 std::unique_ptr<Transport> Transport::Listen(const std::string& address, int port, int maxPeers) {
     const auto resolved = Resolve(address, port);

@@ -37,6 +37,9 @@ public:
 
     /// The next thing that happened. Never blocks.
     virtual std::optional<TransportEvent> Poll() = 0;
+    /// The same, written over `event`, whose room for bytes is kept from one packet to the next. False, with `event`
+    /// as it was, when nothing happened.
+    virtual bool PollInto(TransportEvent& event);
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) = 0;
     virtual void Flush() = 0;
     /// What was sent before is still delivered. `Closed` is reported by the next poll.

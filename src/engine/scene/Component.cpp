@@ -16,6 +16,14 @@ void Component::SetEnabled(bool enabled) {
 void Component::Restart() {
     Lifecycle::QueueStart(*this);
 }
+
+void Component::IdleHooks(uint32_t hooks) {
+    Lifecycle::SetIdle(*this, hooks, true);
+}
+
+void Component::WakeHooks(uint32_t hooks) {
+    Lifecycle::SetIdle(*this, hooks, false);
+}
 void Component::DestroySelf() {
     Lifecycle::Destroy(*this);
 }

@@ -56,6 +56,14 @@ public:
     /// Has `OnStarted` run again before the next frame.
     void Restart();
 
+    /// Takes recurring hooks (`HasPhysicsStep`, `HasFrame`, `HasLateFrame`) out of the frame's lists while they
+    /// would have nothing to do, so that the walk does not visit them; `WakeHooks` puts them back in the place they
+    /// would have had, so that hooks run in the same order as if they had never left. Enabling, disabling and
+    /// restarting leave them idle.
+    void IdleHooks(uint32_t hooks);
+    void WakeHooks(uint32_t hooks);
+    bool HooksIdle(uint32_t hooks) const { return (_idleHooks & hooks) == hooks; }
+
     // ---- Hooks, called by the engine. An exception that escapes one is logged as a fault. ----
 
     /// Once, as soon as the tree it came with is placed, active or not, before any other hook of that tree: its
@@ -125,6 +133,7 @@ private:
 
     SceneObject* _object = nullptr;
     uint32_t _traits = 0;
+    uint32_t _idleHooks = 0;
     bool _enabled = true;
     bool _created = false;
     /// Between `OnEnabled` and `OnDisabled`.
@@ -133,6 +142,8 @@ private:
     bool _dying = false;
     /// Its place in the list of each recurring hook, or -1.
     int _hookPlaces[RecurringHooks] = {-1, -1, -1};
+    /// The number each hook was last listed under, which keeps its place in the list while it is idle.
+    uint32_t _hookOrders[RecurringHooks] = {};
     std::vector<RunningRoutine*> _routines;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/scene/Lifecycle.h"
 
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "base/TypeInfo.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Clocks.h"
@@ -12,10 +13,19 @@
 namespace Engine {
 namespace {
 
-/// Removing leaves a gap, so that the list may change while it is walked.
+/// A listed component, or the gap it left, with the number it was listed under.
+struct HookEntry {
+    Component* component;
+    uint32_t order;
+};
+
+/// In the order listed. Removing leaves a gap, so that the list may change while it is walked.
 struct HookList {
-    std::vector<Component*> components;
+    std::vector<HookEntry> entries;
     bool hasGaps = false;
+    /// While it is walked: the place reached, and where the walk ends.
+    size_t walked = 0, end = 0;
+    bool walking = false;
 };
 
 struct PendingDestruction {
@@ -31,6 +41,7 @@ struct State {
 };
 
 State& state = *new State;
+uint32_t lastHookOrder = 0;
 
 void Call(Component& component, void (Component::*hook)(), const char* name) {
     try {
@@ -159,16 +170,49 @@ void Lifecycle::Enlist(Component& component) {
     for (int hook = 0; hook < Component::RecurringHooks; ++hook) {
         if ((component._traits >> hook & 1) == 0 || component._hookPlaces[hook] >= 0) continue;
         if (idle && hook != PhysicsStepHook) continue;
-        component._hookPlaces[hook] = static_cast<int>(state.hooks[hook].components.size());
-        state.hooks[hook].components.push_back(&component);
+        // An idle hook takes the place it would have had, for when it wakes.
+        component._hookOrders[hook] = ++lastHookOrder;
+        if ((component._idleHooks >> hook & 1) != 0) continue;
+        HookList& list = state.hooks[hook];
+        component._hookPlaces[hook] = static_cast<int>(list.entries.size());
+        list.entries.push_back({&component, lastHookOrder});
     }
 }
 
-void Lifecycle::Delist(Component& component) {
+/// Puts woken hooks back where they were listed, so that the hooks run in the order they would have run in had they
+/// never left: during a walk, one woken ahead of the component being called is called in this pass, as it would have
+/// been.
+void Lifecycle::Rejoin(Component& component, uint32_t hooks) {
+    const bool idle = (component._traits & Component::DrawingHooks) != 0 && RenderDevice::NeverDraws();
     for (int hook = 0; hook < Component::RecurringHooks; ++hook) {
+        if (((hooks & component._traits) >> hook & 1) == 0 || component._hookPlaces[hook] >= 0) continue;
+        if (idle && hook != PhysicsStepHook) continue;
+        HookList& list = state.hooks[hook];
+        const uint32_t order = component._hookOrders[hook];
+        const auto at = std::ranges::lower_bound(list.entries, order, {}, &HookEntry::order);
+        const auto place = static_cast<size_t>(at - list.entries.begin());
+        if (at != list.entries.end() && at->order == order) {
+            at->component = &component;
+        } else {
+            list.entries.insert(at, {&component, order});
+            for (size_t after = place + 1; after < list.entries.size(); ++after)
+                if (Component* moved = list.entries[after].component)
+                    moved->_hookPlaces[hook] = static_cast<int>(after);
+            if (list.walking) {
+                ++list.end;
+                if (place <= list.walked) ++list.walked;
+            }
+        }
+        component._hookPlaces[hook] = static_cast<int>(place);
+    }
+}
+
+void Lifecycle::Delist(Component& component, uint32_t hooks) {
+    for (int hook = 0; hook < Component::RecurringHooks; ++hook) {
+        if ((hooks >> hook & 1) == 0) continue;
         const int place = std::exchange(component._hookPlaces[hook], -1);
         if (place < 0) continue;
-        state.hooks[hook].components[place] = nullptr;
+        state.hooks[hook].entries[place].component = nullptr;
         state.hooks[hook].hasGaps = true;
     }
 }
@@ -177,6 +221,19 @@ void Lifecycle::QueueStart(Component& component) {
     component._started = false;
     Delist(component);
     if (component._running) state.starts.emplace_back(component);
+}
+
+void Lifecycle::SetIdle(Component& component, uint32_t hooks, bool idle) {
+    constexpr uint32_t Recurring = Component::HasPhysicsStep | Component::HasFrame | Component::HasLateFrame;
+    hooks &= Recurring;
+    if (idle) {
+        component._idleHooks |= hooks;
+        return Delist(component, hooks);
+    }
+    hooks &= component._idleHooks;
+    component._idleHooks &= ~hooks;
+    // One that has not started yet is listed as it starts.
+    if (hooks != 0 && component._running && component._started) Rejoin(component, hooks);
 }
 
 void Lifecycle::RunStarts() {
@@ -198,14 +255,16 @@ void Lifecycle::Run(RecurringHook hook) {
     RunStarts();
     HookList& list = state.hooks[hook];
     if (std::exchange(list.hasGaps, false)) {
-        std::erase(list.components, nullptr);
-        for (int place = 0; Component * component : list.components) component->_hookPlaces[hook] = place++;
+        std::erase_if(list.entries, [](const HookEntry& entry) { return !entry.component; });
+        for (int place = 0; const HookEntry& entry : list.entries) entry.component->_hookPlaces[hook] = place++;
     }
     // The components lie apart in memory, and a program that sleeps between frames finds them out of the cache: each
-    // one is fetched while the one before it runs.
-    for (size_t i = 0, count = list.components.size(); i < count; ++i) {
-        if (i + 1 < count) __builtin_prefetch(list.components[i + 1]);
-        if (Component* component = list.components[i]) Call(*component, Methods[hook], Names[hook]);
+    // one is fetched while the one before it runs. What is listed during the walk waits for the next one.
+    list.walking = true;
+    const ScopeExit walked{[&list] { list.walking = false; }};
+    for (list.walked = 0, list.end = list.entries.size(); list.walked < list.end; ++list.walked) {
+        if (list.walked + 1 < list.end) __builtin_prefetch(list.entries[list.walked + 1].component);
+        if (Component* component = list.entries[list.walked].component) Call(*component, Methods[hook], Names[hook]);
     }
 }
 

@@ -33,6 +33,7 @@ public:
     static void Refresh(Component& component);
     static void Reparent(SceneObject& object, SceneObject* parent, Scene* scene);
     static void QueueStart(Component& component);
+    static void SetIdle(Component& component, uint32_t hooks, bool idle);
     static void Notify(SceneObject* object, void (Component::*hook)());
 
     static void Destroy(Component& component);
@@ -56,7 +57,8 @@ private:
     static void CollectChanges(SceneObject& object, std::vector<Ref<Component>>& changed);
     static void StopRunning(Component& component);
     static void Enlist(Component& component);
-    static void Delist(Component& component);
+    static void Rejoin(Component& component, uint32_t hooks);
+    static void Delist(Component& component, uint32_t hooks = ~uint32_t{0});
     static bool RunDestroyHooks(SceneObject& object);
     static void Unlink(SceneObject& object);
     static void Retire(SceneObject& object);

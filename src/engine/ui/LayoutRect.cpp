@@ -2,6 +2,7 @@
 
 #include "base/CachedCast.h"
 #include "base/Fields.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Layouts.h"
@@ -305,7 +306,8 @@ std::array<Vector3, 4> LayoutRect::WorldCorners() const {
 }
 
 std::array<Vector3, 4> LayoutRect::CornersOf(const Rect& box) const {
-    const auto corner = [this](float x, float y) { return GetObject().TransformPoint({x, y, 0}); };
+    const Matrix4& world = GetObject().LocalToWorld();
+    const auto corner = [&world](float x, float y) { return world.TransformPoint({x, y, 0}); };
     return {corner(box.x, box.y), corner(box.x, box.Max().y), corner(box.Max().x, box.Max().y),
             corner(box.Max().x, box.y)};
 }
@@ -316,10 +318,12 @@ Rect LayoutRect::ScreenBounds() const {
 
 Rect LayoutRect::ScreenBoundsOf(const Rect& box) const {
     const Canvas* canvas = _canvas.Of(GetObject());
+    // What `Canvas::WorldToScreen` does for each corner, with the camera found once.
+    const Camera* camera = canvas ? canvas->GetCamera() : nullptr;
     Vector2 min{Math::Infinity, Math::Infinity};
     Vector2 max = -min;
     for (const Vector3 corner : CornersOf(box)) {
-        const Vector2 point = canvas ? canvas->WorldToScreen(corner) : corner.Xy();
+        const Vector2 point = (camera ? camera->WorldToScreen(corner) : corner).Xy();
         min = Vector2::Min(min, point);
         max = Vector2::Max(max, point);
     }

@@ -1,5 +1,6 @@
 #include "player/input/VirtualJoystick.h"
 
+#include "base/Event.h"
 #include "base/Fields.h"
 #include "core/utils/UiRectExtensions.h"
 #include "engine/input/Input.h"
@@ -60,6 +61,16 @@ void VirtualJoystick::Disable() {
 void VirtualJoystick::OnFrame() {
     for (const Touch& touch : Input::Touches()) FollowTouch(touch);
     Refresh();
+    // Until a finger comes down there is nothing to follow, and what it shows stays as it is.
+    if (!IsDragging() && Input::Touches().empty() && Input::DeviceInUse() != InputDevice::Touch) {
+        IdleHooks(HasFrame);
+        Input::FingerDown().Add(this, &VirtualJoystick::Wake);
+    }
+}
+
+void VirtualJoystick::Wake() {
+    Input::FingerDown().Remove(this, &VirtualJoystick::Wake);
+    WakeHooks(HasFrame);
 }
 
 void VirtualJoystick::FollowTouch(const Touch& touch) {

@@ -27,6 +27,7 @@ public:
     void OnDisabled() override { Rest(); }
 
 private:
+    void Wake();
     void FollowTouch(const Engine::Touch& touch);
     void MoveThumb(Vector2 finger);
     void Rest();

@@ -70,3 +70,39 @@ TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
         RoundsUntil(*server, *client, [](const Sides& sides) { return !PayloadsOf(sides.client).empty(); });
     EXPECT_EQ(PayloadsOf(answered.client), std::vector<uint8_t>{answer});
 }
+
+// Polling into one event keeps its room for bytes, but never what the packet before left in it.
+TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
+    const auto server = Transport::Listen("127.0.0.1", 0, 2);
+    ASSERT_TRUE(server);
+    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
+    const Sides start = RoundsUntil(*server, *client,
+                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
+    ASSERT_FALSE(start.server.empty() || start.client.empty());
+
+    const std::vector<std::vector<uint8_t>> sent{{1, 2, 3, 4, 5, 6}, {7, 8}, {}, {9}};
+    for (const std::vector<uint8_t>& packet : sent) client->Send(start.client.front().peer, Channel::Reliable, packet);
+    client->Close(start.client.front().peer);
+    client->Flush();
+
+    TransportEvent event;
+    std::vector<std::vector<uint8_t>> received;
+    bool closed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+        while (server->PollInto(event)) {
+            if (event.kind == Kind::Received) received.push_back(event.bytes);
+            if (event.kind == Kind::Closed) {
+                closed = true;
+                EXPECT_TRUE(event.bytes.empty());
+                EXPECT_FALSE(event.timedOut);
+            }
+        }
+        Round(*client);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(received, sent);
+    EXPECT_FALSE(server->PollInto(event));
+    EXPECT_EQ(event.kind, Kind::Closed);
+}

@@ -146,6 +146,56 @@ TEST(Lifecycle, AProgramThatNeverDrawsRunsOnlyThePhasesThatDoNotServeTheScreen) 
     }
 }
 
+TEST(Lifecycle, AnIdleHookIsPassedOverUntilWokenAndThenRunsInTheOrderItHadBefore) {
+    std::vector<Ref<Stepper>> steppers;
+    for (const char* name : {"A", "B", "C"}) steppers.push_back(MakeProbe(name)->GetObject().AddComponent<Stepper>());
+    const Ref<Stepper> a = steppers[0], b = steppers[1], c = steppers[2];
+    StepFrames();
+    Probe::TakeNotes();
+
+    a->IdleHooks(Component::HasFrame);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics B.Physics C.Physics B.Frame C.Frame A.Late B.Late C.Late");
+    a->WakeHooks(Component::HasFrame);
+    a->WakeHooks(Component::HasFrame);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics B.Physics C.Physics A.Frame B.Frame C.Frame A.Late B.Late C.Late");
+
+    // Woken during the walk, each runs in this pass if its place is still ahead, as a hook that had stayed would.
+    a->IdleHooks(Component::HasFrame | Component::HasLateFrame);
+    c->IdleHooks(Component::HasFrame);
+    Probe::on["B.Frame"] = [&](Probe&) {
+        a->WakeHooks(Component::HasFrame | Component::HasLateFrame);
+        c->WakeHooks(Component::HasFrame);
+    };
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics B.Physics C.Physics B.Frame C.Frame A.Late B.Late C.Late");
+    Probe::on.erase("B.Frame");
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics B.Physics C.Physics A.Frame B.Frame C.Frame A.Late B.Late C.Late");
+
+    // Enabled again, a component's hooks go to the end of the lists, the idle one too.
+    b->IdleHooks(Component::HasFrame);
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics C.Physics B.Physics A.Frame C.Frame A.Late C.Late B.Late");
+    b->WakeHooks(Component::HasFrame);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics C.Physics B.Physics A.Frame C.Frame B.Frame A.Late C.Late B.Late");
+}
+
+TEST(Lifecycle, AHookIdledBeforeItsComponentStartsIsListedOnlyOnceWoken) {
+    const Ref<Probe> a = MakeProbe("A");
+    const Ref<Stepper> stepper = a->GetObject().AddComponent<Stepper>();
+    stepper->IdleHooks(Component::HasPhysicsStep | Component::HasLateFrame);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Created A.Enabled A.Started A.Frame");
+    stepper->WakeHooks(Component::HasPhysicsStep);
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics A.Frame");
+}
+
 TEST(Lifecycle, CreatesAtFirstActivationAndStartsOnlyWhenEnabled) {
     const Ref<SceneObject> object = SceneObject::Create("A");
     object->SetActive(false);
