@@ -106,7 +106,7 @@ void AddCanvasBatches(Digest& digest) {
 }
 
 /// The frames whose interface is painted, by themselves
-/// (`valgrind --tool=callgrind --toggle-collect='*Canvas::PaintAll*'` for the painting alone).
+/// (`valgrind --tool=callgrind --toggle-collect='Engine::Canvas::PaintAll()'` for the painting alone).
 [[gnu::noinline]] void StepPaintedFrames(int frames, Digest& batches, Digest& players) {
     for (int frame = 0; frame < frames; ++frame) {
         FrameLoop::Step(TestFrameSeconds);
