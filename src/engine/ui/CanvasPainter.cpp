@@ -93,7 +93,9 @@ public:
         if (!_handsOn || part.painting != _lastPainting || object.LookMark() >= part.painting || part.parent != parent)
             return false;
         const std::span<const PaintedLook> looks = std::span(_lastLooks).subspan(part.first, part.end - part.first);
-        if (part.ownLooks > 0 && !std::ranges::all_of(looks, LooksAsBefore)) return false;
+        if (part.ownLooks > 0 &&
+            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look); }))
+            return false;
         const auto first = static_cast<uint32_t>(_looks.size());
         for (const PaintedLook& look : looks) {
             UseBatch(look.texture, look.material);
@@ -114,11 +116,12 @@ public:
             part.painting = 0;
             return;
         }
-        part = {.parent = parent,
-                .painting = _painting,
-                .first = mark.first,
-                .end = static_cast<uint32_t>(_looks.size()),
-                .ownLooks = _ownLooks - mark.ownLooks};
+        // Written in place: most parts that are walked again lie where they lay.
+        if (part.parent != parent) part.parent = parent;
+        part.painting = _painting;
+        part.first = mark.first;
+        part.end = static_cast<uint32_t>(_looks.size());
+        part.ownLooks = _ownLooks - mark.ownLooks;
     }
 
     void Add(Graphic& graphic, const ElementPlace& place) {
@@ -154,7 +157,7 @@ public:
         }
         // Nor is its part handed on whole while it is to be painted the long way.
         if (painted.given.conditions == 0 || !graphic.ScaleRests()) ++_unsettled;
-        Emit(painted, own ? own : _atlas, material, own || material ? &graphic : nullptr, own);
+        Emit(painted, own ? own : _atlas, material, own || material ? &graphic : nullptr);
     }
 
     void Finish() {
@@ -273,26 +276,22 @@ private:
 
     /// The texture and material live at least as long as the painting: a batch keeps them by reference once it
     /// starts, and until then they are compared as they are.
-    void Emit(const PaintedGraphic& painted, Texture* texture, Material* material, Graphic* ownLook,
-              Texture* ownTexture) {
+    void Emit(const PaintedGraphic& painted, Texture* texture, Material* material, Graphic* ownLook) {
         for (const PaintedGraphic::Run& run : painted.runs) {
             Texture* const used = run.plain ? nullptr : texture;
             UseBatch(used, material);
             _runs.push_back({.graphic = &painted, .stamp = painted.stamp, .first = run.first, .count = run.count});
-            _looks.push_back({.run = _runs.back(),
-                              .texture = used,
-                              .material = material,
-                              .ownLook = ownLook,
-                              .ownTexture = ownTexture});
+            _looks.push_back({.run = _runs.back(), .texture = used, .material = material, .ownLook = ownLook});
             if (ownLook) ++_ownLooks;
         }
     }
 
     /// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in
     /// which they changed is walked again.
-    static bool LooksAsBefore(const PaintedLook& look) {
-        return !look.ownLook ||
-               (look.ownLook->OwnTexture() == look.ownTexture && look.ownLook->GetMaterial().Get() == look.material);
+    bool LooksAsBefore(const PaintedLook& look) const {
+        if (!look.ownLook) return true;
+        Texture* const own = look.ownLook->OwnTexture();
+        return (own ? own : _atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
     }
 
     void UseBatch(Texture* texture, Material* material) {

@@ -9,11 +9,10 @@ struct PaintedLook {
     PaintedRun run;
     Texture* texture = nullptr;
     Material* material = nullptr;
-    /// The graphic, when it has a texture or a material of its own, and that texture: they are read again before the
-    /// run is handed on unwalked. Null for the atlas and the canvas's own material, which the painting's conditions
-    /// and the graphic's changes cover.
+    /// The graphic, when it has a texture or a material of its own, which are read again before the run is handed
+    /// on unwalked: its runs are never plain, so `texture` is its own or the atlas. Null for the atlas and the
+    /// canvas's own material, which the painting's conditions and the graphic's changes cover.
     Graphic* ownLook = nullptr;
-    Texture* ownTexture = nullptr;
 };
 
 /// What a part of a canvas, an object and all below it, gave when it was last walked: the runs
