@@ -51,10 +51,10 @@ void AddBodies(Digest& digest) {
     }
 }
 
-/// Starts an offline conquest match in the first arena, the player at the controls playing by itself against seven
-/// bots, and plays a second of it, then seeds the generator. Both benchmarks below step it one physics step a frame on
-/// the driven clock.
-void StartSeededMatch() {
+/// Starts an offline conquest match in the first arena against seven bots, the player at the controls playing by
+/// itself or standing where it spawned, and plays a second of it, then seeds the generator. The benchmarks below step
+/// it one physics step a frame on the driven clock.
+void StartSeededMatch(bool playing = true) {
     Log::SetConsoleLevel(Log::Level::Error);
     RenderDevice::Install(std::make_unique<PosingDevice>());
     Scenes::LoadNow("Sandbox");
@@ -64,7 +64,7 @@ void StartSeededMatch() {
     if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
         throw Error(ErrorKind::InvalidOperation, "No match started");
     match->GetObjective()->SetDontEndMatch(true);
-    Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
+    if (playing) Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
     StepSeconds(1);
     Random::Seed(1);
 }
@@ -116,16 +116,16 @@ void AddCanvasBatches(Digest& digest) {
     }
 }
 
-/// The same match at 1920 by 1080, each frame drawn on a device that draws nothing: four seconds to settle, in which
+/// That match at 1920 by 1080, each frame drawn on a device that draws nothing: four seconds to settle, in which
 /// the loading screen goes, then that many game seconds measured. Its line before the figures gives digests, every
 /// measured frame, of what every canvas was painted into and of the players, which a change to painting that shows the
 /// same leaves as they were.
-Figures ClientPaint(double seconds) {
+Figures ClientPaint(double seconds, bool playing) {
     const TestScope scope;
     Screen::SetSize(1920, 1080);
     // The loading screen's tips and figures are chosen from the wall clock, and its text is drawn into the atlas.
     Clock::Freeze(DateTime(2026, 6, 1, 12));
-    StartSeededMatch();
+    StartSeededMatch(playing);
     constexpr int SettlingFrames = 200;
     Digest unused, batches, players;
     StepPaintedFrames(SettlingFrames, unused, unused);
@@ -142,4 +142,6 @@ Figures ClientPaint(double seconds) {
 } // namespace
 
 BENCHMARK("client-steps", ClientSteps);
-BENCHMARK("client-paint", ClientPaint);
+BENCHMARK("client-paint", [](double seconds) { return ClientPaint(seconds, true); });
+/// The same with the player standing where it spawned, while the bots play: less of the interface changes.
+BENCHMARK("client-paint-still", [](double seconds) { return ClientPaint(seconds, false); });
