@@ -11,7 +11,10 @@
 #include "engine/ui/PaintedBatches.h"
 #include "engine/ui/paint/Atlas.h"
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -238,23 +241,33 @@ private:
         }
     }
 
-    /// Moves and tints the graphic's quads into its canvas, and keeps those that show.
+    /// Moves and tints the graphic's quads into its canvas, and keeps those that show. Only a clipped graphic's
+    /// quads are copied first, to be cut; the others are placed as they are kept.
     void Place(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                PaintedGraphic& painted) {
         static uint64_t placements = 0;
         painted.stamp = ++placements;
-        _quads = mesh;
-        for (UiVertex& vertex : _quads.Vertices()) {
-            vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
-            vertex.color = Tinted(vertex.color, inherited);
-        }
-        if (inherited.clip) Clip(*inherited.clip);
         painted.quads.clear();
         painted.runs.clear();
-        const std::span<const UiVertex> vertices = _quads.Vertices();
+        const auto placed = [&](UiVertex vertex) {
+            vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
+            vertex.color = Tinted(vertex.color, inherited);
+            return vertex;
+        };
+        if (!inherited.clip) return Keep(mesh.Vertices(), placed, ownLook, painted);
+        _quads = mesh;
+        for (UiVertex& vertex : _quads.Vertices()) vertex = placed(vertex);
+        Clip(*inherited.clip);
+        Keep(std::as_const(_quads).Vertices(), std::identity{}, ownLook, painted);
+    }
+
+    /// Adds to the graphic's quads those that show, each corner as `placed` gives it.
+    template <class Placed>
+    static void Keep(std::span<const UiVertex> vertices, Placed placed, bool ownLook, PaintedGraphic& painted) {
         const Vector2 white = Atlas::Shared().WhiteUv();
-        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
-            const std::span quad = vertices.subspan(first, UiMesh::QuadSize);
+        for (size_t first = 0; first + UiMesh::QuadSize <= vertices.size(); first += UiMesh::QuadSize) {
+            const std::array<UiVertex, UiMesh::QuadSize> quad{placed(vertices[first]), placed(vertices[first + 1]),
+                                                              placed(vertices[first + 2]), placed(vertices[first + 3])};
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
             const Vector2 diagonal = quad[2].position - quad[0].position;
             const bool plain = !ownLook && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
