@@ -1,10 +1,14 @@
 #include "app/App.h"
+#include "base/DateTime.h"
 #include "bench/Benchmark.h"
 #include "bench/Digest.h"
 #include "devtools/DeveloperLogin.h"
 #include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/FlatDrawing.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
 #include "match/manager/CustomMatchConfig.h"
@@ -47,12 +51,10 @@ void AddBodies(Digest& digest) {
     }
 }
 
-/// An offline conquest match in the first arena, the player at the controls playing by itself against seven bots,
-/// stepped one physics step a frame on the driven clock for that many game seconds from a fixed seed. Its line before
-/// the figures gives digests, every frame, of every rigid body and of the players, which a change that keeps what the
-/// physics steps do leaves as they were.
-Figures ClientSteps(double seconds) {
-    const TestScope scope;
+/// Starts an offline conquest match in the first arena against seven bots, the player at the controls playing by
+/// itself or standing where it spawned, and plays a second of it, then seeds the generator. The benchmarks below step
+/// it one physics step a frame on the driven clock.
+void StartSeededMatch(bool playing = true) {
     Log::SetConsoleLevel(Log::Level::Error);
     RenderDevice::Install(std::make_unique<PosingDevice>());
     Scenes::LoadNow("Sandbox");
@@ -62,10 +64,17 @@ Figures ClientSteps(double seconds) {
     if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
         throw Error(ErrorKind::InvalidOperation, "No match started");
     match->GetObjective()->SetDontEndMatch(true);
-    Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
+    if (playing) Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
     StepSeconds(1);
     Random::Seed(1);
+}
 
+/// That match for that many game seconds. Its line before
+/// the figures gives digests, every frame, of every rigid body and of the players, which a change that keeps what the
+/// physics steps do leaves as they were.
+Figures ClientSteps(double seconds) {
+    const TestScope scope;
+    StartSeededMatch();
     const int frames = static_cast<int>(seconds / TestFrameSeconds);
     Digest bodies, players;
     const auto start = std::chrono::steady_clock::now();
@@ -78,6 +87,61 @@ Figures ClientSteps(double seconds) {
             {"rigid_bodies", static_cast<double>(Scenes::FindComponents<RigidBody>(Inactive::Include).size())}};
 }
 
+template <class T> std::span<const uint8_t> AsBytes(std::span<const T> values) {
+    return {reinterpret_cast<const uint8_t*>(values.data()), values.size_bytes()};
+}
+
+/// Every batch of every canvas as the painting left it: its vertices and indices, whether it shows, and its order.
+void AddCanvasBatches(Digest& digest) {
+    for (FlatDrawing* drawing : FlatDrawing::All()) {
+        digest.AddValue(drawing->visible);
+        digest.AddValue(drawing->order);
+        digest.AddValue(drawing->BatchCount());
+        for (int index = 0; index < drawing->BatchCount(); ++index) {
+            const MeshData& data = drawing->BatchAt(index).mesh.Data();
+            digest.Add(AsBytes(std::span(data.vertices)));
+            digest.Add(AsBytes(std::span(data.indices)));
+        }
+    }
+}
+
+/// The frames whose interface is painted, by themselves
+/// (`valgrind --tool=callgrind --toggle-collect='Engine::Canvas::PaintAll()'` for the painting alone).
+[[gnu::noinline]] void StepPaintedFrames(int frames, Digest& batches, Digest& players) {
+    for (int frame = 0; frame < frames; ++frame) {
+        FrameLoop::Step(TestFrameSeconds);
+        Rendering::DrawFrame();
+        AddCanvasBatches(batches);
+        AddPlayers(players);
+    }
+}
+
+/// That match at 1920 by 1080, each frame drawn on a device that draws nothing: four seconds to settle, in which
+/// the loading screen goes, then that many game seconds measured. Its line before the figures gives digests, every
+/// measured frame, of what every canvas was painted into and of the players, which a change to painting that shows the
+/// same leaves as they were.
+Figures ClientPaint(double seconds, bool playing) {
+    const TestScope scope;
+    Screen::SetSize(1920, 1080);
+    // The loading screen's tips and figures are chosen from the wall clock, and its text is drawn into the atlas.
+    Clock::Freeze(DateTime(2026, 6, 1, 12));
+    StartSeededMatch(playing);
+    constexpr int SettlingFrames = 200;
+    Digest unused, batches, players;
+    StepPaintedFrames(SettlingFrames, unused, unused);
+    const int frames = static_cast<int>(seconds / TestFrameSeconds);
+    const auto start = std::chrono::steady_clock::now();
+    StepPaintedFrames(frames, batches, players);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fmt::print("batches={:016x} players={:016x}\n", batches.Value(), players.Value());
+    RenderDevice::Install(nullptr);
+    Clock::Release();
+    return {{"frames", frames}, {"frame_us", elapsed / frames * 1e6}};
+}
+
 } // namespace
 
 BENCHMARK("client-steps", ClientSteps);
+BENCHMARK("client-paint", [](double seconds) { return ClientPaint(seconds, true); });
+/// The same with the player standing where it spawned, while the bots play: less of the interface changes.
+BENCHMARK("client-paint-still", [](double seconds) { return ClientPaint(seconds, false); });

@@ -10,7 +10,9 @@ DESCRIBE(Component, PROPERTIES(Enabled), METHODS(SetEnabled))
 Component::~Component() = default;
 
 void Component::SetEnabled(bool enabled) {
-    if (std::exchange(_enabled, enabled) != enabled && _created) Lifecycle::Refresh(*this);
+    if (std::exchange(_enabled, enabled) == enabled) return;
+    if (_object) _object->NoteLookChange();
+    if (_created) Lifecycle::Refresh(*this);
 }
 
 void Component::Restart() {

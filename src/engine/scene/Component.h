@@ -24,6 +24,10 @@ public:
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const { return _enabled && _object->ActiveInHierarchy(); }
+    /// Tells the painters that something this component gives its object to draw has changed.
+    void NoteLookChange() const {
+        if (_object) _object->NoteLookChange();
+    }
 
     template <class T> Ref<T> GetComponent() const { return _object->GetComponent<T>(); }
     template <class T> std::vector<Ref<T>> GetComponents() const { return _object->GetComponents<T>(); }

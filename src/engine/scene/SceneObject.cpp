@@ -41,8 +41,29 @@ void SceneObject::SetName(std::string name) {
     NoteTreeChange();
 }
 
+namespace {
+
+uint32_t lookPeriod = 1;
+
+} // namespace
+
 void SceneObject::NoteTreeChange() {
-    for (SceneObject* object = this; object; object = object->_parent) ++object->_treeVersion;
+    // Every object above is marked, not only up to one marked before: the tree may just have been joined.
+    for (SceneObject* object = this; object; object = object->_parent) {
+        ++object->_treeVersion;
+        object->_lookMark = lookPeriod;
+    }
+}
+
+void SceneObject::NoteLookChange() {
+    // An object marked in this period has every object above it marked too.
+    const uint32_t period = lookPeriod;
+    for (SceneObject* object = this; object && object->_lookMark != period; object = object->_parent)
+        object->_lookMark = period;
+}
+
+uint32_t SceneObject::BeginLookPeriod() {
+    return ++lookPeriod;
 }
 
 std::string SceneObject::Path() const {
@@ -61,6 +82,7 @@ void SceneObject::SetLayerRecursively(int layer) {
 
 void SceneObject::SetActive(bool active) {
     if (std::exchange(_activeSelf, active) == active) return;
+    NoteLookChange();
     Lifecycle::Refresh(*this);
     Lifecycle::Notify(_parent, &Component::OnChildrenChanged);
 }

@@ -82,6 +82,17 @@ public:
     /// name or place may have changed.
     uint32_t TreeVersion() const { return _treeVersion; }
 
+    // ---- Changes that painters see ----
+
+    /// Notes that something drawn of this object may have changed: its pose, its activity, a component, or a look
+    /// that one of them gives it. Marks it and every object above it with the current period.
+    void NoteLookChange();
+    /// The latest period in which this object, or anything below it, noted a change.
+    uint32_t LookMark() const { return _lookMark; }
+    /// Starts a new period of changes and returns it. What a painter that starts one reads of a tree is as it still
+    /// is while the tree's mark stays older than that period. Marks wrap after four billion paintings.
+    static uint32_t BeginLookPeriod();
+
     // ---- Pose ----
 
     Vector3 LocalPosition() const { return _localPosition; }
@@ -244,6 +255,7 @@ private:
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
     uint32_t _treeVersion = 0;
+    uint32_t _lookMark = 0;
     mutable Quaternion _worldRotation;
     alignas(CacheLine) mutable Matrix4 _localToWorld;
 };

@@ -165,11 +165,14 @@ void SceneObject::SetLocalPose(Vector3 position, Quaternion rotation) {
     _localPosition = position;
     // Only when it has drifted, so that a rotation which is read back and set again stays exactly the same.
     _localRotation = std::fabs(Quaternion::Dot(rotation, rotation) - 1) < 1e-5f ? rotation : rotation.Normalized();
+    NoteLookChange();
     InvalidatePose();
 }
 
 void SceneObject::SetLocalScale(Vector3 scale) {
-    if (std::exchange(_localScale, scale) != scale) InvalidatePose();
+    if (std::exchange(_localScale, scale) == scale) return;
+    NoteLookChange();
+    InvalidatePose();
 }
 
 Vector3 SceneObject::WorldScale() const {

@@ -9,7 +9,7 @@
 #include "engine/ui/CanvasPainter.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutRect.h"
-#include "engine/ui/PaintedGraphic.h"
+#include "engine/ui/PaintedBatches.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/paint/Atlas.h"
 

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasPainter.h"
 
+#include "engine/input/Input.h"
 #include "engine/render/FlatDrawing.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
@@ -7,10 +8,13 @@
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRect.h"
-#include "engine/ui/PaintedGraphic.h"
+#include "engine/ui/PaintedBatches.h"
 #include "engine/ui/paint/Atlas.h"
 
+#include <array>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -58,9 +62,69 @@ public:
           _screen(canvas.Root().GetRect().SettledBox()),
           _filled(filled),
           _runs(filled.filling),
-          _conditions(ConditionsOf(filled)) {
+          _conditions(ConditionsOf(filled)),
+          _looks(filled.looks),
+          _lastLooks(filled.lastLooks),
+          _parts(filled.parts),
+          _lastPainting(std::exchange(filled.painting, 0)) {
         _runs.clear();
         Fill().Clear();
+        std::swap(_looks, _lastLooks);
+        _looks.clear();
+    }
+
+    // ---- The walk's parts: one in which nothing changed since the last painting hands on its runs unwalked. ----
+
+    struct Mark {
+        uint32_t first, unsettled, ownLooks;
+    };
+
+    /// Parts are kept for the nodes of the canvas's own plan; they can be handed on only from the painting just
+    /// before, of the same plan, for the same conditions. A painting that walks a plan of its own keeps none.
+    void Start(const WalkPlan& plan) {
+        _painting = SceneObject::BeginLookPeriod();
+        _handsOn = _lastPainting != 0 && _filled.planMakes == plan.makes && _filled.paintedConditions == _conditions &&
+                   _parts.size() == plan.nodes.size();
+        if (!_handsOn) _parts.assign(plan.nodes.size(), PaintedPart{});
+        _filled.planMakes = plan.makes;
+        _filled.paintedConditions = _conditions;
+        _filled.painting = _painting;
+    }
+
+    bool HandsOn(uint32_t node, const ElementPlace& parent, const SceneObject& object) {
+        PaintedPart& part = _parts[node];
+        if (!_handsOn || part.painting != _lastPainting || object.LookMark() >= part.painting || part.parent != parent)
+            return false;
+        const std::span<const PaintedLook> looks = std::span(_lastLooks).subspan(part.first, part.end - part.first);
+        if (part.ownLooks > 0 &&
+            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look); }))
+            return false;
+        const auto first = static_cast<uint32_t>(_looks.size());
+        for (const PaintedLook& look : looks) {
+            UseBatch(look.texture, look.material);
+            _runs.push_back(look.run);
+            _looks.push_back(look);
+        }
+        part.painting = _painting;
+        part.first = first;
+        part.end = static_cast<uint32_t>(_looks.size());
+        return true;
+    }
+
+    Mark Entered() const { return {static_cast<uint32_t>(_looks.size()), _unsettled, _ownLooks}; }
+
+    void Left(uint32_t node, const ElementPlace& parent, Mark mark) {
+        PaintedPart& part = _parts[node];
+        if (mark.unsettled != _unsettled) {
+            part.painting = 0;
+            return;
+        }
+        // Written in place: most parts that are walked again lie where they lay.
+        if (part.parent != parent) part.parent = parent;
+        part.painting = _painting;
+        part.first = mark.first;
+        part.end = static_cast<uint32_t>(_looks.size());
+        part.ownLooks = _ownLooks - mark.ownLooks;
     }
 
     void Add(Graphic& graphic, const ElementPlace& place) {
@@ -94,7 +158,9 @@ public:
             // way next time.
             if (!place.ownBox || !graphic.IsBuilt()) painted.given.conditions = 0;
         }
-        Emit(painted, own ? own : _atlas, material);
+        // Nor is its part handed on whole while it is to be painted the long way.
+        if (painted.given.conditions == 0 || !graphic.ScaleRests()) ++_unsettled;
+        Emit(painted, own ? own : _atlas, material, own || material ? &graphic : nullptr);
     }
 
     void Finish() {
@@ -108,8 +174,9 @@ private:
     uint32_t ConditionsOf(PaintedBatches& filled) const {
         static uint32_t numbered = 0;
         const PaintedBatches::Conditions now{.pixelsPerUnit = _pixelsPerUnit,
-                                             .screenMin = _screen.Min(),
+                                             .screen = _screen,
                                              .onScreen = _onScreen,
+                                             .device = static_cast<uint8_t>(Input::DeviceInUse()),
                                              .atlasGeneration = Atlas::Shared().Generation()};
         if (filled.conditions == 0 || filled.last != now) {
             filled.last = now;
@@ -174,23 +241,33 @@ private:
         }
     }
 
-    /// Moves and tints the graphic's quads into its canvas, and keeps those that show.
+    /// Moves and tints the graphic's quads into its canvas, and keeps those that show. Only a clipped graphic's
+    /// quads are copied first, to be cut; the others are placed as they are kept.
     void Place(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                PaintedGraphic& painted) {
         static uint64_t placements = 0;
         painted.stamp = ++placements;
-        _quads = mesh;
-        for (UiVertex& vertex : _quads.Vertices()) {
-            vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
-            vertex.color = Tinted(vertex.color, inherited);
-        }
-        if (inherited.clip) Clip(*inherited.clip);
         painted.quads.clear();
         painted.runs.clear();
-        const std::span<const UiVertex> vertices = _quads.Vertices();
+        const auto placed = [&](UiVertex vertex) {
+            vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
+            vertex.color = Tinted(vertex.color, inherited);
+            return vertex;
+        };
+        if (!inherited.clip) return Keep(mesh.Vertices(), placed, ownLook, painted);
+        _quads = mesh;
+        for (UiVertex& vertex : _quads.Vertices()) vertex = placed(vertex);
+        Clip(*inherited.clip);
+        Keep(std::as_const(_quads).Vertices(), std::identity{}, ownLook, painted);
+    }
+
+    /// Adds to the graphic's quads those that show, each corner as `placed` gives it.
+    template <class Placed>
+    static void Keep(std::span<const UiVertex> vertices, Placed placed, bool ownLook, PaintedGraphic& painted) {
         const Vector2 white = Atlas::Shared().WhiteUv();
-        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
-            const std::span quad = vertices.subspan(first, UiMesh::QuadSize);
+        for (size_t first = 0; first + UiMesh::QuadSize <= vertices.size(); first += UiMesh::QuadSize) {
+            const std::array<UiVertex, UiMesh::QuadSize> quad{placed(vertices[first]), placed(vertices[first + 1]),
+                                                              placed(vertices[first + 2]), placed(vertices[first + 3])};
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
             const Vector2 diagonal = quad[2].position - quad[0].position;
             const bool plain = !ownLook && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
@@ -212,11 +289,22 @@ private:
 
     /// The texture and material live at least as long as the painting: a batch keeps them by reference once it
     /// starts, and until then they are compared as they are.
-    void Emit(const PaintedGraphic& painted, Texture* texture, Material* material) {
+    void Emit(const PaintedGraphic& painted, Texture* texture, Material* material, Graphic* ownLook) {
         for (const PaintedGraphic::Run& run : painted.runs) {
-            UseBatch(run.plain ? nullptr : texture, material);
+            Texture* const used = run.plain ? nullptr : texture;
+            UseBatch(used, material);
             _runs.push_back({.graphic = &painted, .stamp = painted.stamp, .first = run.first, .count = run.count});
+            _looks.push_back({.run = _runs.back(), .texture = used, .material = material, .ownLook = ownLook});
+            if (ownLook) ++_ownLooks;
         }
+    }
+
+    /// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in
+    /// which they changed is walked again.
+    bool LooksAsBefore(const PaintedLook& look) const {
+        if (!look.ownLook) return true;
+        Texture* const own = look.ownLook->OwnTexture();
+        return (own ? own : _atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
     }
 
     void UseBatch(Texture* texture, Material* material) {
@@ -300,18 +388,27 @@ private:
     int _batchCount = 0;
     std::vector<PaintedRun>& _runs;
     const uint32_t _conditions;
+
+    std::vector<PaintedLook>& _looks;
+    std::vector<PaintedLook>& _lastLooks;
+    std::vector<PaintedPart>& _parts;
+    /// The periods that this painting and the one before it began; none for a painting that keeps no parts.
+    uint32_t _painting = 0;
+    const uint32_t _lastPainting;
+    bool _handsOn = false;
+    /// Counts the graphics painted so far that are to be painted the long way next time, and those with a look of
+    /// their own.
+    uint32_t _unsettled = 0, _ownLooks = 0;
 };
 
 } // namespace
 
 void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
     Painter painter(canvas, drawing, batches);
-    CanvasWalking::WalkPlanned(
-        canvas,
-        [&](const WalkPlan::Element& element, const ElementPlace& place) {
-            if (element.graphic) painter.Add(*element.graphic, place);
-        },
-        FadedParts::Skip);
+    const auto add = [&](const WalkPlan::Element& element, const ElementPlace& place) {
+        if (element.graphic) painter.Add(*element.graphic, place);
+    };
+    CanvasWalking::WalkPlanned<decltype(add), Painter&>(canvas, add, FadedParts::Skip, painter);
     painter.Finish();
 }
 

@@ -42,6 +42,7 @@ public:
         const bool sameRoot = _plan.made && !_old.nodes.empty() && _old.nodes.front().handle == root.GetHandle();
         Add(root, sameRoot ? 0 : None);
         _plan.treeVersion = root.TreeVersion();
+        ++_plan.makes;
         _plan.made = true;
     }
 

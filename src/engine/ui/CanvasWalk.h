@@ -41,6 +41,8 @@ struct WalkPlan {
     /// The lists of the plan before, which making the next one reads, and whose room it then keeps.
     Lists spare;
     uint32_t treeVersion = 0;
+    /// Counts the plans made, so that what is kept for each node knows when the nodes changed.
+    uint32_t makes = 0;
     bool made = false;
     /// Walks under way from it.
     int walks = 0;
@@ -75,6 +77,8 @@ struct ElementPlace {
     Inherited inherited;
     /// Whether `box` is the object's own rectangle's, rather than the one it inherited from above.
     bool ownBox = false;
+
+    bool operator==(const ElementPlace&) const = default;
 };
 
 /// Whether a walk goes on below an object whose alpha has come to nothing, which nothing below it can raise.

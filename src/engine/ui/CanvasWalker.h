@@ -45,12 +45,28 @@ ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool
     return place;
 }
 
+/// What a walk does with the parts of a canvas, each an active object below its root and all below that: by default,
+/// it visits every one. A walker that can hand a part on as it was instead says so in `HandsOn`, which sees the node,
+/// the place that its parent passes on and its object; else the walk calls `Entered` before visiting it and `Left`
+/// with what that returned after.
+struct EveryPart {
+    struct Mark {};
+    void Start(const WalkPlan&) {}
+    bool HandsOn(uint32_t /*node*/, const ElementPlace& /*parent*/, const SceneObject&) { return false; }
+    Mark Entered() { return {}; }
+    void Left(uint32_t /*node*/, const ElementPlace& /*parent*/, Mark) {}
+};
+
 /// Visits the elements below a canvas, from its plan. The enabled elements of the objects on the way down wait in a
 /// list shared by the whole walk. `Visit` is called with each of them as a `WalkPlan::Element` and its place.
-template <class Visit> class Walker {
+template <class Visit, class Parts = EveryPart> class Walker {
 public:
-    Walker(const WalkPlan& plan, Visit visit, FadedParts faded)
-        : _plan(plan), _visit(visit), _skipsFaded(faded == FadedParts::Skip), _elements(std::move(Spare())) {
+    Walker(const WalkPlan& plan, Visit visit, FadedParts faded, Parts parts = {})
+        : _plan(plan),
+          _visit(visit),
+          _parts(parts),
+          _skipsFaded(faded == FadedParts::Skip),
+          _elements(std::move(Spare())) {
         _elements.clear();
     }
     Walker(const Walker&) = delete;
@@ -89,7 +105,8 @@ private:
         const WalkPlan::Node& node = _plan.nodes[at];
         for (uint32_t child = at + 1; child < node.end; child = _plan.nodes[child].end) {
             const WalkPlan::Node& childNode = _plan.nodes[child];
-            if (!childNode.object->ActiveSelf()) continue;
+            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, place, *childNode.object)) continue;
+            const auto mark = _parts.Entered();
             ListEnabled(childNode);
             const auto forEachElement = [&](auto action) {
                 for (size_t index = childFirst; index < _elements.size(); ++index) action(*_elements[index]->element);
@@ -97,20 +114,24 @@ private:
             const ElementPlace childPlace = Descend(place, *childNode.object, false, childNode.rect, forEachElement);
             if (!IsSkipped(childPlace)) Walk(child, childPlace, childFirst);
             _elements.resize(childFirst);
+            _parts.Left(child, place, mark);
         }
     }
 
     const WalkPlan& _plan;
     Visit _visit;
+    Parts _parts;
     const bool _skipsFaded;
     std::vector<const WalkPlan::Element*> _elements;
 };
 
 /// Walks the canvas from its plan, calling `visit` with each enabled `WalkPlan::Element` and its place, without a
-/// `std::function` between them. The plan is made again first if its tree has changed since. Should the tree change
+/// `std::function` between them; `parts` (copied: give a reference type to keep one) is started with the plan and
+/// then decides about each part. The plan is made again first if its tree has changed since. Should the tree change
 /// while the plan is being walked, a walk from within that one plans for itself, leaving the outer walk's plan as it
-/// is.
-template <class Visit> void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded) {
+/// is, and visits every part.
+template <class Visit, class Parts = EveryPart>
+void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded, Parts parts = {}) {
     WalkPlan& plan = canvas.Plan();
     const SceneObject& root = canvas.GetObject();
     const SceneObject& top = canvas.Root().GetObject();
@@ -124,7 +145,8 @@ template <class Visit> void WalkPlanned(const Canvas& canvas, Visit visit, Faded
     if (stale) MakeWalkPlan(plan, root);
     ++plan.walks;
     const ScopeExit done{[&plan] { --plan.walks; }};
-    Walker<Visit>(plan, visit, faded).WalkFrom(top);
+    parts.Start(plan);
+    Walker<Visit, Parts>(plan, visit, faded, parts).WalkFrom(top);
 }
 
 } // namespace Engine::CanvasWalking

@@ -41,11 +41,15 @@ void Control::OnPointerUp(const PointerEvent&) {
 }
 
 void Control::Press() {
-    if (++_presses == 1) OnPressed();
+    if (++_presses > 1) return;
+    NoteLookChange();
+    OnPressed();
 }
 
 void Control::Release() {
-    if (_presses > 0 && --_presses == 0) OnReleased();
+    if (_presses == 0 || --_presses > 0) return;
+    NoteLookChange();
+    OnReleased();
 }
 
 void Control::OnDisabled() {

@@ -11,7 +11,10 @@ class Control : public UiElement, public IPressHandler {
 
 public:
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) {
+        if (_interactable != interactable) NoteLookChange();
+        _interactable = interactable;
+    }
     /// Enabled, active and interactable, as are all groups above it.
     bool IsUsable() const;
     bool IsPressed() const { return _presses > 0; }
@@ -21,8 +24,8 @@ public:
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
-    void OnPointerEnter() override { _hovered = true; }
-    void OnPointerExit() override { _hovered = false; }
+    void OnPointerEnter() override { SetHovered(true); }
+    void OnPointerExit() override { SetHovered(false); }
 
 protected:
     void OnDisabled() override;
@@ -35,6 +38,11 @@ protected:
     float _pressedScale = 1;
 
 private:
+    void SetHovered(bool hovered) {
+        if (_hovered != hovered) NoteLookChange();
+        _hovered = hovered;
+    }
+
     bool _interactable = true;
     /// Off: it looks the same in every state.
     bool _feedback = true;

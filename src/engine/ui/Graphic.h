@@ -25,7 +25,10 @@ public:
     }
     /// Empty for the default. `materials/ui-grey` drains the colour.
     Ref<Material> GetMaterial() const { return _material; }
-    void SetMaterial(Ref<Material> material) { _material = material; }
+    void SetMaterial(Ref<Material> material) {
+        if (_material != material) NoteLookChange();
+        _material = material;
+    }
     /// Whether it stops the pointer. Controls do so by themselves.
     bool Hit() const { return _hit; }
     void SetHit(bool hit) { _hit = hit; }
@@ -35,6 +38,7 @@ public:
     void Invalidate() {
         _built.reset();
         _painted.given.conditions = 0;
+        NoteLookChange();
     }
     /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);

@@ -10,17 +10,22 @@ class AlphaGroup final : public UiElement {
 
 public:
     float Alpha() const { return _alpha; }
-    void SetAlpha(float alpha) { _alpha = alpha; }
+    void SetAlpha(float alpha) { Change(_alpha, alpha); }
     /// When off, the controls below are disabled.
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable) { Change(_interactable, interactable); }
     /// When off, the pointer passes through everything below.
     bool TakesPointer() const { return _takesPointer; }
-    void SetTakesPointer(bool takesPointer) { _takesPointer = takesPointer; }
+    void SetTakesPointer(bool takesPointer) { Change(_takesPointer, takesPointer); }
 
     void PassOn(Inherited& inherited, const Rect& bounds) const override;
 
 private:
+    template <class T> void Change(T& field, T value) {
+        if (field != value) NoteLookChange();
+        field = value;
+    }
+
     float _alpha = 1;
     bool _interactable = true;
     bool _takesPointer = true;

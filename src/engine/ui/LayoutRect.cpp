@@ -115,7 +115,9 @@ void LayoutRect::Apply(const Rect& parent) const {
         if (start) position[axis] = parent.Min()[axis] + *start + size[axis] * _pivot[axis];
     }
     position += _shift;
-    _box = {-size.x * _pivot.x, -size.y * _pivot.y, size.x, size.y};
+    const Rect box{-size.x * _pivot.x, -size.y * _pivot.y, size.x, size.y};
+    if (box != _box) NoteLookChange();
+    _box = box;
 
     SceneObject& object = GetObject();
     if (object.LocalPosition().Xy() != position)

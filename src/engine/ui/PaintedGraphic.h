@@ -76,23 +76,4 @@ struct PaintedRun {
     }
 };
 
-/// What each batch of a canvas's drawing was last filled with, so that a batch whose runs are all as they were is
-/// left as it is.
-struct PaintedBatches {
-    std::vector<std::vector<PaintedRun>> runs;
-    /// The runs of the batch being filled; kept, so that painting allocates only as batches grow.
-    std::vector<PaintedRun> filling;
-    /// What the graphics were last painted for: pixels to the unit, the screen's corner, whether the canvas is on the
-    /// screen, and the atlas's generation; and a number for it that no other canvas or painting shares.
-    struct Conditions {
-        float pixelsPerUnit = 0;
-        Vector2 screenMin;
-        bool onScreen = false;
-        uint32_t atlasGeneration = 0;
-        bool operator==(const Conditions&) const = default;
-    };
-    Conditions last;
-    uint32_t conditions = 0;
-};
-
 } // namespace Engine

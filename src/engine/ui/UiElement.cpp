@@ -22,6 +22,7 @@ bool UiElement::IsShown() const {
 }
 
 void UiElement::OnEnabled() {
+    NoteLookChange();
     GetRect();
     const Canvas* canvas = GetObject().Layer() == 0 ? Canvas::RootOf(GetObject()) : nullptr;
     if (canvas) GetObject().SetLayer(canvas->GetObject().Layer());
@@ -29,10 +30,12 @@ void UiElement::OnEnabled() {
 }
 
 void UiElement::OnDisabled() {
+    NoteLookChange();
     LayoutRect::InvalidateLayout(GetObject());
 }
 
 void UiElement::OnFieldsChanged() {
+    NoteLookChange();
     LayoutRect::InvalidateLayout(GetObject());
 }
 

@@ -20,6 +20,8 @@ struct Inherited {
     /// Applied to drawing only, so that a pressed button shrinks without slipping from under the pointer.
     float zoom = 1;
     Vector2 zoomOffset;
+
+    bool operator==(const Inherited&) const = default;
 };
 
 /// The base of every component that lives in a rectangle of a canvas. An object on layer 0 takes its canvas's layer.

@@ -6,6 +6,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "engine/render/device/GlContext.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
@@ -116,8 +117,9 @@ TEST_F(UiPainting, AnUnchangedBoxFollowsWhatChangesAboveIt) {
     EXPECT_THAT(ColorAt(300, 0), IsAbout(0, 0, 0));
 }
 
-// A graphic painted as it was last time hands on what it gave then. After each change, the canvas must look as it
-// does painted afresh: with its batches forgotten and every mesh built again.
+// A graphic painted as it was last time hands on what it gave then, and so does a part of the canvas in which nothing
+// changed. After each change, the canvas must look as it does painted afresh: with its batches forgotten and every
+// mesh built again.
 TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
     Screen::SetSize(960, 540); // two units to a pixel, so that a move of one pixel shows
     const Ref<Image> holder = AddBox(canvas->GetObject(), {1400, 900}, Color::Clear);
@@ -131,6 +133,14 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
     label->GetRect().SetSize({900, 200});
     label->GetRect().SetAnchoredPosition({0, -250});
     label->SetText("Ready");
+    // A part two levels deep, with a control, and another beside it.
+    const Ref<Image> panel = AddBox(holder->GetObject(), {500, 250}, Color::Clear);
+    const Ref<Image> deep = AddBox(panel->GetObject(), {100, 100}, {0.5f, 0.3f, 0.2f, 1});
+    deep->GetRect().SetAnchoredPosition({-120, 0});
+    const Ref<Button> button = deep->GetObject().AddComponent<Button>();
+    const Ref<Image> tip = AddBox(deep->GetObject(), {40, 40}, Color::Blue);
+    const Ref<Image> side = AddBox(holder->GetObject(), {160, 160}, {0.2f, 0.2f, 0.4f, 1});
+    side->GetRect().SetAnchoredPosition({0, 340});
 
     const auto fresh = [&] {
         canvas->SetEnabled(false);
@@ -143,6 +153,7 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         std::function<void()> make;
         /// A magnification that moves is stretched until it rests, and then made sharp.
         bool stretches = false;
+        bool shows = true;
     };
     const std::vector<Change> changes{
         {"colour", [&] { box->SetColor(Color::Green); }},
@@ -158,6 +169,22 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         {"scale above", [&] { holder->GetObject().SetLocalScale(Vector3::One * 1.2f); }, true},
         {"size", [&] { box->GetRect().SetSize({360, 200}); }},
         {"material", [&] { box->SetMaterial(Resources::Load<Material>("materials/ui-grey")); }},
+        {"colour deep in a part", [&] { tip->SetColor(Color::Green); }},
+        {"place deep in a part, through its object", [&] { tip->GetObject().SetLocalPosition({10, 20, 0}); }},
+        {"part moved", [&] { panel->GetRect().SetAnchoredPosition({20, -10}); }},
+        {"control hovered", [&] { button->OnPointerEnter(); }},
+        {"control left", [&] { button->OnPointerExit(); }},
+        {"part hidden", [&] { panel->GetObject().SetActive(false); }},
+        {"part shown", [&] { panel->GetObject().SetActive(true); }},
+        {"part given another parent", [&] { deep->GetObject().SetParent(side->GetObject(), Keep::LocalPose); }},
+        {"part masked", [&] { side->GetObject().AddComponent<Mask>(); }},
+        {"atlas started again",
+         [&] {
+             const uint32_t generation = Atlas::Shared().Generation();
+             for (int size = 300; Atlas::Shared().Generation() == generation; size += 10)
+                 Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, static_cast<float>(size), 0, 0);
+         },
+         false, false},
         {"alpha group", [&] { holder->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f); }},
         {"group's alpha", [&] { holder->GetObject().GetComponent<AlphaGroup>()->SetAlpha(0.8f); }},
         {"mask",
@@ -168,8 +195,9 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         {"mask's size", [&] { holder->GetRect().SetSize({900, 500}); }},
         {"hidden", [&] { icon->SetEnabled(false); }},
         {"shown", [&] { icon->SetEnabled(true); }},
+        {"screen resized", [&] { Screen::SetSize(900, 540); }},
     };
-    for (const auto& [name, make, stretches] : changes) {
+    for (const auto& [name, make, stretches, shows] : changes) {
         SCOPED_TRACE(name);
         StepFrames(2);
         Rendering::Screenshot(); // painted twice as it is, so that every scale rests and every graphic hands on
@@ -177,7 +205,7 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         make();
         StepFrames();
         std::vector<Picture::Pixel> painted = Rendering::Screenshot().pixels;
-        EXPECT_TRUE(painted != before) << "the change shows";
+        if (shows) EXPECT_TRUE(painted != before) << "the change shows";
         if (stretches) painted = Rendering::Screenshot().pixels;
         EXPECT_TRUE(painted == fresh()) << "as a fresh painting shows it";
     }
