@@ -3,6 +3,7 @@
 #include "engine/animation/PoseMixer.h"
 
 #include <array>
+#include <bit>
 
 namespace Engine {
 namespace {
@@ -24,10 +25,20 @@ float Influence(const AnimatorState& state, const AnimatorState::BlendPoint& poi
 /// Blends of up to this many points keep their influences on the stack, so that each is worked out once.
 constexpr size_t MostKeptInfluences = 16;
 
-/// Calls `visit(clip, weight)` for what a state plays; the weights add up to 1.
-template <class Visit> void ForEachClip(const AnimatorState& state, const AnimatorParameters& parameters, Visit visit) {
+/// Where a state stands among its blend points; nowhere for a single clip.
+Vector2 BlendPosition(const AnimatorState& state, const AnimatorParameters& parameters) {
+    if (state.clip) return Vector2::Zero;
+    return {parameters.Get(state.blendX), parameters.Get(state.blendY)};
+}
+
+/// What multiplies a state's own speed.
+float SpeedFactor(const AnimatorState& state, const AnimatorParameters& parameters) {
+    return state.speedParameter.IsEmpty() ? 1 : parameters.Get(state.speedParameter);
+}
+
+/// Calls `visit(clip, weight)` for what a state plays at `position`; the weights add up to 1.
+template <class Visit> void ForEachClip(const AnimatorState& state, Vector2 position, Visit visit) {
     if (state.clip) return visit(*state.clip, 1.0f);
-    const Vector2 position{parameters.Get(state.blendX), parameters.Get(state.blendY)};
     std::array<float, MostKeptInfluences> kept{};
     const bool keeps = state.blend.size() <= kept.size();
     float total = 0;
@@ -42,24 +53,21 @@ template <class Visit> void ForEachClip(const AnimatorState& state, const Animat
     }
 }
 
-struct Pace {
-    float progressPerSecond;
-    /// Only this one sends events, or a diagonal run would sound every step twice.
-    const AnimationClip* strongest;
-};
-
-Pace PaceOf(const AnimatorState& state, const AnimatorParameters& parameters) {
+LayerPlayback::Pace PaceAt(const AnimatorState& state, Vector2 position, float speedFactor) {
     float rate = state.clip || !state.blend.empty() ? 0 : 1;
     const AnimationClip* strongest = nullptr;
     float greatest = 0;
-    ForEachClip(state, parameters, [&](const AnimationClip& clip, float weight) {
+    ForEachClip(state, position, [&](const AnimationClip& clip, float weight) {
         rate += weight / clip.Length();
         if (weight <= greatest) return;
         greatest = weight;
         strongest = &clip;
     });
-    return {rate * state.speed * (state.speedParameter.IsEmpty() ? 1 : parameters.Get(state.speedParameter)),
-            strongest};
+    return {rate * state.speed * speedFactor, strongest};
+}
+
+LayerPlayback::Pace PaceOf(const AnimatorState& state, const AnimatorParameters& parameters) {
+    return PaceAt(state, BlendPosition(state, parameters), SpeedFactor(state, parameters));
 }
 
 } // namespace
@@ -91,7 +99,7 @@ bool LayerPlayback::Play(AnimatorKey state, float progress) {
 void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::vector<AnimationEvent>& events) {
     if (std::exchange(_justPlaced, false)) seconds = 0;
     const float before = _current.progress;
-    const Pace pace = PaceOf(State(), parameters);
+    const Pace pace = CurrentPace(parameters);
     _current.progress += seconds * pace.progressPerSecond;
     if (pace.strongest && _weight > 0) pace.strongest->CollectEvents(before, _current.progress, events);
 
@@ -104,6 +112,17 @@ void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::
         parameters.UseTriggers(transition->when);
         Take(*transition);
     }
+}
+
+LayerPlayback::Pace LayerPlayback::CurrentPace(const AnimatorParameters& parameters) {
+    const AnimatorState& state = State();
+    const Vector2 position = BlendPosition(state, parameters);
+    const float speedFactor = SpeedFactor(state, parameters);
+    const std::array inputs{std::bit_cast<uint32_t>(position.x), std::bit_cast<uint32_t>(position.y),
+                            std::bit_cast<uint32_t>(speedFactor)};
+    if (_kept.state != _current.state || _kept.inputs != inputs)
+        _kept = {_current.state, inputs, PaceAt(state, position, speedFactor)};
+    return _kept.pace;
 }
 
 const AnimatorTransition* LayerPlayback::DueTransition(const AnimatorParameters& parameters) const {
@@ -132,7 +151,8 @@ void LayerPlayback::Take(const AnimatorTransition& transition) {
 void LayerPlayback::Mix(PoseMixer& mixer, SceneObject& root, const AnimatorParameters& parameters) const {
     if (_weight <= 0) return;
     const auto add = [&](const Playing& playing, float share) {
-        ForEachClip(playing.state->second, parameters, [&](const AnimationClip& clip, float weight) {
+        const AnimatorState& state = playing.state->second;
+        ForEachClip(state, BlendPosition(state, parameters), [&](const AnimationClip& clip, float weight) {
             mixer.Add(root, clip, clip.TimeAt(playing.progress), weight * share);
         });
     };

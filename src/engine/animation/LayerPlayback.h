@@ -3,6 +3,8 @@
 #include "engine/animation/AnimatorParameters.h"
 #include "engine/scene/SceneObject.h"
 
+#include <array>
+
 namespace Engine {
 
 class PoseMixer;
@@ -22,6 +24,13 @@ public:
     void Advance(float seconds, AnimatorParameters& parameters, std::vector<AnimationEvent>& events);
     void Mix(PoseMixer& mixer, SceneObject& root, const AnimatorParameters& parameters) const;
 
+    /// How fast a state's progress runs, and the clip whose events it sends.
+    struct Pace {
+        float progressPerSecond;
+        /// Only this one sends events, or a diagonal run would sound every step twice.
+        const AnimationClip* strongest;
+    };
+
 private:
     using NamedState = std::pair<std::string, AnimatorState>;
     struct Playing {
@@ -34,6 +43,8 @@ private:
     const NamedState* Find(AnimatorKey state) const;
     const AnimatorTransition* DueTransition(const AnimatorParameters& parameters) const;
     void Take(const AnimatorTransition& transition);
+    /// Worked out again only once the state, its blend position or its speed parameter differ in any bit.
+    Pace CurrentPace(const AnimatorParameters& parameters);
 
     const AnimatorLayer* _layer;
     std::vector<Ref<SceneObject>> _mask;
@@ -44,6 +55,13 @@ private:
     /// The current state's weight, and its growth per second.
     float _faded = 1;
     float _fadeRate = 0;
+    /// The current state's pace and what it was worked out from: its blend position and speed factor, as bits.
+    struct KeptPace {
+        const NamedState* state = nullptr;
+        std::array<uint32_t, 3> inputs{};
+        Pace pace{};
+    };
+    KeptPace _kept;
 };
 
 } // namespace Engine
