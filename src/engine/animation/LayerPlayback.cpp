@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -126,6 +127,34 @@ LayerPlayback::Pace LayerPlayback::CurrentPace(const AnimatorParameters& paramet
 }
 
 const AnimatorTransition* LayerPlayback::DueTransition(const AnimatorParameters& parameters) const {
+    const std::vector<AnimatorTransition>& fromAny = _layer->fromAny;
+    const std::vector<AnimatorTransition>& own = State().transitions;
+    if (fromAny.size() + own.size() > std::numeric_limits<uint64_t>::digits) return DueTransitionAfresh(parameters);
+    if (_holding.state != _current.state || _holding.parametersVersion != parameters.Version()) {
+        _holding.state = _current.state;
+        _holding.parametersVersion = parameters.Version();
+        _holding.open = 0;
+        for (size_t i = 0; i < fromAny.size(); ++i)
+            if (Opens(fromAny[i], parameters)) _holding.open |= uint64_t{1} << i;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (parameters.Holds(own[i].when)) _holding.open |= uint64_t{1} << (fromAny.size() + i);
+    }
+    // The first whose condition holds and whose wait is over, from any state first, as `DueTransitionAfresh` finds it.
+    const float progress = std::abs(_current.progress);
+    for (uint64_t open = _holding.open; open != 0; open &= open - 1) {
+        const auto i = static_cast<size_t>(std::countr_zero(open));
+        const AnimatorTransition& transition = i < fromAny.size() ? fromAny[i] : own[i - fromAny.size()];
+        if (progress >= transition.after) return &transition;
+    }
+    return nullptr;
+}
+
+bool LayerPlayback::Opens(const AnimatorTransition& fromAny, const AnimatorParameters& parameters) const {
+    return parameters.Holds(fromAny.when) &&
+           (fromAny.to.Text() != StateName() || parameters.NeedsTrigger(fromAny.when));
+}
+
+const AnimatorTransition* LayerPlayback::DueTransitionAfresh(const AnimatorParameters& parameters) const {
     const auto isDue = [&](const AnimatorTransition& transition) {
         return std::abs(_current.progress) >= transition.after && parameters.Holds(transition.when);
     };

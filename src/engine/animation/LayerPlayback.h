@@ -41,7 +41,13 @@ private:
     };
 
     const NamedState* Find(AnimatorKey state) const;
+    /// The transition to take now, if any. Which conditions hold is worked out again only once the state or a
+    /// parameter has changed.
     const AnimatorTransition* DueTransition(const AnimatorParameters& parameters) const;
+    /// Whether a transition from any state holds and may leave this one.
+    bool Opens(const AnimatorTransition& fromAny, const AnimatorParameters& parameters) const;
+    /// The same, each condition tested: for a state with more transitions than `DueTransition` keeps.
+    const AnimatorTransition* DueTransitionAfresh(const AnimatorParameters& parameters) const;
     void Take(const AnimatorTransition& transition);
     /// Worked out again only once the state, its blend position or its speed parameter differ in any bit.
     Pace CurrentPace(const AnimatorParameters& parameters);
@@ -62,6 +68,14 @@ private:
         Pace pace{};
     };
     KeptPace _kept;
+    /// Of the current state's transitions, from any state and then its own, those whose conditions held at a version
+    /// of the parameters.
+    struct Holding {
+        const NamedState* state = nullptr;
+        uint64_t parametersVersion = 0;
+        uint64_t open = 0;
+    };
+    mutable Holding _holding;
 };
 
 } // namespace Engine

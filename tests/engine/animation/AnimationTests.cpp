@@ -173,6 +173,49 @@ Animator:
     }
 }
 
+// Whether a transition's condition holds is read again after any change of a parameter, though the state stays:
+// a trigger that another layer used, or a value set.
+TEST(AnimatorTransitions, FollowTheirConditionsWhileTheStateWaits) {
+    UseContent({{"gate.yaml", R"(
+name: Gate
+children: [{name: Arm}]
+Animator:
+  graph:
+    floats: {Speed: 0}
+    bools: {Go: false}
+    triggers: [Kick]
+    layers:
+      Base:
+        states:
+          Wait:
+            clip: {length: 1, tracks: {Arm: {position: 0}}}
+            transitions: [{to: Kicked, when: Kick, after: 0.5}, {to: Gone, when: Go and Speed > 1, after: 0.5}]
+          Kicked: {}
+          Gone: {}
+      Upper:
+        weight: 0
+        states:
+          Idle: {transitions: [{to: Flinch, when: Kick}]}
+          Flinch: {}
+)"}});
+    const Ref<Animator> animator = Instantiate(Resources::Load<Animator>("gate"));
+    animator->Update(0);
+    animator->SetTrigger("Kick");
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->StateName(1), "Flinch");
+    EXPECT_EQ(animator->StateName(), "Wait") << "its wait is not over";
+    animator->Update(0.5f);
+    EXPECT_EQ(animator->StateName(), "Wait") << "the other layer used the trigger";
+
+    animator->SetBool("Go", true);
+    animator->SetFloat("Speed", 0.5f);
+    animator->Update(0);
+    EXPECT_EQ(animator->StateName(), "Wait");
+    animator->SetFloat("Speed", 2);
+    animator->Update(0);
+    EXPECT_EQ(animator->StateName(), "Gone");
+}
+
 TEST_F(AnimatorTest, DisablingFreezesAndDeactivatingRewinds) {
     animator->Play("Hit", 0.5f);
     StepFrames();
