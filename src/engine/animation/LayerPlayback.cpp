@@ -116,13 +116,15 @@ void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::
 }
 
 LayerPlayback::Pace LayerPlayback::CurrentPace(const AnimatorParameters& parameters) {
+    if (_kept.state == _current.state && _kept.parametersVersion == parameters.Version()) return _kept.pace;
     const AnimatorState& state = State();
     const Vector2 position = BlendPosition(state, parameters);
     const float speedFactor = SpeedFactor(state, parameters);
     const std::array inputs{std::bit_cast<uint32_t>(position.x), std::bit_cast<uint32_t>(position.y),
                             std::bit_cast<uint32_t>(speedFactor)};
     if (_kept.state != _current.state || _kept.inputs != inputs)
-        _kept = {_current.state, inputs, PaceAt(state, position, speedFactor)};
+        _kept = {_current.state, 0, inputs, PaceAt(state, position, speedFactor)};
+    _kept.parametersVersion = parameters.Version();
     return _kept.pace;
 }
 

@@ -49,7 +49,8 @@ private:
     /// The same, each condition tested: for a state with more transitions than `DueTransition` keeps.
     const AnimatorTransition* DueTransitionAfresh(const AnimatorParameters& parameters) const;
     void Take(const AnimatorTransition& transition);
-    /// Worked out again only once the state, its blend position or its speed parameter differ in any bit.
+    /// Worked out again only once the state, its blend position or its speed parameter differ in any bit; the
+    /// parameters are read again only once they have changed.
     Pace CurrentPace(const AnimatorParameters& parameters);
 
     const AnimatorLayer* _layer;
@@ -64,6 +65,8 @@ private:
     /// The current state's pace and what it was worked out from: its blend position and speed factor, as bits.
     struct KeptPace {
         const NamedState* state = nullptr;
+        /// The parameters', when last compared: while it stays, so do the inputs.
+        uint64_t parametersVersion = 0;
         std::array<uint32_t, 3> inputs{};
         Pace pace{};
     };
