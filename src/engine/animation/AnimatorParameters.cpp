@@ -3,14 +3,16 @@
 #include "engine/animation/AnimatorGraph.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 
 namespace Engine {
 namespace {
 
+/// Shared by every set of parameters, whichever thread makes one.
 uint64_t NewVersion() {
-    static uint64_t last = 0;
-    return ++last;
+    static std::atomic<uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 bool SameBits(float a, float b) {
