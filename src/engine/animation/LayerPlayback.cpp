@@ -39,7 +39,7 @@ float SpeedFactor(const AnimatorState& state, const AnimatorParameters& paramete
 
 /// Calls `visit(clip, weight)` for what a state plays at `position`; the weights add up to 1.
 template <class Visit> void ForEachClip(const AnimatorState& state, Vector2 position, Visit visit) {
-    if (state.clip) return visit(*state.clip, 1.0f);
+    if (state.clip) return visit(state.clip, 1.0f);
     std::array<float, MostKeptInfluences> kept{};
     const bool keeps = state.blend.size() <= kept.size();
     float total = 0;
@@ -50,19 +50,19 @@ template <class Visit> void ForEachClip(const AnimatorState& state, Vector2 posi
     }
     for (size_t i = 0; i < state.blend.size(); ++i) {
         const float influence = keeps ? kept[i] : Influence(state, state.blend[i], position);
-        if (influence > 0) visit(*state.blend[i].clip, influence / total);
+        if (influence > 0) visit(state.blend[i].clip, influence / total);
     }
 }
 
 LayerPlayback::Pace PaceAt(const AnimatorState& state, Vector2 position, float speedFactor) {
     float rate = state.clip || !state.blend.empty() ? 0 : 1;
-    const AnimationClip* strongest = nullptr;
+    Ref<AnimationClip> strongest;
     float greatest = 0;
-    ForEachClip(state, position, [&](const AnimationClip& clip, float weight) {
-        rate += weight / clip.Length();
+    ForEachClip(state, position, [&](const Ref<AnimationClip>& clip, float weight) {
+        rate += weight / clip->Length();
         if (weight <= greatest) return;
         greatest = weight;
-        strongest = &clip;
+        strongest = clip;
     });
     return {rate * state.speed * speedFactor, strongest};
 }
@@ -102,7 +102,9 @@ void LayerPlayback::Advance(float seconds, AnimatorParameters& parameters, std::
     const float before = _current.progress;
     const Pace pace = CurrentPace(parameters);
     _current.progress += seconds * pace.progressPerSecond;
-    if (pace.strongest && _weight > 0) pace.strongest->CollectEvents(before, _current.progress, events);
+    // A kept clip that has since gone throws here, as it would have where the pace was worked out.
+    if (pace.strongest.GetHandle() != Handle{} && _weight > 0)
+        pace.strongest->CollectEvents(before, _current.progress, events);
 
     for (Playing& playing : _fading)
         playing.progress += seconds * PaceOf(playing.state->second, parameters).progressPerSecond;
@@ -183,8 +185,8 @@ void LayerPlayback::Mix(PoseMixer& mixer, SceneObject& root, const AnimatorParam
     if (_weight <= 0) return;
     const auto add = [&](const Playing& playing, float share) {
         const AnimatorState& state = playing.state->second;
-        ForEachClip(state, BlendPosition(state, parameters), [&](const AnimationClip& clip, float weight) {
-            mixer.Add(root, clip, clip.TimeAt(playing.progress), weight * share);
+        ForEachClip(state, BlendPosition(state, parameters), [&](const Ref<AnimationClip>& clip, float weight) {
+            mixer.Add(root, *clip, clip->TimeAt(playing.progress), weight * share);
         });
     };
     for (const Playing& playing : _fading) add(playing, playing.share * (1 - _faded));

@@ -28,7 +28,7 @@ public:
     struct Pace {
         float progressPerSecond;
         /// Only this one sends events, or a diagonal run would sound every step twice.
-        const AnimationClip* strongest;
+        Ref<AnimationClip> strongest;
     };
 
 private:
