@@ -3,10 +3,27 @@
 #include "engine/animation/AnimatorGraph.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 
 namespace Engine {
+namespace {
 
-AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) {
+/// Shared by every set of parameters, whichever thread makes one.
+uint64_t NewVersion() {
+    static std::atomic<uint64_t> last = 0;
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
+
+} // namespace
+
+AnimatorParameters::AnimatorParameters() : _version(NewVersion()) {}
+
+AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) : _version(NewVersion()) {
     const auto add = [this](const std::string& name, Kind kind, float value) {
         _names.push_back(name);
         _hashes.push_back(AnimatorHash(name));
@@ -36,7 +53,10 @@ float AnimatorParameters::Get(AnimatorKey name) const {
 }
 
 void AnimatorParameters::Set(AnimatorKey name, float value) {
-    if (const int place = Find(name); place >= 0) _values[place] = value;
+    const int place = Find(name);
+    if (place < 0 || SameBits(_values[place], value)) return;
+    _values[place] = value;
+    _version = NewVersion();
 }
 
 float AnimatorParameters::Get(AnimatorKey name, int& lastPlace) const {
@@ -78,7 +98,10 @@ void AnimatorParameters::UseTriggers(const AnimatorCondition& condition) {
 void AnimatorParameters::ClearUsedTriggers() {
     if (!std::exchange(_anyUsed, false)) return;
     for (size_t i = 0; i < _used.size(); ++i) {
-        if (_used[i]) _values[i] = 0;
+        if (_used[i] && !SameBits(_values[i], 0)) {
+            _values[i] = 0;
+            _version = NewVersion();
+        }
         _used[i] = false;
     }
 }

@@ -21,7 +21,7 @@ struct AnimatorParameter {
 /// The values that steer a graph. A name that the graph lacks reads as 0 and ignores writes.
 class AnimatorParameters {
 public:
-    AnimatorParameters() = default;
+    AnimatorParameters();
     explicit AnimatorParameters(const AnimatorGraph& graph);
 
     /// A copy, with the values now.
@@ -29,6 +29,10 @@ public:
     bool Has(AnimatorKey name) const { return Find(name) >= 0; }
     float Get(AnimatorKey name) const;
     void Set(AnimatorKey name, float value);
+
+    /// New whenever a value changes in any bit, and never the same for two sets of values, copies aside: what was
+    /// worked out from the values at one version holds while it stays.
+    uint64_t Version() const { return _version; }
 
     bool Holds(const AnimatorCondition& condition) const;
     bool NeedsTrigger(const AnimatorCondition& condition) const;
@@ -51,6 +55,7 @@ private:
     std::vector<bool> _used;
     bool _anyUsed = false;
     std::vector<std::string> _names;
+    uint64_t _version;
 };
 
 } // namespace Engine

@@ -133,6 +133,89 @@ TEST_F(AnimatorTest, ABlendMixesItsClipsButSendsEachEventOnce) {
     EXPECT_THAT(probe->heard, ElementsAre("step", "step", "step"));
 }
 
+// A state's progress runs at its clips' pace, which follows its blend position and its speed parameter from step to
+// step: a pace kept from before either changed would end the state late.
+TEST(AnimatorPace, FollowsTheBlendPositionAndTheSpeedParameterAtEachStep) {
+    UseContent({{"pacer.yaml", R"(
+name: Pacer
+children: [{name: Arm}]
+Animator:
+  graph:
+    floats: {X: 0, Pace: 1}
+    layers:
+      Base:
+        states:
+          Walk:
+            blendX: X
+            speedParameter: Pace
+            blend:
+              - {at: [0, 0], clip: {length: 4, tracks: {Arm: {position: 0}}}}
+              - {at: [1, 0], clip: {length: 1, tracks: {Arm: {position: [1, 0, 0]}}}}
+            transitions: [{to: Done, after: 1}]
+          Done: {}
+)"}});
+    struct Case {
+        const char* parameter;
+        float value;
+        /// What is left of the state after its first second, at the new pace.
+        float secondsLeft;
+    };
+    for (const auto& [parameter, value, secondsLeft] : {Case{"X", 1, 0.75f}, Case{"Pace", 3, 1}}) {
+        SCOPED_TRACE(parameter);
+        const Ref<Animator> animator = Instantiate(Resources::Load<Animator>("pacer"));
+        animator->Update(0);
+        animator->Update(1);
+        animator->SetFloat(parameter, value);
+        animator->Update(secondsLeft - 0.25f);
+        EXPECT_EQ(animator->StateName(), "Walk");
+        animator->Update(0.25f);
+        EXPECT_EQ(animator->StateName(), "Done");
+    }
+}
+
+// Whether a transition's condition holds is read again after any change of a parameter, though the state stays:
+// a trigger that another layer used, or a value set.
+TEST(AnimatorTransitions, FollowTheirConditionsWhileTheStateWaits) {
+    UseContent({{"gate.yaml", R"(
+name: Gate
+children: [{name: Arm}]
+Animator:
+  graph:
+    floats: {Speed: 0}
+    bools: {Go: false}
+    triggers: [Kick]
+    layers:
+      Base:
+        states:
+          Wait:
+            clip: {length: 1, tracks: {Arm: {position: 0}}}
+            transitions: [{to: Kicked, when: Kick, after: 0.5}, {to: Gone, when: Go and Speed > 1, after: 0.5}]
+          Kicked: {}
+          Gone: {}
+      Upper:
+        weight: 0
+        states:
+          Idle: {transitions: [{to: Flinch, when: Kick}]}
+          Flinch: {}
+)"}});
+    const Ref<Animator> animator = Instantiate(Resources::Load<Animator>("gate"));
+    animator->Update(0);
+    animator->SetTrigger("Kick");
+    animator->Update(0.25f);
+    EXPECT_EQ(animator->StateName(1), "Flinch");
+    EXPECT_EQ(animator->StateName(), "Wait") << "its wait is not over";
+    animator->Update(0.5f);
+    EXPECT_EQ(animator->StateName(), "Wait") << "the other layer used the trigger";
+
+    animator->SetBool("Go", true);
+    animator->SetFloat("Speed", 0.5f);
+    animator->Update(0);
+    EXPECT_EQ(animator->StateName(), "Wait");
+    animator->SetFloat("Speed", 2);
+    animator->Update(0);
+    EXPECT_EQ(animator->StateName(), "Gone");
+}
+
 TEST_F(AnimatorTest, DisablingFreezesAndDeactivatingRewinds) {
     animator->Play("Hit", 0.5f);
     StepFrames();
