@@ -122,7 +122,8 @@ private:
     struct OpaqueDrawn {
         View view;
         Lighting::SceneLight light;
-        DrawList rest;
+        /// Where the rest begin in `_opaqueList`.
+        size_t rest;
         /// A frame cut short leaves nothing for the next.
         int frame;
     };
@@ -148,6 +149,8 @@ private:
     std::unique_ptr<RenderTexture> _depthTexture;
     /// Until its turn in the frame, when its opaque things were drawn ahead of it.
     std::optional<OpaqueDrawn> _opaqueDrawn;
+    /// The list that those came from, which keeps its memory from frame to frame.
+    DrawList _opaqueList;
 };
 
 } // namespace Engine

@@ -80,6 +80,18 @@ IndexRange Shown(const DrawItem& item, const Shader& shader, IndexRange whole, f
     return item.mesh->InSight(item.subMesh, whole, bones, *viewEye, viewProjection);
 }
 
+/// What `KeptList` hands out; a deque keeps its elements in place as it grows. It outlives whatever is destroyed at
+/// exit.
+auto& keptLists = *new std::deque<DrawList>;
+size_t keptListsTaken = 0;
+
+DrawList& TakeKeptList() {
+    if (keptListsTaken == keptLists.size()) keptLists.emplace_back();
+    DrawList& list = keptLists[keptListsTaken++];
+    list.clear();
+    return list;
+}
+
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
 Mesh& CoveringTriangle() {
     const auto corner = [](float u, float v) { return Vertex{.position = {2 * u - 1, 2 * v - 1, 0}, .uv = {u, v}}; };
@@ -186,6 +198,12 @@ void Sort(DrawList& list) {
     sorted.clear();
     for (const Key& key : keys) sorted.push_back(std::move(list[key.place]));
     list.swap(sorted);
+}
+
+KeptList::KeptList() : _list(TakeKeptList()) {}
+
+KeptList::~KeptList() {
+    --keptListsTaken;
 }
 
 void Fill(Ref<Texture> source, const Material& material, int pass) {

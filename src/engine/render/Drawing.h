@@ -37,6 +37,22 @@ void Draw(const DrawItem& item, int pass = AllPasses);
 /// By queue, order and distance.
 void Sort(DrawList& list);
 
+/// A list of draws, empty when taken, whose memory is kept from frame to frame: one for each depth of drawing inside
+/// drawing, as a texture painted on demand draws while a camera's list is being drawn.
+class KeptList {
+public:
+    KeptList();
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
+    ~KeptList();
+
+    DrawList& operator*() const { return _list; }
+    DrawList* operator->() const { return &_list; }
+
+private:
+    DrawList& _list;
+};
+
 /// What has been drawn since the last call.
 Rendering::FrameCounts TakeCounts();
 /// For a device, the time that a call into its driver took.
