@@ -448,6 +448,26 @@ TEST_F(Drawn, WhatComesIntoViewShowsAndWhatIsHiddenGoesHoweverItChanged) {
     }
 }
 
+// How many sub-meshes a drawn mesh has is told from its upload; a mesh changed since draws as it now is.
+TEST_F(Drawn, EachSubMeshDrawsWithItsMaterialAsAMeshGainsAndLosesThem) {
+    MeshData data;
+    for (const float left : {-4.0f, 1.0f}) {
+        const auto corner = [left](float x, float y) { return Vertex{.position = {left + x, y, 0}}; };
+        data.AddQuad(corner(0, -1), corner(0, 1), corner(3, 1), corner(3, -1));
+    }
+    Mesh mesh(data);
+    const Ref<MeshRenderer> renderer = AddCube({}, Plain(Color::Red));
+    renderer->SetMesh(mesh);
+    renderer->SetMaterials({Plain(Color::Red), Plain(Color::Green)});
+    // One sub-mesh: the second material draws it again.
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Green, Green));
+    mesh.Edit().subMeshStarts = {6};
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Red, Green));
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Red, Green));
+    mesh.Edit().subMeshStarts.clear();
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Green, Green));
+}
+
 // A particle system without particles is passed over, and shows as soon as it has some.
 TEST_F(Drawn, ParticlesShowFromTheFrameTheyAreEmittedUntilTheyDie) {
     const Ref<ParticleSystem> system = Spawn<ParticleSystem>();
