@@ -34,9 +34,10 @@ const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
     return drawsSky && environment && environment->sky ? environment->sky.Get() : nullptr;
 }
 
-/// Fills `list` with what a camera shows, in the order in which it is drawn; everything with the `substitute` where
+/// Fills `draws` with what a camera shows, and the order in which it is drawn; everything with the `substitute` where
 /// there is one.
-void Gather(const View& view, const Material* sky, const Material* substitute, DrawList& list) {
+void Gather(const View& view, const Material* sky, const Material* substitute, SortedDraws& draws) {
+    DrawList& list = draws.items;
     VisibleItems(view, !substitute, list);
     if (substitute)
         for (DrawItem& item : list) item.material = substitute;
@@ -46,7 +47,7 @@ void Gather(const View& view, const Material* sky, const Material* substitute, D
                         .indices = BuiltIn::SkyDomeInView(view.viewProjection),
                         .material = sky,
                         .queue = RenderQueue::LastOpaque});
-    Drawing::Sort(list);
+    Drawing::Sort(draws);
 }
 
 /// Whether every pass of its shader meets `test`; what is not drawn meets any.
@@ -89,9 +90,8 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     const Material* sky = SkyMaterial(camera, replacement);
     std::optional<Material> substitute;
     if (replacement) substitute.emplace(replacement);
-    const Drawing::KeptList kept;
-    const DrawList& list = *kept;
-    Gather(view, sky, substitute ? &*substitute : nullptr, *kept);
+    const Drawing::KeptList draws;
+    Gather(view, sky, substitute ? &*substitute : nullptr, *draws);
     // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
     // software renderer is spared filling the whole screen with a colour that never shows.
     const bool isInFront = target.depthRange.y < 1;
@@ -99,11 +99,11 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
         Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
 
-    if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(list, HiddenByNearer)) {
+    if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(draws->items, HiddenByNearer)) {
         for (const auto& [front, depthRange] : inFront) front->RenderOpaqueFirst(target.texture, depthRange);
         Begin(light, view, target);
     }
-    for (const DrawItem& item : list) Drawing::Draw(item);
+    for (const uint32_t place : draws->order) Drawing::Draw(draws->items[place]);
 }
 
 } // namespace
@@ -142,11 +142,10 @@ void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vect
     if (_opaqueDrawn) {
         const OpaqueDrawn drawn = *std::exchange(_opaqueDrawn, std::nullopt);
         // Taken out of the camera while it is drawn, which may draw this camera's things again.
-        const Drawing::KeptList rest;
-        rest->swap(_opaqueList);
+        const Drawing::KeptList draws;
+        std::swap(*draws, _opaqueDraws);
         Begin(drawn.light, drawn.view, TargetFor(target, depthRange));
-        for (auto item = rest->begin() + static_cast<ptrdiff_t>(drawn.rest); item != rest->end(); ++item)
-            Drawing::Draw(*item);
+        for (size_t index = drawn.rest; index < draws->order.size(); ++index) Drawing::Draw(draws->InOrder(index));
         return;
     }
     const View view = GetView();
@@ -160,14 +159,16 @@ void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
     const View view = GetView();
     const Lighting::SceneLight light = Lighting::OfScene(view);
     Begin(light, view, TargetFor(target, depthRange));
-    const Drawing::KeptList list;
-    Gather(view, SkyMaterial(*this, nullptr), nullptr, *list);
-    const auto rest = std::ranges::find_if_not(*list, IsOpaque);
-    if (!std::all_of(list->begin(), rest, HidesFarther)) return;
-    for (auto item = list->begin(); item != rest; ++item) Drawing::Draw(*item);
-    // The whole list is kept, so that no draw is copied, and the memory of each goes on serving.
-    const auto restStarts = static_cast<size_t>(rest - list->begin());
-    _opaqueList.swap(*list);
+    const Drawing::KeptList draws;
+    Gather(view, SkyMaterial(*this, nullptr), nullptr, *draws);
+    const auto isOpaque = [&](uint32_t place) { return IsOpaque(draws->items[place]); };
+    const auto rest = std::ranges::find_if_not(draws->order, isOpaque);
+    const auto hidesFarther = [&](uint32_t place) { return HidesFarther(draws->items[place]); };
+    if (!std::all_of(draws->order.begin(), rest, hidesFarther)) return;
+    for (auto place = draws->order.begin(); place != rest; ++place) Drawing::Draw(draws->items[*place]);
+    // All of them are kept, so that no draw is copied, and the memory of each goes on serving.
+    const auto restStarts = static_cast<size_t>(rest - draws->order.begin());
+    std::swap(_opaqueDraws, *draws);
     _opaqueDrawn = OpaqueDrawn{view, light, restStarts, Time::FrameCount()};
 }
 
@@ -180,9 +181,9 @@ void Camera::DrawDepthTexture(const View& view) {
     Drawing::SetTarget({_depthTexture.get()});
     Drawing::SetView(view);
     Drawing::Clear(std::nullopt);
-    const Drawing::KeptList list;
-    VisibleItems(view, false, *list);
-    for (DrawItem item : *list) {
+    const Drawing::KeptList draws;
+    VisibleItems(view, false, draws->items);
+    for (DrawItem item : draws->items) {
         item.material = BuiltIn::FindMaterial("depth").Get();
         if (IsOpaque(item)) Drawing::Draw(item, 1);
     }

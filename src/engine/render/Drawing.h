@@ -36,9 +36,11 @@ void SetView(const View& view);
 void Draw(const DrawItem& item, int pass = AllPasses);
 /// By queue, order and distance.
 void Sort(DrawList& list);
+/// The same, in `draws.order`.
+void Sort(SortedDraws& draws);
 
-/// A list of draws, empty when taken, whose memory is kept from frame to frame: one for each depth of drawing inside
-/// drawing, as a texture painted on demand draws while a camera's list is being drawn.
+/// Draws, empty when taken, whose memory is kept from frame to frame: one set for each depth of drawing inside
+/// drawing, as a texture painted on demand draws while a camera's draws are being drawn.
 class KeptList {
 public:
     KeptList();
@@ -46,11 +48,11 @@ public:
     KeptList& operator=(const KeptList&) = delete;
     ~KeptList();
 
-    DrawList& operator*() const { return _list; }
-    DrawList* operator->() const { return &_list; }
+    SortedDraws& operator*() const { return _draws; }
+    SortedDraws* operator->() const { return &_draws; }
 
 private:
-    DrawList& _list;
+    SortedDraws& _draws;
 };
 
 /// What has been drawn since the last call.

@@ -97,12 +97,12 @@ void DrawCameras() {
 
 void DrawOverlays() {
     const View view({}, Matrix4::Orthographic(0, Screen::Width(), 0, Screen::Height(), -OverlayDepth, OverlayDepth));
-    const Drawing::KeptList list;
-    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, *list);
-    Drawing::Sort(*list);
+    const Drawing::KeptList draws;
+    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, draws->items);
+    Drawing::Sort(*draws);
     Drawing::SetTarget({});
     Drawing::SetView(view);
-    for (const DrawItem& item : *list) Drawing::Draw(item);
+    for (const uint32_t place : draws->order) Drawing::Draw(draws->items[place]);
 }
 
 std::vector<void (*)()>& Preparations() {
