@@ -103,13 +103,15 @@ void ParticleSystem::Submit(const View& view, DrawList& list) {
     const MeshData* copied = look == ParticleLook::Mesh && mesh ? &mesh->Data() : nullptr;
     // A copy's indices come from the mesh copied, so they are checked on upload; a quad's are its own.
     MeshData& data = copied ? _drawn.Edit() : _drawn.EditWithOwnIndices();
-    data.Clear();
-    // A quad each, or a copy of the mesh, written in place; the memory stays from frame to frame.
+    // A quad each, or a copy of the mesh, written in place over every vertex and index that the last frame left, so
+    // that only room added is filled first; the memory stays from frame to frame.
     const bool drawsNone = look == ParticleLook::Mesh && (!copied || copied->vertices.empty());
     const size_t vertexCount = drawsNone ? 0 : copied ? copied->vertices.size() : 4;
     const size_t indexCount = drawsNone ? 0 : copied ? copied->indices.size() : 6;
     data.vertices.resize(_particles.size() * vertexCount);
     data.indices.resize(_particles.size() * indexCount);
+    data.subMeshStarts.clear();
+    data.bindPoses.clear();
     if (vertexCount > 0)
         for (size_t index = 0; index < _particles.size(); ++index)
             WriteParticle(_particles[index], facing, copied, data.vertices.data() + index * vertexCount,
