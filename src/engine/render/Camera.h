@@ -122,7 +122,8 @@ private:
     struct OpaqueDrawn {
         View view;
         Lighting::SceneLight light;
-        DrawList rest;
+        /// Where the rest begin in the order of `_opaqueDraws`.
+        size_t rest;
         /// A frame cut short leaves nothing for the next.
         int frame;
     };
@@ -148,6 +149,8 @@ private:
     std::unique_ptr<RenderTexture> _depthTexture;
     /// Until its turn in the frame, when its opaque things were drawn ahead of it.
     std::optional<OpaqueDrawn> _opaqueDrawn;
+    /// What those came from, which keeps its memory from frame to frame.
+    SortedDraws _opaqueDraws;
 };
 
 } // namespace Engine

@@ -14,12 +14,8 @@
 namespace Engine {
 namespace {
 
-/// `ownMaterials`: whether they are drawn with the materials that they have.
-DrawList VisibleItems(const View& view, bool ownMaterials) {
-    // Room for the longest list so far and the sky: grown item by item, a list of a hundred was copied eight times.
-    static size_t longest = 0;
-    DrawList list;
-    list.reserve(longest + 1);
+/// Adds to `list` what the view shows. `ownMaterials`: whether they are drawn with the materials that they have.
+void VisibleItems(const View& view, bool ownMaterials, DrawList& list) {
     StaticBatches::Submit(view, ownMaterials ? StaticBatches::Pick::FacingEye : StaticBatches::Pick::All, list);
     // Read from the listing alone for each renderer that is passed over, unless its box must be measured anew.
     for (Renderer::Listed& listed : Renderer::Listing()) {
@@ -30,8 +26,6 @@ DrawList VisibleItems(const View& view, bool ownMaterials) {
             renderer->SubmitMeasured(view, bounds, list);
     }
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
-    longest = std::max(longest, list.size());
-    return list;
 }
 
 const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
@@ -40,9 +34,11 @@ const Material* SkyMaterial(const Camera& camera, Ref<Shader> replacement) {
     return drawsSky && environment && environment->sky ? environment->sky.Get() : nullptr;
 }
 
-/// What a camera shows, in the order in which it is drawn; everything with the `substitute` where there is one.
-DrawList Gather(const View& view, const Material* sky, const Material* substitute) {
-    DrawList list = VisibleItems(view, !substitute);
+/// Fills `draws` with what a camera shows, and the order in which it is drawn; everything with the `substitute` where
+/// there is one.
+void Gather(const View& view, const Material* sky, const Material* substitute, SortedDraws& draws) {
+    DrawList& list = draws.items;
+    VisibleItems(view, !substitute, list);
     if (substitute)
         for (DrawItem& item : list) item.material = substitute;
     // After everything opaque, so that only the pixels that stay sky are shaded, and only the bands of it in view.
@@ -51,8 +47,7 @@ DrawList Gather(const View& view, const Material* sky, const Material* substitut
                         .indices = BuiltIn::SkyDomeInView(view.viewProjection),
                         .material = sky,
                         .queue = RenderQueue::LastOpaque});
-    Drawing::Sort(list);
-    return list;
+    Drawing::Sort(draws);
 }
 
 /// Whether every pass of its shader meets `test`; what is not drawn meets any.
@@ -95,7 +90,8 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     const Material* sky = SkyMaterial(camera, replacement);
     std::optional<Material> substitute;
     if (replacement) substitute.emplace(replacement);
-    const DrawList list = Gather(view, sky, substitute ? &*substitute : nullptr);
+    const Drawing::KeptList draws;
+    Gather(view, sky, substitute ? &*substitute : nullptr, *draws);
     // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
     // software renderer is spared filling the whole screen with a colour that never shows.
     const bool isInFront = target.depthRange.y < 1;
@@ -103,11 +99,11 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     if (camera.Clear() == ClearMode::Color || camera.Clear() == ClearMode::Sky)
         Drawing::Clear(sky ? std::nullopt : std::optional(camera.Background()));
 
-    if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(list, HiddenByNearer)) {
+    if (!inFront.empty() && !camera.HasImageEffects() && std::ranges::all_of(draws->items, HiddenByNearer)) {
         for (const auto& [front, depthRange] : inFront) front->RenderOpaqueFirst(target.texture, depthRange);
         Begin(light, view, target);
     }
-    for (const DrawItem& item : list) Drawing::Draw(item);
+    for (const uint32_t place : draws->order) Drawing::Draw(draws->items[place]);
 }
 
 } // namespace
@@ -145,8 +141,11 @@ void Camera::RenderInto(Ref<RenderTexture> target, Ref<Shader> replacement, Vect
     if (_opaqueDrawn && _opaqueDrawn->frame != Time::FrameCount()) _opaqueDrawn.reset();
     if (_opaqueDrawn) {
         const OpaqueDrawn drawn = *std::exchange(_opaqueDrawn, std::nullopt);
+        // Taken out of the camera while it is drawn, which may draw this camera's things again.
+        const Drawing::KeptList draws;
+        std::swap(*draws, _opaqueDraws);
         Begin(drawn.light, drawn.view, TargetFor(target, depthRange));
-        for (const DrawItem& item : drawn.rest) Drawing::Draw(item);
+        for (size_t index = drawn.rest; index < draws->order.size(); ++index) Drawing::Draw(draws->InOrder(index));
         return;
     }
     const View view = GetView();
@@ -160,11 +159,17 @@ void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
     const View view = GetView();
     const Lighting::SceneLight light = Lighting::OfScene(view);
     Begin(light, view, TargetFor(target, depthRange));
-    DrawList list = Gather(view, SkyMaterial(*this, nullptr), nullptr);
-    const auto rest = std::ranges::find_if_not(list, IsOpaque);
-    if (!std::all_of(list.begin(), rest, HidesFarther)) return;
-    for (auto item = list.begin(); item != rest; ++item) Drawing::Draw(*item);
-    _opaqueDrawn = OpaqueDrawn{view, light, DrawList(rest, list.end()), Time::FrameCount()};
+    const Drawing::KeptList draws;
+    Gather(view, SkyMaterial(*this, nullptr), nullptr, *draws);
+    const auto isOpaque = [&](uint32_t place) { return IsOpaque(draws->items[place]); };
+    const auto rest = std::ranges::find_if_not(draws->order, isOpaque);
+    const auto hidesFarther = [&](uint32_t place) { return HidesFarther(draws->items[place]); };
+    if (!std::all_of(draws->order.begin(), rest, hidesFarther)) return;
+    for (auto place = draws->order.begin(); place != rest; ++place) Drawing::Draw(draws->items[*place]);
+    // All of them are kept, so that no draw is copied, and the memory of each goes on serving.
+    const auto restStarts = static_cast<size_t>(rest - draws->order.begin());
+    std::swap(_opaqueDraws, *draws);
+    _opaqueDrawn = OpaqueDrawn{view, light, restStarts, Time::FrameCount()};
 }
 
 void Camera::DrawDepthTexture(const View& view) {
@@ -176,7 +181,9 @@ void Camera::DrawDepthTexture(const View& view) {
     Drawing::SetTarget({_depthTexture.get()});
     Drawing::SetView(view);
     Drawing::Clear(std::nullopt);
-    for (DrawItem item : VisibleItems(view, false)) {
+    const Drawing::KeptList draws;
+    VisibleItems(view, false, draws->items);
+    for (DrawItem item : draws->items) {
         item.material = BuiltIn::FindMaterial("depth").Get();
         if (IsOpaque(item)) Drawing::Draw(item, 1);
     }

@@ -80,6 +80,43 @@ IndexRange Shown(const DrawItem& item, const Shader& shader, IndexRange whole, f
     return item.mesh->InSight(item.subMesh, whole, bones, *viewEye, viewProjection);
 }
 
+/// What `KeptList` hands out; a deque keeps its elements in place as it grows. It outlives whatever is destroyed at
+/// exit.
+auto& keptLists = *new std::deque<SortedDraws>;
+size_t keptListsTaken = 0;
+
+SortedDraws& TakeKeptList() {
+    if (keptListsTaken == keptLists.size()) keptLists.emplace_back();
+    SortedDraws& draws = keptLists[keptListsTaken++];
+    draws.items.clear();
+    draws.order.clear();
+    return draws;
+}
+
+/// Fills `order` with the places of the items by queue, order and distance, ties as they were added. Whether they
+/// lay in that order already.
+bool Order(const DrawList& list, std::vector<uint32_t>& order) {
+    // The keys are sorted, each with its item's place to keep ties as they were.
+    struct Key {
+        int queue, order;
+        float distance;
+        uint32_t place;
+        auto operator<=>(const Key&) const = default;
+    };
+    static std::vector<Key> keys;
+    keys.clear();
+    for (uint32_t place = 0; const DrawItem& item : list) {
+        const float distance = std::isnan(item.distance) ? 0 : item.distance;
+        const bool isOpaque = item.queue <= RenderQueue::LastOpaque;
+        keys.push_back({item.queue, item.order, isOpaque ? distance : -distance, place++});
+    }
+    const bool inOrder = std::ranges::is_sorted(keys);
+    if (!inOrder) std::ranges::sort(keys);
+    order.resize(keys.size());
+    std::ranges::transform(keys, order.begin(), &Key::place);
+    return inOrder;
+}
+
 /// One triangle that covers the target, so that no pixels along a diagonal are shaded twice.
 Mesh& CoveringTriangle() {
     const auto corner = [](float u, float v) { return Vertex{.position = {2 * u - 1, 2 * v - 1, 0}, .uv = {u, v}}; };
@@ -166,26 +203,23 @@ void Draw(const DrawItem& item, int pass) {
 }
 
 void Sort(DrawList& list) {
-    // The keys are sorted, each with its item's place to keep ties as they were, and the large items moved once.
-    struct Key {
-        int queue, order;
-        float distance;
-        uint32_t place;
-        auto operator<=>(const Key&) const = default;
-    };
-    static std::vector<Key> keys;
-    keys.clear();
-    for (uint32_t place = 0; const DrawItem& item : list) {
-        const float distance = std::isnan(item.distance) ? 0 : item.distance;
-        const bool isOpaque = item.queue <= RenderQueue::LastOpaque;
-        keys.push_back({item.queue, item.order, isOpaque ? distance : -distance, place++});
-    }
-    if (std::ranges::is_sorted(keys)) return;
-    std::ranges::sort(keys);
+    // The large items are moved once.
+    static std::vector<uint32_t> order;
+    if (Order(list, order)) return;
     static DrawList sorted;
     sorted.clear();
-    for (const Key& key : keys) sorted.push_back(std::move(list[key.place]));
+    for (const uint32_t place : order) sorted.push_back(std::move(list[place]));
     list.swap(sorted);
+}
+
+void Sort(SortedDraws& draws) {
+    Order(draws.items, draws.order);
+}
+
+KeptList::KeptList() : _draws(TakeKeptList()) {}
+
+KeptList::~KeptList() {
+    --keptListsTaken;
 }
 
 void Fill(Ref<Texture> source, const Material& material, int pass) {

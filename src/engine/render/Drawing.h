@@ -36,6 +36,24 @@ void SetView(const View& view);
 void Draw(const DrawItem& item, int pass = AllPasses);
 /// By queue, order and distance.
 void Sort(DrawList& list);
+/// The same, in `draws.order`.
+void Sort(SortedDraws& draws);
+
+/// Draws, empty when taken, whose memory is kept from frame to frame: one set for each depth of drawing inside
+/// drawing, as a texture painted on demand draws while a camera's draws are being drawn.
+class KeptList {
+public:
+    KeptList();
+    KeptList(const KeptList&) = delete;
+    KeptList& operator=(const KeptList&) = delete;
+    ~KeptList();
+
+    SortedDraws& operator*() const { return _draws; }
+    SortedDraws* operator->() const { return &_draws; }
+
+private:
+    SortedDraws& _draws;
+};
 
 /// What has been drawn since the last call.
 Rendering::FrameCounts TakeCounts();

@@ -193,7 +193,11 @@ void Mesh::Unpack() const {
 
 const MeshData& Mesh::Data() const {
     // Reading content fills only the stored fields, which is what this holds of itself.
-    if (std::exchange(_forgotten, false)) AssetStore::Reread(const_cast<Mesh&>(*this));
+    // Read before it is written, as most calls find it false and a store would dirty a line that may be cold.
+    if (_forgotten) {
+        _forgotten = false;
+        AssetStore::Reread(const_cast<Mesh&>(*this));
+    }
     if (!_vertices.bytes.empty()) Unpack();
     if (_data.vertices.empty() && _shape && !_shape->corners.empty()) {
         for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});
@@ -302,7 +306,9 @@ DeviceId Mesh::OnDevice() {
 }
 
 void Mesh::KeepRanges() {
-    const int count = std::min<int>(_data.SubMeshCount(), _ranges.size());
+    const int whole = _data.SubMeshCount();
+    _subMeshCount = whole <= std::numeric_limits<uint16_t>::max() ? static_cast<uint16_t>(whole) : 0;
+    const int count = std::min<int>(whole, _ranges.size());
     const int indices = _uploadedIndices.value_or(static_cast<int>(_data.indices.size()));
     int start = 0;
     for (_rangeCount = 0; _rangeCount < count; ++_rangeCount) {

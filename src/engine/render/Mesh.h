@@ -80,6 +80,9 @@ public:
     /// Grows whenever a mesh whose bounds are kept changes: what was kept before is to be measured again. Never 0.
     static uint32_t KeptBoundsVersion();
 
+    /// `Data().SubMeshCount()`, told from what its upload kept where it can, so that a draw need not read the
+    /// program's copy.
+    int SubMeshCount() const { return _rangeCount > 0 && _subMeshCount > 0 ? _subMeshCount : Data().SubMeshCount(); }
     /// Where a sub-mesh lies among the indices.
     IndexRange SubMeshRange(int index) const;
     /// Those triangles of a sub-mesh, whose range is `whole`, that may show from `eye` through `viewProjection` where
@@ -136,6 +139,8 @@ private:
     bool _hasRoom = false;
     /// How many of the sub-meshes' ranges `_ranges` holds, as uploaded; none while it is to be uploaded again.
     uint8_t _rangeCount = 0;
+    /// How many sub-meshes it had when those ranges were kept; 0 where there were too many to hold.
+    uint16_t _subMeshCount = 0;
     int _editedFrame = -1;
     int _lastUsedFrame = 0;
     /// The first sub-meshes' ranges among the indices on the device.

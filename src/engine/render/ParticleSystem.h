@@ -166,8 +166,14 @@ private:
     Motion MotionOver(float seconds) const;
     void Move(Particle& particle, const Motion& motion);
     void ReportCollisions();
-    /// `copied` is the mesh's data, for the look `Mesh`.
-    void AddToMesh(const Particle& particle, const View& view, const MeshData* copied, MeshData& data) const;
+    /// What a particle's square or streak is turned by: the view's eye and axes, in the particles' space.
+    struct Facing {
+        Vector3 eye, right, up;
+    };
+    /// Writes the particle's corners at `vertices` and its triangles at `indices`, numbered from `first`: four and six,
+    /// or as many as the mesh `copied` has for the look `Mesh`.
+    void WriteParticle(const Particle& particle, const Facing& facing, const MeshData* copied, Vertex* vertices,
+                       uint32_t* indices, uint32_t first) const;
 
     std::vector<Particle> _particles;
     std::vector<ParticleCollision> _collisions;

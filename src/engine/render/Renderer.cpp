@@ -202,7 +202,7 @@ void Renderer::SubmitMeasured(const View& view, const Bounds& worldBounds, DrawL
 }
 
 void Renderer::SubmitWithMaterials(DrawItem item, const View& view, DrawList& list) const {
-    const int subMeshes = item.mesh->Data().SubMeshCount();
+    const int subMeshes = item.mesh->SubMeshCount();
     item.overrides = &_overrides;
     item.order = _order;
     const Bounds bounds = _measuredBounds ? *_measuredBounds : WorldBounds();

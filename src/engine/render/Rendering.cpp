@@ -97,15 +97,12 @@ void DrawCameras() {
 
 void DrawOverlays() {
     const View view({}, Matrix4::Orthographic(0, Screen::Width(), 0, Screen::Height(), -OverlayDepth, OverlayDepth));
-    static size_t longest = 0;
-    DrawList list;
-    list.reserve(longest);
-    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, list);
-    longest = std::max(longest, list.size());
-    Drawing::Sort(list);
+    const Drawing::KeptList draws;
+    for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, draws->items);
+    Drawing::Sort(*draws);
     Drawing::SetTarget({});
     Drawing::SetView(view);
-    for (const DrawItem& item : list) Drawing::Draw(item);
+    for (const uint32_t place : draws->order) Drawing::Draw(draws->items[place]);
 }
 
 std::vector<void (*)()>& Preparations() {

@@ -119,4 +119,14 @@ struct DrawItem {
 
 using DrawList = std::vector<DrawItem>;
 
+/// Draws with the order in which they are drawn: `order` holds their places in `items`, which stay where they were
+/// added, as moving each would cost more than reading it through its place.
+struct SortedDraws {
+    DrawList items;
+    std::vector<uint32_t> order;
+
+    /// Once sorted, the draw at that place in the order.
+    const DrawItem& InOrder(size_t index) const { return items[order[index]]; }
+};
+
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/render/Drawing.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/InputQueue.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/BuiltIn.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
@@ -446,6 +448,47 @@ TEST_F(Drawn, WhatComesIntoViewShowsAndWhatIsHiddenGoesHoweverItChanged) {
         EXPECT_EQ(At(step.point.x, step.point.y), step.shown);
         DestroyNow(renderer->GetObject());
     }
+}
+
+// A blob shadow's box is kept while its body rests, and its ground is looked for in every frame that shows it: it shows
+// as its body falls into view and nears the ground, and goes with the ground.
+TEST_F(Drawn, ABlobShadowFollowsItsBodyDownAndGoesWithTheGround) {
+    camera->GetObject().SetPose({0, 10, 0}, Quaternion::Euler(90, 0, 0));
+    const Ref<MeshRenderer> ground = AddCube({0, -0.5f, 0}, Plain(Color::Red));
+    ground->GetObject().SetLocalScale({20, 1, 20});
+    const Ref<BoxCollider> floor = ground->GetObject().AddComponent<BoxCollider>();
+    const Ref<BlobShadow> shadow = Spawn<BlobShadow>();
+    const auto redAt = [&](Vector3 position) {
+        shadow->GetObject().SetPosition(position);
+        return At(0, 0)[0];
+    };
+    EXPECT_EQ(redAt({30, 1, 0}), 255) << "out of view";
+    EXPECT_EQ(redAt({0, 6, 0}), 255) << "too high";
+    const int high = redAt({0, 2.5f, 0}), low = redAt({0, 1, 0});
+    EXPECT_LT(high, 255);
+    EXPECT_LT(low, high);
+    floor->SetEnabled(false);
+    EXPECT_EQ(At(0, 0)[0], 255) << "without its ground";
+}
+
+// How many sub-meshes a drawn mesh has is told from its upload; a mesh changed since draws as it now is.
+TEST_F(Drawn, EachSubMeshDrawsWithItsMaterialAsAMeshGainsAndLosesThem) {
+    MeshData data;
+    for (const float left : {-4.0f, 1.0f}) {
+        const auto corner = [left](float x, float y) { return Vertex{.position = {left + x, y, 0}}; };
+        data.AddQuad(corner(0, -1), corner(0, 1), corner(3, 1), corner(3, -1));
+    }
+    Mesh mesh(data);
+    const Ref<MeshRenderer> renderer = AddCube({}, Plain(Color::Red));
+    renderer->SetMesh(mesh);
+    renderer->SetMaterials({Plain(Color::Red), Plain(Color::Green)});
+    // One sub-mesh: the second material draws it again.
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Green, Green));
+    mesh.Edit().subMeshStarts = {6};
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Red, Green));
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Red, Green));
+    mesh.Edit().subMeshStarts.clear();
+    EXPECT_THAT((std::array{At(-2, 0), At(2, 0)}), testing::ElementsAre(Green, Green));
 }
 
 // A particle system without particles is passed over, and shows as soon as it has some.
