@@ -215,35 +215,36 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _static = false;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = false;
     bool _dying = false;
 
     /// Set on roots only.
     Scene* _scene = nullptr;
     /// Owned, like the children.
     std::vector<Component*> _components;
-
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    Vector3 _localScale = Vector3::One;
     /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
     std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
 
-    // What a moved tree reads of each object below it shares one line of the cache, and what a reading of the pose
-    // needs fills the next: most objects of a moving tree are cold by then.
-    alignas(CacheLine) SceneObject* _parent = nullptr;
+    SceneObject* _parent = nullptr;
     /// Owned.
     std::vector<SceneObject*> _children;
+    uint32_t _treeVersion = 0;
+
+    // Setting a pose, marking it stale and working out its rotation read one line of the cache: the flags, the local
+    // pose and the world rotation. Most objects of a moving tree are cold by then. A walk over the interface reads
+    // activity and pose, so that lies here as well. The world matrix fills the next line.
     /// Whether the world matrix, and whether the world rotation, must be worked out again. A stale rotation means a
     /// stale matrix, here and below.
-    mutable bool _poseStale = true;
+    alignas(CacheLine) mutable bool _poseStale = true;
     mutable bool _rotationStale = true;
     /// Whether a child may have been read since this object was last marked stale; false means all are stale.
     mutable bool _freshBelow = false;
+    bool _activeInHierarchy = false;
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
-    uint32_t _treeVersion = 0;
+    bool _activeSelf = true;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One;
     mutable Quaternion _worldRotation;
     alignas(CacheLine) mutable Matrix4 _localToWorld;
 };
