@@ -57,9 +57,8 @@ std::span<PoseMixer::Binding> PoseMixer::BindingsOf(SceneObject& root, const Ani
         const auto first = static_cast<uint32_t>(_bindings.size());
         for (const AnimationTrack& track : clip.Tracks()) {
             if (const auto value = AnimatedValue::Find(root, track))
-                _bindings.push_back({track.keys.data(), static_cast<uint32_t>(track.keys.size()),
-                                     static_cast<uint32_t>(ChannelOf(*value)), 0, track.ease,
-                                     track.member == "offset"});
+                _bindings.push_back({track.keys.data(), 0, static_cast<uint32_t>(track.keys.size()),
+                                     static_cast<uint32_t>(ChannelOf(*value)), track.ease, track.member == "offset"});
         }
         _clips.push_back({clip, first, static_cast<uint32_t>(_bindings.size()) - first});
     }
@@ -80,9 +79,7 @@ void PoseMixer::Add(SceneObject& root, const AnimationClip& clip, float time, fl
     if (weight <= 0) return;
     for (Binding& binding : BindingsOf(root, clip)) {
         Channel& channel = _channels[binding.channel];
-        size_t key = binding.key;
-        Vector4 value = AnimationTrack::ValueAt({binding.keys, binding.keyCount}, binding.ease, time, key);
-        binding.key = static_cast<uint32_t>(key);
+        Vector4 value = AnimationTrack::ValueAt({binding.keys, binding.keyCount}, binding.ease, time, binding.key);
         if (binding.fromRest) value = value + channel.rest;
         if (channel.isRotation)
             value = RotationNear(Rotation(binding, value.Xyz()),

@@ -35,10 +35,10 @@ private:
     /// A clip's keys stay as they are once it is loaded.
     struct Binding {
         const AnimationTrack::Key* keys;
+        /// Where the track was last read.
+        size_t key;
         uint32_t keyCount;
         uint32_t channel;
-        /// Where the track was last read.
-        uint32_t key = 0;
         KeyEase ease;
         bool fromRest;
         /// A rotation's last angles and their quaternion: a held pose asks for the same one every frame.

@@ -212,21 +212,23 @@ private:
     }
 
     std::string _name;
-    std::string _tag = "Untagged";
     int _layer = 0;
     bool _static = false;
     bool _dying = false;
 
+    // A walk down the tree reads one line of each object for its components and children (and its activity and pose
+    // in the line after the next).
     /// Set on roots only.
-    Scene* _scene = nullptr;
+    alignas(CacheLine) Scene* _scene = nullptr;
     /// Owned, like the children.
     std::vector<Component*> _components;
-    /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
-    std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
-
-    SceneObject* _parent = nullptr;
     /// Owned.
     std::vector<SceneObject*> _children;
+    SceneObject* _parent = nullptr;
+
+    std::string _tag = "Untagged";
+    /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
+    std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
     uint32_t _treeVersion = 0;
 
     // Setting a pose, marking it stale and working out its rotation read one line of the cache: the flags, the local

@@ -145,6 +145,8 @@ void SceneObject::RefreshPose() const {
     static_assert(offsetof(SceneObject, _worldRotation) + sizeof(_worldRotation) <=
                       offsetof(SceneObject, _poseStale) + CacheLine,
                   "the flags, the local pose and the world rotation share a line");
+    static_assert(offsetof(SceneObject, _parent) + sizeof(_parent) <= offsetof(SceneObject, _scene) + CacheLine,
+                  "the components, the children and the parent share a line");
 #pragma clang diagnostic pop
     const Matrix4 local = Matrix4::Compose(_localPosition, _localRotation, _localScale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
