@@ -231,9 +231,9 @@ private:
     std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
     uint32_t _treeVersion = 0;
 
-    // Setting a pose, marking it stale and working out its rotation read one line of the cache: the flags, the local
-    // pose and the world rotation. Most objects of a moving tree are cold by then. A walk over the interface reads
-    // activity and pose, so that lies here as well. The world matrix fills the next line.
+    // Setting a pose that is stale, marking it and reading its rotation read one line: the flags, the local pose and
+    // the world rotation (most objects of a moving tree are cold by then), and a walk over the interface its activity
+    // and pose. Working out the world matrix, which fills the next line, reads the parent from the line before.
     /// Whether the world matrix, and whether the world rotation, must be worked out again. A stale rotation means a
     /// stale matrix, here and below.
     alignas(CacheLine) mutable bool _poseStale = true;
