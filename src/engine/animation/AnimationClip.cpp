@@ -2,6 +2,8 @@
 
 #include "base/Fields.h"
 
+#include <stdexcept>
+
 namespace Engine {
 
 DESCRIBE(AnimationTrack::Key, FIELDS(time, value))
@@ -42,10 +44,11 @@ void WorkOutSlopes(std::vector<Key>& keys, bool loop) {
 } // namespace
 
 Vector4 AnimationTrack::ValueAt(float time) const {
-    return ValueBefore(static_cast<size_t>(std::ranges::upper_bound(keys, time, {}, &Key::time) - keys.begin()), time);
+    const auto next = std::ranges::upper_bound(keys, time, {}, &Key::time) - keys.begin();
+    return ValueBefore(keys, ease, static_cast<size_t>(next), time);
 }
 
-Vector4 AnimationTrack::ValueAt(float time, size_t& near) const {
+Vector4 AnimationTrack::ValueAt(std::span<const Key> keys, KeyEase ease, float time, size_t& near) {
     // The key after `time` is the first whose time is greater, as the search finds it.
     const auto isNext = [&](size_t next) {
         return next <= keys.size() && (next == 0 || !(time < keys[next - 1].time)) &&
@@ -53,12 +56,13 @@ Vector4 AnimationTrack::ValueAt(float time, size_t& near) const {
     };
     if (!isNext(near) && !isNext(++near))
         near = static_cast<size_t>(std::ranges::upper_bound(keys, time, {}, &Key::time) - keys.begin());
-    return ValueBefore(near, time);
+    return ValueBefore(keys, ease, near, time);
 }
 
 /// `next` is the index of the first key after `time`.
-Vector4 AnimationTrack::ValueBefore(size_t next, float time) const {
-    if (next == 0) return keys.at(0).value;
+Vector4 AnimationTrack::ValueBefore(std::span<const Key> keys, KeyEase ease, size_t next, float time) {
+    if (keys.empty()) throw std::out_of_range("An animation track has no keys");
+    if (next == 0) return keys[0].value;
     const Key& from = keys[next - 1];
     if (next == keys.size() || ease == KeyEase::Step) return from.value;
 

@@ -3,6 +3,7 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/math/Vector.h"
 
+#include <span>
 #include <vector>
 
 namespace Engine {
@@ -35,10 +36,12 @@ struct AnimationTrack {
     Vector4 ValueAt(float time) const;
     /// The same value. `near` is the index of the key after the last time read, which a track played forward or
     /// held finds again without a search; it is kept up to date.
-    Vector4 ValueAt(float time, size_t& near) const;
+    Vector4 ValueAt(float time, size_t& near) const { return ValueAt(keys, ease, time, near); }
+    /// The same, for a reader that keeps a track's keys and ease beside its own data instead of the track.
+    static Vector4 ValueAt(std::span<const Key> keys, KeyEase ease, float time, size_t& near);
 
 private:
-    Vector4 ValueBefore(size_t next, float time) const;
+    static Vector4 ValueBefore(std::span<const Key> keys, KeyEase ease, size_t next, float time);
 };
 
 /// Calls a method of that name on each component of the player's object that lists it under `METHODS`.

@@ -15,9 +15,11 @@ bool SameBits(Vector3 a, Vector3 b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool IsInMask(Ref<SceneObject> object, const std::vector<Ref<SceneObject>>& mask) {
-    return mask.empty() ||
-           std::ranges::any_of(mask, [&](Ref<SceneObject> root) { return root && object && object->IsInside(*root); });
+/// Whether a channel counts in a layer: a layer without a mask reads nothing of the channel's target.
+bool IsInMask(const AnimatedValue& target, const std::vector<Ref<SceneObject>>& mask) {
+    if (mask.empty()) return true;
+    const Ref<SceneObject> object = target.GetObject();
+    return std::ranges::any_of(mask, [&](Ref<SceneObject> root) { return root && object && object->IsInside(*root); });
 }
 
 } // namespace
@@ -32,10 +34,11 @@ size_t PoseMixer::ChannelOf(const AnimatedValue& value) {
     return index;
 }
 
-std::vector<PoseMixer::Binding>& PoseMixer::BindingsOf(SceneObject& root, const AnimationClip& clip) {
+std::span<PoseMixer::Binding> PoseMixer::BindingsOf(SceneObject& root, const AnimationClip& clip) {
     // A track names its target by path, so a tree that has changed may hold another one. Values that lose their
     // track go back to rest once, as they do when a clip stops.
     if (std::exchange(_boundTree, root.TreeVersion()) != root.TreeVersion()) {
+        _clips.clear();
         _bindings.clear();
         std::erase_if(_channels, [](const Channel& channel) { return !channel.target.GetObject(); });
         _inLayer.clear();
@@ -46,18 +49,20 @@ std::vector<PoseMixer::Binding>& PoseMixer::BindingsOf(SceneObject& root, const 
     const auto isFor = [&](const ClipBindings& entry) { return entry.clip.Get() == &clip; };
     // A blend leaves out the clips that have no influence: look on from where the last one was found.
     const auto ahead = std::ranges::find_if(
-        _bindings.begin() + static_cast<std::ptrdiff_t>(std::min(_nextClip, _bindings.size())), _bindings.end(), isFor);
-    const size_t index = static_cast<size_t>(
-        (ahead != _bindings.end() ? ahead : std::ranges::find_if(_bindings, isFor)) - _bindings.begin());
+        _clips.begin() + static_cast<std::ptrdiff_t>(std::min(_nextClip, _clips.size())), _clips.end(), isFor);
+    const size_t index =
+        static_cast<size_t>((ahead != _clips.end() ? ahead : std::ranges::find_if(_clips, isFor)) - _clips.begin());
     _nextClip = index + 1;
-    if (index < _bindings.size()) return _bindings[index].bindings;
-
-    ClipBindings& entry = _bindings.emplace_back(ClipBindings{clip, {}});
-    for (const AnimationTrack& track : clip.Tracks()) {
-        if (const auto value = AnimatedValue::Find(root, track))
-            entry.bindings.push_back({&track, ChannelOf(*value), track.member == "offset"});
+    if (index == _clips.size()) {
+        const auto first = static_cast<uint32_t>(_bindings.size());
+        for (const AnimationTrack& track : clip.Tracks()) {
+            if (const auto value = AnimatedValue::Find(root, track))
+                _bindings.push_back({track.keys.data(), 0, static_cast<uint32_t>(track.keys.size()),
+                                     static_cast<uint32_t>(ChannelOf(*value)), track.ease, track.member == "offset"});
+        }
+        _clips.push_back({clip, first, static_cast<uint32_t>(_bindings.size()) - first});
     }
-    return entry.bindings;
+    return std::span(_bindings).subspan(_clips[index].first, _clips[index].count);
 }
 
 Vector4 PoseMixer::Rotation(Binding& binding, Vector3 degrees) {
@@ -74,7 +79,7 @@ void PoseMixer::Add(SceneObject& root, const AnimationClip& clip, float time, fl
     if (weight <= 0) return;
     for (Binding& binding : BindingsOf(root, clip)) {
         Channel& channel = _channels[binding.channel];
-        Vector4 value = binding.track->ValueAt(time, binding.key);
+        Vector4 value = AnimationTrack::ValueAt({binding.keys, binding.keyCount}, binding.ease, time, binding.key);
         if (binding.fromRest) value = value + channel.rest;
         if (channel.isRotation)
             value = RotationNear(Rotation(binding, value.Xyz()),
@@ -88,7 +93,7 @@ void PoseMixer::Add(SceneObject& root, const AnimationClip& clip, float time, fl
 void PoseMixer::EndLayer(float weight, const std::vector<Ref<SceneObject>>& mask) {
     for (const size_t index : _inLayer) {
         Channel& channel = _channels[index];
-        if (channel.layerWeight > 0 && IsInMask(channel.target.GetObject(), mask)) {
+        if (channel.layerWeight > 0 && IsInMask(channel.target, mask)) {
             channel.value = channel.value * (1 - channel.layerWeight * weight) + channel.layerSum * weight;
             channel.driven = true;
         }

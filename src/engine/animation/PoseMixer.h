@@ -18,7 +18,8 @@ public:
     void Apply();
 
 private:
-    struct Channel {
+    // What mixing reads of a channel lies in its second line of the cache, whatever the vector's start.
+    struct alignas(64) Channel {
         AnimatedValue target;
         bool isRotation = false;
         Vector4 rest;
@@ -30,31 +31,38 @@ private:
         bool driven = false;
         bool wasDriven = false;
     };
+    /// A track bound to its channel, with its keys and ease, so that mixing reads neither the track nor its names.
+    /// A clip's keys stay as they are once it is loaded.
     struct Binding {
-        const AnimationTrack* track;
-        size_t channel;
-        bool fromRest;
+        const AnimationTrack::Key* keys;
         /// Where the track was last read.
-        size_t key = 0;
+        size_t key;
+        uint32_t keyCount;
+        uint32_t channel;
+        KeyEase ease;
+        bool fromRest;
         /// A rotation's last angles and their quaternion: a held pose asks for the same one every frame.
         bool turned = false;
         Vector3 degrees;
         Vector4 rotation;
     };
+    /// A clip's bindings, which lie in one list with those of the other clips in the order they were first added.
     struct ClipBindings {
         Ref<const AnimationClip> clip;
-        std::vector<Binding> bindings;
+        uint32_t first;
+        uint32_t count;
     };
 
     size_t ChannelOf(const AnimatedValue& value);
-    std::vector<Binding>& BindingsOf(SceneObject& root, const AnimationClip& clip);
+    std::span<Binding> BindingsOf(SceneObject& root, const AnimationClip& clip);
     static Vector4 Rotation(Binding& binding, Vector3 degrees);
     static std::pair<bool, Vector4> TakeValue(Channel& channel);
 
     std::vector<Channel> _channels;
     /// The channels that the layer being mixed has touched.
     std::vector<size_t> _inLayer;
-    std::vector<ClipBindings> _bindings;
+    std::vector<ClipBindings> _clips;
+    std::vector<Binding> _bindings;
     /// Where the next clip's bindings are looked for first: a pose adds its clips in the same order each frame.
     size_t _nextClip = 0;
     /// The root's tree version that the bindings were found in.

@@ -223,39 +223,43 @@ private:
     }
 
     std::string _name;
-    std::string _tag = "Untagged";
     int _layer = 0;
     bool _static = false;
-    bool _activeSelf = true;
-    bool _activeInHierarchy = false;
     bool _dying = false;
 
+    // A walk down the tree reads one line of each object for its components and children (and its activity and pose
+    // in the line after the next).
     /// Set on roots only.
-    Scene* _scene = nullptr;
+    alignas(CacheLine) Scene* _scene = nullptr;
     /// Owned, like the children.
     std::vector<Component*> _components;
-
-    Vector3 _localPosition;
-    Quaternion _localRotation;
-    Vector3 _localScale = Vector3::One;
-    /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
-    std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
-
-    // What a moved tree reads of each object below it shares one line of the cache, and what a reading of the pose
-    // needs fills the next: most objects of a moving tree are cold by then.
-    alignas(CacheLine) SceneObject* _parent = nullptr;
     /// Owned.
     std::vector<SceneObject*> _children;
+    SceneObject* _parent = nullptr;
+
+    std::string _tag = "Untagged";
+    /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
+    std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
+    uint32_t _treeVersion = 0;
+    /// When this object or anything below it last changed what it draws.
+    uint32_t _lookMark = 0;
+
+    // Setting a pose that is stale, marking it and reading its rotation read one line: the flags, the local pose and
+    // the world rotation (most objects of a moving tree are cold by then), and a walk over the interface its activity
+    // and pose. Working out the world matrix, which fills the next line, reads the parent from the line before.
     /// Whether the world matrix, and whether the world rotation, must be worked out again. A stale rotation means a
     /// stale matrix, here and below.
-    mutable bool _poseStale = true;
+    alignas(CacheLine) mutable bool _poseStale = true;
     mutable bool _rotationStale = true;
     /// Whether a child may have been read since this object was last marked stale; false means all are stale.
     mutable bool _freshBelow = false;
+    bool _activeInHierarchy = false;
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
-    uint32_t _treeVersion = 0;
-    uint32_t _lookMark = 0;
+    bool _activeSelf = true;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One;
     mutable Quaternion _worldRotation;
     alignas(CacheLine) mutable Matrix4 _localToWorld;
 };

@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Engine {
 
@@ -50,7 +51,7 @@ constexpr size_t MostListeners = 64;
 void SceneObject::PoseWalk::Mark() const {
     const auto count = static_cast<uint32_t>(below.size());
     if (lastMarked * 2 >= count)
-        for (const Entry& entry : below) __builtin_prefetch(&entry.object->_parent, 1);
+        for (const Entry& entry : below) __builtin_prefetch(&entry.object->_poseStale, 1);
     uint64_t due = 0;
     uint32_t marked = 0;
     for (uint32_t index = 0; index < count;) {
@@ -126,7 +127,7 @@ void SceneObject::MarkStale() {
     _poseStale = _rotationStale = true;
     if (_freshBelow) {
         _freshBelow = false;
-        for (SceneObject* child : _children) __builtin_prefetch(&child->_parent, 1);
+        for (SceneObject* child : _children) __builtin_prefetch(&child->_poseStale, 1);
         for (SceneObject* child : _children) child->MarkStale();
     }
     NotifyPoseListeners();
@@ -139,6 +140,14 @@ void SceneObject::NotifyPoseListeners() {
 }
 
 void SceneObject::RefreshPose() const {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(SceneObject, _worldRotation) + sizeof(_worldRotation) <=
+                      offsetof(SceneObject, _poseStale) + CacheLine,
+                  "the flags, the local pose and the world rotation share a line");
+    static_assert(offsetof(SceneObject, _parent) + sizeof(_parent) <= offsetof(SceneObject, _scene) + CacheLine,
+                  "the components, the children and the parent share a line");
+#pragma clang diagnostic pop
     const Matrix4 local = Matrix4::Compose(_localPosition, _localRotation, _localScale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
     _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;

@@ -273,3 +273,86 @@ Animator:
     animator->GetObject().SetPose({5, 0, 0}, Quaternion::Euler(0, 90, 0));
     EXPECT_TRUE(IsFresh(*hand));
 }
+
+// Two copies of a rig go through the same frames, one keeping its animator's bindings and the other finding them
+// afresh each frame (its tree changes before each pose). Every bone's local pose must be the same to the bit, and
+// every world pose fresh, through blends steered between frames, clips swapped while others fade, bones set by code
+// after the pose, and a prop moved under a posed bone and out again.
+TEST(SceneObjectPose, BonesPosedFromKeptBindingsEqualThoseFoundAfreshEachFrame) {
+    UseContent({{"rig.yaml", R"(
+name: Rig
+children:
+  - name: Hips
+    position: [0, 1, 0]
+    children:
+      - name: Spine
+        position: [0, 0.3, 0]
+        children: [{name: Arm, position: [0.2, 0.2, 0], children: [{name: Hand, position: [0, -0.3, 0]}]}]
+      - {name: Leg, position: [0.1, 0, 0]}
+  - {name: Prop, position: [0.5, 0.5, 0]}
+Animator:
+  graph:
+    floats: {Speed: 0}
+    triggers: [Wave, Shoot]
+    layers:
+      Base:
+        fromAny: [{to: Fire, when: Shoot, fade: 0.2}]
+        states:
+          Move:
+            blendX: Speed
+            blend:
+              - {at: [0, 0], clip: {loop: true, tracks: {Hips: {rotation: {0: [0, 0, 0], 0.5: [0, 10, 3], 1: [0, 0, 0]}}, Arm: {rotation: {0: [5, 0, 0], 1: [-5, 0, 0]}}}}}
+              - {at: [1, 0], clip: {loop: true, length: 0.6, tracks: {Hips: {offset: {0: [0, 0, 0], 0.3: [0, 0.05, 0], 0.6: [0, 0, 0]}}, Leg: {rotation: {0: [30, 0, 0], 0.3: [-30, 0, 0], 0.6: [30, 0, 0]}}, Spine: {rotation: {0: [0, 0, 4], 0.6: [0, 0, -4]}}}}}
+            transitions: [{to: Wave, when: Wave, fade: 0.3}]
+          Wave:
+            clip: {loop: true, tracks: {Arm: {rotation: {0: [0, 0, 90], 0.5: [0, 0, 60], 1: [0, 0, 90]}}, Hand: {position: {0: [0, -0.3, 0], 1: [0, -0.2, 0.1], ease: Linear}}}}
+            transitions: [{to: Move, after: 2, fade: 0.25}]
+          Fire:
+            clip: {length: 0.4, tracks: {Spine: {rotation: {0: [0, 0, 0], 0.1: [-8, 0, 0], 0.4: [0, 0, 0]}}, Arm: {rotation: {0: [0, 0, 80], 0.4: [0, 0, 85], ease: Step}}}}
+            transitions: [{to: Move, after: 1, fade: 0.2}]
+      Upper:
+        weight: 0.5
+        mask: [Arm]
+        states:
+          Aim: {clip: {loop: true, tracks: {Arm: {rotation: {0: [0, 20, 0], 1: [0, -20, 0]}}, Spine: {rotation: [0, 45, 0]}}}}
+)"}});
+    struct Rig {
+        Ref<Animator> animator;
+        std::vector<Ref<SceneObject>> objects;
+        Ref<SceneObject> Named(std::string_view name) const {
+            return *std::ranges::find(objects, name, [](Ref<SceneObject> object) { return object->Name(); });
+        }
+    };
+    const auto make = [] {
+        Rig rig{Instantiate(Resources::Load<Animator>("rig"))};
+        rig.objects.push_back(rig.animator->GetObject());
+        for (size_t i = 0; i < rig.objects.size(); ++i)
+            for (const Ref<SceneObject> child : rig.objects[i]->Children()) rig.objects.push_back(child);
+        return rig;
+    };
+    const Rig kept = make(), afresh = make();
+    for (int frame = 0; frame < 150; ++frame) {
+        const Ref<SceneObject> spacer = SceneObject::Create("Spacer", afresh.animator->GetObject());
+        for (const Rig* rig : {&kept, &afresh}) {
+            Animator& animator = *rig->animator;
+            if (frame >= 10 && frame < 40) animator.SetFloat("Speed", static_cast<float>(frame - 10) / 30);
+            if (frame == 45) animator.SetTrigger("Wave");
+            if (frame == 50 || frame == 100) animator.SetTrigger("Shoot");
+            if (frame == 70) rig->Named("Prop")->SetParent(rig->Named("Hand"), Keep::LocalPose);
+            if (frame == 120) rig->Named("Prop")->SetParent(rig->animator->GetObject(), Keep::WorldPose);
+            animator.Update(1 / 30.0f);
+            // What code does after the pose, as a late hook would: it reads the hand and bends the arm.
+            if (frame % 3 == 0) (void)rig->Named("Hand")->Position();
+            if (frame >= 60 && frame < 64) rig->Named("Arm")->SetRotation(Quaternion::Euler(0, 0, 45));
+            if (frame % 7 == 0)
+                rig->animator->GetObject().SetPose({frame * 0.1f, 0, 0}, Quaternion::Euler(0, frame, 0));
+        }
+        DestroyNow(spacer);
+        for (size_t i = 0; i < kept.objects.size(); ++i) {
+            const SceneObject &one = *kept.objects[i], &other = *afresh.objects[i];
+            ASSERT_TRUE(SameBits(one.LocalPosition(), other.LocalPosition())) << one.Path() << " at " << frame;
+            ASSERT_TRUE(SameBits(one.LocalRotation(), other.LocalRotation())) << one.Path() << " at " << frame;
+            ASSERT_TRUE(IsFresh(one)) << frame;
+        }
+    }
+}
