@@ -53,6 +53,8 @@ private:
     // Read in the order that a choice reads them.
     /// For each sub-mesh, its first face and its first run, so that a sub-mesh's runs are found without a search.
     std::vector<std::pair<int, int>> _subMeshRuns;
+    /// Tells the views kept for one set of faces from those of any other.
+    uint64_t _serial;
     std::vector<Run> _runs;
     Bounds _bounds;
     /// For each triangle: its unit normal and offset, and its box, in the mesh's space.

@@ -631,7 +631,7 @@ TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
 
 TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
     // Two cubes whose sides share groups: from between them, one side of each pair faces the eye; from far to the
-    // left, the second lies out of view.
+    // left, the second lies out of view. A third, in a square of its own, lies out of view from every eye.
     struct Case {
         Vector3 eye;
         int facing, whole; // triangles sent merged and apart
@@ -641,7 +641,8 @@ TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed
     camera->SetOrthographic(false);
     const auto look = [&](bool isStatic) {
         const std::array cubes{AddCube({0, 0, 0}, Material::Default(), isStatic),
-                               AddCube({2, 0, 0}, Material::Default(), isStatic)};
+                               AddCube({2, 0, 0}, Material::Default(), isStatic),
+                               AddCube({14, 0, 0}, Material::Default(), isStatic)};
         std::vector<std::pair<Picture, int>> seen;
         for (const Case& seenFrom : cases) {
             camera->GetObject().SetPose(seenFrom.eye, {});
@@ -852,6 +853,33 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
                 EXPECT_GT(left, 0u) << tested.name << " from eye " << seenFrom;
         }
     }
+}
+
+TEST(FacingFaces, EachMeshChoosesFromItsOwnViewsWhereAnotherWasSeenInTheSamePose) {
+    // The small cube lies wholly in view, and the large sphere reaches beyond the view's edges: views of one bone made
+    // for the first and taken for the second would keep the sphere's faces outside the view.
+    const auto scaled = [](MeshData data, float scale) {
+        for (Vertex& vertex : data.vertices) vertex.position = vertex.position * scale;
+        return data;
+    };
+    const MeshData small = scaled(MeshData::Cube(), 0.1f), large = scaled(MeshData::Sphere(), 10);
+    const FacingFaces smallFaces(small), largeFaces(large), largeAgain(large);
+    const std::vector<Matrix4> bones{Matrix4::Compose({0.2f, 0, 0}, Quaternion::Euler(0, 10, 0))};
+    const Vector3 eye{0, 0, -20}, elsewhere{3, 4, -30};
+    const Matrix4 viewProjection = Matrix4::Perspective(20, 1, 0.05f, 100) * View::LookingFrom(eye, {});
+    const auto choose = [&](const FacingFaces& faces, const MeshData& mesh, Vector3 from) {
+        FaceBits kept;
+        faces.Choose(0, static_cast<int>(mesh.indices.size()), bones, from, viewProjection, kept);
+        return kept;
+    };
+    choose(largeFaces, large, elsewhere);
+    const FaceBits alone = choose(largeFaces, large, eye);
+    choose(largeFaces, large, elsewhere);
+    choose(smallFaces, small, eye);
+    EXPECT_TRUE(choose(largeFaces, large, eye) == alone) << "after another mesh in the same pose";
+    EXPECT_TRUE(choose(largeAgain, large, eye) == alone) << "a copy of the same faces";
+    EXPECT_TRUE(choose(largeFaces, large, eye) == alone) << "the same mesh again";
+    EXPECT_LT(alone.Count(), static_cast<int>(large.indices.size() / 3));
 }
 
 TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
