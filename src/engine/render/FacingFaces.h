@@ -56,6 +56,8 @@ private:
     /// Tells the views kept for one set of faces from those of any other.
     uint64_t _serial;
     std::vector<Run> _runs;
+    /// For each bone, the box of the faces that follow it alone, in the mesh's space.
+    std::vector<Bounds> _boneBoxes;
     Bounds _bounds;
     /// For each triangle: its unit normal and offset, and its box, in the mesh's space.
     FaceSet _faces;
