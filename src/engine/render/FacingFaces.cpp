@@ -6,7 +6,6 @@
 #include "engine/render/View.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace Engine {
 namespace {
@@ -45,28 +44,6 @@ struct BoneView {
 /// and this is read without asking whether it has been made.
 constinit std::array<BoneView, MeshData::MostBones> boneViews{};
 
-/// What `boneViews` were last made for: a mesh's sub-meshes, drawn one after another from one eye in one pose, and
-/// a mesh drawn again from where nothing moved, take the views of the bones whose matrices are the same, to the bit.
-struct MadeFor {
-    uint64_t faces = 0;
-    Vector3 eye;
-    Matrix4 viewProjection;
-};
-constinit MadeFor madeFor{};
-/// Grows whenever `madeFor` changes; a bone's view holds while it was made at the present one from the same matrix.
-constinit uint64_t generation = 0;
-constinit std::array<uint64_t, MeshData::MostBones> boneGenerations{};
-constinit std::array<Matrix4, MeshData::MostBones> boneMatrices{};
-/// Numbers each set of faces, as another may later take the place in memory of one that is gone.
-constinit uint64_t setsMade = 0;
-static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Matrix4) == 16 * sizeof(float));
-
-/// For the vectors and matrices, which are floats without padding.
-template <typename T>
-bool SameBits(const T& first, const T& second) {
-    return std::memcmp(&first, &second, sizeof(T)) == 0;
-}
-
 /// `boneBox`: the box of the faces that follow the bone, within `bounds`.
 BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds,
                 const Bounds& boneBox) {
@@ -93,7 +70,7 @@ bool HidesBackFaces(const Material& material) {
     return shader && shader->HidesBackFaces();
 }
 
-FacingFaces::FacingFaces(const MeshData& data) : _serial(++setsMade) {
+FacingFaces::FacingFaces(const MeshData& data) {
     _bounds = data.MeasureBounds();
     const bool skinned = !data.bindPoses.empty();
     const size_t triangles = data.indices.size() / 3;
@@ -156,12 +133,8 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const uin
 
 void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
                          const Matrix4& viewProjection, FaceBits& kept) const {
-    // Which of `boneViews` have been checked in this call.
+    // Which of `boneViews` hold for this call.
     std::array<bool, MeshData::MostBones> seen{};
-    if (_serial != madeFor.faces || !SameBits(eye, madeFor.eye) || !SameBits(viewProjection, madeFor.viewProjection)) {
-        madeFor = {_serial, eye, viewProjection};
-        ++generation;
-    }
     const size_t boneCount = std::min<size_t>(bones.size(), MeshData::MostBones);
     const int firstFace = firstIndex / 3, endFace = endIndex / 3;
     kept.Reset(firstFace, endFace);
@@ -194,12 +167,8 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
             kept.SetRange(run.firstFace, runEnd);
             continue;
         }
-        if (!std::exchange(seen[run.bone], true) &&
-            !(boneGenerations[run.bone] == generation && SameBits(boneMatrices[run.bone], bones[run.bone]))) {
+        if (!std::exchange(seen[run.bone], true))
             boneViews[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds, _boneBoxes[run.bone]);
-            boneMatrices[run.bone] = bones[run.bone];
-            boneGenerations[run.bone] = generation;
-        }
         const BoneView& view = boneViews[run.bone];
         if (!view.usable) {
             kept.SetRange(run.firstFace, runEnd);

@@ -53,8 +53,6 @@ private:
     // Read in the order that a choice reads them.
     /// For each sub-mesh, its first face and its first run, so that a sub-mesh's runs are found without a search.
     std::vector<std::pair<int, int>> _subMeshRuns;
-    /// Tells the views kept for one set of faces from those of any other.
-    uint64_t _serial;
     std::vector<Run> _runs;
     /// For each bone, the box of the faces that follow it alone, in the mesh's space.
     std::vector<Bounds> _boneBoxes;

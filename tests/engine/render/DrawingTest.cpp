@@ -855,33 +855,6 @@ TEST(FacingFaces, LeavesOutOnlyFacesTurnedAwayFromTheEyeOrOutOfView) {
     }
 }
 
-TEST(FacingFaces, EachMeshChoosesFromItsOwnViewsWhereAnotherWasSeenInTheSamePose) {
-    // The small cube lies wholly in view, and the large sphere reaches beyond the view's edges: views of one bone made
-    // for the first and taken for the second would keep the sphere's faces outside the view.
-    const auto scaled = [](MeshData data, float scale) {
-        for (Vertex& vertex : data.vertices) vertex.position = vertex.position * scale;
-        return data;
-    };
-    const MeshData small = scaled(MeshData::Cube(), 0.1f), large = scaled(MeshData::Sphere(), 10);
-    const FacingFaces smallFaces(small), largeFaces(large), largeAgain(large);
-    const std::vector<Matrix4> bones{Matrix4::Compose({0.2f, 0, 0}, Quaternion::Euler(0, 10, 0))};
-    const Vector3 eye{0, 0, -20}, elsewhere{3, 4, -30};
-    const Matrix4 viewProjection = Matrix4::Perspective(20, 1, 0.05f, 100) * View::LookingFrom(eye, {});
-    const auto choose = [&](const FacingFaces& faces, const MeshData& mesh, Vector3 from) {
-        FaceBits kept;
-        faces.Choose(0, static_cast<int>(mesh.indices.size()), bones, from, viewProjection, kept);
-        return kept;
-    };
-    choose(largeFaces, large, elsewhere);
-    const FaceBits alone = choose(largeFaces, large, eye);
-    choose(largeFaces, large, elsewhere);
-    choose(smallFaces, small, eye);
-    EXPECT_TRUE(choose(largeFaces, large, eye) == alone) << "after another mesh in the same pose";
-    EXPECT_TRUE(choose(largeAgain, large, eye) == alone) << "a copy of the same faces";
-    EXPECT_TRUE(choose(largeFaces, large, eye) == alone) << "the same mesh again";
-    EXPECT_LT(alone.Count(), static_cast<int>(large.indices.size() / 3));
-}
-
 TEST_F(Drawn, ModelsAndSkinsSendOnlyTheFacesThatMayShow) {
     // In front, above to one side, inside the model, and close behind the skin.
     const std::array poses{Pose{{0, 0, -5}, {}}, Pose{{2, 3, -2}, {45, -40, 0}}, Pose{{-1, 0, 0}, {0, 30, 0}},
