@@ -34,7 +34,8 @@ struct BoneView {
     Vector3 eye;
     float margin = 0;
     Frustum frustum;
-    /// The planes of the view that the whole mesh reaches beyond in this bone's pose.
+    /// The planes of the view that the whole mesh, and the faces of this bone, reach beyond in this bone's pose;
+    /// `Frustum::Beyond` where all of the bone's faces lie beyond one.
     unsigned crossing = 0;
     bool usable = false;
 };
@@ -43,7 +44,9 @@ struct BoneView {
 /// and this is read without asking whether it has been made.
 constinit std::array<BoneView, MeshData::MostBones> boneViews{};
 
-BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds) {
+/// `boneBox`: the box of the faces that follow the bone, within `bounds`.
+BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection, const Bounds& bounds,
+                const Bounds& boneBox) {
     if (bone.Determinant() <= 0) return {};
     const Matrix4 toMesh = bone.Inverse();
     // A distance in the world is at least its length in the mesh's space over how much the inverse stretches:
@@ -52,8 +55,12 @@ BoneView ViewOf(const Matrix4& bone, Vector3 eye, const Matrix4& viewProjection,
         (eye - bone.TransformPoint(bounds.center)).Length() + bounds.extents.Length() * Stretch(bone);
     const float margin = FacingFaces::TurnedAwayMargin + FacingFaces::EdgeOnSlope * farthest;
     const Frustum frustum(viewProjection * bone);
-    return {toMesh.TransformPoint(eye), margin * Stretch(toMesh), frustum, frustum.Crossing(bounds),
-            std::isfinite(margin)};
+    const float meshMargin = margin * Stretch(toMesh);
+    unsigned crossing = frustum.Crossing(bounds);
+    // Each run's box, widened as the runs are, lies within the bone's: the planes that this finds it wholly inside
+    // would find each run inside, and one that it lies beyond, each run beyond.
+    if (crossing != 0) crossing = frustum.CrossableWithin(Widened(boneBox, meshMargin), crossing);
+    return {toMesh.TransformPoint(eye), meshMargin, frustum, crossing, std::isfinite(margin)};
 }
 
 } // namespace
@@ -109,6 +116,19 @@ void FacingFaces::MeasureRuns(std::span<const Bounds> boxes, std::span<const uin
         run->box.Encapsulate(boxes[face]);
         ++run->faceCount;
     }
+    std::vector<bool> boxed;
+    for (const Run& run : _runs) {
+        if (run.bone == AlwaysKept) continue;
+        if (run.bone >= _boneBoxes.size()) {
+            _boneBoxes.resize(run.bone + 1);
+            boxed.resize(run.bone + 1);
+        }
+        if (boxed[run.bone])
+            _boneBoxes[run.bone].Encapsulate(run.box);
+        else
+            _boneBoxes[run.bone] = run.box;
+        boxed[run.bone] = true;
+    }
 }
 
 void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> bones, Vector3 eye,
@@ -148,7 +168,7 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
             continue;
         }
         if (!std::exchange(seen[run.bone], true))
-            boneViews[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds);
+            boneViews[run.bone] = ViewOf(bones[run.bone], eye, viewProjection, _bounds, _boneBoxes[run.bone]);
         const BoneView& view = boneViews[run.bone];
         if (!view.usable) {
             kept.SetRange(run.firstFace, runEnd);
@@ -157,6 +177,7 @@ void FacingFaces::Choose(int firstIndex, int endIndex, std::span<const Matrix4> 
         // The planes of the view that faces of this run may lie beyond.
         unsigned planes = 0;
         if (view.crossing != 0) {
+            if (view.crossing == Frustum::Beyond) continue;
             planes = view.frustum.CrossingOrBeyond(Widened(run.box, view.margin), view.crossing);
             if (planes == Frustum::Beyond) continue;
         }

@@ -54,6 +54,8 @@ private:
     /// For each sub-mesh, its first face and its first run, so that a sub-mesh's runs are found without a search.
     std::vector<std::pair<int, int>> _subMeshRuns;
     std::vector<Run> _runs;
+    /// For each bone, the box of the faces that follow it alone, in the mesh's space.
+    std::vector<Bounds> _boneBoxes;
     Bounds _bounds;
     /// For each triangle: its unit normal and offset, and its box, in the mesh's space.
     FaceSet _faces;

@@ -53,6 +53,13 @@ struct Cluster {
     }
 };
 
+/// The clusters of one square, which follow one another: a view that finds the square's box wholly beyond one of
+/// its edges, or wholly inside some, settles that for each of them without asking.
+struct Square {
+    Bounds bounds;
+    int firstCluster = 0, endCluster = 0;
+};
+
 /// The device holds all of a batch's indices, cluster by cluster, then room for as many again, where those of the
 /// faces that a camera shows are written when they change.
 struct Batch {
@@ -61,6 +68,7 @@ struct Batch {
     std::vector<uint32_t> indices;
     /// One for each triangle of `indices`: its unit normal and offset, and its box widened by the margin.
     FaceSet faces;
+    std::vector<Square> squares;
     std::vector<Cluster> clusters;
     std::vector<Bounds> clusterBounds;
     /// The faces whose indices were last written to the room.
@@ -149,11 +157,21 @@ void SortIntoClusters(Batch& batch) {
     batch.indices.reserve(faces.size() * 3);
     batch.faces.Clear();
     batch.faces.Reserve(faces.size());
+    batch.squares.clear();
     batch.clusters.clear();
     batch.clusterBounds.clear();
-    Vector3 lowest, highest;
+    const auto squareOf = [](const Face& face) {
+        return std::pair(std::get<0>(face.cluster), std::get<1>(face.cluster));
+    };
+    Vector3 lowest, highest, squareLowest, squareHighest;
     for (size_t face = 0; face < faces.size(); ++face) {
+        if (face == 0 || squareOf(faces[face]) != squareOf(faces[face - 1])) {
+            const int cluster = static_cast<int>(batch.clusters.size());
+            batch.squares.push_back({.firstCluster = cluster, .endCluster = cluster});
+            squareLowest = squareHighest = place(faces[face], 0);
+        }
         if (face == 0 || faces[face].cluster != faces[face - 1].cluster) {
+            ++batch.squares.back().endCluster;
             batch.clusters.push_back({.lowestNormal = faces[face].normal,
                                       .highestNormal = faces[face].normal,
                                       .firstIndex = static_cast<int>(batch.indices.size())});
@@ -176,6 +194,9 @@ void SortIntoClusters(Batch& batch) {
         lowest = Vector3::Min(lowest, faceLowest);
         highest = Vector3::Max(highest, faceHighest);
         batch.clusterBounds.back() = Bounds::FromMinMax(lowest, highest);
+        squareLowest = Vector3::Min(squareLowest, faceLowest);
+        squareHighest = Vector3::Max(squareHighest, faceHighest);
+        batch.squares.back().bounds = Bounds::FromMinMax(squareLowest, squareHighest);
         cluster.indexCount += 3;
     }
     data.indices = batch.indices;
@@ -192,7 +213,7 @@ IndexRange Shown(Batch& batch, const Bounds& batchBounds, const View& view) {
     const int faceCount = static_cast<int>(batch.indices.size() / 3);
     chosen.Reset(0, faceCount);
     // Of the others, every cluster of the batch lies inside.
-    const unsigned planes = view.frustum.CrossableWithin(batchBounds);
+    const unsigned batchPlanes = view.frustum.CrossableWithin(batchBounds);
     // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up.
     struct Span {
         int first = 0, end = 0;
@@ -208,24 +229,31 @@ IndexRange Shown(Batch& batch, const Bounds& batchBounds, const View& view) {
                                    .planes = span.planes};
         batch.faces.Choose(span.first, span.end, sight, chosen);
     };
-    for (size_t index = 0; index < batch.clusters.size(); ++index) {
+    const auto ask = [&](int index, unsigned planes) {
         const Bounds& bounds = batch.clusterBounds[index];
         const unsigned crossing = view.frustum.CrossingOrBeyond(bounds, planes);
-        if (crossing == Frustum::Beyond) continue;
+        if (crossing == Frustum::Beyond) return;
         const Cluster& cluster = batch.clusters[index];
         const auto [allTurnedAway, allTurnedToEye] = cluster.AllTurned(view.eye, bounds);
-        if (allTurnedAway) continue;
+        if (allTurnedAway) return;
         const int firstFace = cluster.firstIndex / 3, endFace = firstFace + cluster.indexCount / 3;
         if (allTurnedToEye && crossing == 0) {
             chosen.SetRange(firstFace, endFace);
-            continue;
+            return;
         }
         if (span.end == firstFace && span.facing == !allTurnedToEye && span.planes == crossing) {
             span.end = endFace;
-            continue;
+            return;
         }
         walk();
         span = {firstFace, endFace, !allTurnedToEye, crossing};
+    };
+    if (batchPlanes != Frustum::Beyond) {
+        for (const Square& square : batch.squares) {
+            const unsigned planes = view.frustum.CrossableWithin(square.bounds, batchPlanes);
+            if (planes == Frustum::Beyond) continue;
+            for (int index = square.firstCluster; index < square.endCluster; ++index) ask(index, planes);
+        }
     }
     walk();
     const int count = 3 * chosen.Count(), all = static_cast<int>(batch.indices.size());

@@ -1,5 +1,7 @@
 #include "engine/render/View.h"
 
+#include <bit>
+
 namespace Engine {
 namespace {
 
@@ -19,16 +21,19 @@ Frustum::Frustum(const Matrix4& viewProjection) {
     }
 }
 
-unsigned Frustum::CrossableWithin(const Bounds& bounds) const {
+unsigned Frustum::CrossableWithin(const Bounds& bounds, unsigned planes) const {
     // Well over the rounding of a box's and a plane's few sums, as a share of the sizes summed.
     constexpr float RoundingShare = 1.0f / (1 << 16);
     unsigned crossable = 0;
-    for (size_t index = 0; index < _planes.size(); ++index) {
+    for (unsigned left = planes & AllPlanes; left != 0; left &= left - 1) {
+        const int index = std::countr_zero(left);
         const Vector3 normal = _planes[index].Xyz(), size = normal.Abs();
         const float offset = _planes[index].w;
-        const float inside = Vector3::Dot(normal, bounds.center) + offset - Vector3::Dot(size, bounds.extents);
-        const float scale = Vector3::Dot(size, bounds.center.Abs() + bounds.extents) + std::fabs(offset);
-        if (!(inside > scale * RoundingShare)) crossable |= 1u << index;
+        const float along = Vector3::Dot(normal, bounds.center) + offset, reach = Vector3::Dot(size, bounds.extents);
+        const float rounding =
+            (Vector3::Dot(size, bounds.center.Abs() + bounds.extents) + std::fabs(offset)) * RoundingShare;
+        if (along + reach < -rounding) return Beyond;
+        if (!(along - reach > rounding)) crossable |= 1u << index;
     }
     return crossable;
 }

@@ -24,10 +24,11 @@ public:
     unsigned Crossing(const Bounds& bounds, unsigned planes = AllPlanes) const;
     /// `Crossing`, or `Beyond` where `Touches` is false, from one set of sums for both.
     unsigned CrossingOrBeyond(const Bounds& bounds, unsigned planes = AllPlanes) const;
-    /// The planes that a box within `bounds` may reach beyond, as bits. `bounds` lies inside each of the others by
-    /// more than rounding could take away, so that any box within it is found wholly inside them, by `Touches` and
-    /// `Crossing` alike.
-    unsigned CrossableWithin(const Bounds& bounds) const;
+    /// The planes among `planes` that a box within `bounds` may reach beyond, as bits. `bounds` lies inside each of the
+    /// others by more than rounding could take away, so that any box within it is found wholly inside them, by
+    /// `Touches` and `Crossing` alike. `Beyond` where it lies so far beyond one of them that any box within it is
+    /// found beyond it.
+    unsigned CrossableWithin(const Bounds& bounds, unsigned planes = AllPlanes) const;
     /// Each plane's normal and offset: a point lies inside where it is in front of all six.
     const std::array<Vector4, 6>& Planes() const { return _planes; }
 

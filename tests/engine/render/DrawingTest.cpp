@@ -674,7 +674,7 @@ TEST_F(Drawn, MergedStaticThingsSendOnlyTheFacesThatCanShow) {
 
 TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed) {
     // Two cubes whose sides share groups: from between them, one side of each pair faces the eye; from far to the
-    // left, the second lies out of view.
+    // left, the second lies out of view. A third, in a square of its own, lies out of view from every eye.
     struct Case {
         Vector3 eye;
         int facing, whole; // triangles sent merged and apart
@@ -684,7 +684,8 @@ TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed
     camera->SetOrthographic(false);
     const auto look = [&](bool isStatic) {
         const std::array cubes{AddCube({0, 0, 0}, Material::Default(), isStatic),
-                               AddCube({2, 0, 0}, Material::Default(), isStatic)};
+                               AddCube({2, 0, 0}, Material::Default(), isStatic),
+                               AddCube({14, 0, 0}, Material::Default(), isStatic)};
         std::vector<std::pair<Picture, int>> seen;
         for (const Case& seenFrom : cases) {
             camera->GetObject().SetPose(seenFrom.eye, {});
