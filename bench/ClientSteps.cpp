@@ -1,15 +1,10 @@
-#include "app/App.h"
 #include "bench/Benchmark.h"
 #include "bench/Digest.h"
-#include "devtools/DeveloperLogin.h"
-#include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
-#include "match/manager/CustomMatchConfig.h"
 #include "match/manager/MatchManager.h"
-#include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "support/EngineTest.h"
 #include "support/TestScope.h"
@@ -55,16 +50,7 @@ Figures ClientSteps(double seconds) {
     const TestScope scope;
     Log::SetConsoleLevel(Log::Level::Error);
     RenderDevice::Install(std::make_unique<PosingDevice>());
-    Scenes::LoadNow("Sandbox");
-    if (!StepUntil([] { return App::PrivateUser() != nullptr; })) throw Error(ErrorKind::InvalidOperation, "No login");
-    const Ref<MatchManager> match = MatchManager::Instance();
-    App::PlaySingleplayerMatch(match->GetMap(0), GameMode::Conquest, {.skipCountDown = true});
-    if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
-        throw Error(ErrorKind::InvalidOperation, "No match started");
-    match->GetObjective()->SetDontEndMatch(true);
-    Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
-    StepSeconds(1);
-    Random::Seed(1);
+    StartAutoPlayedMatch();
 
     const int frames = static_cast<int>(seconds / TestFrameSeconds);
     Digest bodies, players;

@@ -1,17 +1,11 @@
-#include "app/App.h"
 #include "bench/Benchmark.h"
-#include "devtools/DeveloperLogin.h"
-#include "engine/math/Random.h"
+#include "bench/Digest.h"
 #include "engine/render/Picture.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Screen.h"
 #include "engine/render/device/GlContext.h"
 #include "engine/scene/FrameLoop.h"
-#include "engine/scene/Scenes.h"
-#include "match/manager/CustomMatchConfig.h"
-#include "match/manager/MatchManager.h"
-#include "match/modes/GameModeController.h"
 #include "support/EngineTest.h"
 #include "support/TestScope.h"
 
@@ -26,16 +20,10 @@ using namespace Engine;
 constexpr int UnmeasuredFrames = 60;
 constexpr int PictureEvery = 40;
 
-uint64_t AddPicture(const Picture& picture, uint64_t digest) {
-    for (const Picture::Pixel& pixel : picture.pixels)
-        for (const uint8_t channel : pixel) digest = (digest ^ channel) * 1099511628211u;
-    return digest;
-}
-
 /// The frames that are measured, by themselves, so that an instruction counter can be told to count only inside them
 /// (`valgrind --tool=callgrind --toggle-collect='*DrawMatchFrames*'`, or `'*DrawOverlays*'` for the interface's draws).
 [[gnu::noinline]] uint64_t DrawMatchFrames(int frames, double& milliseconds) {
-    uint64_t digest = 14695981039346656037u;
+    Digest digest;
     for (int frame = 1; frame <= frames; ++frame) {
         FrameLoop::Step(TestFrameSeconds);
         const auto start = std::chrono::steady_clock::now();
@@ -43,11 +31,11 @@ uint64_t AddPicture(const Picture& picture, uint64_t digest) {
         milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         if (frame % PictureEvery != 0) continue;
         const Picture picture = RenderDevice::Current().ReadPixels({0, 0, Screen::Width(), Screen::Height()});
-        digest = AddPicture(picture, digest);
+        digest.Add({picture.pixels.front().data(), picture.pixels.size() * sizeof(Picture::Pixel)});
         if (const char* folder = std::getenv("MATCH_FRAMES_SHOTS"))
             picture.SavePng(fmt::format("{}/{:03}.png", folder, frame));
     }
-    return digest;
+    return digest.Value();
 }
 
 /// An offline conquest match in the first arena at 1920 x 1080, the player at the controls playing by itself against
@@ -58,23 +46,13 @@ Figures MatchFrames(double seconds) {
     Log::SetConsoleLevel(Log::Level::Error);
     GlContext::StartOffscreen();
     Screen::SetSize(1920, 1080);
-    Scenes::LoadNow("Sandbox");
-    if (!StepUntil([] { return App::PrivateUser() != nullptr; })) throw Error(ErrorKind::InvalidOperation, "No login");
-    const Ref<MatchManager> match = MatchManager::Instance();
-    App::PlaySingleplayerMatch(match->GetMap(0), GameMode::Conquest, {.skipCountDown = true});
-    if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
-        throw Error(ErrorKind::InvalidOperation, "No match started");
-    match->GetObjective()->SetDontEndMatch(true);
-    Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
-    StepSeconds(1);
-    Random::Seed(1);
-    double milliseconds = 0;
+    StartAutoPlayedMatch();
     for (int frame = 0; frame < UnmeasuredFrames; ++frame) {
         FrameLoop::Step(TestFrameSeconds);
         Rendering::DrawFrame();
     }
     const int frames = static_cast<int>(seconds / TestFrameSeconds);
-    milliseconds = 0;
+    double milliseconds = 0;
     const uint64_t digest = DrawMatchFrames(frames, milliseconds);
     const Rendering::FrameCounts last = Rendering::LastFrame();
     GlContext::Stop();
