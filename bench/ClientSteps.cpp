@@ -1,9 +1,6 @@
-#include "app/App.h"
 #include "base/DateTime.h"
 #include "bench/Benchmark.h"
 #include "bench/Digest.h"
-#include "devtools/DeveloperLogin.h"
-#include "engine/math/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/FlatDrawing.h"
 #include "engine/render/RenderDevice.h"
@@ -11,9 +8,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
-#include "match/manager/CustomMatchConfig.h"
 #include "match/manager/MatchManager.h"
-#include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "support/EngineTest.h"
 #include "support/TestScope.h"
@@ -51,30 +46,19 @@ void AddBodies(Digest& digest) {
     }
 }
 
-/// Starts an offline conquest match in the first arena against seven bots, the player at the controls playing by
-/// itself or standing where it spawned, and plays a second of it, then seeds the generator. The benchmarks below step
-/// it one physics step a frame on the driven clock.
-void StartSeededMatch(bool playing = true) {
+/// The seeded match on a device that draws nothing but says it draws, so that models are posed and the bodies of the
+/// dead fall. The benchmarks below step it one physics step a frame on the driven clock.
+void StartPosedMatch(bool autoPlay = true) {
     Log::SetConsoleLevel(Log::Level::Error);
     RenderDevice::Install(std::make_unique<PosingDevice>());
-    Scenes::LoadNow("Sandbox");
-    if (!StepUntil([] { return App::PrivateUser() != nullptr; })) throw Error(ErrorKind::InvalidOperation, "No login");
-    const Ref<MatchManager> match = MatchManager::Instance();
-    App::PlaySingleplayerMatch(match->GetMap(0), GameMode::Conquest, {.skipCountDown = true});
-    if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
-        throw Error(ErrorKind::InvalidOperation, "No match started");
-    match->GetObjective()->SetDontEndMatch(true);
-    if (playing) Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
-    StepSeconds(1);
-    Random::Seed(1);
+    StartSeededMatch(autoPlay);
 }
 
-/// That match for that many game seconds. Its line before
-/// the figures gives digests, every frame, of every rigid body and of the players, which a change that keeps what the
-/// physics steps do leaves as they were.
+/// That match for that many game seconds. Its line before the figures gives digests, every frame, of every rigid body
+/// and of the players, which a change that keeps what the physics steps do leaves as they were.
 Figures ClientSteps(double seconds) {
     const TestScope scope;
-    StartSeededMatch();
+    StartPosedMatch();
     const int frames = static_cast<int>(seconds / TestFrameSeconds);
     Digest bodies, players;
     const auto start = std::chrono::steady_clock::now();
@@ -125,7 +109,7 @@ Figures ClientPaint(double seconds, bool playing) {
     Screen::SetSize(1920, 1080);
     // The loading screen's tips and figures are chosen from the wall clock, and its text is drawn into the atlas.
     Clock::Freeze(DateTime(2026, 6, 1, 12));
-    StartSeededMatch(playing);
+    StartPosedMatch(playing);
     constexpr int SettlingFrames = 200;
     Digest unused, batches, players;
     StepPaintedFrames(SettlingFrames, unused, unused);

@@ -1,9 +1,16 @@
 #include "bench/Digest.h"
 
+#include "app/App.h"
 #include "bots/BotController.h"
+#include "devtools/DeveloperLogin.h"
+#include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
+#include "match/manager/CustomMatchConfig.h"
 #include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
+#include "support/EngineTest.h"
 
 void AddPlayers(Digest& digest) {
     for (const Ref<PlayerController>& player : MatchManager::GetAllPlayers()) {
@@ -18,4 +25,18 @@ void AddPlayers(Digest& digest) {
         const std::string target = bot && bot->CurrentTarget() ? bot->CurrentTarget()->Name() : "";
         digest.Add(std::span(reinterpret_cast<const uint8_t*>(target.data()), target.size()));
     }
+}
+
+void StartSeededMatch(bool autoPlay) {
+    using namespace Engine;
+    Scenes::LoadNow("Sandbox");
+    if (!StepUntil([] { return App::PrivateUser() != nullptr; })) throw Error(ErrorKind::InvalidOperation, "No login");
+    const Ref<MatchManager> match = MatchManager::Instance();
+    App::PlaySingleplayerMatch(match->GetMap(0), GameMode::Conquest, {.skipCountDown = true});
+    if (!StepUntil([&] { return match->LocalPlayer() && MatchManager::MatchRunning(); }))
+        throw Error(ErrorKind::InvalidOperation, "No match started");
+    match->GetObjective()->SetDontEndMatch(true);
+    if (autoPlay) Scenes::FindComponent<DeveloperLogin>()->AutoPlay();
+    StepSeconds(1);
+    Random::Seed(1);
 }

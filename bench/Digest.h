@@ -23,3 +23,7 @@ private:
 /// What a match shows of its players: where each is, where it aims, how it moves, its health, and whether a bot has
 /// a target.
 void AddPlayers(Digest& digest);
+/// Starts an offline conquest match in the first arena against seven bots, that never ends, the player at the controls
+/// playing by itself or standing where it spawned; the game's generator is seeded once it runs, so that every run
+/// plays the same match.
+void StartSeededMatch(bool autoPlay = true);

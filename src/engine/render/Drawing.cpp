@@ -24,28 +24,15 @@ std::optional<Vector3> viewEye;
 Matrix4 viewProjection;
 Rendering::FrameCounts counts;
 
-/// `turnsInside`: whether the item's pose mirrors it.
-DrawState StateFor(const DrawItem& item, bool turnsInside, DrawState state) {
-    if (item.ignoresDepth) {
-        state.depthTest = DepthTest::Always;
-        state.writesDepth = false;
-    }
-    if (state.cull != CullMode::None && turnsInside != viewIsMirrored)
-        state.cull = state.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
-    return state;
-}
-
 /// A draw's own values: its pose, and a skinned mesh's bones. They are kept from draw to draw so that their room is
 /// used again, and a draw inside another (a texture painted on demand) has a set of its own. Each kind of draw has a
-/// set whose names and keywords stay the same, so that programs find its values where they were.
+/// set whose names and keywords are given once, as it is made, so that programs find its values where they were and a
+/// draw writes them by their place.
 class Placement {
 public:
     explicit Placement(const DrawItem& item) : _values(Take(KindOf(item))) {
-        _values.SetMatrix(ModelName, item.pose);
-        if (item.bones.empty()) return;
-        _values.SetMatrices(BonesName, item.bones);
-        _values.SetKeyword(SkinnedKeyword, true);
-        _values.SetKeyword(BlendedBonesKeyword, item.mesh->BlendsBones());
+        _values.SetMatricesAt(ModelPlace, {&item.pose, 1});
+        if (!item.bones.empty()) _values.SetMatricesAt(BonesPlace, item.bones);
     }
     ~Placement() { --depth; }
     Placement(const Placement&) = delete;
@@ -56,15 +43,26 @@ public:
 private:
     enum Kind { Rigid, Skinned, BlendedBones, Kinds };
     using Sets = std::array<ShaderValues, Kinds>;
+    static constexpr int ModelPlace = 0, BonesPlace = 1;
 
     static Kind KindOf(const DrawItem& item) {
         if (item.bones.empty()) return Rigid;
         return item.mesh->BlendsBones() ? BlendedBones : Skinned;
     }
+    static Sets MadeSets() {
+        Sets sets;
+        for (ShaderValues& values : sets) values.SetMatrix(ModelName, {});
+        for (ShaderValues& values : std::span(sets).subspan(Skinned)) {
+            values.SetMatrices(BonesName, {});
+            values.SetKeyword(SkinnedKeyword, true);
+        }
+        sets[BlendedBones].SetKeyword(BlendedBonesKeyword, true);
+        return sets;
+    }
     static ShaderValues& Take(Kind kind) {
         // A deque keeps its elements in place as it grows.
         static std::deque<Sets> sets;
-        if (depth == sets.size()) sets.emplace_back();
+        if (depth == sets.size()) sets.push_back(MadeSets());
         return sets[depth++][kind];
     }
 
@@ -189,9 +187,10 @@ void Draw(const DrawItem& item, int pass) {
     const Placement placement(item);
     const Shader::Sources sources{&placement.Values(), item.overrides, item.material, &ViewValues(),
                                   &Shader::Globals()};
+    const DrawStateChange change{.ignoresDepth = item.ignoresDepth, .turnsFaces = (determinant < 0) != viewIsMirrored};
     const int lastPass = pass == AllPasses ? shader->PassCount() - 1 : pass;
     for (int index = std::max(pass, 0); index <= lastPass; ++index) {
-        if (!shader->Use(index, StateFor(item, determinant < 0, shader->PassState(index)), sources)) continue;
+        if (!shader->Use(index, change, sources)) continue;
         // Chosen once the pass's textures are on the device, as painting one may draw this mesh too.
         const auto [firstIndex, indexCount] = item.indices ? whole : Shown(item, *shader, whole, determinant);
         if (indexCount == 0) continue;

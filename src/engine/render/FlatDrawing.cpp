@@ -31,9 +31,15 @@ Material* CanvasMaterial() {
 
 /// Sets the batch's texture where it is not already the one set, alive.
 void ShowTexture(FlatDrawing::Batch& batch) {
+    // Told by the handles, without reading the values, while nothing else has changed them.
+    const bool same = batch.texture.GetHandle() == batch.shown.GetHandle() &&
+                      (batch.texture || batch.texture.GetHandle() == Handle{});
+    if (same && batch.values.Version() == batch.shownVersion) return;
     const ShaderValues::Value* held = batch.values.Find(ShaderNames::MainTexture);
-    if (held ? held->texture && held->texture == batch.texture : !batch.texture) return;
-    batch.values.SetTexture(ShaderNames::MainTexture, batch.texture);
+    if (!(held ? held->texture && held->texture == batch.texture : !batch.texture))
+        batch.values.SetTexture(ShaderNames::MainTexture, batch.texture);
+    batch.shown = batch.texture;
+    batch.shownVersion = batch.values.Version();
 }
 
 } // namespace

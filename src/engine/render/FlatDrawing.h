@@ -18,6 +18,9 @@ public:
         std::optional<PixelRect> scissor;
         /// Set while drawing; a batch may add values of its own.
         ShaderValues values;
+        /// The texture that drawing last gave `values`, and their version then: while both hold, they hold it.
+        Ref<Texture> shown;
+        uint64_t shownVersion = 0;
     };
     enum class Placement {
         /// Over all cameras; `pose` leads to screen pixels from the bottom left.

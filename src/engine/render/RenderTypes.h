@@ -75,4 +75,22 @@ struct DrawState {
     bool operator==(const DrawState&) const = default;
 };
 
+/// What a draw changes of its pass's state.
+struct DrawStateChange {
+    /// It shows over all that was drawn before, and leaves the depth as it was.
+    bool ignoresDepth = false;
+    /// Its pose or the view mirrors it, so that the faces that the pass hides are the others.
+    bool turnsFaces = false;
+
+    DrawState Applied(DrawState state) const {
+        if (ignoresDepth) {
+            state.depthTest = DepthTest::Always;
+            state.writesDepth = false;
+        }
+        if (turnsFaces && state.cull != CullMode::None)
+            state.cull = state.cull == CullMode::Back ? CullMode::Front : CullMode::Back;
+        return state;
+    }
+};
+
 } // namespace Engine

@@ -77,6 +77,7 @@ void Shader::OnEnabled() {
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
     _keywordBits = {};
     _lastFound = {};
+    _passCount = static_cast<int>(_source.passes.size());
     _hidesBackFaces =
         std::ranges::all_of(_source.passes, [](const DrawState& state) { return state.cull == CullMode::Back; });
     for (ShaderSource::Value value : _source.values) {
@@ -177,20 +178,22 @@ Shader::Variant Shader::Compile(int pass, uint64_t keywordBits) const {
 
     Variant variant;
     variant.program = {program.id, &RenderDevice::DestroyProgram};
+    variant.state = _source.passes.at(pass);
     const auto isValue = [](const DeviceUniform& uniform) { return uniform.type < UniformType::Texture; };
     for (const bool values : {true, false})
         for (const DeviceUniform& uniform : program.uniforms)
             if (isValue(uniform) == values) variant.uniforms.push_back(uniform);
-    variant.valueCount = std::ranges::count_if(program.uniforms, isValue);
+    variant.valueCount = static_cast<uint16_t>(std::ranges::count_if(program.uniforms, isValue));
+    variant.textureCount = static_cast<uint16_t>(std::min(variant.uniforms.size() - variant.valueCount, MostTextures));
     for (const DeviceUniform& uniform : variant.uniforms) variant.names.emplace_back(uniform.name);
-    for (uint32_t first = 0; const DeviceUniform& uniform : variant.uniforms | std::views::take(variant.valueCount)) {
-        variant.sent.push_back({.first = first, .room = Room(uniform)});
-        first += Room(uniform);
+    // The uniforms stay where they are for as long as the variant lives, a move of it included.
+    uint32_t numbers = 0;
+    for (const DeviceUniform& uniform : variant.uniforms | std::views::take(variant.valueCount)) {
+        variant.held.push_back({.uniform = &uniform, .first = numbers});
+        numbers += Room(uniform);
     }
-    variant.sentStamps.assign(variant.valueCount, NeverSent);
-    variant.sentNumbers.resize(variant.sent.empty() ? 0 : variant.sent.back().first + variant.sent.back().room);
+    variant.sentNumbers.resize(numbers);
     variant.found.resize(variant.names.size());
-    variant.bySource.resize(variant.valueCount);
     variant.changed.resize(variant.valueCount);
     return variant;
 }
@@ -226,42 +229,44 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
         for (size_t input = 0; input < found.size(); ++input)
             if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
-    // The values grouped by source, those found in none last.
-    const auto groupOf = [&](size_t input) {
-        return found[input].first >= 0 ? static_cast<size_t>(found[input].first) : sources.size();
+    // The values grouped by source, those found in none last, each keeping what it was sent.
+    for (Held& value : held) {
+        const auto [number, index] = found[value.uniform - uniforms.data()];
+        value.source = static_cast<int16_t>(number);
+        value.index = static_cast<int16_t>(index);
+    }
+    const auto groupOf = [&](const Held& value) {
+        return value.source >= 0 ? static_cast<size_t>(value.source) : sources.size();
     };
+    std::ranges::stable_sort(held, {}, groupOf);
     uint16_t filled = 0;
     for (size_t group = 0; group <= sources.size(); ++group) {
         groupStarts[group] = filled;
-        for (size_t input = 0; input < valueCount; ++input)
-            if (groupOf(input) == group) bySource[filled++] = static_cast<uint16_t>(input);
+        while (filled < held.size() && groupOf(held[filled]) == group) ++filled;
     }
     groupStarts.back() = filled;
 }
 
-void Shader::Variant::Compare(size_t input, const Sources& sources, size_t& changedCount) {
-    const auto [number, index] = found[input];
-    const ShaderValues* source = number >= 0 ? sources[number] : nullptr;
-    uint64_t& sentStamp = sentStamps[input];
+void Shader::Variant::Compare(Held& value, const Sources& sources, size_t& changedCount) {
+    const ShaderValues* source = value.source >= 0 ? sources[value.source] : nullptr;
     // A value of the stamp last sent holds the same numbers; what nobody set is always the same.
-    const uint64_t stamp = source ? source->StampAt(index) : 0;
-    if (stamp == sentStamp) return;
-    const ShaderValues::Value* value = source ? &source->At(index) : nullptr;
-    const DeviceUniform& uniform = uniforms[input];
-    const std::span<const float> numbers = Taken(uniform, NumbersFor(uniform, value));
-    Sent& held = sent[input];
-    float* numbersHeld = sentNumbers.data() + held.first;
+    const uint64_t stamp = source ? source->StampAt(value.index) : 0;
+    if (stamp == value.stamp) return;
+    const DeviceUniform& uniform = *value.uniform;
+    const std::span<const float> numbers =
+        Taken(uniform, NumbersFor(uniform, source ? &source->At(value.index) : nullptr));
+    float* numbersHeld = sentNumbers.data() + value.first;
     // Bones are a thousand numbers a draw: compared as bytes, which is also what the device was sent.
-    const bool same = sentStamp != NeverSent && numbers.size() == held.length &&
+    const bool same = value.stamp != NeverSent && numbers.size() == value.length &&
                       std::memcmp(numbers.data(), numbersHeld, numbers.size_bytes()) == 0;
-    sentStamp = stamp;
+    value.stamp = stamp;
     if (same) return;
     std::ranges::copy(numbers, numbersHeld);
-    held.length = static_cast<uint32_t>(numbers.size());
+    value.length = static_cast<uint32_t>(numbers.size());
     changed[changedCount++] = {&uniform, std::span<const float>(numbersHeld, numbers.size())};
 }
 
-bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
+bool Shader::Use(int pass, DrawStateChange change, const Sources& sources) {
     const Layouts layouts = LayoutsOf(sources);
     Variant& variant = VariantFor(pass, sources, layouts);
     if (variant.program.Id() == 0) return false;
@@ -269,34 +274,39 @@ bool Shader::Use(int pass, const DrawState& state, const Sources& sources) {
     // Textures first. One that is painted on demand draws with other programs, or with this one for other layouts,
     // so their places are kept apart; painting puts the sources back as they were, which their layouts confirm.
     variant.LookUpValues(sources, layouts);
-    const size_t textureCount = variant.uniforms.size() - variant.valueCount;
-    std::array<std::pair<int, int>, MostTextures> places{};
-    std::copy_n(variant.found.begin() + variant.valueCount, std::min(textureCount, MostTextures), places.begin());
-    const auto textureValue = [&](size_t index) -> const ShaderValues::Value* {
-        if (LayoutsOf(sources) != layouts) return variant.Look(variant.valueCount + index, sources);
-        const auto [number, at] = places.at(index);
-        return number >= 0 ? &sources[number]->At(at) : nullptr;
-    };
+    const size_t textureCount = variant.textureCount;
     std::array<DeviceId, MostTextures> textures{};
-    for (size_t index = 0; index < textureCount; ++index)
-        textures.at(index) = TextureFor(variant.uniforms[variant.valueCount + index], textureValue(index));
+    if (textureCount > 0) {
+        std::array<std::pair<int, int>, MostTextures> places{};
+        std::copy_n(variant.found.begin() + variant.valueCount, textureCount, places.begin());
+        const DeviceUniform* uniforms = variant.uniforms.data() + variant.valueCount;
+        for (size_t index = 0; index < textureCount; ++index) {
+            const ShaderValues::Value* value = nullptr;
+            if (index > 0 && LayoutsOf(sources) != layouts)
+                value = variant.Look(variant.valueCount + index, sources);
+            else if (const auto [number, at] = places[index]; number >= 0)
+                value = &sources[number]->At(at);
+            textures[index] = TextureFor(uniforms[index], value);
+        }
+        variant.LookUpValues(sources, LayoutsOf(sources));
+    }
 
     // What the program must be sent is found first, so that the device is handed every call at once. Only the
     // sources that changed since the program was last readied for them are looked at.
-    variant.LookUpValues(sources, LayoutsOf(sources));
     const Layouts versions = VersionsOf(sources);
     size_t changedCount = 0;
     const auto compareGroup = [&](size_t group) {
         for (uint16_t at = variant.groupStarts[group]; at < variant.groupStarts[group + 1]; ++at)
-            variant.Compare(variant.bySource[at], sources, changedCount);
+            variant.Compare(variant.held[at], sources, changedCount);
     };
     for (size_t number = 0; number < sources.size(); ++number)
         if (versions[number] != variant.readiedVersions[number]) compareGroup(number);
     if (!std::exchange(variant.defaultsSent, true)) compareGroup(sources.size());
     variant.readiedVersions = versions;
-    RenderDevice::Current().Ready(
-        variant.program.Id(), state, std::span(variant.uniforms).subspan(variant.valueCount, textureCount),
-        std::span(textures).first(textureCount), std::span(variant.changed).first(changedCount));
+    RenderDevice::Current().Ready(variant.program.Id(), change.Applied(variant.state),
+                                  std::span(variant.uniforms).subspan(variant.valueCount, textureCount),
+                                  std::span(textures).first(textureCount),
+                                  std::span(variant.changed).first(changedCount));
     return true;
 }
 

@@ -27,7 +27,7 @@ public:
     static ShaderValues& Globals();
 
     int Queue() const { return _source.queue; }
-    int PassCount() const { return static_cast<int>(_source.passes.size()); }
+    int PassCount() const { return _passCount; }
     const DrawState& PassState(int pass) const { return _source.passes.at(pass); }
     const ShaderValues& Defaults() const { return _defaults; }
     /// Whether every pass hides faces turned away from the eye, so that leaving them out changes nothing.
@@ -35,8 +35,9 @@ public:
     /// Whether the device compiles every pass, with the global keywords.
     bool IsSupported();
 
-    /// Readies the device for a draw. False when the pass does not compile, which is logged once as a fault.
-    bool Use(int pass, const DrawState& state, const Sources& sources);
+    /// Readies the device for a draw of the pass, its state changed so. False when the pass does not compile, which is
+    /// logged once as a fault.
+    bool Use(int pass, DrawStateChange change, const Sources& sources);
     /// Gives back the device's compiled programs that no draw has used for `idleFrames` frames, such as those that
     /// only painted a picture or served the menus; each is compiled again when next needed. How many went.
     static int ReleaseIdle(int idleFrames);
@@ -51,35 +52,44 @@ private:
         std::vector<uint32_t> rows;
         std::vector<int16_t> indices;
     };
-    /// Where a program's numbers for one of its values are kept in `Variant::sentNumbers`.
-    struct Sent {
-        uint32_t first = 0;
-        uint32_t length = 0;
-        uint32_t room = 0;
-    };
     /// The stamp of a value that a program has not been sent yet.
     static constexpr uint64_t NeverSent = ~uint64_t{0};
     /// A source's version that no set has: that of a program not yet readied for the layouts found.
     static constexpr uint64_t UnknownVersion = ~uint64_t{0};
+    /// One of a program's values, with where a draw finds it and what the program was last sent of it, so that
+    /// comparing it reads this and the source's stamp alone.
+    struct Held {
+        /// The stamp of what the program was last sent, or `NeverSent`.
+        uint64_t stamp = NeverSent;
+        const DeviceUniform* uniform = nullptr;
+        /// Where its numbers lie in `Variant::sentNumbers`, and how many were sent.
+        uint32_t first = 0;
+        uint32_t length = 0;
+        /// The number of the source that it is found in (-1 for none), and where in it.
+        int16_t source = -1;
+        int16_t index = 0;
+    };
     struct Variant {
-        // What every draw reads comes first.
+        // What every draw reads comes first: the program, its pass's state, and what says whether the places found
+        // and the values held are those of the draw.
         DeviceResource program;
-        size_t valueCount = 0;
-        /// Where a draw finds each input: the number of its source (-1 for none), and where in it. It depends on
-        /// the sources' layouts alone, and holds for `foundFor`.
-        std::vector<std::pair<int, int>> found;
+        int lastUsedFrame = 0;
+        DrawState state;
+        uint16_t valueCount = 0;
+        uint16_t textureCount = 0;
+        bool defaultsSent = false;
+        /// The values, by the source they are found in: those of source n from `held[groupStarts[n]]` up to the next
+        /// group's start; the last group holds those found in none, which hold their defaults once sent.
+        std::array<uint16_t, std::tuple_size_v<Sources> + 2> groupStarts{};
+        /// The layouts that the places found hold for.
         Layouts foundFor{};
         /// The version of each source when the program was last readied, for `foundFor`: the values that it finds in
         /// a source of the same version are those that it holds. `UnknownVersion` where they must be looked at.
         Layouts readiedVersions;
-        /// The values, by the source they are found in: those of source n from `bySource[groupStarts[n]]` up to the
-        /// next group's start; the last group holds those found in none, which hold their defaults once sent.
-        std::vector<uint16_t> bySource;
-        std::array<uint16_t, std::tuple_size_v<Sources> + 2> groupStarts{};
-        bool defaultsSent = false;
-        /// By value, the stamp of what the program was last sent, or `NeverSent`.
-        std::vector<uint64_t> sentStamps;
-        std::vector<Sent> sent;
+        std::vector<Held> held;
+        /// Where a draw finds each input: the number of its source (-1 for none), and where in it. It depends on
+        /// the sources' layouts alone, and holds for `foundFor`.
+        std::vector<std::pair<int, int>> found;
         std::vector<float> sentNumbers;
         /// Room for the values that one draw changes, by input.
         std::vector<RenderDevice::ValueSent> changed;
@@ -87,15 +97,14 @@ private:
         std::vector<ShaderName> names;
         std::vector<DeviceUniform> uniforms;
         Places places;
-        int lastUsedFrame = 0;
 
         Variant() { readiedVersions.fill(UnknownVersion); }
         std::span<const int16_t> PlacesIn(const ShaderValues& values);
         const ShaderValues::Value* Look(size_t input, const Sources& sources);
         /// Fills `found` and the groups, unless they hold for `layouts` already.
         void LookUpValues(const Sources& sources, const Layouts& layouts);
-        /// Adds the value `input` to `changed` unless the program holds what `sources` give it.
-        void Compare(size_t input, const Sources& sources, size_t& changedCount);
+        /// Adds the value to `changed` unless the program holds what `sources` give it.
+        void Compare(Held& value, const Sources& sources, size_t& changedCount);
     };
     /// By layout of `ShaderValues`, the keywords of this shader that it has on, as bits; empty for one not met yet.
     using KeywordBits = std::vector<std::optional<uint64_t>>;
@@ -114,6 +123,7 @@ private:
     };
     // What each draw reads first, in one line of the cache.
     LastFound _lastFound;
+    int _passCount = 0;
     bool _hidesBackFaces = true;
 
     std::string _text;

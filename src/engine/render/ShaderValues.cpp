@@ -187,9 +187,19 @@ void ShaderValues::SetVector(ShaderName name, Vector4 vector) {
 }
 
 void ShaderValues::SetFloats(ShaderName name, std::span<const float> values) {
-    const int index = IndexOf(name);
-    if (index >= 0 && SameBytes(std::span<const float>(_values[index].array), values)) return;
-    Changed(name, index).array.assign(values.begin(), values.end());
+    if (const int index = IndexOf(name); index >= 0)
+        SetFloatsAt(index, values);
+    else
+        Changed(name, index).array.assign(values.begin(), values.end());
+}
+
+void ShaderValues::SetFloatsAt(int index, std::span<const float> values) {
+    if (SameBytes(std::span<const float>(_values.at(index).array), values)) return;
+    Changed(_names[index], index).array.assign(values.begin(), values.end());
+}
+
+void ShaderValues::SetMatricesAt(int index, std::span<const Matrix4> values) {
+    SetFloatsAt(index, {reinterpret_cast<const float*>(values.data()), values.size() * 16});
 }
 
 void ShaderValues::SetVectors(ShaderName name, std::span<const Vector4> values) {

@@ -83,6 +83,9 @@ public:
     void SetFloats(ShaderName name, std::span<const float> values);
     void SetVectors(ShaderName name, std::span<const Vector4> values);
     void SetMatrices(ShaderName name, std::span<const Matrix4> values);
+    /// The same for the value at `index` (see `IndexOf`), for a holder that knows where its set keeps each value.
+    void SetFloatsAt(int index, std::span<const float> values);
+    void SetMatricesAt(int index, std::span<const Matrix4> values);
     /// While "_X" has a texture, the keyword HAS_X is on.
     void SetTexture(ShaderName name, Ref<Texture> texture);
 

@@ -243,6 +243,98 @@ void main() { oColor = _Color * texture(_MainTex, vUv); }
     for (const auto& step : steps) EXPECT_EQ(step.draw(), step.shown) << "changed: " << step.change;
 }
 
+// From frame to frame, each draw shows what its material, its mesh and its pose hold now: a texture given (which
+// switches the program's variant), swapped, repainted and taken away, a mesh uploaded again, a mirrored pose (whose
+// hidden faces are the others), and materials of one program exchanged and shared.
+TEST_F(Drawn, EachDrawUsesWhatItsMaterialMeshAndPoseHoldNow) {
+    constexpr Pixel White{255, 255, 255, 255}, Yellow{255, 255, 0, 255}, Cyan{0, 255, 255, 255};
+    camera->SetBackground(Color::Blue);
+    Mesh tile(MeshData::Quad());
+    const Ref<Material> left = Plain(Color::White), right = Plain(Color::Green);
+    const std::array tiles{AddCube({-2, 0, 0}, left), AddCube({2, 0, 0}, right)};
+    for (const Ref<MeshRenderer>& renderer : tiles) {
+        renderer->SetMesh(tile);
+        renderer->GetObject().SetLocalScale(Vector3::One * 3);
+    }
+    PixelTexture yellow(Picture(1, 1, Yellow)), cyan(Picture(1, 1, Cyan));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        /// The middle and the edge of each tile.
+        std::array<Pixel, 4> shown;
+    } steps[] = {
+        {"none", [] {}, {White, White, Green, Green}},
+        {"a texture, which turns a keyword on",
+         [&] { left->SetTexture("_MainTex", yellow); },
+         {Yellow, Yellow, Green, Green}},
+        {"the texture swapped", [&] { left->SetTexture("_MainTex", cyan); }, {Cyan, Cyan, Green, Green}},
+        {"its pixels changed", [&] { cyan.Edit({0, 0, 1, 1}).At(0, 0) = Red; }, {Red, Red, Green, Green}},
+        {"the mesh uploaded again, smaller",
+         [&] {
+             for (Vertex& vertex : tile.Edit().vertices) vertex.position = vertex.position * 0.5f;
+         },
+         {Red, Blue, Green, Blue}},
+        {"one mirrored", [&] { tiles[1]->GetObject().SetLocalScale({-3, 3, 3}); }, {Red, Blue, Green, Blue}},
+        {"the materials exchanged",
+         [&] {
+             tiles[0]->SetMaterial(right);
+             tiles[1]->SetMaterial(left);
+         },
+         {Green, Blue, Red, Blue}},
+        {"the texture taken away", [&] { left->SetTexture("_MainTex", nullptr); }, {Green, Blue, White, Blue}},
+        {"one material for both, changed",
+         [&] {
+             tiles[0]->SetMaterial(left);
+             left->SetColor("_Color", {1, 1, 0, 1});
+         },
+         {Yellow, Blue, Yellow, Blue}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        const Picture shot = Rendering::Screenshot();
+        const auto at = [&](float x) { return shot.At(Side / 2 + x * 10, Side / 2); };
+        EXPECT_THAT((std::array{at(-2), at(-0.8f), at(2), at(3.2f)}), testing::ElementsAreArray(step.shown))
+            << "changed: " << step.change;
+    }
+}
+
+// An overlay's batch shows the texture that it holds now, however that was swapped, shared with the batch drawn before,
+// taken away, destroyed, or written over in the batch's values by something else.
+TEST_F(Drawn, AnOverlaysBatchShowsTheTextureItHoldsNow) {
+    constexpr Pixel White{255, 255, 255, 255}, Yellow{255, 255, 0, 255}, Cyan{0, 255, 255, 255};
+    FlatDrawing overlay;
+    overlay.SetBatchCount(2);
+    for (const int index : {0, 1})
+        overlay.BatchAt(index).mesh.Edit().Append(MeshData::Quad(),
+                                                  Matrix4::Compose({25.0f + 50 * index, 50, 0}, {}, Vector3::One * 40));
+    PixelTexture yellow(Picture(1, 1, Yellow));
+    auto cyan = std::make_unique<PixelTexture>(Picture(1, 1, Cyan));
+    FlatDrawing::Batch &first = overlay.BatchAt(0), &second = overlay.BatchAt(1);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::array<Pixel, 2> shown;
+    } steps[] = {
+        {"none", [] {}, {White, White}},
+        {"a texture", [&] { first.texture = yellow; }, {Yellow, White}},
+        {"the same for the next", [&] { second.texture = yellow; }, {Yellow, Yellow}},
+        {"the next's swapped", [&] { second.texture = *cyan; }, {Yellow, Cyan}},
+        {"the first's taken away", [&] { first.texture = nullptr; }, {White, Cyan}},
+        {"the next's destroyed", [&] { cyan.reset(); }, {White, White}},
+        {"the next given one again", [&] { second.texture = yellow; }, {White, Yellow}},
+        {"its values written over",
+         [&] { second.values.SetTexture(ShaderNames::MainTexture, nullptr); },
+         {White, Yellow}},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        EXPECT_THAT((std::array{At(-2.5f, 0), At(2.5f, 0)}), testing::ElementsAreArray(step.shown))
+            << "changed: " << step.change;
+    }
+}
+
 // More materials than a program keeps the places of, each holding its colour at another place among its values.
 TEST_F(Drawn, EachMaterialsValuesAreFoundWhereverItKeepsThem) {
     constexpr int Materials = 40;
