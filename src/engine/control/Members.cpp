@@ -126,7 +126,10 @@ void Write(Object& start, std::string_view path, const Json& value) {
     const FieldInfo* field = owner.type->FindField(name);
     if (!field) throw NoSuchMember(owner, name);
     JsonReader().Read(field->type(), field->In(owner.address), value);
-    if (auto* component = dynamic_cast<Component*>(owner.object)) component->OnFieldsChanged();
+    if (auto* component = dynamic_cast<Component*>(owner.object))
+        component->OnFieldsChanged();
+    else if (auto* object = dynamic_cast<SceneObject*>(owner.object))
+        object->TakeUpWrittenField(name);
 }
 
 void Call(Object& start, std::string_view path, const Json& arguments) {

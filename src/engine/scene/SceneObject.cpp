@@ -87,6 +87,17 @@ void SceneObject::SetActive(bool active) {
     Lifecycle::Notify(_parent, &Component::OnChildrenChanged);
 }
 
+void SceneObject::TakeUpWrittenField(std::string_view name) {
+    if (name == "active") {
+        NoteLookChange();
+        Lifecycle::Refresh(*this);
+        Lifecycle::Notify(_parent, &Component::OnChildrenChanged);
+    } else if (name == "position" || name == "rotation" || name == "scale") {
+        NoteLookChange();
+        InvalidatePose();
+    }
+}
+
 Scene* SceneObject::GetScene() const {
     return _parent ? _parent->GetScene() : _scene;
 }

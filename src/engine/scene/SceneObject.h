@@ -47,6 +47,9 @@ public:
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// The hooks run inside the call. Deactivating ends the routines of everything below.
     void SetActive(bool active);
+    /// Takes up a stored field ("active", "position", "rotation" or "scale") written in place by name, as a remote
+    /// control writes it, as its setter would have.
+    void TakeUpWrittenField(std::string_view name);
     /// Part of a stored tree rather than of a scene. No hook ever runs on a template.
     bool IsTemplate() const { return GetScene() == nullptr; }
     Scene* GetScene() const;
