@@ -19,19 +19,28 @@ Bounds BoxWithin(RandomGenerator& chance, const Bounds& outer) {
     return Bounds::FromMinMax(low, high);
 }
 
+/// A view from an eye somewhere over an arena, and a box near the eye.
+struct Sight {
+    Frustum frustum;
+    Bounds box;
+};
+
+Sight RandomSight(RandomGenerator& chance) {
+    const Vector3 eye{chance.Range(-100.0f, 100.0f), chance.Range(-5.0f, 30.0f), chance.Range(-100.0f, 100.0f)};
+    const Frustum frustum(
+        Matrix4::Perspective(chance.Range(30.0f, 100.0f), chance.Range(0.5f, 2.5f), 0.1f, chance.Range(50.0f, 700.0f)) *
+        View::LookingFrom(eye, Quaternion::Euler(chance.Range(-80.0f, 80.0f), chance.Range(0.0f, 360.0f), 0)));
+    return {frustum, Bounds{eye + chance.InsideUnitSphere() * 60,
+                            Vector3{chance.Range(0.5f, 20.0f), chance.Range(0.5f, 8.0f), chance.Range(0.5f, 20.0f)}}};
+}
+
 } // namespace
 
 TEST(Frustum, FindsEveryBoxWithinWhollyInsideThePlanesThatItsBoundsCannotCross) {
     RandomGenerator chance(30122026);
     int nearlyCrossed = 0;
     for (int round = 0; round < 4000; ++round) {
-        const Vector3 eye{chance.Range(-100.0f, 100.0f), chance.Range(-5.0f, 30.0f), chance.Range(-100.0f, 100.0f)};
-        const Frustum frustum(
-            Matrix4::Perspective(chance.Range(30.0f, 100.0f), chance.Range(0.5f, 2.5f), 0.1f,
-                                 chance.Range(50.0f, 700.0f)) *
-            View::LookingFrom(eye, Quaternion::Euler(chance.Range(-80.0f, 80.0f), chance.Range(0.0f, 360.0f), 0)));
-        Bounds outer{eye + chance.InsideUnitSphere() * 60,
-                     Vector3{chance.Range(0.5f, 20.0f), chance.Range(0.5f, 8.0f), chance.Range(0.5f, 20.0f)}};
+        auto [frustum, outer] = RandomSight(chance);
         // Most boxes are moved so that one plane passes within a few millimetres of their far side, on either side.
         if (round % 4 != 0) {
             const Vector4 plane = frustum.Planes()[chance.Range(0, 6)];
@@ -65,13 +74,7 @@ TEST(Frustum, FindsEveryBoxWithinBeyondAPlaneThatItsBoundsLieBeyond) {
     RandomGenerator chance(31122026);
     int beyond = 0, nearlyBeyond = 0;
     for (int round = 0; round < 3000; ++round) {
-        const Vector3 eye{chance.Range(-100.0f, 100.0f), chance.Range(-5.0f, 30.0f), chance.Range(-100.0f, 100.0f)};
-        const Frustum frustum(
-            Matrix4::Perspective(chance.Range(30.0f, 100.0f), chance.Range(0.5f, 2.5f), 0.1f,
-                                 chance.Range(50.0f, 700.0f)) *
-            View::LookingFrom(eye, Quaternion::Euler(chance.Range(-80.0f, 80.0f), chance.Range(0.0f, 360.0f), 0)));
-        Bounds outer{eye + chance.InsideUnitSphere() * 60,
-                     Vector3{chance.Range(0.5f, 20.0f), chance.Range(0.5f, 8.0f), chance.Range(0.5f, 20.0f)}};
+        auto [frustum, outer] = RandomSight(chance);
         // Moved so that one plane passes within a few millimetres of their near side, on either side.
         const int moved = chance.Range(0, 6);
         const Vector4 plane = frustum.Planes()[moved];
