@@ -201,8 +201,9 @@ private:
     void RefreshRotation() const;
     /// Marks this object and what lies below it stale, and tells the components that hear of it.
     void InvalidatePose();
-    /// The same mark, walked from object to object, for a small tree or one reached from a walk above.
-    void MarkStale();
+    /// The same mark, walked from object to object, for a small tree or one whose children were not read; lists the
+    /// objects whose listeners are due.
+    void MarkStale(std::vector<SceneObject*>& due);
     void NotifyPoseListeners();
     struct PoseWalk;
     struct PoseWalkDeleter {
@@ -229,20 +230,20 @@ private:
     int _layer = 0;
     bool _static = false;
     bool _dying = false;
-
-    // A walk down the tree reads one line of each object for its components and children (and its activity and pose
-    // in the line after the next).
     /// Set on roots only.
-    alignas(CacheLine) Scene* _scene = nullptr;
-    /// Owned, like the children.
-    std::vector<Component*> _components;
-    /// Owned.
-    std::vector<SceneObject*> _children;
-    SceneObject* _parent = nullptr;
-
+    Scene* _scene = nullptr;
     std::string _tag = "Untagged";
     /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
     std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
+
+    // A walk down the tree reads one line of each object for its components, children, tree version and what it
+    // last drew (and its activity and pose in the line after): so does noting a change up to the root, which a bone
+    // that the animators set does in every frame.
+    /// Owned, like the children.
+    alignas(CacheLine) std::vector<Component*> _components;
+    /// Owned.
+    std::vector<SceneObject*> _children;
+    SceneObject* _parent = nullptr;
     uint32_t _treeVersion = 0;
     /// When this object or anything below it last changed what it draws.
     uint32_t _lookMark = 0;

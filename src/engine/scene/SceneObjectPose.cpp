@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
+#include "engine/scene/Lifecycle.h"
 
-#include <array>
 #include <cstddef>
 
 namespace Engine {
@@ -13,8 +13,10 @@ namespace Engine {
 // A skeleton's objects lie apart and are seldom cached, and walking them child by child waits for each object and for
 // its list of children before it can ask for the next. So a large tree keeps its objects in the order the walk meets
 // them, each with where its part ends. A mark makes the same choices in the same order (asking for all the objects at
-// once where the last mark reached most of them, as it does a body that was drawn), and then calls the listeners in the
-// order the walk from object to object calls them, each after those below it.
+// once where the last mark reached most of them, as it does a body that was drawn).
+//
+// Listeners hear of a mark once every object is marked, each after those below it: a listener may move, add or destroy
+// objects and components, and a walk that it changed under would pass some by and leave them with an old pose.
 struct SceneObject::PoseWalk {
     struct Entry {
         SceneObject* object;
@@ -30,7 +32,8 @@ struct SceneObject::PoseWalk {
     /// The entries with listeners, each after those below it, as a walk from object to object calls them.
     std::vector<uint32_t> listenersInOrder;
 
-    void Mark() const;
+    /// Marks the objects below and lists those whose listeners are due.
+    void Mark(std::vector<SceneObject*>& due) const;
     /// Lists the objects below `object`; false when more of them have listeners than a mark can keep track of.
     bool Gather(SceneObject& object);
 };
@@ -46,9 +49,14 @@ constexpr size_t FewestWalked = 8;
 /// A mark notes the objects whose listeners are due in the bits of one word.
 constexpr size_t MostListeners = 64;
 
+/// The objects whose listeners a mark has made due, in the order they hear of it. A listener that moves something
+/// marks and notifies past the end of the list, and takes its part away again. Never destroyed, so that a pose set
+/// while the program ends finds it.
+std::vector<SceneObject*>& dueListeners = *new std::vector<SceneObject*>;
+
 } // namespace
 
-void SceneObject::PoseWalk::Mark() const {
+void SceneObject::PoseWalk::Mark(std::vector<SceneObject*>& dueList) const {
     const auto count = static_cast<uint32_t>(below.size());
     if (lastMarked * 2 >= count)
         for (const Entry& entry : below) __builtin_prefetch(&entry.object->_poseStale, 1);
@@ -69,19 +77,13 @@ void SceneObject::PoseWalk::Mark() const {
         index = walkOn ? index + 1 : entry.end;
     }
     lastMarked = marked;
-    if (due == 0) return;
-    // No game code runs until every mark is made and the objects due are taken out of the list, which a listener
-    // that changes the tree would have made again.
-    std::array<SceneObject*, MostListeners> inOrder;
-    size_t dueCount = 0;
     for (auto index = listenersInOrder.begin(); due != 0; ++index) {
         const Entry& entry = below[*index];
         const uint64_t bit = uint64_t{1} << entry.listener;
         if ((due & bit) == 0) continue;
         due &= ~bit;
-        inOrder[dueCount++] = entry.object;
+        dueList.push_back(entry.object);
     }
-    for (size_t i = 0; i < dueCount; ++i) inOrder[i]->NotifyPoseListeners();
 }
 
 bool SceneObject::PoseWalk::Gather(SceneObject& object) {
@@ -113,30 +115,44 @@ const SceneObject::PoseWalk* SceneObject::WalkBelow() {
 
 void SceneObject::InvalidatePose() {
     if (_rotationStale) return;
-    if (!_freshBelow) return MarkStale();
-    const PoseWalk* walk = WalkBelow();
-    if (!walk) return MarkStale();
-    _poseStale = _rotationStale = true;
-    _freshBelow = false;
-    walk->Mark();
-    NotifyPoseListeners();
+    const size_t first = dueListeners.size();
+    if (const PoseWalk* walk = _freshBelow ? WalkBelow() : nullptr) {
+        _poseStale = _rotationStale = true;
+        _freshBelow = false;
+        walk->Mark(dueListeners);
+        if (_poseListeners != 0) dueListeners.push_back(this);
+    } else {
+        MarkStale(dueListeners);
+    }
+    // By index and to the end as it stood: what a listener marks is heard, and taken away, inside its call.
+    const size_t end = dueListeners.size();
+    for (size_t i = first; i < end; ++i) dueListeners[i]->NotifyPoseListeners();
+    dueListeners.resize(first);
 }
 
-void SceneObject::MarkStale() {
+void SceneObject::MarkStale(std::vector<SceneObject*>& due) {
     if (_rotationStale) return;
     _poseStale = _rotationStale = true;
     if (_freshBelow) {
         _freshBelow = false;
         for (SceneObject* child : _children) __builtin_prefetch(&child->_poseStale, 1);
-        for (SceneObject* child : _children) child->MarkStale();
+        for (SceneObject* child : _children) child->MarkStale(due);
     }
-    NotifyPoseListeners();
+    if (_poseListeners != 0) due.push_back(this);
 }
 
 void SceneObject::NotifyPoseListeners() {
-    if (_poseListeners == 0) return;
-    for (Component* component : _components)
-        if ((component->_traits & Component::HasPoseChanged) != 0 && component->_created) component->OnPoseChanged();
+    // By index: a listener may add or destroy components, or destroy the object, and one destroyed before its turn
+    // hears nothing. A fault in one is reported, and the others still hear.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& component = *_components[i];
+        if ((component._traits & Component::HasPoseChanged) == 0 || !component._created || component._dying) continue;
+        try {
+            component.OnPoseChanged();
+        } catch (...) {
+            Lifecycle::ReportFault(component, "OnPoseChanged");
+        }
+    }
 }
 
 void SceneObject::RefreshPose() const {
@@ -145,8 +161,10 @@ void SceneObject::RefreshPose() const {
     static_assert(offsetof(SceneObject, _worldRotation) + sizeof(_worldRotation) <=
                       offsetof(SceneObject, _poseStale) + CacheLine,
                   "the flags, the local pose and the world rotation share a line");
-    static_assert(offsetof(SceneObject, _parent) + sizeof(_parent) <= offsetof(SceneObject, _scene) + CacheLine,
-                  "the components, the children and the parent share a line");
+    static_assert(offsetof(SceneObject, _lookMark) + sizeof(_lookMark) <=
+                      offsetof(SceneObject, _components) + CacheLine,
+                  "the components, the children, the parent, the tree version and the look mark share a line");
+    static_assert(sizeof(SceneObject) <= 5 * CacheLine, "what no walk reads shares the name's line");
 #pragma clang diagnostic pop
     const Matrix4 local = Matrix4::Compose(_localPosition, _localRotation, _localScale);
     _localToWorld = _parent ? _parent->LocalToWorld() * local : local;

@@ -100,6 +100,12 @@ TEST(SceneObjectPose, AReadAfterAnyChangeAboveSeesIt) {
              top->SetLocalScale({2, 1, 1});
          },
          bottom},
+        {"a child set, and then its parent turned, as a bend of the spine follows the animators",
+         [&] {
+             bottom->SetLocalPosition({0, 2, 0});
+             middle->SetLocalRotation(turn(70));
+         },
+         bottom},
         {"a child moved under a new parent that had been read", [&] { bottom->SetParent(side, Keep::LocalPose); },
          bottom},
     };
@@ -244,6 +250,72 @@ TEST(SceneObjectPose, ListenersBelowAMovedObjectHearOfItOnceEachAfterThoseBelowI
     root->SetLocalPosition({3, 0, 0});
     EXPECT_EQ(heard, "Hand Arm Root") << "only the hand and what lies above it were read";
     for (const Ref<SceneObject> object : all) EXPECT_TRUE(IsFresh(*object));
+}
+
+/// When it hears of a move, destroys two of its object's siblings, gives its own object a listener, and fails.
+class PoseMeddler final : public Component {
+    ENGINE_COMPONENT(PoseMeddler)
+
+public:
+    std::vector<Ref<SceneObject>> doomed;
+
+private:
+    void OnPoseChanged() override {
+        for (const Ref<SceneObject> object : doomed) DestroyNow(object);
+        GetObject().AddComponent<PoseEar>();
+        throw Error(ErrorKind::InvalidOperation, "meddled");
+    }
+};
+DESCRIBE(PoseMeddler)
+
+// What a listener does to the tree, or a fault in it, neither leaves an object below a move with its old pose nor
+// keeps the others from hearing; one destroyed before its turn hears nothing. Both ways of marking: object by object,
+// and down the list that a larger tree keeps.
+TEST(SceneObjectPose, AListenerThatChangesTheTreeOrFailsLeavesTheRestOfAMoveHeardAndFresh) {
+    for (const int fillers : {0, 8}) {
+        heard.clear();
+        const Ref<SceneObject> root = SceneObject::Create("Root");
+        const Ref<SceneObject> first = SceneObject::Create("First", root), meddling = SceneObject::Create("B", root),
+                               kept = SceneObject::Create("C", root), last = SceneObject::Create("Last", root);
+        std::vector<Ref<SceneObject>> survivors{root, meddling, kept};
+        for (int i = 0; i < fillers; ++i) survivors.push_back(SceneObject::Create("Filler", kept));
+        for (const Ref<SceneObject> object : {first, kept, last}) object->AddComponent<PoseEar>();
+        first->SetName("A");
+        last->SetName("D");
+        meddling->AddComponent<PoseMeddler>()->doomed = {first, last};
+        for (const Ref<SceneObject> object : root->Children()) (void)object->LocalToWorld();
+        for (const Ref<SceneObject> object : survivors) (void)object->LocalToWorld();
+
+        root->SetLocalPose({1, 2, 3}, Quaternion::Euler(0, 40, 0));
+        EXPECT_EQ(heard, "A B C") << fillers << " fillers: the ear added during the notice hears it too";
+        for (const Ref<SceneObject> object : survivors) EXPECT_TRUE(IsFresh(*object)) << fillers << " fillers";
+        EXPECT_EQ(TakeFaults().size(), 1u);
+        Destroy(root);
+        StepFrames();
+    }
+}
+
+// A pose set to the bits it has is no change: nothing below hears of it, and no painter sees it.
+TEST(SceneObjectPose, APoseSetToWhatItHasChangesNothingAndARealChangeMarksTheWayUp) {
+    heard.clear();
+    const Ref<SceneObject> root = SceneObject::Create("Root"), arm = SceneObject::Create("Arm", root),
+                           hand = SceneObject::Create("Hand", arm);
+    hand->AddComponent<PoseEar>();
+    root->SetLocalPose({1, 0, 0}, Quaternion::Euler(10, 20, 30));
+    (void)hand->LocalToWorld();
+    heard.clear();
+    const uint32_t period = SceneObject::BeginLookPeriod();
+
+    root->SetLocalPose(root->LocalPosition(), root->LocalRotation());
+    root->SetLocalScale(root->LocalScale());
+    root->SetPose(root->Position(), root->Rotation());
+    EXPECT_EQ(heard, "");
+    EXPECT_LT(root->LookMark(), period);
+
+    hand->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(heard, "Hand");
+    for (const Ref<SceneObject> object : {root, arm, hand}) EXPECT_EQ(object->LookMark(), period) << object->Name();
+    EXPECT_TRUE(IsFresh(*hand));
 }
 
 TEST(SceneObjectPose, ABoneReadAfterItsClipChangedFollowsTheNewClip) {
