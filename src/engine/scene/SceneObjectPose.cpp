@@ -34,6 +34,9 @@ struct SceneObject::PoseWalk {
 
     /// Marks the objects below and lists those whose listeners are due.
     void Mark(std::vector<SceneObject*>& due) const;
+    /// Marks a fresh object and what lies below it stale, and then tells the listeners. Apart from the test whether
+    /// it is fresh, which most sets of a pose end at.
+    [[gnu::noinline]] static void MarkFrom(SceneObject& object);
     /// Lists the objects below `object`; false when more of them have listeners than a mark can keep track of.
     bool Gather(SceneObject& object);
 };
@@ -113,16 +116,33 @@ const SceneObject::PoseWalk* SceneObject::WalkBelow() {
     return _poseWalk->below.empty() ? nullptr : _poseWalk.get();
 }
 
+[[gnu::always_inline]] inline void SceneObject::NotifyPoseListeners() {
+    // By index: a listener may add or destroy components, or destroy the object, and one destroyed before its turn
+    // hears nothing. A fault in one is reported, and the others still hear.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component& component = *_components[i];
+        if ((component._traits & Component::HasPoseChanged) == 0 || !component._created || component._dying) continue;
+        try {
+            component.OnPoseChanged();
+        } catch (...) {
+            Lifecycle::ReportFault(component, "OnPoseChanged");
+        }
+    }
+}
+
 void SceneObject::InvalidatePose() {
-    if (_rotationStale) return;
+    if (!_rotationStale) PoseWalk::MarkFrom(*this);
+}
+
+void SceneObject::PoseWalk::MarkFrom(SceneObject& object) {
     const size_t first = dueListeners.size();
-    if (const PoseWalk* walk = _freshBelow ? WalkBelow() : nullptr) {
-        _poseStale = _rotationStale = true;
-        _freshBelow = false;
+    if (const PoseWalk* walk = object._freshBelow ? object.WalkBelow() : nullptr) {
+        object._poseStale = object._rotationStale = true;
+        object._freshBelow = false;
         walk->Mark(dueListeners);
-        if (_poseListeners != 0) dueListeners.push_back(this);
+        if (object._poseListeners != 0) dueListeners.push_back(&object);
     } else {
-        MarkStale(dueListeners);
+        object.MarkStale(dueListeners);
     }
     // By index and to the end as it stood: what a listener marks is heard, and taken away, inside its call.
     const size_t end = dueListeners.size();
@@ -139,20 +159,6 @@ void SceneObject::MarkStale(std::vector<SceneObject*>& due) {
         for (SceneObject* child : _children) child->MarkStale(due);
     }
     if (_poseListeners != 0) due.push_back(this);
-}
-
-void SceneObject::NotifyPoseListeners() {
-    // By index: a listener may add or destroy components, or destroy the object, and one destroyed before its turn
-    // hears nothing. A fault in one is reported, and the others still hear.
-    for (size_t i = 0; i < _components.size(); ++i) {
-        Component& component = *_components[i];
-        if ((component._traits & Component::HasPoseChanged) == 0 || !component._created || component._dying) continue;
-        try {
-            component.OnPoseChanged();
-        } catch (...) {
-            Lifecycle::ReportFault(component, "OnPoseChanged");
-        }
-    }
 }
 
 void SceneObject::RefreshPose() const {
