@@ -160,12 +160,21 @@ void ScreenMarkerLayer::CollectAreas() {
     collect(_avoid, _avoidAreas);
 }
 
+void ScreenMarkerLayer::ListMarkers() {
+    _listed.clear();
+    for (const SceneObject* child : GetObject().ChildList())
+        if (const Ref<WorldToScreenHudItem> marker = child->GetComponent<WorldToScreenHudItem>())
+            _listed.push_back(marker);
+    _listedVersion = GetObject().TreeVersion();
+}
+
 void ScreenMarkerLayer::OnLateFrame() {
+    // A child or component that comes, goes or moves grows the tree's version.
+    if (GetObject().TreeVersion() != _listedVersion) ListMarkers();
     _markers.clear();
     _placements.clear();
-    for (const SceneObject* child : GetObject().ChildList()) {
-        const Ref<WorldToScreenHudItem> marker = child->GetComponent<WorldToScreenHudItem>();
-        if (!marker || !marker->Enabled() || !child->ActiveSelf() || !marker->Follow()) continue;
+    for (const Ref<WorldToScreenHudItem>& marker : _listed) {
+        if (!marker || !marker->Enabled() || !marker->GetObject().ActiveSelf() || !marker->Follow()) continue;
         const std::optional<Rect> drawn = DrawnBounds(*marker->Visual());
         if (!drawn) {
             marker->Settle(0, true);

@@ -42,6 +42,8 @@ public:
     void OnLateFrame() override;
 
 private:
+    /// The first marker on each child, in the children's order.
+    void ListMarkers();
     void CollectAreas();
 
     /// Fixed parts of the HUD: the score bar, the players along the top, the kill feed, the buttons.
@@ -51,6 +53,8 @@ private:
     /// Layout units.
     float _gap = 4;
 
+    std::vector<Ref<WorldToScreenHudItem>> _listed;
+    uint32_t _listedVersion = ~uint32_t{0};
     std::vector<Ref<WorldToScreenHudItem>> _markers;
     std::vector<MarkerPlacement> _placements;
     std::vector<Rect> _keepClearAreas, _avoidAreas;

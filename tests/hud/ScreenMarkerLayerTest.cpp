@@ -78,6 +78,17 @@ TEST_F(OfflineMatch, AlliesStandingTogetherKeepTheirNamesApart) {
     EXPECT_NE(shift(*far), Vector2{});
 }
 
+// The layer keeps its list of markers from frame to frame; one that joins later is followed and settled too.
+TEST_F(OfflineMatch, AMarkerThatJoinsLaterKeepsClearOfTheOthers) {
+    Place(*human, Open, 90);
+    const Ref<PlayerController> near = AddDummy(Team::A, Open + Vector3{8, 0, 0});
+    StepFrames(3);
+    const Ref<PlayerController> far = AddDummy(Team::A, Open + Vector3{8.4f, 0, 0.2f});
+    StepFrames(3);
+    ASSERT_TRUE(Drawn(*near) && Drawn(*far));
+    EXPECT_FALSE(NickBounds(*near).Overlaps(NickBounds(*far)));
+}
+
 TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
     const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{12, 0, 0});
     const Rect bar = LayoutRect::Of(*Scenes::FindObject("HudCanvas/Hud/ScoreBar/Bg")).ScreenBounds();
