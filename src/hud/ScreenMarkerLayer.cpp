@@ -104,16 +104,20 @@ std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
     return DrawnWithin(object, nullptr);
 }
 
-std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
+bool ScreenMarkerLayer::IsShown(const SceneObject& object) {
     const auto fadedOut = [](const SceneObject& part) {
         for (const Component* component : part.ComponentList())
             if (const auto* group = CachedCast<const AlphaGroup>(component)) return group->Alpha() <= 0;
         return false;
     };
-    if (!object.ActiveInHierarchy() || fadedOut(object)) return std::nullopt;
+    if (!object.ActiveInHierarchy() || fadedOut(object)) return false;
     for (const SceneObject* holder = object.Parent().Get(); holder; holder = holder->Parent().Get())
-        if (fadedOut(*holder)) return std::nullopt;
-    return DrawnBounds(object);
+        if (fadedOut(*holder)) return false;
+    return true;
+}
+
+std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
+    return IsShown(object) ? DrawnBounds(object) : std::nullopt;
 }
 
 void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear,
@@ -143,21 +147,22 @@ void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<con
 }
 
 void ScreenMarkerLayer::CollectAreas() {
-    const auto collect = [](const std::vector<Ref<SceneObject>>& objects, std::vector<Rect>& areas) {
+    const auto collect = [](const std::vector<Ref<SceneObject>>& objects, KeptBounds& kept, std::vector<Rect>& areas) {
         areas.clear();
-        for (const Ref<SceneObject>& object : objects)
-            if (object)
-                if (const std::optional<Rect> shown = ShownBounds(*object)) areas.push_back(*shown);
+        kept.Begin();
+        for (size_t slot = 0; slot < objects.size(); ++slot)
+            if (const Ref<SceneObject>& object = objects[slot])
+                if (const std::optional<Rect> shown = kept.Shown(slot, *object)) areas.push_back(*shown);
     };
     // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
     // takes a while, so they are measured again at most a few times a second.
     const uint64_t layouts = Canvas::LayoutCount();
     if (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue) {
-        collect(_keepClear, _keepClearAreas);
+        collect(_keepClear, _keptKeepClear, _keepClearAreas);
         _keepClearLayouts = layouts;
         _keepClearDue = Time::UnscaledNow() + AreasInterval;
     }
-    collect(_avoid, _avoidAreas);
+    collect(_avoid, _keptAvoid, _avoidAreas);
 }
 
 void ScreenMarkerLayer::ListMarkers() {

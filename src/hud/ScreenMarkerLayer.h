@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Shapes.h"
+#include "hud/KeptBounds.h"
 #include "ui/UiTypes.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
     static std::optional<Rect> DrawnBounds(const Engine::SceneObject& object);
     /// The same, for a part that is shown: nothing while it or what holds it is inactive or faded out.
     static std::optional<Rect> ShownBounds(const Engine::SceneObject& object);
+    /// Whether it is active, and neither it nor what holds it is faded out.
+    static bool IsShown(const Engine::SceneObject& object);
 
     void OnLateFrame() override;
 
@@ -58,6 +61,7 @@ private:
     std::vector<Ref<WorldToScreenHudItem>> _markers;
     std::vector<MarkerPlacement> _placements;
     std::vector<Rect> _keepClearAreas, _avoidAreas;
+    KeptBounds _keptKeepClear, _keptAvoid;
     uint64_t _keepClearLayouts = ~uint64_t{0};
     float _keepClearDue = 0;
 };
