@@ -201,7 +201,8 @@ TEST_F(MarkerBounds, ATreeMeasuredWholeAgreesWithEachPartMeasuredAlone) {
 }
 
 // A measure kept from one pass to the next is what a fresh one gives after each change that moves, resizes, redraws,
-// hides or fades a part, whether from inside it or from above, also before the frame has run its layout.
+// hides or fades a part, whether from inside it, from a child beside others that stayed, or from above, also before
+// the frame has run its layout.
 TEST_F(MarkerBounds, AKeptMeasureFollowsEveryChangeAsAFreshOneDoes) {
     Show(R"(
   - name: Holder
@@ -217,7 +218,7 @@ TEST_F(MarkerBounds, AKeptMeasureFollowsEveryChangeAsAFreshOneDoes) {
   - {name: Other, rect: {anchor: bottom-left, size: [300, 300]}}
 )");
     const Ref<SceneObject> holder = Named("Holder");
-    const Ref<SceneObject> parts[] = {Named("Part"), Named("Stretched")};
+    const Ref<SceneObject> parts[] = {holder, Named("Part"), Named("Stretched")};
     KeptBounds kept;
     const auto compare = [&](const char* when) {
         kept.Begin();
