@@ -1,6 +1,7 @@
 #pragma once
 #include "core/UniqueId.h"
 #include "engine/math/Curve.h"
+#include "hud/KeptBounds.h"
 #include "match/Team.h"
 #include "ui/UiTypes.h"
 
@@ -223,6 +224,8 @@ private:
     Ref<ObjectiveDirectionIndicator> _objectiveIndicator, _objectiveIndicatorTopBar;
     /// What the objective's marker steps off while it shows: the kill feed, the banners, the corner buttons.
     std::vector<Ref<Engine::SceneObject>> _objectiveKeepClear;
+    /// Their screen boxes, kept while they stay put.
+    mutable KeptBounds _keptClear;
     float _objectiveIndicatorBorder = 0, _objectiveIndicatorHeight = 2;
     Ref<Engine::Label> _ammoCounterPrimary, _ammoCounterFull;
     Gradient _ammoGradient;

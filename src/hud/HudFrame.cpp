@@ -270,9 +270,12 @@ Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
     const std::optional<Rect> settled = drawn ? InCanvas(canvas, *drawn) : std::nullopt;
     if (!settled) return position;
     std::vector<Rect> areas;
-    for (const Ref<SceneObject>& part : _objectiveKeepClear)
-        if (const std::optional<Rect> screen = part ? ScreenMarkerLayer::ShownBounds(*part) : std::nullopt)
+    _keptClear.Begin();
+    for (size_t slot = 0; slot < _objectiveKeepClear.size(); ++slot) {
+        const Ref<SceneObject>& part = _objectiveKeepClear[slot];
+        if (const std::optional<Rect> screen = part ? _keptClear.Shown(slot, *part) : std::nullopt)
             if (const std::optional<Rect> area = InCanvas(canvas, *screen)) areas.push_back(*area);
+    }
     // What the marker draws, around its anchor: the layout has put it where it was last frame.
     return KeptClear(position, Moved(*settled, -_objectiveIndicatorRect->AnchoredPosition()), areas, limits);
 }

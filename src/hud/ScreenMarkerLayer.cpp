@@ -6,6 +6,7 @@
 #include "ui/UiKit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 using namespace Engine;
@@ -61,7 +62,14 @@ Rect TextBounds(const Label& label, const LayoutRect& rect, const Rect& own) {
     return {box.x + left, box.y, width, box.height};
 }
 
-std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* parent) {
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// With `kept`, what was measured of the object before, which it uses while it holds and brings up to date; a new
+/// measure begins `period` if it has not been begun yet in this pass.
+std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* parent, KeptBounds::Node* kept = nullptr,
+                                uint32_t* period = nullptr) {
     // One look at the components finds the first of each kind, as a search for each would. Labels and pictures are
     // graphics, and a rectangle is none.
     const LayoutRect* rect = nullptr;
@@ -77,17 +85,44 @@ std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* paren
         if (!image) image = CachedCast<const Image>(component);
     }
     const Measured here{rect, parent};
+    if (kept) {
+        if (kept->object.Get() != &object) *kept = {.object = Ref<const SceneObject>(object)};
+        if (!rect) {
+            // Without a rectangle it keeps nothing of its own, only its children's.
+            kept->period = 0;
+        } else {
+            // The box first, as a measure takes it: it catches up with a change of the parent's box or place.
+            const Rect& box = here.Box();
+            const Matrix4& world = object.LocalToWorld();
+            if (kept->period != 0 && object.LookMark() < kept->period && SameBits(box, kept->box) &&
+                SameBits(world, kept->world))
+                return kept->drawn;
+            // What changes while it is measured, or after, is marked in this period or a later one.
+            if (*period == 0) *period = SceneObject::BeginLookPeriod();
+            kept->period = *period;
+            kept->box = box;
+            kept->world = world;
+        }
+    }
+    const auto keep = [kept](std::optional<Rect> drawn) {
+        if (kept) kept->drawn = drawn;
+        return drawn;
+    };
     if (rect) {
-        if (label && !label->Text().empty()) return TextBounds(*label, *rect, here.Box());
+        if (label && !label->Text().empty()) return keep(TextBounds(*label, *rect, here.Box()));
         // A label without text draws nothing; a picture behind it still does.
         const Graphic* picture = label ? image : graphic;
-        if (picture && picture->Enabled()) return rect->ScreenBoundsOf(here.Box());
+        if (picture && picture->Enabled()) return keep(rect->ScreenBoundsOf(here.Box()));
     }
+    const std::vector<SceneObject*>& children = object.ChildList();
+    if (kept) kept->children.resize(children.size());
     std::optional<Rect> bounds;
-    for (const SceneObject* child : object.ChildList())
-        if (child->ActiveSelf())
-            if (const std::optional<Rect> drawn = DrawnWithin(*child, &here)) bounds = Union(bounds, *drawn);
-    return bounds;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i]->ActiveSelf())
+            if (const std::optional<Rect> drawn =
+                    DrawnWithin(*children[i], &here, kept ? &kept->children[i] : nullptr, period))
+                bounds = Union(bounds, *drawn);
+    return keep(bounds);
 }
 
 /// The first of `obstacles` that `rect` comes within `gap` of.
@@ -104,16 +139,30 @@ std::optional<Rect> ScreenMarkerLayer::DrawnBounds(const SceneObject& object) {
     return DrawnWithin(object, nullptr);
 }
 
-std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
+bool ScreenMarkerLayer::IsShown(const SceneObject& object) {
     const auto fadedOut = [](const SceneObject& part) {
         for (const Component* component : part.ComponentList())
             if (const auto* group = CachedCast<const AlphaGroup>(component)) return group->Alpha() <= 0;
         return false;
     };
-    if (!object.ActiveInHierarchy() || fadedOut(object)) return std::nullopt;
+    if (!object.ActiveInHierarchy() || fadedOut(object)) return false;
     for (const SceneObject* holder = object.Parent().Get(); holder; holder = holder->Parent().Get())
-        if (fadedOut(*holder)) return std::nullopt;
-    return DrawnBounds(object);
+        if (fadedOut(*holder)) return false;
+    return true;
+}
+
+std::optional<Rect> ScreenMarkerLayer::ShownBounds(const SceneObject& object) {
+    return IsShown(object) ? DrawnBounds(object) : std::nullopt;
+}
+
+std::optional<Rect> KeptBounds::Shown(size_t slot, const SceneObject& part) {
+    if (!ScreenMarkerLayer::IsShown(part)) return std::nullopt;
+    if (slot >= _entries.size()) _entries.resize(slot + 1);
+    Entry& entry = _entries[slot];
+    // Seen through a camera, a part moves on the screen with it.
+    const Canvas* canvas = entry.canvas.Of(part);
+    if (canvas && canvas->GetCamera()) return ScreenMarkerLayer::DrawnBounds(part);
+    return DrawnWithin(part, nullptr, &entry.node, &_period);
 }
 
 void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<const Rect> keepClear,
@@ -143,29 +192,39 @@ void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<con
 }
 
 void ScreenMarkerLayer::CollectAreas() {
-    const auto collect = [](const std::vector<Ref<SceneObject>>& objects, std::vector<Rect>& areas) {
+    const auto collect = [](const std::vector<Ref<SceneObject>>& objects, KeptBounds& kept, std::vector<Rect>& areas) {
         areas.clear();
-        for (const Ref<SceneObject>& object : objects)
-            if (object)
-                if (const std::optional<Rect> shown = ShownBounds(*object)) areas.push_back(*shown);
+        kept.Begin();
+        for (size_t slot = 0; slot < objects.size(); ++slot)
+            if (const Ref<SceneObject>& object = objects[slot])
+                if (const std::optional<Rect> shown = kept.Shown(slot, *object)) areas.push_back(*shown);
     };
     // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
     // takes a while, so they are measured again at most a few times a second.
     const uint64_t layouts = Canvas::LayoutCount();
     if (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue) {
-        collect(_keepClear, _keepClearAreas);
+        collect(_keepClear, _keptKeepClear, _keepClearAreas);
         _keepClearLayouts = layouts;
         _keepClearDue = Time::UnscaledNow() + AreasInterval;
     }
-    collect(_avoid, _avoidAreas);
+    collect(_avoid, _keptAvoid, _avoidAreas);
+}
+
+void ScreenMarkerLayer::ListMarkers() {
+    _listed.clear();
+    for (const SceneObject* child : GetObject().ChildList())
+        if (const Ref<WorldToScreenHudItem> marker = child->GetComponent<WorldToScreenHudItem>())
+            _listed.push_back(marker);
+    _listedVersion = GetObject().TreeVersion();
 }
 
 void ScreenMarkerLayer::OnLateFrame() {
+    // A child or component that comes, goes or moves grows the tree's version.
+    if (GetObject().TreeVersion() != _listedVersion) ListMarkers();
     _markers.clear();
     _placements.clear();
-    for (const SceneObject* child : GetObject().ChildList()) {
-        const Ref<WorldToScreenHudItem> marker = child->GetComponent<WorldToScreenHudItem>();
-        if (!marker || !marker->Enabled() || !child->ActiveSelf() || !marker->Follow()) continue;
+    for (const Ref<WorldToScreenHudItem>& marker : _listed) {
+        if (!marker || !marker->Enabled() || !marker->GetObject().ActiveSelf() || !marker->Follow()) continue;
         const std::optional<Rect> drawn = DrawnBounds(*marker->Visual());
         if (!drawn) {
             marker->Settle(0, true);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/math/Shapes.h"
+#include "hud/KeptBounds.h"
 #include "ui/UiTypes.h"
 
 #include <cstdint>
@@ -38,10 +39,14 @@ public:
     static std::optional<Rect> DrawnBounds(const Engine::SceneObject& object);
     /// The same, for a part that is shown: nothing while it or what holds it is inactive or faded out.
     static std::optional<Rect> ShownBounds(const Engine::SceneObject& object);
+    /// Whether it is active, and neither it nor what holds it is faded out.
+    static bool IsShown(const Engine::SceneObject& object);
 
     void OnLateFrame() override;
 
 private:
+    /// The first marker on each child, in the children's order.
+    void ListMarkers();
     void CollectAreas();
 
     /// Fixed parts of the HUD: the score bar, the players along the top, the kill feed, the buttons.
@@ -51,9 +56,12 @@ private:
     /// Layout units.
     float _gap = 4;
 
+    std::vector<Ref<WorldToScreenHudItem>> _listed;
+    uint32_t _listedVersion = ~uint32_t{0};
     std::vector<Ref<WorldToScreenHudItem>> _markers;
     std::vector<MarkerPlacement> _placements;
     std::vector<Rect> _keepClearAreas, _avoidAreas;
+    KeptBounds _keptKeepClear, _keptAvoid;
     uint64_t _keepClearLayouts = ~uint64_t{0};
     float _keepClearDue = 0;
 };

@@ -46,7 +46,11 @@ void Store::Bind(std::shared_ptr<IBuyer> buyer) {
         _buyer->Orders().Finished.RemoveAll(this);
     }
     _buyer = std::move(buyer);
-    Buyer().Orders().Added.Add(this, [this](const OrderPtr& order) { OrderAdded.Raise(order); });
+    WakeHooks(HasFrame);
+    Buyer().Orders().Added.Add(this, [this](const OrderPtr& order) {
+        WakeHooks(HasFrame);
+        OrderAdded.Raise(order);
+    });
     Buyer().Orders().Finished.Add(this, [this](const OrderPtr& order) { OrderFinished.Raise(order); });
 }
 
@@ -77,13 +81,20 @@ std::vector<Store::OrderPtr> Store::GetOrdersForBuyable(const IBuyable& buyable)
     return orders;
 }
 
+/// With no order to carry on it rests, through a match and most of the menus, until an order comes or another buyer
+/// is bound.
 void Store::OnFrame() {
     // A handler may log in again, and bind another buyer, in the middle of the pass.
     const std::shared_ptr<IBuyer> buyer = _buyer;
     if (!buyer) return;
+    if (buyer->Orders().Count() == 0) return IdleHooks(HasFrame);
     _now = PlayerServices::Current().UtcNow();
     for (const OrderPtr& order : buyer->Orders().Entries()) UpdateOrder(*order);
     buyer->Orders().RemoveFinished();
+}
+
+DateTime Store::Now() const {
+    return HooksIdle(HasFrame) ? PlayerServices::Current().UtcNow() : _now;
 }
 
 /// One frame carries an order through as many states as it can.
@@ -120,7 +131,7 @@ bool Store::ClaimOrder(Order& order) {
         Buyer().Wallet().DebitHardCurrency(*GetOrderClaimCost(order));
         order.Deliver();
     }
-    order.WillClaim(_now);
+    order.WillClaim(Now());
     Buyer().Buy(order.Buyable());
     order.Claim();
     return true;
@@ -140,11 +151,11 @@ std::optional<int> Store::GetOrderClaimCost(const Order& order) const {
 }
 
 TimeSpan Store::GetOrderRemainingTime(const Order& order) const {
-    return TimeUntil(order.DeliverTime(), _now);
+    return TimeUntil(order.DeliverTime(), Now());
 }
 
 TimeSpan Store::GetOrderRemainingTimeNoVip(const Order& order) const {
-    return TimeUntil(order.DeliverTimeNoVip(), _now);
+    return TimeUntil(order.DeliverTimeNoVip(), Now());
 }
 
 TimeSpan Store::GetOrderNoVipDeliveryTime(const Order& order) {
@@ -155,7 +166,7 @@ TimeSpan Store::GetOrderRemainingTimeVip(const Order& order) const {
     TimeSpan remaining = GetOrderRemainingTime(order);
     if (!order.Vip() && order.BoughtTime())
         remaining =
-            *order.BoughtTime() + Divided(GetOrderNoVipDeliveryTime(order), Buyer().VipSpeedMultiplier()) - _now;
+            *order.BoughtTime() + Divided(GetOrderNoVipDeliveryTime(order), Buyer().VipSpeedMultiplier()) - Now();
     return remaining.TotalSeconds() <= Buyer().MinTimeToClaim() ? TimeSpan() : remaining;
 }
 

@@ -95,6 +95,8 @@ private:
     IBuyer& Buyer() const { return Require(_buyer); }
     void Bind(std::shared_ptr<IBuyer> buyer);
     void UpdateOrder(Order& order);
+    /// This frame's trusted time; the clock's own while the pass rests.
+    DateTime Now() const;
     void RequestPayment(Order& order);
     void TakePayment(Order& order);
 

@@ -1,9 +1,12 @@
 #include "hud/ScreenMarkerLayer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiTest.h"
 #include "hud/FeedbackMessages.h"
+#include "hud/KeptBounds.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -76,6 +79,17 @@ TEST_F(OfflineMatch, AlliesStandingTogetherKeepTheirNamesApart) {
     };
     EXPECT_EQ(shift(*near), Vector2{}) << "the nearer one keeps its place";
     EXPECT_NE(shift(*far), Vector2{});
+}
+
+// The layer keeps its list of markers from frame to frame; one that joins later is followed and settled too.
+TEST_F(OfflineMatch, AMarkerThatJoinsLaterKeepsClearOfTheOthers) {
+    Place(*human, Open, 90);
+    const Ref<PlayerController> near = AddDummy(Team::A, Open + Vector3{8, 0, 0});
+    StepFrames(3);
+    const Ref<PlayerController> far = AddDummy(Team::A, Open + Vector3{8.4f, 0, 0.2f});
+    StepFrames(3);
+    ASSERT_TRUE(Drawn(*near) && Drawn(*far));
+    EXPECT_FALSE(NickBounds(*near).Overlaps(NickBounds(*far)));
 }
 
 TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
@@ -184,4 +198,66 @@ TEST_F(MarkerBounds, ATreeMeasuredWholeAgreesWithEachPartMeasuredAlone) {
     const Rect word = ScreenMarkerLayer::DrawnBounds(*Named("Word")).value();
     EXPECT_EQ(whole, Rect::FromMinMax(Vector2::Min(corner.Min(), word.Min()), Vector2::Max(corner.Max(), word.Max())));
     EXPECT_EQ(corner, BoundsOf("Corner"));
+}
+
+// A measure kept from one pass to the next is what a fresh one gives after each change that moves, resizes, redraws,
+// hides or fades a part, whether from inside it, from a child beside others that stayed, or from above, also before
+// the frame has run its layout.
+TEST_F(MarkerBounds, AKeptMeasureFollowsEveryChangeAsAFreshOneDoes) {
+    Show(R"(
+  - name: Holder
+    rect: {anchor: center, size: [400, 200]}
+    AlphaGroup: {}
+    children:
+      - name: Part
+        rect: {anchor: top-left, size: [200, 100]}
+        children:
+          - {name: Word, rect: {anchor: bottom-left, size: [300, 30]}, Label: {text: Hi}}
+          - {name: Badge, rect: {anchor: top-right, size: [20, 20]}, Image: {}}
+      - {name: Stretched, rect: {inset: 10}, Image: {}}
+  - {name: Other, rect: {anchor: bottom-left, size: [300, 300]}}
+)");
+    const Ref<SceneObject> holder = Named("Holder");
+    const Ref<SceneObject> parts[] = {holder, Named("Part"), Named("Stretched")};
+    KeptBounds kept;
+    const auto compare = [&](const char* when) {
+        kept.Begin();
+        for (size_t slot = 0; slot < std::size(parts); ++slot) {
+            const std::optional<Rect> held = kept.Shown(slot, *parts[slot]);
+            EXPECT_EQ(held, ScreenMarkerLayer::ShownBounds(*parts[slot])) << when << ", " << parts[slot]->Name();
+        }
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the holder moves", [&] { holder->SetLocalPosition(holder->LocalPosition() + Vector3{30, 10, 0}); }},
+        {"the holder is resized", [&] { LayoutRect::Of(*holder).SetSize({600, 300}); }},
+        {"the part is resized", [&] { LayoutRect::Of(*Named("Part")).SetSize({250, 120}); }},
+        {"the text changes", [&] { Get<Label>("Word")->SetText("A much longer line"); }},
+        {"the text goes", [&] { Get<Label>("Word")->SetText(""); }},
+        {"the picture is disabled", [&] { Get<Image>("Badge")->SetEnabled(false); }},
+        {"the picture is enabled", [&] { Get<Image>("Badge")->SetEnabled(true); }},
+        {"a child is hidden", [&] { Named("Badge")->SetActive(false); }},
+        {"a child is shown", [&] { Named("Badge")->SetActive(true); }},
+        {"a child moves", [&] { Named("Badge")->SetLocalPosition(Vector3{-80, -40, 0}); }},
+        {"the holder fades out", [&] { holder->GetComponent<AlphaGroup>()->SetAlpha(0); }},
+        {"the holder fades in", [&] { holder->GetComponent<AlphaGroup>()->SetAlpha(1); }},
+        {"the holder is hidden", [&] { holder->SetActive(false); }},
+        {"the holder is shown", [&] { holder->SetActive(true); }},
+        {"the part is turned", [&] { Named("Part")->SetLocalRotation(Quaternion::Euler(0, 0, 90)); }},
+        {"a child is added",
+         [&] {
+             const Ref<SceneObject> added = SceneObject::Create("Added", Named("Part"));
+             added->AddComponent<LayoutRect>()->SetSize({500, 10});
+             added->AddComponent<Image>();
+         }},
+        {"the part goes elsewhere", [&] { Named("Part")->SetParent(Named("Other"), Keep::LocalPose); }},
+        {"the screen is resized", [&] { Screen::SetSize(1280, 720); }},
+    };
+    compare("at first");
+    for (const auto& [name, change] : changes) {
+        change();
+        compare(name);
+        StepFrames();
+        compare(name);
+    }
 }

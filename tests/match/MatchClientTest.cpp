@@ -1,5 +1,7 @@
+#include "combat/ultimates/UltimateManager.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
+#include "player/controller/PlayerController.h"
 #include "support/EngineTest.h"
 #include "support/InProcessMatch.h"
 
@@ -30,6 +32,16 @@ TEST(MatchClient, TellsWhetherTheServerWentSilentWhenItIsLost) {
         ASSERT_TRUE(StepMatchUntil([&] { return LeftGames().size() > before; }));
         EXPECT_THAT(LeftGames().back(), testing::HasSubstr(fmt::format(R"("Reason":"{}")", test.reason)));
     }
+}
+
+// The server charges every ultimate and sends it; a client's copy leaves the physics steps for good.
+TEST(MatchClient, LeavesTheUltimatesChargeToTheServer) {
+    ScriptedWire wire;
+    ASSERT_TRUE(JoinAsClient(wire));
+    ASSERT_TRUE(StepMatchUntil([] { return MatchManager::Instance()->LocalPlayer() != nullptr; }));
+    const Ref<UltimateManager> ultimate = MatchManager::Instance()->LocalPlayer()->GetUltimateManager();
+    for (int frame = 0; frame < 3; ++frame) Engine::FrameLoop::Step(0.02);
+    EXPECT_TRUE(ultimate->HooksIdle(Engine::Component::HasPhysicsStep));
 }
 
 } // namespace

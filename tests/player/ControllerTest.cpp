@@ -3,6 +3,7 @@
 #include "match/markers/TriggerRelays.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
+#include "player/input/HelpersControl.h"
 #include "support/OfflineMatch.h"
 
 using namespace Engine;
@@ -199,4 +200,39 @@ TEST_F(PlayerControls, AKnockHurtsAndPushesOnceASecond) {
     Place(*human, Open, 90);
     StepSeconds(0.3);
     EXPECT_NEAR(human->GetHealth()->CurrentHealth(), 370, 0.1f);
+}
+
+// The auto-shoot volume around an enemy widens with its distance from the player at the controls while it lives;
+// an ally's and a dead enemy's are off, and their frame rests until the volumes show again.
+TEST_F(PlayerControls, AnEnemysAutoShootVolumeFollowsItsDistanceWhileItShows) {
+    Place(*human, Open, 0);
+    const auto enemy = AddDummy(Team::B, Open + Vector3::Forward * 4);
+    const auto ally = AddDummy(Team::A, Open + Vector3::Back * 4);
+    const auto radius = [](const PlayerController& player) {
+        return player.GetObject().Find("AutoShoot")->GetComponent<CapsuleCollider>()->Radius();
+    };
+    const auto resting = [](const PlayerController& player) {
+        return player.GetComponent<HelpersControl>()->HooksIdle(Component::HasFrame);
+    };
+    StepFrames(2);
+    EXPECT_TRUE(resting(*ally));
+    EXPECT_FALSE(resting(*enemy));
+    const float near = radius(*enemy);
+    Place(*enemy, Open + Vector3::Forward * 8, 180);
+    StepFrames();
+    EXPECT_GT(radius(*enemy), near);
+
+    enemy->Kill();
+    StepFrames(2);
+    EXPECT_TRUE(resting(*enemy));
+    ASSERT_TRUE(StepUntil([&] { return enemy->IsAlive(); }, 5));
+    StepFrames();
+    EXPECT_FALSE(resting(*enemy));
+    const auto placedAt = [&](float metres) {
+        Place(*enemy, human->GetObject().Position() + Vector3::Forward * metres, 180);
+        StepFrames();
+        return radius(*enemy);
+    };
+    const float nearer = placedAt(4);
+    EXPECT_LT(nearer, placedAt(8)) << "it follows the distance again";
 }

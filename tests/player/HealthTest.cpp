@@ -1,5 +1,6 @@
 #include "player/health/Health.h"
 #include "data/ContentKey.h"
+#include "hud/WorldToScreenHudItem.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Damageable.h"
 #include "player/health/Owner.h"
@@ -119,4 +120,33 @@ TEST_F(PlayerHealth, AreaDamageSparesTeammatesAndTheDead) {
     EXPECT_TRUE(enemy->GetComponent<Damageable>()->CanReceiveHit(TeamAHitLayer));
     enemy->Kill();
     EXPECT_FALSE(enemy->GetComponent<Damageable>()->CanReceiveHit(TeamAHitLayer));
+}
+
+// An enemy's bar shows for a second after it is aimed at, and its frame rests between; an ally's shows while it lives.
+TEST_F(PlayerHealth, AnEnemysBarShowsAWhileAfterEachLookAndAnAllysAlways) {
+    Health& health = *enemy->GetHealth();
+    const auto shown = [&] { return health.HudItem()->IsVisible(); };
+    const auto resting = [&] { return health.HooksIdle(Component::HasFrame); };
+    StepFrames(2);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(resting());
+    for (int look = 0; look < 2; ++look) {
+        health.ShowEnemyBar();
+        StepSeconds(0.5);
+        EXPECT_TRUE(shown()) << "look " << look;
+        StepSeconds(0.6);
+        EXPECT_FALSE(shown()) << "look " << look;
+        EXPECT_TRUE(resting()) << "look " << look;
+    }
+    health.SetAlwaysVisible(true);
+    EXPECT_TRUE(shown());
+    enemy->Kill();
+    StepFrames();
+    EXPECT_FALSE(shown()) << "a dead one's bar hides, though it is always shown";
+    Revive(enemy);
+    health.SetAlwaysVisible(false);
+    EXPECT_FALSE(shown());
+    health.SetIsEnemy(false);
+    StepFrames();
+    EXPECT_TRUE(shown()) << "an ally's shows while it lives";
 }

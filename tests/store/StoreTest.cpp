@@ -11,6 +11,8 @@
 #include "store/IapId.h"
 #include "store/NameChanger.h"
 #include "store/OfferItem.h"
+#include "store/Order.h"
+#include "store/OrderCollection.h"
 #include "store/StoreItemPackData.h"
 #include "store/StorePackData.h"
 
@@ -146,6 +148,22 @@ TEST_F(StoreTest, ADelayedOrderWaitsForItsClaimOrIsHurriedWithGems) {
     EXPECT_TRUE(store->ClaimOrder(*order));
     EXPECT_EQ(player->HardCurrency(), 0);
     EXPECT_EQ(carbine->GetCurrentLevel(), 1);
+}
+
+TEST_F(StoreTest, WithNoOrderItRestsUntilAnOrderComesOrAnotherBuyerIsBound) {
+    StepFrames(2);
+    EXPECT_TRUE(store->HooksIdle(Engine::Component::HasFrame));
+    EXPECT_EQ(Outcome(store->Buy(*UpgradeCosting({.softCurrencyCost = 1}))), OrderError::None);
+    EXPECT_EQ(carbine->GetCurrentLevel(), 1);
+    StepFrames(2);
+    EXPECT_TRUE(store->HooksIdle(Engine::Component::HasFrame)) << "the order is done";
+
+    // Another login brings an order of its own, which nothing adds while this store listens.
+    const auto other = LogIn();
+    const auto waiting = std::make_shared<Purchasing::Order>(*UpgradeCosting({.softCurrencyCost = 1}), Currency::Hard);
+    other->Orders().Add(waiting);
+    store->Initialize(other, {{"userId", "bea"}});
+    EXPECT_EQ(Outcome(waiting), OrderError::CurrencyNotAvailable);
 }
 
 TEST_F(StoreTest, RealMoneyOrdersFollowBillingsAnswer) {

@@ -75,7 +75,11 @@ void UltimateManager::CreateViews() {
 }
 
 void UltimateManager::OnPhysicsStep() {
-    if (!IsServer() && !MatchManager::IsSinglePlayer()) return;
+    if (!IsServer() && !MatchManager::IsSinglePlayer()) {
+        // A client's copy, which stays one, shows what the server charges and never steps.
+        if (IsClient()) IdleHooks(HasPhysicsStep);
+        return;
+    }
     if (MatchManager::MatchRunning() && !_usingUltimate && _player->IsAlive()) AddUltimateTime(Time::PhysicsStepLength);
     MarkDirty();
 }

@@ -35,7 +35,8 @@ void Health::OnDestroyed() {
 void Health::OnFrame() {
     if (IsServer()) return;
     if (_alwaysVisible || !_isEnemy) return ShowBar(IsAlive());
-    if (_hideDelay <= 0) return;
+    // An enemy's bar hides a while after it was shown; then only showing it again, or a change of side, wakes this.
+    if (_hideDelay <= 0) return IdleHooks(HasFrame);
     _hideDelay = IsAlive() ? std::max(_hideDelay - Time::Delta(), 0.0f) : 0;
     if (_hideDelay == 0) ShowBar(false);
 }
@@ -54,10 +55,12 @@ void Health::ShowEnemyBar() {
     if (!_isEnemy || !IsAlive()) return;
     ShowBar(true);
     _hideDelay = EnemyBarSeconds;
+    WakeHooks(HasFrame);
 }
 
 void Health::SetAlwaysVisible(bool always) {
     _alwaysVisible = always;
+    WakeHooks(HasFrame);
     ShowBar(always && IsAlive());
 }
 
@@ -67,6 +70,7 @@ void Health::ShowHealthOnBar() {
 
 void Health::SetIsEnemy(bool isEnemy) {
     _isEnemy = isEnemy;
+    WakeHooks(HasFrame);
     const Color color = isEnemy ? _enemyColor : _allyColor;
     if (_healthBar) _healthBar->SetColor(color);
     if (_nickname) _nickname->SetColor(color);

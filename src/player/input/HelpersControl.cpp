@@ -41,6 +41,7 @@ void HelpersControl::SetIsEnemy(bool isEnemy) {
 void HelpersControl::ShowTriggers(bool shown) {
     _snapTrigger->SetActive(shown);
     _autoshootTriggerStatic->SetActive(shown);
+    if (shown) WakeHooks(HasFrame);
 }
 
 void HelpersControl::SetSnapRadius(float radius) {
@@ -48,7 +49,8 @@ void HelpersControl::SetSnapRadius(float radius) {
 }
 
 void HelpersControl::OnFrame() {
-    if (!_autoshootTriggerStatic->ActiveSelf()) return;
+    // Only showing the volumes turns it on.
+    if (!_autoshootTriggerStatic->ActiveSelf()) return IdleHooks(HasFrame);
     const Ref<PlayerController> shooter = MatchManager::Instance()->LocalPlayer();
     if (!shooter) return;
     const auto item = shooter->GetWeaponManager()->CurrentWeapon();
@@ -60,5 +62,6 @@ void HelpersControl::OnFrame() {
     const float spread = shooter->IsScoped() ? ScopedSpread : weapon.spreadVariance;
     const float halfAngle = view->AutoShootAngleMultiplier() * spread / 2 * Math::DegreesToRadians;
     const float radius = std::min(distance, weapon.fireDistance) * std::tan(halfAngle) + BodyRadius;
-    _autoshootTriggerStatic->GetComponent<CapsuleCollider>()->SetRadius(radius);
+    if (!_autoshootVolume) _autoshootVolume = _autoshootTriggerStatic->GetComponent<CapsuleCollider>();
+    _autoshootVolume->SetRadius(radius);
 }

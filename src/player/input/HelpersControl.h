@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class CapsuleCollider;
+}
 class PlayerController;
 
 /// A player's volumes for aim assist and automatic fire. They are on only while it is a living enemy of the local one.
@@ -18,13 +21,14 @@ public:
 
     void OnEnabled() override;
     void OnStarted() override;
-    /// Widens the auto-shoot volume with the local weapon's spread at this distance.
+    /// Widens the auto-shoot volume with the local weapon's spread at this distance; rests while the volume is off.
     void OnFrame() override;
 
 private:
     void ShowTriggers(bool shown);
 
     Ref<Engine::SceneObject> _snapTrigger, _autoshootTriggerStatic;
+    Ref<Engine::CapsuleCollider> _autoshootVolume;
 
     bool _isEnemy = false;
 };
