@@ -7,6 +7,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -18,6 +19,18 @@ constexpr size_t DatagramBytes = ENET_PROTOCOL_MAXIMUM_MTU;
 
 thread_local DatagramReads* active = nullptr;
 thread_local int activeSocket = -1;
+
+/// One datagram, as the library reads it itself.
+int ReadOne(int socket, iovec* parts, size_t count, uint32_t* fromHost, uint16_t* fromPort) {
+    sockaddr_in sender{};
+    msghdr header{.msg_name = &sender, .msg_namelen = sizeof sender, .msg_iov = parts, .msg_iovlen = count};
+    const ssize_t length = recvmsg(socket, &header, MSG_NOSIGNAL);
+    if (length < 0) return errno == EWOULDBLOCK || errno == EAGAIN ? 0 : -1;
+    if (header.msg_flags & MSG_TRUNC) return -2;
+    if (fromHost) *fromHost = sender.sin_addr.s_addr;
+    if (fromPort) *fromPort = ntohs(sender.sin_port);
+    return static_cast<int>(length);
+}
 
 } // namespace
 
@@ -50,16 +63,8 @@ bool DatagramReads::TakeEndMark() {
 
 int DatagramReads::Read(int socket, uint32_t* fromHost, uint16_t* fromPort, uint8_t* room, size_t roomBytes) {
     if (active && socket == activeSocket) return active->ReadBatched(socket, fromHost, fromPort, room, roomBytes);
-
-    sockaddr_in sender{};
     iovec part{room, roomBytes};
-    msghdr header{.msg_name = &sender, .msg_namelen = sizeof sender, .msg_iov = &part, .msg_iovlen = 1};
-    const ssize_t length = recvmsg(socket, &header, MSG_NOSIGNAL);
-    if (length < 0) return errno == EWOULDBLOCK || errno == EAGAIN ? 0 : -1;
-    if (header.msg_flags & MSG_TRUNC) return -2;
-    if (fromHost) *fromHost = sender.sin_addr.s_addr;
-    if (fromPort) *fromPort = ntohs(sender.sin_port);
-    return static_cast<int>(length);
+    return ReadOne(socket, &part, 1, fromHost, fromPort);
 }
 
 int DatagramReads::ReadBatched(int socket, uint32_t* fromHost, uint16_t* fromPort, uint8_t* room, size_t roomBytes) {
@@ -108,7 +113,12 @@ int DatagramReads::EndOfRead() {
 /// The packet library's own read of its socket. Defined here, the program's definition is the one that the library's
 /// calls reach, so that its reads come through `DatagramReads`.
 extern "C" int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buffers, size_t bufferCount) {
-    if (bufferCount != 1) return -1;
-    return Engine::DatagramReads::Read(socket, address ? &address->host : nullptr, address ? &address->port : nullptr,
-                                       static_cast<uint8_t*>(buffers->data), buffers->dataLength);
+    if (bufferCount == 1)
+        return Engine::DatagramReads::Read(socket, address ? &address->host : nullptr,
+                                           address ? &address->port : nullptr, static_cast<uint8_t*>(buffers->data),
+                                           buffers->dataLength);
+    // The library reads into one buffer; a read into several is a plain one. Its buffers are laid out as the system's.
+    static_assert(sizeof(ENetBuffer) == sizeof(iovec));
+    return Engine::ReadOne(socket, reinterpret_cast<iovec*>(buffers), bufferCount, address ? &address->host : nullptr,
+                           address ? &address->port : nullptr);
 }
