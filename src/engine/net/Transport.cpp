@@ -34,10 +34,11 @@ int ENET_CALLBACK StopAtEndMark(ENetHost*, ENetEvent* event) {
 
 class UdpTransport final : public Transport {
 public:
-    /// Takes over the host, which is null when none could be made. A listening side flushes in the frame that reads,
-    /// a fraction of a millisecond later, so its acknowledgements wait for that and go with what it sends. A connecting
-    /// side flushes at its frame's end, which would add up to a frame to the round trip that the listening side
-    /// measures (and leads its players' shots by); it acknowledges as it reads.
+    /// Takes over the host, which is null when none could be made. A listening side flushes once its step has run,
+    /// in the frame that read (a match server's step takes a fraction of a millisecond), so its acknowledgements wait
+    /// for that and go with what it sends. A connecting side's step is a client's whole game work of a frame, some
+    /// milliseconds, which would lengthen the round trip that the listening side measures and leads its players' shots
+    /// by; it acknowledges as it reads.
     UdpTransport(ENetHost* host, bool listening) : _host(host), _reads(listening) {
         if (!_host) return;
         _host->maximumPacketSize = MaxPacketBytes;
