@@ -11,6 +11,7 @@
 #include "engine/scene/FrameLoop.h"
 #include "support/EngineTest.h"
 
+#include <cstring>
 #include <gmock/gmock.h>
 #include <map>
 
@@ -473,3 +474,102 @@ TEST(Picture, SurvivesPngAndRefusesDamage) {
 }
 
 } // namespace
+
+namespace {
+
+template <class T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+/// A model as the packer lays it out: its skinned mesh beside a skeleton of four bones, and beside it a second,
+/// disabled renderer of the same mesh and bones, whose box is never kept but measured at each call.
+struct SkinnedModel {
+    SkinnedModel() {
+        hips->SetLocalPosition({0, 1, 0});
+        spine->SetLocalPosition({0, 0.4f, 0});
+        head->SetLocalPosition({0, 0.5f, 0});
+        leg->SetLocalPosition({0.2f, -0.5f, 0});
+        for (const Ref<SkinnedMeshRenderer>& renderer : {skin, witness}) {
+            renderer->SetMesh(mesh);
+            renderer->SetBones({hips, spine, head, leg});
+        }
+        witness->SetEnabled(false);
+    }
+    ~SkinnedModel() {
+        DestroyNow(*world);
+        DestroyNow(*outside);
+    }
+    SkinnedModel(const SkinnedModel&) = delete;
+    SkinnedModel& operator=(const SkinnedModel&) = delete;
+
+    static MeshData FourBoneCube() {
+        MeshData data = MeshData::Cube();
+        data.bindPoses.resize(4);
+        return data;
+    }
+
+    Mesh mesh{FourBoneCube()};
+    Ref<SceneObject> world = SceneObject::Create("World"), outside = SceneObject::Create("Outside");
+    Ref<SceneObject> root = SceneObject::Create("Model", world);
+    Ref<SkinnedMeshRenderer> skin = Spawn<SkinnedMeshRenderer>(root), witness = Spawn<SkinnedMeshRenderer>(root);
+    Ref<SceneObject> hips = SceneObject::Create("Hips", root), spine = SceneObject::Create("Spine", hips);
+    Ref<SceneObject> head = SceneObject::Create("Head", spine), leg = SceneObject::Create("Leg", hips);
+};
+
+} // namespace
+
+// A skin's box is kept while none of its bones moves: after each way of moving them, or not, the box it gives is the
+// one measured afresh, to the bit.
+TEST(Renderer, ASkinsKeptBoxIsTheOneMeasuredAfreshHoweverItsSkeletonMoves) {
+    SkinnedModel model;
+    const auto both = [&](const std::function<void(SkinnedMeshRenderer&)>& change) {
+        return [&model, change] {
+            change(*model.skin);
+            change(*model.witness);
+        };
+    };
+    const auto nudged = [](Vector3 at) { return Vector3{std::nextafter(at.x, 1.0f), at.y, at.z}; };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"a bone set to the bits it has", [&] { model.head->SetLocalPosition(model.head->LocalPosition()); }},
+        {"a bone moved by one ulp", [&] { model.head->SetLocalPosition(nudged(model.head->LocalPosition())); }},
+        {"a bone moved and read before the box",
+         [&] {
+             model.leg->SetLocalPosition({0.25f, -0.6f, 0});
+             (void)model.leg->Position();
+         }},
+        {"a bone turned, its rotation read, and the bone below moved",
+         [&] {
+             model.spine->SetLocalEulerAngles({0, 0, 30});
+             (void)model.spine->Rotation();
+             model.head->SetLocalPosition({0.1f, 0.5f, 0});
+         }},
+        {"the model moved as a whole", [&] { model.root->SetPosition({3, 0, 0}); }},
+        {"the model turned and scaled",
+         [&] {
+             model.root->SetLocalEulerAngles({0, 45, 0});
+             model.root->SetLocalScale(Vector3::One * 1.5f);
+         }},
+        {"what holds the model moved", [&] { model.world->SetPosition({0, 0, 2}); }},
+        {"the skin's own object moved",
+         both([](SkinnedMeshRenderer& it) { it.GetObject().SetLocalPosition({0, 1, 0}); })},
+        {"a bone given a parent outside", [&] { model.leg->SetParent(model.outside, Keep::LocalPose); }},
+        {"a bone outside moved", [&] { model.leg->SetLocalPosition({5, 0, 0}); }},
+        {"the bones replaced",
+         both([&](SkinnedMeshRenderer& it) { it.SetBones({model.hips, model.spine, model.head}); })},
+        {"a bone destroyed", [&] { DestroyNow(*model.head); }},
+        {"the mesh replaced", both([](SkinnedMeshRenderer& it) { it.SetMesh(Resources::Load<Mesh>("meshes/cube")); })},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        // Twice, so that the second comes from what was kept.
+        (void)model.skin->WorldBounds();
+        (void)model.skin->WorldBounds();
+        step.make();
+        const Bounds kept = model.skin->WorldBounds(), afresh = model.witness->WorldBounds();
+        EXPECT_TRUE(SameBits(kept, afresh));
+    }
+}

@@ -356,3 +356,63 @@ Animator:
         }
     }
 }
+
+// A skeleton's pose version grows after any move of what it counts, however the move comes and whatever read the poses
+// in between, and stays where nothing it counts moves.
+TEST(SceneObjectPose, ASkeletonsVersionGrowsWithEachMoveOfWhatItCountsAndOnlyThen) {
+    const Ref<SceneObject> world = SceneObject::Create("World");
+    const Ref<SceneObject> skeleton = SceneObject::Create("Skeleton", world);
+    const Ref<SceneObject> hips = SceneObject::Create("Hips", skeleton);
+    const Ref<SceneObject> spine = SceneObject::Create("Spine", hips);
+    const Ref<SceneObject> head = SceneObject::Create("Head", spine);
+    const Ref<SceneObject> prop = SceneObject::Create("Prop", head);
+    const Ref<SceneObject> elsewhere = SceneObject::Create("Elsewhere");
+    ASSERT_TRUE(skeleton->CountPosesOf(*head));
+    EXPECT_FALSE(skeleton->CountPosesOf(*elsewhere));
+    const auto nudged = [](Vector3 at) { return Vector3{std::nextafter(at.x, 1.0f), at.y, at.z}; };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool grows;
+    } steps[] = {
+        {"nothing", [] {}, false},
+        {"the head set to the bits it has", [&] { head->SetLocalPose(head->LocalPosition(), head->LocalRotation()); },
+         false},
+        {"the head moved by one ulp", [&] { head->SetLocalPosition(nudged(head->LocalPosition())); }, true},
+        {"what the head holds moved", [&] { prop->SetLocalPosition({0, 1, 0}); }, false},
+        {"something outside moved", [&] { elsewhere->SetLocalPosition({0, 1, 0}); }, false},
+        {"the head moved, read and moved again",
+         [&] {
+             head->SetLocalPosition({0, 0.5f, 0});
+             (void)head->Position();
+             head->SetLocalPosition({0, 0.25f, 0});
+         },
+         true},
+        {"the spine turned and the head moved unread",
+         [&] {
+             spine->SetLocalEulerAngles({0, 0, 10});
+             head->SetLocalPosition({0, 0.3f, 0});
+         },
+         true},
+        {"the spine turned, its rotation read, and the head moved",
+         [&] {
+             spine->SetLocalEulerAngles({0, 0, 20});
+             (void)spine->Rotation();
+             head->SetLocalPosition({0, 0.35f, 0});
+         },
+         true},
+        {"the skeleton scaled", [&] { skeleton->SetLocalScale(Vector3::One * 2); }, true},
+        {"the world moved", [&] { world->SetPosition({1, 0, 0}); }, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        // What the version covers is read afresh before each change, as a box measured from it would be.
+        (void)head->Position();
+        (void)skeleton->Position();
+        const uint32_t before = skeleton->PoseVersion();
+        step.make();
+        EXPECT_EQ(skeleton->PoseVersion() != before, step.grows);
+    }
+    DestroyNow(*world);
+    DestroyNow(*elsewhere);
+}
