@@ -29,56 +29,7 @@ void MeshRenderer::Submit(const View& view, DrawList& list) {
     if (_mesh) SubmitWithMaterials({.mesh = _mesh.Get(), .pose = GetObject().LocalToWorld()}, view, list);
 }
 
-void SkinnedMeshRenderer::SetBones(std::vector<Ref<SceneObject>> bones) {
-    _bones = std::move(bones);
-    _countedTree.reset();
-    ForgetBounds();
-}
-
-void SkinnedMeshRenderer::OnFieldsChanged() {
-    MeshRenderer::OnFieldsChanged();
-    _countedTree.reset();
-}
-
-bool SkinnedMeshRenderer::CountSkeleton() const {
-    if (_skeleton && _countedTree == _skeleton->TreeVersion()) return true;
-    _countedTree.reset();
-    SceneObject& object = GetObject();
-    const auto holdsAll = [this](const SceneObject& skeleton) {
-        return std::ranges::all_of(_bones,
-                                   [&](const Ref<SceneObject>& bone) { return !bone || bone->IsInside(skeleton); });
-    };
-    SceneObject* skeleton = object.Parent() ? object.Parent().Get() : &object;
-    while (skeleton && !holdsAll(*skeleton)) skeleton = skeleton->Parent().Get();
-    _skeleton = skeleton;
-    if (!skeleton) return false;
-    skeleton->CountPosesOf(object);
-    for (const Ref<SceneObject>& bone : _bones)
-        if (bone) skeleton->CountPosesOf(*bone);
-    _countedTree = skeleton->TreeVersion();
-    return true;
-}
-
-bool SkinnedMeshRenderer::KeepsBounds() const {
-    return MeshRenderer::KeepsBounds() && _countedTree;
-}
-
-bool SkinnedMeshRenderer::KeptBoundsHold() const {
-    const SceneObject* skeleton = _skeleton.Get();
-    return skeleton && skeleton->PoseVersion() == _measuredPose && skeleton->TreeVersion() == _measuredTree;
-}
-
 Bounds SkinnedMeshRenderer::MeasureBounds() const {
-    const Bounds bounds = MeasureSkin();
-    // Every bone and this object were read just now, so any move from here on grows the skeleton's pose version.
-    if (CountSkeleton()) {
-        _measuredPose = _skeleton->PoseVersion();
-        _measuredTree = _skeleton->TreeVersion();
-    }
-    return bounds;
-}
-
-Bounds SkinnedMeshRenderer::MeasureSkin() const {
     const Bounds atRest = MeshRenderer::MeasureBounds();
     std::optional<Bounds> skeleton;
     for (const Ref<SceneObject>& bone : _bones) {

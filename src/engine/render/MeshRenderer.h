@@ -28,10 +28,8 @@ class SkinnedMeshRenderer final : public MeshRenderer {
     ENGINE_COMPONENT(SkinnedMeshRenderer)
 
 public:
-    SkinnedMeshRenderer() { _asksKept = true; }
-
     const std::vector<Ref<SceneObject>>& Bones() const { return _bones; }
-    void SetBones(std::vector<Ref<SceneObject>> bones);
+    void SetBones(std::vector<Ref<SceneObject>> bones) { _bones = std::move(bones); }
     /// The mesh in its present pose, in the space of this object.
     MeshData Bake() const;
 
@@ -40,24 +38,11 @@ public:
 private:
     /// Follows the bones, so that a body that has fallen far from its root still shows.
     Bounds MeasureBounds() const override;
-    /// The bones move by themselves, so the box is kept only while the skeleton's pose version says that none moved.
-    bool KeepsBounds() const override;
-    bool KeptBoundsHold() const override;
-    void OnFieldsChanged() override;
-    /// Has the skeleton, the nearest object above this one that holds every bone, count their moves and this
-    /// object's; false when there is none.
-    bool CountSkeleton() const;
-    Bounds MeasureSkin() const;
+    /// The bones move by themselves, so the box is measured at each call.
+    bool KeepsBounds() const override { return false; }
     void PoseBones() const;
 
     std::vector<Ref<SceneObject>> _bones;
-
-    /// What the box last measured was worked out at: the skeleton, its pose version and its tree's version.
-    mutable Ref<SceneObject> _skeleton;
-    mutable uint32_t _measuredPose = 0;
-    mutable uint32_t _measuredTree = 0;
-    /// The tree version at which the skeleton was found and told what to count; it holds until anything below moves.
-    mutable std::optional<uint32_t> _countedTree;
 
     mutable std::vector<Matrix4> _boneMatrices;
 };

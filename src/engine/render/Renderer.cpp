@@ -40,7 +40,7 @@ std::span<Renderer::Listed> Renderer::Listing() {
 
 Bounds Renderer::ListedBounds(Listed& listed) {
     const uint32_t version = Mesh::KeptBoundsVersion();
-    if (listed.keptVersion == version && (!listed.asksKept || listed.renderer->KeptBoundsHold())) return listed.bounds;
+    if (listed.keptVersion == version) return listed.bounds;
     listed.bounds = listed.renderer->MeasureBounds();
     listed.keptVersion = listed.renderer->KeepsBounds() ? version : 0;
     return listed.bounds;
@@ -66,7 +66,6 @@ void Renderer::Relist() {
     listed.batched = _batched;
     listed.detailed = static_cast<bool>(_detailOrigin);
     listed.idle = _idle;
-    listed.asksKept = _asksKept;
 }
 
 void Renderer::OnEnabled() {

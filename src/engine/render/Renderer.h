@@ -22,8 +22,6 @@ public:
         bool detailed = false;
         /// It has nothing to draw just now, whatever the view.
         bool idle = false;
-        /// Its kept box holds only while its `KeptBoundsHold` says so too.
-        bool asksKept = false;
         /// `bounds` stands for its box while this is `KeptBoundsVersion()`; 0 when they must be measured.
         uint32_t keptVersion = 0;
         Bounds bounds;
@@ -86,8 +84,6 @@ protected:
     /// pose, which its `OnPoseChanged` hears of, meshes that `Mesh::KeepBounds` watches, and what it reports itself
     /// through `ForgetBounds`.
     virtual bool KeepsBounds() const { return false; }
-    /// For a renderer that sets `_asksKept`: whether the box it measured last, and kept, still holds.
-    virtual bool KeptBoundsHold() const { return true; }
     /// Call it when anything changes that its kept box comes from.
     void ForgetBounds();
     /// While it has nothing to draw, views pass over it without measuring it or asking it to submit.
@@ -96,9 +92,6 @@ protected:
     void SubmitWithMaterials(DrawItem item, const View& view, DrawList& list) const;
     /// Call it when anything changes that a static batch has baked in.
     void LeaveBatch();
-
-    /// Set by a renderer whose kept box may stop holding without a word, which `KeptBoundsHold` then tells.
-    bool _asksKept = false;
 
 private:
     friend class StaticBatches;

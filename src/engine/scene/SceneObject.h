@@ -137,15 +137,6 @@ public:
     void Rotate(Vector3 axis, float degrees, Space space = Space::Local);
     void RotateAround(Vector3 point, Vector3 axis, float degrees);
 
-    /// Grows whenever this object's world pose, or that of an object named to `CountPosesOf`, or of one between the
-    /// two, changes after it was last read (reading a world pose reads everything above it too). Stays while none of
-    /// them moves, so that what was worked out from all their poses can be kept. One that leaves the tree grows its
-    /// `TreeVersion` instead.
-    uint32_t PoseVersion() const { return _poseVersion; }
-    /// Makes `PoseVersion` count the moves of `inside`, which lies below: false, and nothing counted, when it does not.
-    /// Counting stays until the object goes.
-    bool CountPosesOf(SceneObject& inside);
-
     const Matrix4& LocalToWorld() const {
         if (_poseStale) RefreshPose();
         return _localToWorld;
@@ -213,11 +204,6 @@ private:
     /// The same mark, walked from object to object, for a small tree or one reached from a walk above.
     void MarkStale();
     void NotifyPoseListeners();
-    /// Called as it is marked stale: grows the versions that count its moves.
-    void NoteStale() {
-        if (_poseCounting != PoseCounting::None) CountMove();
-    }
-    void CountMove();
     struct PoseWalk;
     struct PoseWalkDeleter {
         void operator()(PoseWalk* walk) const;
@@ -260,7 +246,6 @@ private:
     uint32_t _treeVersion = 0;
     /// When this object or anything below it last changed what it draws.
     uint32_t _lookMark = 0;
-    uint32_t _poseVersion = 0;
 
     // Setting a pose that is stale, marking it and reading its rotation read one line: the flags, the local pose and
     // the world rotation (most objects of a moving tree are cold by then), and a walk over the interface its activity
@@ -275,9 +260,6 @@ private:
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
     bool _activeSelf = true;
-    /// Whether a move of this object grows a `PoseVersion`: its own, or one above it that counts it.
-    enum class PoseCounting : uint8_t { None, Counted, Counts };
-    PoseCounting _poseCounting = PoseCounting::None;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One;

@@ -63,7 +63,6 @@ void SceneObject::PoseWalk::Mark() const {
         }
         ++marked;
         object._poseStale = object._rotationStale = true;
-        object.NoteStale();
         const bool walkOn = object._freshBelow;
         if (walkOn) object._freshBelow = false;
         if (entry.listener >= 0) due |= uint64_t{1} << entry.listener;
@@ -118,7 +117,6 @@ void SceneObject::InvalidatePose() {
     const PoseWalk* walk = WalkBelow();
     if (!walk) return MarkStale();
     _poseStale = _rotationStale = true;
-    NoteStale();
     _freshBelow = false;
     walk->Mark();
     NotifyPoseListeners();
@@ -127,30 +125,12 @@ void SceneObject::InvalidatePose() {
 void SceneObject::MarkStale() {
     if (_rotationStale) return;
     _poseStale = _rotationStale = true;
-    NoteStale();
     if (_freshBelow) {
         _freshBelow = false;
         for (SceneObject* child : _children) __builtin_prefetch(&child->_poseStale, 1);
         for (SceneObject* child : _children) child->MarkStale();
     }
     NotifyPoseListeners();
-}
-
-// An object that is stale already was fresh when it was last read, so its own move, since then, grew every version
-// above it: the climb stops there. A mark from above reaches a counting object before those it counts.
-void SceneObject::CountMove() {
-    for (SceneObject* object = this; object && object->_poseCounting != PoseCounting::None; object = object->_parent) {
-        if (object != this && object->_rotationStale) return;
-        if (object->_poseCounting == PoseCounting::Counts) ++object->_poseVersion;
-    }
-}
-
-bool SceneObject::CountPosesOf(SceneObject& inside) {
-    if (!inside.IsInside(*this)) return false;
-    _poseCounting = PoseCounting::Counts;
-    for (SceneObject* object = &inside; object != this; object = object->_parent)
-        if (object->_poseCounting == PoseCounting::None) object->_poseCounting = PoseCounting::Counted;
-    return true;
 }
 
 void SceneObject::NotifyPoseListeners() {
