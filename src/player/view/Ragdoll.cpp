@@ -8,6 +8,8 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstring>
+
 using namespace Engine;
 
 DESCRIBE(Ragdoll, PROPERTIES(IsActive))
@@ -24,6 +26,10 @@ constexpr Vector3 Spin{1, 1, 100};
 
 bool BodiesFall() {
     return !RenderDevice::NeverDraws();
+}
+
+template <class T> bool SameBits(const T& value, const T& other) {
+    return std::memcmp(&value, &other, sizeof(T)) == 0;
 }
 
 } // namespace
@@ -67,6 +73,18 @@ void Ragdoll::MatchTargets() {
         joint->SetConnectedAnchor(joint->ConnectedBody()->GetObject().InverseTransformPoint(pin));
     }
     bodyCenter = _animator->Bone(HumanBone::Hips);
+    FindBonesAbove();
+}
+
+void Ragdoll::FindBonesAbove() {
+    for (Bone& bone : _bones) {
+        bone.above = -1;
+        if (!bone.targetTransform) continue;
+        for (Ref<SceneObject> object = bone.targetTransform->Parent(); object && bone.above < 0;
+             object = object->Parent())
+            for (int index = 0; &_bones[index] != &bone; ++index)
+                if (_bones[index].targetTransform == object) bone.above = index;
+    }
 }
 
 void Ragdoll::Bone::MatchTarget() const {
@@ -119,6 +137,7 @@ Vector3 Ragdoll::ImpulseOn(const Bone& bone) const {
 
 void Ragdoll::TakeOver() {
     if (!_animator) return;
+    for (Bone& bone : _bones) bone.copied.reset();
     SetEnabled(true);
     _animator->SetEnabled(false);
     isActive = true;
@@ -140,6 +159,42 @@ void Ragdoll::Deactivate() {
 }
 
 void Ragdoll::OnLateFrame() {
-    for (const Bone& bone : _bones)
-        if (bone.targetTransform) bone.targetTransform->SetPose(bone.transform->Position(), bone.transform->Rotation());
+    for (Bone& bone : _bones)
+        if (bone.targetTransform) bone.Follow(bone.above >= 0 ? &_bones[bone.above] : nullptr);
+}
+
+Ragdoll::HeldPose Ragdoll::HeldPose::Of(Ref<SceneObject> object) {
+    return {object, object->LocalPosition(), object->LocalRotation(), object->LocalScale()};
+}
+
+bool Ragdoll::HeldPose::operator==(const HeldPose& other) const {
+    return object == other.object && SameBits(position, other.position) && SameBits(rotation, other.rotation) &&
+           SameBits(scale, other.scale);
+}
+
+void Ragdoll::Bone::Follow(const Bone* above) {
+    SceneObject& target = *targetTransform;
+    const Vector3 position = transform->Position();
+    const Quaternion rotation = transform->Rotation();
+    stood = copied && SameBits(position, copied->position) && SameBits(rotation, copied->rotation) &&
+            SameBits(target.LocalPosition(), copied->localPosition) &&
+            SameBits(target.LocalRotation(), copied->localRotation) && StandsAsCopied(above);
+    if (stood) return;
+
+    target.SetPose(position, rotation);
+    copied = {position, rotation, target.LocalPosition(), target.LocalRotation()};
+    between.clear();
+    for (Ref<SceneObject> object = target.Parent(); object && !(above && object == above->targetTransform);
+         object = object->Parent())
+        between.push_back(HeldPose::Of(object));
+}
+
+bool Ragdoll::Bone::StandsAsCopied(const Bone* above) const {
+    size_t index = 0;
+    for (Ref<SceneObject> object = targetTransform->Parent(); object; object = object->Parent()) {
+        if (above && object == above->targetTransform) return above->stood && index == between.size();
+        if (index == between.size() || !(HeldPose::Of(object) == between[index])) return false;
+        ++index;
+    }
+    return index == between.size();
 }

@@ -2,6 +2,8 @@
 #include "engine/animation/HumanBone.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
+
 namespace Engine {
 class Animator;
 class Collider;
@@ -29,6 +31,16 @@ public:
     void OnLateFrame() override;
 
 private:
+    /// An object and its own pose, scale included.
+    struct HeldPose {
+        Ref<Engine::SceneObject> object;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+
+        static HeldPose Of(Ref<Engine::SceneObject> object);
+        bool operator==(const HeldPose& other) const;
+    };
     struct Bone {
         Engine::HumanBone type{};
         Ref<Engine::SceneObject> transform, targetTransform;
@@ -40,13 +52,33 @@ private:
         Vector3 restPosition{};
         Quaternion restRotation{};
         Vector3 previousPosition{};
+        /// The nearest bone above whose target lies above this one's, if any.
+        int above = -1;
+        /// What the last copy to the target read and left, to the bit. While it all stays, as for the bones of a
+        /// body that sleeps, copying again would leave the target as it is.
+        struct Copied {
+            Vector3 position;
+            Quaternion rotation;
+            Vector3 localPosition;
+            Quaternion localRotation;
+        };
+        std::optional<Copied> copied;
+        /// Each object between the target and the bone above's target (or the top), as at the last copy: a target's
+        /// local pose is worked out from all of their own.
+        std::vector<HeldPose> between;
+        /// Whether the target, and everything above it, stood as at the last copy in this frame.
+        bool stood = false;
 
         void MatchTarget() const;
         void Release() const;
+        /// Gives the target the bone's pose. `above` has followed already in this frame.
+        void Follow(const Bone* above);
+        bool StandsAsCopied(const Bone* above) const;
     };
 
     void CollectBones(const Engine::SceneObject& parent);
     void MatchTargets();
+    void FindBonesAbove();
     Routine ApplyInertia();
     Vector3 ImpulseOn(const Bone& bone) const;
     void TakeOver();
