@@ -159,30 +159,43 @@ void Ragdoll::Deactivate() {
 }
 
 void Ragdoll::OnLateFrame() {
-    for (Bone& bone : _bones)
-        if (bone.targetTransform) bone.Follow(bone.above >= 0 ? &_bones[bone.above] : nullptr);
+    for (Bone& bone : _bones) {
+        if (!bone.targetTransform) continue;
+        const SceneObject& body = *bone.transform;
+        const Vector3 position = body.Position();
+        const Quaternion rotation = body.Rotation();
+        const Bone* above = bone.above >= 0 ? &_bones[bone.above] : nullptr;
+        if (bone.copied && SameBits(position, bone.copied->position) && SameBits(rotation, bone.copied->rotation)) {
+            bone.FollowAtRest(above);
+            continue;
+        }
+        bone.targetTransform->SetPose(position, rotation);
+        bone.copied = Bone::Copied{position, rotation};
+        bone.heldAbove = bone.stood = false;
+    }
 }
 
 Ragdoll::HeldPose Ragdoll::HeldPose::Of(Ref<SceneObject> object) {
     return {object, object->LocalPosition(), object->LocalRotation(), object->LocalScale()};
 }
 
-bool Ragdoll::HeldPose::operator==(const HeldPose& other) const {
-    return object == other.object && SameBits(position, other.position) && SameBits(rotation, other.rotation) &&
-           SameBits(scale, other.scale);
+bool Ragdoll::HeldPose::Holds(const SceneObject& other) const {
+    return object == &other && SameBits(position, other.LocalPosition()) && SameBits(rotation, other.LocalRotation()) &&
+           SameBits(scale, other.LocalScale());
 }
 
-void Ragdoll::Bone::Follow(const Bone* above) {
+void Ragdoll::Bone::FollowAtRest(const Bone* above) {
     SceneObject& target = *targetTransform;
-    const Vector3 position = transform->Position();
-    const Quaternion rotation = transform->Rotation();
-    stood = copied && SameBits(position, copied->position) && SameBits(rotation, copied->rotation) &&
-            SameBits(target.LocalPosition(), copied->localPosition) &&
+    stood = heldAbove && SameBits(target.LocalPosition(), copied->localPosition) &&
             SameBits(target.LocalRotation(), copied->localRotation) && StandsAsCopied(above);
     if (stood) return;
 
-    target.SetPose(position, rotation);
-    copied = {position, rotation, target.LocalPosition(), target.LocalRotation()};
+    target.SetPose(copied->position, copied->rotation);
+    // What the target and those above it hold is noted only once the bone has come to rest: a moving one is set
+    // again in every frame anyway.
+    heldAbove = true;
+    copied->localPosition = target.LocalPosition();
+    copied->localRotation = target.LocalRotation();
     between.clear();
     for (Ref<SceneObject> object = target.Parent(); object && !(above && object == above->targetTransform);
          object = object->Parent())
@@ -190,10 +203,11 @@ void Ragdoll::Bone::Follow(const Bone* above) {
 }
 
 bool Ragdoll::Bone::StandsAsCopied(const Bone* above) const {
+    const SceneObject* const aboveTarget = above ? above->targetTransform.Get() : nullptr;
     size_t index = 0;
-    for (Ref<SceneObject> object = targetTransform->Parent(); object; object = object->Parent()) {
-        if (above && object == above->targetTransform) return above->stood && index == between.size();
-        if (index == between.size() || !(HeldPose::Of(object) == between[index])) return false;
+    for (const SceneObject* object = targetTransform->Parent().Get(); object; object = object->Parent().Get()) {
+        if (object == aboveTarget) return above->stood && index == between.size();
+        if (index == between.size() || !between[index].Holds(*object)) return false;
         ++index;
     }
     return index == between.size();

@@ -39,7 +39,8 @@ private:
         Vector3 scale;
 
         static HeldPose Of(Ref<Engine::SceneObject> object);
-        bool operator==(const HeldPose& other) const;
+        /// Whether that is the object, as it stood.
+        bool Holds(const Engine::SceneObject& other) const;
     };
     struct Bone {
         Engine::HumanBone type{};
@@ -54,8 +55,9 @@ private:
         Vector3 previousPosition{};
         /// The nearest bone above whose target lies above this one's, if any.
         int above = -1;
-        /// What the last copy to the target read and left, to the bit. While it all stays, as for the bones of a
-        /// body that sleeps, copying again would leave the target as it is.
+        /// The bone's pose at the last copy to the target and, once it had come to rest, what the target held after
+        /// it, to the bit. While all of it stays, as for the bones of a body that sleeps, copying again would leave
+        /// the target as it is.
         struct Copied {
             Vector3 position;
             Quaternion rotation;
@@ -66,13 +68,15 @@ private:
         /// Each object between the target and the bone above's target (or the top), as at the last copy: a target's
         /// local pose is worked out from all of their own.
         std::vector<HeldPose> between;
+        /// The target's local pose and `between` were noted at the last copy.
+        bool heldAbove = false;
         /// Whether the target, and everything above it, stood as at the last copy in this frame.
         bool stood = false;
 
         void MatchTarget() const;
         void Release() const;
-        /// Gives the target the bone's pose. `above` has followed already in this frame.
-        void Follow(const Bone* above);
+        /// Gives the target the bone's pose, which is as at the last copy. `above` has followed already in this frame.
+        void FollowAtRest(const Bone* above);
         bool StandsAsCopied(const Bone* above) const;
     };
 
