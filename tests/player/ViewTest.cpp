@@ -104,8 +104,11 @@ TEST_F(PlayerViews, ADeadModelStaysOnItsBodyAfterItSleepsWhateverMovesAboveIt) {
     // The bodies sleep on; the model's own object, and then a bone between two that follow bodies, are moved.
     model->GetObject().SetPosition(model->GetObject().Position() + Vector3{1, 0, 0.5f});
     StepFrames();
-    ASSERT_TRUE(asleep());
     onBody();
+    // Once the model has come to rest above them again (a bot's body lies for under a second between its sleep and its
+    // return).
+    StepSeconds(0.3);
+    ASSERT_TRUE(model->GetRagdoll()->IsActive() && asleep());
     const Ref<SceneObject> between = model->Chest()->Parent();
     ASSERT_NE(between, model->BodyCenter());
     between->SetLocalRotation(between->LocalRotation() * Quaternion::Euler({0, 30, 0}));
