@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
 #include <cstring>
 
 using namespace Engine;
@@ -38,14 +39,15 @@ void Ragdoll::Setup(Ref<Animator> animator) {
     _animator = animator;
     _bones.clear();
     CollectBones(GetObject());
+    _atRest.assign(_bones.size(), {});
     MatchTargets();
     Deactivate();
 }
 
 void Ragdoll::CollectBones(const SceneObject& parent) {
     for (const Ref<SceneObject> object : parent.Children()) {
-        const Bone bone{.type = ParseEnum<HumanBone>(object->Name()),
-                        .transform = object,
+        const Bone bone{.transform = object,
+                        .type = ParseEnum<HumanBone>(object->Name()),
                         .rigidbody = object->GetComponent<RigidBody>(),
                         .collider = object->GetComponent<Collider>(),
                         .initialPosition = object->LocalPosition(),
@@ -83,7 +85,7 @@ void Ragdoll::FindBonesAbove() {
         for (Ref<SceneObject> object = bone.targetTransform->Parent(); object && bone.above < 0;
              object = object->Parent())
             for (int index = 0; &_bones[index] != &bone; ++index)
-                if (_bones[index].targetTransform == object) bone.above = index;
+                if (_bones[index].targetTransform == object) bone.above = static_cast<int8_t>(index);
     }
 }
 
@@ -137,7 +139,7 @@ Vector3 Ragdoll::ImpulseOn(const Bone& bone) const {
 
 void Ragdoll::TakeOver() {
     if (!_animator) return;
-    for (Bone& bone : _bones) bone.copied.reset();
+    for (Bone& bone : _bones) bone.copied = false;
     SetEnabled(true);
     _animator->SetEnabled(false);
     isActive = true;
@@ -159,18 +161,21 @@ void Ragdoll::Deactivate() {
 }
 
 void Ragdoll::OnLateFrame() {
-    for (Bone& bone : _bones) {
+    static_assert(offsetof(Bone, type) == 64, "what a frame reads of a bone fills its first line");
+    for (size_t index = 0; index < _bones.size(); ++index) {
+        Bone& bone = _bones[index];
         if (!bone.targetTransform) continue;
         const SceneObject& body = *bone.transform;
         const Vector3 position = body.Position();
         const Quaternion rotation = body.Rotation();
-        const Bone* above = bone.above >= 0 ? &_bones[bone.above] : nullptr;
-        if (bone.copied && SameBits(position, bone.copied->position) && SameBits(rotation, bone.copied->rotation)) {
-            bone.FollowAtRest(above);
+        if (bone.copied && SameBits(position, bone.copiedPosition) && SameBits(rotation, bone.copiedRotation)) {
+            FollowAtRest(index);
             continue;
         }
         bone.targetTransform->SetPose(position, rotation);
-        bone.copied = Bone::Copied{position, rotation};
+        bone.copiedPosition = position;
+        bone.copiedRotation = rotation;
+        bone.copied = true;
         bone.heldAbove = bone.stood = false;
     }
 }
@@ -184,31 +189,36 @@ bool Ragdoll::HeldPose::Holds(const SceneObject& other) const {
            SameBits(scale, other.LocalScale());
 }
 
-void Ragdoll::Bone::FollowAtRest(const Bone* above) {
-    SceneObject& target = *targetTransform;
-    stood = heldAbove && SameBits(target.LocalPosition(), copied->localPosition) &&
-            SameBits(target.LocalRotation(), copied->localRotation) && StandsAsCopied(above);
-    if (stood) return;
+void Ragdoll::FollowAtRest(size_t index) {
+    Bone& bone = _bones[index];
+    AtRest& rest = _atRest[index];
+    SceneObject& target = *bone.targetTransform;
+    bone.stood = bone.heldAbove && SameBits(target.LocalPosition(), rest.localPosition) &&
+                 SameBits(target.LocalRotation(), rest.localRotation) && StandsAsCopied(index);
+    if (bone.stood) return;
 
-    target.SetPose(copied->position, copied->rotation);
+    target.SetPose(bone.copiedPosition, bone.copiedRotation);
     // What the target and those above it hold is noted only once the bone has come to rest: a moving one is set
     // again in every frame anyway.
-    heldAbove = true;
-    copied->localPosition = target.LocalPosition();
-    copied->localRotation = target.LocalRotation();
-    between.clear();
-    for (Ref<SceneObject> object = target.Parent(); object && !(above && object == above->targetTransform);
-         object = object->Parent())
-        between.push_back(HeldPose::Of(object));
+    bone.heldAbove = true;
+    rest.localPosition = target.LocalPosition();
+    rest.localRotation = target.LocalRotation();
+    const SceneObject* const aboveTarget = bone.above >= 0 ? _bones[bone.above].targetTransform.Get() : nullptr;
+    rest.between.clear();
+    for (Ref<SceneObject> object = target.Parent(); object && object.Get() != aboveTarget; object = object->Parent())
+        rest.between.push_back(HeldPose::Of(object));
 }
 
-bool Ragdoll::Bone::StandsAsCopied(const Bone* above) const {
+bool Ragdoll::StandsAsCopied(size_t index) const {
+    const Bone& bone = _bones[index];
+    const std::vector<HeldPose>& between = _atRest[index].between;
+    const Bone* const above = bone.above >= 0 ? &_bones[bone.above] : nullptr;
     const SceneObject* const aboveTarget = above ? above->targetTransform.Get() : nullptr;
-    size_t index = 0;
-    for (const SceneObject* object = targetTransform->Parent().Get(); object; object = object->Parent().Get()) {
-        if (object == aboveTarget) return above->stood && index == between.size();
-        if (index == between.size() || !between[index].Holds(*object)) return false;
-        ++index;
+    size_t held = 0;
+    for (const SceneObject* object = bone.targetTransform->Parent().Get(); object; object = object->Parent().Get()) {
+        if (object == aboveTarget) return above->stood && held == between.size();
+        if (held == between.size() || !between[held].Holds(*object)) return false;
+        ++held;
     }
-    return index == between.size();
+    return held == between.size();
 }

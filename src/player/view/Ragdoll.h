@@ -2,8 +2,6 @@
 #include "engine/animation/HumanBone.h"
 #include "engine/scene/Component.h"
 
-#include <optional>
-
 namespace Engine {
 class Animator;
 class Collider;
@@ -42,9 +40,29 @@ private:
         /// Whether that is the object, as it stood.
         bool Holds(const Engine::SceneObject& other) const;
     };
-    struct Bone {
-        Engine::HumanBone type{};
+    /// What a copy at rest noted: the target's local pose after it, and each object between the target and the bone
+    /// above's target (or the top), from whose own poses the target's is worked out. Kept apart from the bones, which
+    /// every frame reads.
+    struct AtRest {
+        Vector3 localPosition;
+        Quaternion localRotation;
+        std::vector<HeldPose> between;
+    };
+    /// Its first line holds what a frame reads of it while the ragdoll leads its model.
+    struct alignas(64) Bone {
         Ref<Engine::SceneObject> transform, targetTransform;
+        /// The bone's pose at the last copy to its target, to the bit: the bones of a body that sleeps keep it.
+        Vector3 copiedPosition{};
+        Quaternion copiedRotation{};
+        /// The nearest bone above whose target lies above this one's, if any.
+        int8_t above = -1;
+        bool copied = false;
+        /// What a copy at rest notes was noted at the last copy.
+        bool heldAbove = false;
+        /// Whether the target, and everything above it, stood as at the last copy, in this frame.
+        bool stood = false;
+
+        Engine::HumanBone type{};
         Ref<Engine::RigidBody> rigidbody;
         Ref<Engine::Collider> collider;
         Vector3 initialPosition{};
@@ -53,36 +71,18 @@ private:
         Vector3 restPosition{};
         Quaternion restRotation{};
         Vector3 previousPosition{};
-        /// The nearest bone above whose target lies above this one's, if any.
-        int above = -1;
-        /// The bone's pose at the last copy to the target and, once it had come to rest, what the target held after
-        /// it, to the bit. While all of it stays, as for the bones of a body that sleeps, copying again would leave
-        /// the target as it is.
-        struct Copied {
-            Vector3 position;
-            Quaternion rotation;
-            Vector3 localPosition;
-            Quaternion localRotation;
-        };
-        std::optional<Copied> copied;
-        /// Each object between the target and the bone above's target (or the top), as at the last copy: a target's
-        /// local pose is worked out from all of their own.
-        std::vector<HeldPose> between;
-        /// The target's local pose and `between` were noted at the last copy.
-        bool heldAbove = false;
-        /// Whether the target, and everything above it, stood as at the last copy in this frame.
-        bool stood = false;
 
         void MatchTarget() const;
         void Release() const;
-        /// Gives the target the bone's pose, which is as at the last copy. `above` has followed already in this frame.
-        void FollowAtRest(const Bone* above);
-        bool StandsAsCopied(const Bone* above) const;
     };
 
     void CollectBones(const Engine::SceneObject& parent);
     void MatchTargets();
     void FindBonesAbove();
+    /// Gives a bone's target the bone's pose, which is as at the last copy. The bone above has followed already in
+    /// this frame.
+    void FollowAtRest(size_t index);
+    bool StandsAsCopied(size_t index) const;
     Routine ApplyInertia();
     Vector3 ImpulseOn(const Bone& bone) const;
     void TakeOver();
@@ -90,6 +90,8 @@ private:
     Ref<Engine::Animator> _animator;
     /// Parents before their children.
     std::vector<Bone> _bones;
+    /// One for each bone.
+    std::vector<AtRest> _atRest;
     Ref<Engine::SceneObject> bodyCenter;
     bool isActive = false;
     Engine::HumanBone _shotForceOnBone{};
