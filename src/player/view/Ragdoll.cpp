@@ -184,9 +184,10 @@ Ragdoll::HeldPose Ragdoll::HeldPose::Of(Ref<SceneObject> object) {
     return {object, object->LocalPosition(), object->LocalRotation(), object->LocalScale()};
 }
 
-bool Ragdoll::HeldPose::Holds(const SceneObject& other) const {
-    return object == &other && SameBits(position, other.LocalPosition()) && SameBits(rotation, other.LocalRotation()) &&
-           SameBits(scale, other.LocalScale());
+bool Ragdoll::HeldPose::Stands() const {
+    const SceneObject* const held = object.Get();
+    return held && SameBits(position, held->LocalPosition()) && SameBits(rotation, held->LocalRotation()) &&
+           SameBits(scale, held->LocalScale());
 }
 
 void Ragdoll::FollowAtRest(size_t index) {
@@ -207,18 +208,17 @@ void Ragdoll::FollowAtRest(size_t index) {
     rest.between.clear();
     for (Ref<SceneObject> object = target.Parent(); object && object.Get() != aboveTarget; object = object->Parent())
         rest.between.push_back(HeldPose::Of(object));
+    rest.top = target.Root();
+    rest.topVersion = rest.top->TreeVersion();
 }
 
+// Reads each object between once, by the reference kept, and not its parent: while the top's tree version stays,
+// each one's parent is the one that followed it.
 bool Ragdoll::StandsAsCopied(size_t index) const {
-    const Bone& bone = _bones[index];
-    const std::vector<HeldPose>& between = _atRest[index].between;
-    const Bone* const above = bone.above >= 0 ? &_bones[bone.above] : nullptr;
-    const SceneObject* const aboveTarget = above ? above->targetTransform.Get() : nullptr;
-    size_t held = 0;
-    for (const SceneObject* object = bone.targetTransform->Parent().Get(); object; object = object->Parent().Get()) {
-        if (object == aboveTarget) return above->stood && held == between.size();
-        if (held == between.size() || !between[held].Holds(*object)) return false;
-        ++held;
-    }
-    return held == between.size();
+    const AtRest& rest = _atRest[index];
+    const SceneObject* const top = rest.top.Get();
+    if (!top || top->TreeVersion() != rest.topVersion) return false;
+    if (!std::ranges::all_of(rest.between, &HeldPose::Stands)) return false;
+    const int above = _bones[index].above;
+    return above < 0 || _bones[above].stood;
 }

@@ -37,16 +37,19 @@ private:
         Vector3 scale;
 
         static HeldPose Of(Ref<Engine::SceneObject> object);
-        /// Whether that is the object, as it stood.
-        bool Holds(const Engine::SceneObject& other) const;
+        /// Whether the object is alive and stands as it stood.
+        bool Stands() const;
     };
     /// What a copy at rest noted: the target's local pose after it, and each object between the target and the bone
-    /// above's target (or the top), from whose own poses the target's is worked out. Kept apart from the bones, which
-    /// every frame reads.
+    /// above's target (or the top), from whose own poses the target's is worked out. The top's tree version grows
+    /// whenever an object below it comes, goes or moves to another parent, which would make another chain of them.
+    /// Kept apart from the bones, which every frame reads.
     struct AtRest {
         Vector3 localPosition;
         Quaternion localRotation;
         std::vector<HeldPose> between;
+        Ref<Engine::SceneObject> top;
+        uint32_t topVersion = 0;
     };
     /// Its first line holds what a frame reads of it while the ragdoll leads its model.
     struct alignas(64) Bone {
