@@ -82,6 +82,40 @@ TEST_F(PlayerViews, EveryHeroFallsWhereItDiedAndStandsAgain) {
     }
 }
 
+TEST_F(PlayerViews, ADeadModelStaysOnItsBodyAfterItSleepsWhateverMovesAboveIt) {
+    Equip(MakeLoadout());
+    const auto victim = AddDummy(Team::B, Open + Vector3::Left * 2);
+    const Ref<PlayerModel> model = victim->GetPerspectiveControl()->GetPlayerModel();
+    const SceneObject& ragdoll = model->GetRagdoll()->GetObject();
+    const auto asleep = [&] {
+        return std::ranges::all_of(ragdoll.GetComponentsInChildren<RigidBody>(),
+                                   [](const Ref<RigidBody> body) { return body->IsAsleep(); });
+    };
+    KillBy(human, victim);
+    ASSERT_TRUE(StepUntil([&] { return model->GetRagdoll()->IsActive() && asleep(); }, 8));
+    const Ref<SceneObject> hips = ragdoll.Find("Hips"), chest = ragdoll.Find("Hips/Chest");
+    const auto onBody = [&] {
+        EXPECT_LT(Vector3::Distance(model->BodyCenter()->Position(), hips->Position()), 1e-4f);
+        EXPECT_LT(Vector3::Distance(model->Chest()->Position(), chest->Position()), 1e-4f);
+        EXPECT_LT(Quaternion::Angle(model->Chest()->Rotation(), chest->Rotation()), 0.01f);
+    };
+    onBody();
+
+    // The bodies sleep on; the model's own object, and then a bone between two that follow bodies, are moved.
+    model->GetObject().SetPosition(model->GetObject().Position() + Vector3{1, 0, 0.5f});
+    StepFrames();
+    onBody();
+    // Once the model has come to rest above them again (a bot's body lies for under a second between its sleep and its
+    // return).
+    StepSeconds(0.3);
+    ASSERT_TRUE(model->GetRagdoll()->IsActive() && asleep());
+    const Ref<SceneObject> between = model->Chest()->Parent();
+    ASSERT_NE(between, model->BodyCenter());
+    between->SetLocalRotation(between->LocalRotation() * Quaternion::Euler({0, 30, 0}));
+    StepFrames();
+    onBody();
+}
+
 TEST_F(PlayerViews, WhereNothingIsDrawnTheDeadStopAnimatingAndNothingOfThemFalls) {
     Equip(MakeLoadout());
     const auto unseen = AddDummy(Team::B, Open + Vector3::Left * 2);

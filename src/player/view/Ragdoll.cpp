@@ -8,6 +8,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderDevice.h"
 
+#include <cstddef>
+#include <cstring>
+
 using namespace Engine;
 
 DESCRIBE(Ragdoll, PROPERTIES(IsActive))
@@ -26,20 +29,25 @@ bool BodiesFall() {
     return !RenderDevice::NeverDraws();
 }
 
+template <class T> bool SameBits(const T& value, const T& other) {
+    return std::memcmp(&value, &other, sizeof(T)) == 0;
+}
+
 } // namespace
 
 void Ragdoll::Setup(Ref<Animator> animator) {
     _animator = animator;
     _bones.clear();
     CollectBones(GetObject());
+    _atRest.assign(_bones.size(), {});
     MatchTargets();
     Deactivate();
 }
 
 void Ragdoll::CollectBones(const SceneObject& parent) {
     for (const Ref<SceneObject> object : parent.Children()) {
-        const Bone bone{.type = ParseEnum<HumanBone>(object->Name()),
-                        .transform = object,
+        const Bone bone{.transform = object,
+                        .type = ParseEnum<HumanBone>(object->Name()),
                         .rigidbody = object->GetComponent<RigidBody>(),
                         .collider = object->GetComponent<Collider>(),
                         .initialPosition = object->LocalPosition(),
@@ -67,6 +75,18 @@ void Ragdoll::MatchTargets() {
         joint->SetConnectedAnchor(joint->ConnectedBody()->GetObject().InverseTransformPoint(pin));
     }
     bodyCenter = _animator->Bone(HumanBone::Hips);
+    FindBonesAbove();
+}
+
+void Ragdoll::FindBonesAbove() {
+    for (Bone& bone : _bones) {
+        bone.above = -1;
+        if (!bone.targetTransform) continue;
+        for (Ref<SceneObject> object = bone.targetTransform->Parent(); object && bone.above < 0;
+             object = object->Parent())
+            for (int index = 0; &_bones[index] != &bone; ++index)
+                if (_bones[index].targetTransform == object) bone.above = static_cast<int8_t>(index);
+    }
 }
 
 void Ragdoll::Bone::MatchTarget() const {
@@ -119,6 +139,7 @@ Vector3 Ragdoll::ImpulseOn(const Bone& bone) const {
 
 void Ragdoll::TakeOver() {
     if (!_animator) return;
+    for (Bone& bone : _bones) bone.copied = false;
     SetEnabled(true);
     _animator->SetEnabled(false);
     isActive = true;
@@ -140,6 +161,64 @@ void Ragdoll::Deactivate() {
 }
 
 void Ragdoll::OnLateFrame() {
-    for (const Bone& bone : _bones)
-        if (bone.targetTransform) bone.targetTransform->SetPose(bone.transform->Position(), bone.transform->Rotation());
+    static_assert(offsetof(Bone, type) == 64, "what a frame reads of a bone fills its first line");
+    for (size_t index = 0; index < _bones.size(); ++index) {
+        Bone& bone = _bones[index];
+        if (!bone.targetTransform) continue;
+        const SceneObject& body = *bone.transform;
+        const Vector3 position = body.Position();
+        const Quaternion rotation = body.Rotation();
+        if (bone.copied && SameBits(position, bone.copiedPosition) && SameBits(rotation, bone.copiedRotation)) {
+            FollowAtRest(index);
+            continue;
+        }
+        bone.targetTransform->SetPose(position, rotation);
+        bone.copiedPosition = position;
+        bone.copiedRotation = rotation;
+        bone.copied = true;
+        bone.heldAbove = bone.stood = false;
+    }
+}
+
+Ragdoll::HeldPose Ragdoll::HeldPose::Of(Ref<SceneObject> object) {
+    return {object, object->LocalPosition(), object->LocalRotation(), object->LocalScale()};
+}
+
+bool Ragdoll::HeldPose::Stands() const {
+    const SceneObject* const held = object.Get();
+    return held && SameBits(position, held->LocalPosition()) && SameBits(rotation, held->LocalRotation()) &&
+           SameBits(scale, held->LocalScale());
+}
+
+void Ragdoll::FollowAtRest(size_t index) {
+    Bone& bone = _bones[index];
+    AtRest& rest = _atRest[index];
+    SceneObject& target = *bone.targetTransform;
+    bone.stood = bone.heldAbove && SameBits(target.LocalPosition(), rest.localPosition) &&
+                 SameBits(target.LocalRotation(), rest.localRotation) && StandsAsCopied(index);
+    if (bone.stood) return;
+
+    target.SetPose(bone.copiedPosition, bone.copiedRotation);
+    // What the target and those above it hold is noted only once the bone has come to rest: a moving one is set
+    // again in every frame anyway.
+    bone.heldAbove = true;
+    rest.localPosition = target.LocalPosition();
+    rest.localRotation = target.LocalRotation();
+    const SceneObject* const aboveTarget = bone.above >= 0 ? _bones[bone.above].targetTransform.Get() : nullptr;
+    rest.between.clear();
+    for (Ref<SceneObject> object = target.Parent(); object && object.Get() != aboveTarget; object = object->Parent())
+        rest.between.push_back(HeldPose::Of(object));
+    rest.top = target.Root();
+    rest.topVersion = rest.top->TreeVersion();
+}
+
+// Reads each object between once, by the reference kept, and not its parent: while the top's tree version stays,
+// each one's parent is the one that followed it.
+bool Ragdoll::StandsAsCopied(size_t index) const {
+    const AtRest& rest = _atRest[index];
+    const SceneObject* const top = rest.top.Get();
+    if (!top || top->TreeVersion() != rest.topVersion) return false;
+    if (!std::ranges::all_of(rest.between, &HeldPose::Stands)) return false;
+    const int above = _bones[index].above;
+    return above < 0 || _bones[above].stood;
 }
