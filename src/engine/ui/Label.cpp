@@ -16,15 +16,16 @@ constexpr float ItalicLean = 0.2f;
 using Line = TextLayout::Line;
 using Glyph = TextLayout::Glyph;
 
-/// Adds a glyph whose pen position is `at`, with its baseline on a row of pixels.
-void AddGlyph(UiMesh& mesh, const Glyph& glyph, Vector2 at, float pixelsPerUnit, float outline, float lean,
-              Color color) {
-    const Vector2 pen{at.x * pixelsPerUnit, std::round(at.y * pixelsPerUnit)};
-    const float wholeX = std::floor(pen.x);
-    const Atlas::Patch patch = Atlas::Shared().Glyph(*glyph.font, glyph.id, glyph.size * pixelsPerUnit, pen.x - wholeX,
-                                                     outline * pixelsPerUnit);
+/// The pen position of a glyph at `at`, in pixels, with its baseline on a row of pixels.
+Vector2 PenOf(Vector2 at, float pixelsPerUnit) {
+    return {at.x * pixelsPerUnit, std::round(at.y * pixelsPerUnit)};
+}
+
+/// Adds a glyph's picture whose pen position is `at`.
+void AddGlyph(UiMesh& mesh, const Atlas::Patch& patch, Vector2 at, float pixelsPerUnit, float lean, Color color) {
     if (patch.min == patch.max) return;
-    const Vector2 origin{wholeX, pen.y};
+    const Vector2 pen = PenOf(at, pixelsPerUnit);
+    const Vector2 origin{std::floor(pen.x), pen.y};
     mesh.AddQuad((origin + patch.min) / pixelsPerUnit, (origin + patch.max) / pixelsPerUnit, patch.uvMin, patch.uvMax,
                  color);
     for (UiVertex& vertex : mesh.Vertices().last(UiMesh::QuadSize))
@@ -43,6 +44,19 @@ struct Label::Typeset {
     float scale = 1;
     std::vector<Line> lines;
     bool droppedLines = false;
+
+    /// What the glyphs were last looked up for in the atlas, and what it gave for each, in the order they were
+    /// added: a label built again for a colour alone adds the same pictures at the same places.
+    struct PatchesFor {
+        Rect box;
+        float pixelsPerUnit = 0;
+        uint32_t atlasGeneration = 0;
+        Alignment align = Alignment::Left;
+        bool shadow = false;
+        bool operator==(const PatchesFor&) const = default;
+    };
+    std::optional<PatchesFor> patchesFor;
+    std::vector<Atlas::Patch> patches;
 
     bool IsTooWide(const Line& line) const { return room->x > 0 && line.width * scale > room->x + Tolerance; }
     bool IsTooHigh() const {
@@ -84,10 +98,11 @@ Label::Typeset& Label::Shaped() const {
     return *_typeset;
 }
 
-const Label::Typeset& Label::FittedTo(Vector2 room) const {
+Label::Typeset& Label::FittedTo(Vector2 room) const {
     Typeset& set = Shaped();
     if (set.room == room) return set;
     set.room = room;
+    set.patchesFor.reset();
     const bool wraps = _wrap && room.x > 0;
     const float widest = wraps ? set.layout.WidestWord() : set.unbrokenWidth;
     const float smallest = _overflow ? _size : Math::Clamp(_minSize, 1.0f, _size);
@@ -151,17 +166,37 @@ size_t Label::CharacterAt(Vector2 point) const {
 }
 
 void Label::Build(Layers& layers, const Rect& box, float pixelsPerUnit) {
-    const Typeset& set = FittedTo(box.Size());
+    Typeset& set = FittedTo(box.Size());
+    const Typeset::PatchesFor wanted{.box = box,
+                                     .pixelsPerUnit = pixelsPerUnit,
+                                     .atlasGeneration = Atlas::Shared().Generation(),
+                                     .align = _align,
+                                     .shadow = _shadowColor.a > 0};
+    const bool known = set.patchesFor == wanted;
+    if (!known) set.patches.clear();
+    size_t nextPatch = 0;
+    const auto patchOf = [&](const Glyph& glyph, Vector2 at, float outline) {
+        if (known) return set.patches.at(nextPatch++);
+        const float penX = PenOf(at, pixelsPerUnit).x;
+        return set.patches.emplace_back(Atlas::Shared().Glyph(*glyph.font, glyph.id, glyph.size * pixelsPerUnit,
+                                                              penX - std::floor(penX), outline * pixelsPerUnit));
+    };
+
     const Color color = GetColor();
     UiMesh outlines;
     const auto add = [&](const Glyph& glyph, Vector2 at) {
         const TextStyle& style = set.layout.StyleOf(glyph);
         const float lean = style.italic ? ItalicLean : 0;
         const auto faded = [&](Color own) { return own.WithAlpha(own.a * color.a); };
-        if (_shadowColor.a > 0)
-            AddGlyph(layers.behind, glyph, at + _shadowOffset, pixelsPerUnit, _outline, lean, faded(_shadowColor));
-        if (_outline > 0) AddGlyph(outlines, glyph, at, pixelsPerUnit, _outline, lean, faded(_outlineColor));
-        AddGlyph(layers.body, glyph, at, pixelsPerUnit, 0, lean, style.color ? faded(*style.color) : color);
+        if (wanted.shadow) {
+            const Vector2 shadowAt = at + _shadowOffset;
+            AddGlyph(layers.behind, patchOf(glyph, shadowAt, _outline), shadowAt, pixelsPerUnit, lean,
+                     faded(_shadowColor));
+        }
+        if (_outline > 0)
+            AddGlyph(outlines, patchOf(glyph, at, _outline), at, pixelsPerUnit, lean, faded(_outlineColor));
+        AddGlyph(layers.body, patchOf(glyph, at, 0), at, pixelsPerUnit, lean,
+                 style.color ? faded(*style.color) : color);
     };
 
     float top = set.Top(box, _align);
@@ -180,6 +215,11 @@ void Label::Build(Layers& layers, const Rect& box, float pixelsPerUnit) {
         top -= line.height * set.scale;
     }
     layers.behind.Append(outlines);
+    // Pictures added while the atlas started again lie in two generations: the next build looks them all up again.
+    if (Atlas::Shared().Generation() == wanted.atlasGeneration)
+        set.patchesFor = wanted;
+    else
+        set.patchesFor.reset();
 }
 
 } // namespace Engine

@@ -54,7 +54,7 @@ private:
     }
     void Forget();
     Typeset& Shaped() const;
-    const Typeset& FittedTo(Vector2 size) const;
+    Typeset& FittedTo(Vector2 size) const;
     void Build(Layers& layers, const Rect& box, float pixelsPerUnit) override;
 
     std::string _text;

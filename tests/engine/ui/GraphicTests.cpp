@@ -5,6 +5,9 @@
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/Markup.h"
 
+#include <functional>
+#include <tuple>
+
 using namespace Engine;
 using UiGraphics = UiTest;
 
@@ -86,6 +89,51 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
         Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, static_cast<float>(size), 0, 0);
     }
     EXPECT_NE(Get<Label>("Text")->MeshAt(1).Vertices().front().uv, before);
+}
+
+// A label built again keeps what it looked up in the atlas only while its glyphs' sizes and pen positions stay: after
+// each change it shows what a label shaped afresh shows.
+TEST_F(UiGraphics, ALabelBuiltAgainShowsWhatALabelShapedAfreshShows) {
+    Show("- {name: Kept, rect: [300, 60], Label: {size: 28, outline: 2, outlineColor: '#102030'}}\n"
+         "- {name: Fresh, rect: [300, 60], Label: {size: 28, outline: 2, outlineColor: '#102030'}}");
+    const Ref<Label> kept = Get<Label>("Kept");
+    const Ref<Label> fresh = Get<Label>("Fresh");
+    float pixelsPerUnit = 1;
+    const auto both = [&](const std::function<void(Label&)>& change) {
+        change(*kept);
+        change(*fresh);
+    };
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"text", [&] { both([](Label& label) { label.SetText("Kestrel 42"); }); }},
+        {"colour", [&] { both([](Label& label) { label.SetColor(Color{1, 0.5f, 0, 1}); }); }},
+        {"alpha", [&] { both([](Label& label) { label.SetAlpha(0.3f); }); }},
+        {"aligned right", [&] { both([](Label& label) { label.SetAlign(Alignment::Right); }); }},
+        {"shadow", [&] { both([](Label& label) { label.SetShadowColor(Color{0, 0, 0, 0.5f}); }); }},
+        {"shadow's colour", [&] { both([](Label& label) { label.SetShadowColor(Color{0, 0, 1, 0.5f}); }); }},
+        {"no shadow", [&] { both([](Label& label) { label.SetShadowColor(Color::Clear); }); }},
+        {"another pixel size", [&] { pixelsPerUnit = 1.37f; }},
+        {"narrower", [&] { both([](Label& label) { label.GetRect().SetSize({61, 60}); }); }},
+        {"coloured in markup", [&] { both([](Label& label) { label.SetText("<color=#FF0000>Kes</color>trel"); }); }},
+        {"atlas started again",
+         [&] {
+             const uint32_t generation = Atlas::Shared().Generation();
+             for (float widening = 0; generation == Atlas::Shared().Generation(); widening += 0.5f)
+                 Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, 200, 0, widening);
+         }},
+    };
+    const auto corners = [](const UiMesh& mesh) {
+        std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
+        for (const UiVertex& v : mesh.Vertices())
+            all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
+        return all;
+    };
+    for (const auto& [name, change] : cases) {
+        change();
+        const auto shown = corners(kept->MeshAt(pixelsPerUnit));
+        fresh->OnFieldsChanged();
+        EXPECT_EQ(shown, corners(fresh->MeshAt(pixelsPerUnit))) << name;
+        EXPECT_FALSE(shown.empty()) << name;
+    }
 }
 
 // A glyph drawn over its outline takes the inside that the outline was widened from, and only the same glyph of the

@@ -268,8 +268,8 @@ TEST_F(UiPainting, BoxesAreRepaintedWhenTheAtlasGrowsAndOnANewDevice) {
     expectRoundedBlueBox();
 
     const Vector2 texelBefore = Atlas::Shared().Texel();
-    for (int size = 300; Atlas::Shared().Texel() == texelBefore; size += 10)
-        Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, static_cast<float>(size), 0, 0);
+    for (float widening = 0; Atlas::Shared().Texel() == texelBefore; widening += 0.5f)
+        Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, 300, 0, widening);
     expectRoundedBlueBox();
 
     GlContext::StartOffscreen();
@@ -310,4 +310,48 @@ TEST(UiAtlas, WhatAFrameAddsIsWrittenBeforeItsFirstDraw) {
     ASSERT_THAT(device.calls, testing::Contains("draw"));
     EXPECT_TRUE(std::ranges::is_partitioned(device.calls, [](const std::string& call) { return call == "write"; }))
         << testing::PrintToString(device.calls);
+}
+
+// A match shows large rounded panels beside many small glyphs: each picture must find room beside pictures of other
+// heights, and none may lie over another or its clear rim, until most of the texture is taken.
+TEST(UiAtlas, PicturesOfEveryHeightShareItsRowsWithoutOverlapping) {
+    Atlas atlas;
+    const uint32_t generation = atlas.Generation();
+    const auto add = [&](uint32_t id, int width, int height) {
+        return atlas.Find({Atlas::Kind::Drawing, id, width, height, 0}, [&] {
+            return Bitmap{.width = width, .height = height, .pixels = std::vector<Picture::Pixel>(width * height)};
+        });
+    };
+    struct Placed {
+        Vector2 min, max;
+    };
+    std::vector<Placed> placed;
+    // One of each tall panel, whose rows a shelf for each height would not have held, then small pictures of mixed
+    // sizes until it is full.
+    uint32_t id = 0, seed = 7;
+    const auto next = [&](int below) { return static_cast<int>((seed = seed * 1664525 + 1013904223) >> 16) % below; };
+    float area = 0;
+    while (true) {
+        const int side = id < 7 ? 400 - static_cast<int>(id) * 50 : 6 + next(40);
+        const int height = id < 7 ? side : 6 + next(40);
+        const Atlas::Patch patch = add(id++, side, height);
+        if (atlas.Generation() != generation) break;
+        // With its rim, which filtering reads, in texels.
+        const Vector2 texels{Atlas::Size, Atlas::FirstHeight};
+        placed.push_back({patch.uvMin * texels - Vector2::One, patch.uvMax * texels + Vector2::One});
+        area += static_cast<float>((side + 2) * (height + 2));
+    }
+    ASSERT_GT(placed.size(), 7u) << "the tall panels fit together";
+    EXPECT_GT(area / (Atlas::Size * Atlas::FirstHeight), 0.8f) << "filled before it started again";
+    for (size_t a = 0; a < placed.size(); ++a) {
+        EXPECT_GE(placed[a].min.x, 0);
+        EXPECT_GE(placed[a].min.y, 0);
+        EXPECT_LE(placed[a].max.x, Atlas::Size);
+        EXPECT_LE(placed[a].max.y, Atlas::FirstHeight);
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            const bool apart = placed[a].max.x <= placed[b].min.x || placed[b].max.x <= placed[a].min.x ||
+                               placed[a].max.y <= placed[b].min.y || placed[b].max.y <= placed[a].min.y;
+            ASSERT_TRUE(apart) << a << " and " << b;
+        }
+    }
 }

@@ -10,7 +10,6 @@ namespace {
 
 /// Every picture has a clear rim, so that filtering does not reach its neighbours.
 constexpr int Rim = 1;
-constexpr int ShelfHeightStep = 8;
 constexpr int WhiteSize = 2;
 constexpr float SizeSteps = 2;
 constexpr float PenSteps = 3;
@@ -64,25 +63,53 @@ void Atlas::StartAgain() {
     _texture->Clear();
     _texture->Write(0, 0, Picture(WhiteSize, WhiteSize, {255, 255, 255, 255}));
     _patches.clear();
-    _shelves = {{.bottom = 0, .height = ShelfHeightStep, .used = WhiteSize}};
+    _skyline = {{.x = 0, .width = WhiteSize, .top = WhiteSize}, {.x = WhiteSize, .width = Size - WhiteSize, .top = 0}};
     _generation = ++lastGeneration;
 }
 
-Atlas::Shelf* Atlas::ShelfFor(int width, int height) {
-    height = (height + ShelfHeightStep - 1) / ShelfHeightStep * ShelfHeightStep;
-    for (Shelf& shelf : _shelves) {
-        if (shelf.height >= height && shelf.height <= height * 4 / 3 && shelf.used + width <= Size) return &shelf;
+std::optional<PixelRect> Atlas::Reserve(int width, int height) {
+    if (width > Size) return std::nullopt;
+    std::optional<PixelRect> best;
+    size_t bestFirst = 0;
+    for (size_t first = 0; first < _skyline.size() && _skyline[first].x + width <= Size; ++first) {
+        const int left = _skyline[first].x;
+        int bottom = 0;
+        for (size_t under = first; under < _skyline.size() && _skyline[under].x < left + width; ++under)
+            bottom = std::max(bottom, _skyline[under].top);
+        if (bottom + height <= _height && (!best || bottom + height < best->y + best->height)) {
+            best = PixelRect{left, bottom, width, height};
+            bestFirst = first;
+        }
     }
-    const int top = _shelves.back().bottom + _shelves.back().height;
-    return top + height <= _height && width <= Size ? &_shelves.emplace_back(Shelf{top, height, 0}) : nullptr;
+    if (!best) return std::nullopt;
+
+    // The stretches below the picture give way to one at its top; one that reaches past it keeps what it has there.
+    const int right = best->x + width;
+    auto covered = _skyline.begin() + static_cast<std::ptrdiff_t>(bestFirst);
+    auto past = covered;
+    while (past != _skyline.end() && past->x + past->width <= right) ++past;
+    if (past != _skyline.end() && past->x < right) {
+        past->width -= right - past->x;
+        past->x = right;
+    }
+    auto placed = _skyline.insert(_skyline.erase(covered, past), Stretch{best->x, width, best->y + height});
+    if (const auto next = placed + 1; next != _skyline.end() && next->top == placed->top) {
+        placed->width += next->width;
+        placed = _skyline.erase(next) - 1;
+    }
+    if (placed != _skyline.begin() && (placed - 1)->top == placed->top) {
+        (placed - 1)->width += placed->width;
+        _skyline.erase(placed);
+    }
+    return best;
 }
 
 Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
     if (bitmap.pixels.empty()) return {};
     const int width = bitmap.width + 2 * Rim;
     const int height = bitmap.height + 2 * Rim;
-    Shelf* shelf = ShelfFor(width, height);
-    if (!shelf) {
+    std::optional<PixelRect> area = Reserve(width, height);
+    if (!area) {
         // Most of what fills it over a while is no longer shown, as screens, names and numbers change: starting again
         // at its size keeps the memory that a larger texture would take for good.
         const int frame = Time::FrameCount();
@@ -92,10 +119,9 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
         }
         _filledAt = frame;
         StartAgain();
-        shelf = ShelfFor(width, height);
-        if (!shelf) return {};
+        area = Reserve(width, height);
+        if (!area) return {};
     }
-    const PixelRect area{std::exchange(shelf->used, shelf->used + width), shelf->bottom, width, height};
     Picture picture(width, height);
     for (int y = -Rim; y < bitmap.height + Rim; ++y) {
         for (int x = -Rim; x < bitmap.width + Rim; ++x) {
@@ -106,11 +132,11 @@ Atlas::Patch Atlas::Add(const Bitmap& bitmap) {
             picture.At(Rim + x, Rim + y) = pixel;
         }
     }
-    _texture->Write(area.x, area.y, std::move(picture));
+    _texture->Write(area->x, area->y, std::move(picture));
     const auto point = [](int x, int y) { return Vector2{static_cast<float>(x), static_cast<float>(y)}; };
     const Vector2 size = point(bitmap.width, bitmap.height);
     const Vector2 min = point(bitmap.left, bitmap.bottom);
-    const Vector2 place = point(area.x + Rim, area.y + Rim);
+    const Vector2 place = point(area->x + Rim, area->y + Rim);
     return {min, min + size, place * Texel(), (place + size) * Texel()};
 }
 

@@ -10,6 +10,7 @@
 namespace Engine {
 
 class Font;
+struct PixelRect;
 class Texture;
 class UploadedTexture;
 
@@ -60,13 +61,16 @@ private:
     struct KeyHash {
         size_t operator()(const Key& key) const;
     };
-    /// A strip that pictures of about one height fill from the left.
-    struct Shelf {
-        int bottom, height, used;
+    /// A stretch of the line below which every pixel is taken or left behind: from `x`, `width` pixels wide, up to
+    /// `top`. The stretches lie from left to right and cover the whole width.
+    struct Stretch {
+        int x, width, top;
     };
 
     void StartAgain();
-    Shelf* ShelfFor(int width, int height);
+    /// Takes room for a picture where its top comes lowest, so that tall and short pictures share rows; none when it
+    /// does not fit.
+    std::optional<PixelRect> Reserve(int width, int height);
     Patch Add(const Bitmap& bitmap);
 
     /// The inside of the last glyph widened for an outline, which the glyph itself, drawn over the outline next, takes
@@ -74,7 +78,7 @@ private:
     std::optional<std::pair<Key, Coverage>> _lastInside;
     std::unique_ptr<UploadedTexture> _texture;
     std::unordered_map<Key, Patch, KeyHash> _patches;
-    std::vector<Shelf> _shelves;
+    std::vector<Stretch> _skyline;
     int _height = FirstHeight;
     /// The frame in which it was last found full.
     std::optional<int> _filledAt;
