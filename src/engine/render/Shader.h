@@ -87,6 +87,8 @@ private:
         /// a source of the same version are those that it holds. `UnknownVersion` where they must be looked at.
         Layouts readiedVersions;
         std::vector<Held> held;
+        /// Room for regrouping `held`.
+        std::vector<Held> regrouped;
         /// Where a draw finds each input: the number of its source (-1 for none), and where in it. It depends on
         /// the sources' layouts alone, and holds for `foundFor`.
         std::vector<std::pair<int, int>> found;

@@ -243,6 +243,56 @@ void main() { oColor = _Color * texture(_MainTex, vUv); }
     for (const auto& step : steps) EXPECT_EQ(step.draw(), step.shown) << "changed: " << step.change;
 }
 
+/// Painted with a material of its own when first drawn.
+class PaintedWith final : public PaintedTexture {
+public:
+    explicit PaintedWith(Ref<Material> material) : _material(material) {
+        _size = {4, 4};
+        _mipmaps = false;
+        OnEnabled();
+    }
+
+private:
+    void Paint(RenderTexture& canvas) override { Drawing::Blit(nullptr, canvas, *_material, 0); }
+
+    Ref<Material> _material;
+};
+
+// A draw whose first texture is painted on demand with the same program, from a material that holds other values in
+// other places, still reads its second texture and its colour from its own material.
+TEST_F(Drawn, ATexturePaintedInADrawWithItsOwnProgramLeavesThatDrawItsOwnValues) {
+    Shader twoTextures(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+VARYING vec2 vUv;
+#ifdef VERTEX
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 1.0);
+}
+#else
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _Second;
+void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); }
+#endif
+)");
+    const Ref<Material> painter = Material::Create(twoTextures);
+    painter->SetColor("_Color", Color(1, 1, 0));
+    PaintedWith painted(painter);
+    PixelTexture grey(Picture(1, 1, Pixel{128, 128, 128, 255}));
+    const Ref<Material> drawn = Material::Create(twoTextures);
+    drawn->SetFloat("_Extra", 1); // so that its values lie elsewhere than the painter's
+    drawn->SetTexture("_MainTex", painted);
+    drawn->SetTexture("_Second", grey);
+    drawn->SetColor("_Color", Color(1, 0.5f, 1));
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+
+    Drawing::Blit(nullptr, target, *drawn, 0);
+    const Pixel shown = target->ReadPicture().At(1, 1);
+    EXPECT_NEAR(shown[0], 128, 2) << "the second texture is the draw's own";
+    EXPECT_NEAR(shown[1], 64, 2) << "the colour is the draw's own";
+    EXPECT_EQ(shown[2], 0);
+}
+
 // From frame to frame, each draw shows what its material, its mesh and its pose hold now: a texture given (which
 // switches the program's variant), swapped, repainted and taken away, a mesh uploaded again, a mirrored pose (whose
 // hidden faces are the others), and materials of one program exchanged and shared.
