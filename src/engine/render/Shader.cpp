@@ -80,6 +80,7 @@ void Shader::OnEnabled() {
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
     _keywordBits = {};
     _lastFound = {};
+    _foundBefore = {};
     _passCount = static_cast<int>(_source.passes.size());
     _hidesBackFaces =
         std::ranges::all_of(_source.passes, [](const DrawState& state) { return state.cull == CullMode::Back; });
@@ -95,6 +96,7 @@ int Shader::ReleaseIdle(int idleFrames) {
     Enabled().Filter([&](Shader& shader) {
         shader._known.clear();
         shader._lastFound = {};
+        shader._foundBefore = {};
         released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
             // One that failed to compile stays, so that its fault is not logged again.
             const Variant& variant = entry.second;
@@ -149,10 +151,23 @@ Shader::Layouts Shader::VersionsOf(const Sources& sources) {
 }
 
 Shader::Variant& Shader::VariantFor(int pass, const Sources& sources, const Layouts& layouts) {
-    if (_lastFound.pass == pass && _lastFound.layouts == layouts && _lastFound.variant->program) {
+    const auto holds = [&](const LastFound& found) {
+        return found.pass == pass && found.layouts == layouts && found.variant->program;
+    };
+    if (holds(_lastFound)) {
         _lastFound.variant->lastUsedFrame = Time::FrameCount();
         return *_lastFound.variant;
     }
+    // The last one found goes to the front of those before, and what is found now takes its place.
+    const auto before = std::ranges::find_if(_foundBefore, holds);
+    const LastFound kept = before != _foundBefore.end() ? *before : LastFound{};
+    std::shift_right(_foundBefore.begin(), before != _foundBefore.end() ? before + 1 : _foundBefore.end(), 1);
+    _foundBefore.front() = std::exchange(_lastFound, kept);
+    if (_lastFound.variant) {
+        _lastFound.variant->lastUsedFrame = Time::FrameCount();
+        return *_lastFound.variant;
+    }
+
     uint64_t keywordBits = 0;
     for (const ShaderValues* source : sources)
         if (source) keywordBits |= KeywordBitsOf(*source);

@@ -127,6 +127,9 @@ private:
     LastFound _lastFound;
     int _passCount = 0;
     bool _hidesBackFaces = true;
+    /// Those found before the last, latest first, so that a shader drawn by turns for a few kinds of sources (a rigid
+    /// and a skinned model, one material and another) finds each without working out its keywords again.
+    std::array<LastFound, 3> _foundBefore{};
 
     std::string _text;
     ShaderSource _source;

@@ -293,6 +293,52 @@ void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); 
     EXPECT_EQ(shown[2], 0);
 }
 
+// One program drawn by turns for materials of other keywords and other values in other places shows each as it is
+// now, as a keyword goes on or off, and after the device's programs are given back in between.
+TEST_F(Drawn, DrawsByTurnsOfOneShaderEachShowTheirOwnKeywordsAndValues) {
+    Shader keyed(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+#ifdef VERTEX
+void main() { gl_Position = vec4(aPosition, 1.0); }
+#else
+uniform vec4 _Color;
+void main() {
+#ifdef BLUE
+    oColor = vec4(0.0, 0.0, 1.0, 1.0);
+#else
+    oColor = _Color;
+#endif
+}
+#endif
+)");
+    const Ref<Material> red = Material::Create(keyed), green = Material::Create(keyed), blue = Material::Create(keyed);
+    red->SetColor("_Color", Color::Red);
+    green->SetFloat("_Extra", 1); // its colour lies elsewhere
+    green->SetColor("_Color", Color::Green);
+    blue->SetKeyword("BLUE", true);
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+    const auto drawn = [&](const Material& material) {
+        Drawing::Blit(nullptr, target, material, 0);
+        return target->ReadPicture().At(1, 1);
+    };
+
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(drawn(*red), Red) << turn;
+        EXPECT_EQ(drawn(*green), Green) << turn;
+        EXPECT_EQ(drawn(*blue), Blue) << turn;
+        EXPECT_EQ(drawn(*green), Green) << turn;
+    }
+    red->SetKeyword("BLUE", true);
+    EXPECT_EQ(drawn(*red), Blue);
+    EXPECT_EQ(drawn(*green), Green);
+    red->SetKeyword("BLUE", false);
+    EXPECT_EQ(drawn(*red), Red);
+    EXPECT_EQ(drawn(*blue), Blue);
+    EXPECT_GT(Shader::ReleaseIdle(0), 0);
+    EXPECT_EQ(drawn(*green), Green);
+    EXPECT_EQ(drawn(*red), Red);
+    EXPECT_EQ(drawn(*blue), Blue);
+}
+
 // From frame to frame, each draw shows what its material, its mesh and its pose hold now: a texture given (which
 // switches the program's variant), swapped, repainted and taken away, a mesh uploaded again, a mirrored pose (whose
 // hidden faces are the others), and materials of one program exchanged and shared.
