@@ -178,7 +178,7 @@ void SetView(const View& view) {
 
 void Draw(const DrawItem& item, int pass) {
     RenderDevice& device = RenderDevice::Current();
-    Shader* const shader = device.Draws() && item.material ? item.material->GetShader().Get() : nullptr;
+    Shader* const shader = RenderDevice::CurrentDraws() && item.material ? item.material->GetShader().Get() : nullptr;
     if (!shader) return;
     const IndexRange whole = item.indices ? *item.indices : item.mesh->SubMeshRange(item.subMesh);
     if (whole.count == 0) return;

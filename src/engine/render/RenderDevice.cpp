@@ -3,20 +3,13 @@
 namespace Engine {
 namespace {
 
-// Plain values without destructors: cached assets release their resources while the program exits.
-RenderDevice* installed = nullptr;
-int installedSerial = 0;
 bool neverDraws = false;
 
 } // namespace
 
-RenderDevice& RenderDevice::Current() {
-    if (!installed) installed = new RenderDevice;
+RenderDevice& RenderDevice::MadeNull() {
+    installed = new RenderDevice;
     return *installed;
-}
-
-int RenderDevice::Serial() {
-    return installedSerial;
 }
 
 void RenderDevice::NeverDraw(bool never) {
@@ -29,6 +22,7 @@ bool RenderDevice::NeverDraws() {
 
 void RenderDevice::Install(std::unique_ptr<RenderDevice> device) {
     delete std::exchange(installed, device.release());
+    installedDraws = installed && installed->Draws();
     ++installedSerial;
 }
 
@@ -40,7 +34,7 @@ void RenderDevice::Ready(DeviceId program, const DrawState& state, std::span<con
 }
 
 DeviceResource::DeviceResource(DeviceId id, Destroyer destroyer)
-    : _id(id), _destroyer(destroyer), _deviceSerial(installedSerial) {}
+    : _id(id), _destroyer(destroyer), _deviceSerial(RenderDevice::Serial()) {}
 
 DeviceResource::DeviceResource(DeviceResource&& other) noexcept {
     *this = std::move(other);
@@ -55,10 +49,6 @@ DeviceResource& DeviceResource::operator=(DeviceResource&& other) noexcept {
 
 DeviceResource::~DeviceResource() {
     if (Id() != 0) (RenderDevice::Current().*_destroyer)(_id);
-}
-
-DeviceResource::operator bool() const {
-    return _deviceSerial == installedSerial;
 }
 
 } // namespace Engine

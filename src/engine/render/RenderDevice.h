@@ -45,11 +45,13 @@ class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
 
-    static RenderDevice& Current();
+    static RenderDevice& Current() { return installed ? *installed : MadeNull(); }
     /// Replaces the device; null restores the null device. Assets upload themselves again when next drawn.
     static void Install(std::unique_ptr<RenderDevice> device);
     /// Grows with each `Install`: only then does what was made on the device go.
-    static int Serial();
+    static int Serial() { return installedSerial; }
+    /// `Current().Draws()`, known without reading the device, as each draw asks.
+    static bool CurrentDraws() { return installedDraws; }
 
     /// For a program that never draws, as a match server: what only drawing needs is then not kept.
     static void NeverDraw(bool never = true);
@@ -108,6 +110,14 @@ public:
     virtual Picture ReadPixels(PixelRect area) { return {area.width, area.height}; }
     /// The same for a target of a float format: four numbers a pixel.
     virtual std::vector<float> ReadFloats(PixelRect area) { return std::vector<float>(4 * area.width * area.height); }
+
+private:
+    static RenderDevice& MadeNull();
+
+    // Plain values without destructors: cached assets release their resources while the program exits.
+    static constinit inline RenderDevice* installed = nullptr;
+    static constinit inline int installedSerial = 0;
+    static constinit inline bool installedDraws = false;
 };
 
 /// Owns one thing of a device. It reads as empty once that device has been replaced.
@@ -122,7 +132,7 @@ public:
     ~DeviceResource();
 
     DeviceId Id() const { return *this ? _id : 0; }
-    explicit operator bool() const;
+    explicit operator bool() const { return _deviceSerial == RenderDevice::Serial(); }
 
 private:
     DeviceId _id = 0;

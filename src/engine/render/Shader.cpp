@@ -60,6 +60,9 @@ DeviceId TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* val
     return (wantsCube ? whiteCube : white).OnDevice();
 }
 
+/// How many draws have begun to ready a program, counting those that a draw's textures start as they are painted.
+uint64_t usesBegun = 0;
+
 /// Every shader that has been enabled and not yet destroyed.
 RefList<Shader>& Enabled() {
     static auto& enabled = *new RefList<Shader>;
@@ -77,6 +80,7 @@ void Shader::OnEnabled() {
     _keywords = {_source.keywords.begin(), _source.keywords.end()};
     _keywordBits = {};
     _lastFound = {};
+    _foundBefore = {};
     _passCount = static_cast<int>(_source.passes.size());
     _hidesBackFaces =
         std::ranges::all_of(_source.passes, [](const DrawState& state) { return state.cull == CullMode::Back; });
@@ -92,6 +96,7 @@ int Shader::ReleaseIdle(int idleFrames) {
     Enabled().Filter([&](Shader& shader) {
         shader._known.clear();
         shader._lastFound = {};
+        shader._foundBefore = {};
         released += static_cast<int>(std::erase_if(shader._variants, [&](const auto& entry) {
             // One that failed to compile stays, so that its fault is not logged again.
             const Variant& variant = entry.second;
@@ -146,10 +151,23 @@ Shader::Layouts Shader::VersionsOf(const Sources& sources) {
 }
 
 Shader::Variant& Shader::VariantFor(int pass, const Sources& sources, const Layouts& layouts) {
-    if (_lastFound.pass == pass && _lastFound.layouts == layouts && _lastFound.variant->program) {
+    const auto holds = [&](const LastFound& found) {
+        return found.pass == pass && found.layouts == layouts && found.variant->program;
+    };
+    if (holds(_lastFound)) {
         _lastFound.variant->lastUsedFrame = Time::FrameCount();
         return *_lastFound.variant;
     }
+    // The last one found goes to the front of those before, and what is found now takes its place.
+    const auto before = std::ranges::find_if(_foundBefore, holds);
+    const LastFound kept = before != _foundBefore.end() ? *before : LastFound{};
+    std::shift_right(_foundBefore.begin(), before != _foundBefore.end() ? before + 1 : _foundBefore.end(), 1);
+    _foundBefore.front() = std::exchange(_lastFound, kept);
+    if (_lastFound.variant) {
+        _lastFound.variant->lastUsedFrame = Time::FrameCount();
+        return *_lastFound.variant;
+    }
+
     uint64_t keywordBits = 0;
     for (const ShaderValues* source : sources)
         if (source) keywordBits |= KeywordBitsOf(*source);
@@ -229,22 +247,24 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
         for (size_t input = 0; input < found.size(); ++input)
             if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
-    // The values grouped by source, those found in none last, each keeping what it was sent.
     for (Held& value : held) {
         const auto [number, index] = found[value.uniform - uniforms.data()];
         value.source = static_cast<int16_t>(number);
         value.index = static_cast<int16_t>(index);
     }
+    // The values grouped by source, those found in none last, each keeping what it was sent and its place among
+    // the others of its group. Counted into groups, which allocates nothing once the room is there.
     const auto groupOf = [&](const Held& value) {
         return value.source >= 0 ? static_cast<size_t>(value.source) : sources.size();
     };
-    std::ranges::stable_sort(held, {}, groupOf);
-    uint16_t filled = 0;
-    for (size_t group = 0; group <= sources.size(); ++group) {
-        groupStarts[group] = filled;
-        while (filled < held.size() && groupOf(held[filled]) == group) ++filled;
-    }
-    groupStarts.back() = filled;
+    groupStarts.fill(0);
+    for (const Held& value : held) ++groupStarts[groupOf(value) + 1];
+    for (size_t group = 1; group < groupStarts.size(); ++group) groupStarts[group] += groupStarts[group - 1];
+    std::array<uint16_t, std::tuple_size_v<Sources> + 1> next;
+    std::copy_n(groupStarts.begin(), next.size(), next.begin());
+    regrouped.resize(held.size());
+    for (const Held& value : held) regrouped[next[groupOf(value)]++] = value;
+    held.swap(regrouped);
 }
 
 void Shader::Variant::Compare(Held& value, const Sources& sources, size_t& changedCount) {
@@ -267,12 +287,14 @@ void Shader::Variant::Compare(Held& value, const Sources& sources, size_t& chang
 }
 
 bool Shader::Use(int pass, DrawStateChange change, const Sources& sources) {
+    ++usesBegun;
     const Layouts layouts = LayoutsOf(sources);
     Variant& variant = VariantFor(pass, sources, layouts);
     if (variant.program.Id() == 0) return false;
 
     // Textures first. One that is painted on demand draws with other programs, or with this one for other layouts,
     // so their places are kept apart; painting puts the sources back as they were, which their layouts confirm.
+    // Only drawing in the middle changes the sources, so the textures read their layouts again only after it has.
     variant.LookUpValues(sources, layouts);
     const size_t textureCount = variant.textureCount;
     std::array<DeviceId, MostTextures> textures{};
@@ -280,16 +302,17 @@ bool Shader::Use(int pass, DrawStateChange change, const Sources& sources) {
         std::array<std::pair<int, int>, MostTextures> places{};
         std::copy_n(variant.found.begin() + variant.valueCount, textureCount, places.begin());
         const DeviceUniform* uniforms = variant.uniforms.data() + variant.valueCount;
+        const uint64_t usesBefore = usesBegun;
         for (size_t index = 0; index < textureCount; ++index) {
             const ShaderValues::Value* value = nullptr;
-            if (index > 0 && LayoutsOf(sources) != layouts)
+            if (usesBegun != usesBefore && LayoutsOf(sources) != layouts)
                 value = variant.Look(variant.valueCount + index, sources);
             else if (const auto [number, at] = places[index]; number >= 0)
                 value = &sources[number]->At(at);
             textures[index] = TextureFor(uniforms[index], value);
         }
-        variant.LookUpValues(sources, LayoutsOf(sources));
     }
+    variant.LookUpValues(sources, LayoutsOf(sources));
 
     // What the program must be sent is found first, so that the device is handed every call at once. Only the
     // sources that changed since the program was last readied for them are looked at.

@@ -87,6 +87,8 @@ private:
         /// a source of the same version are those that it holds. `UnknownVersion` where they must be looked at.
         Layouts readiedVersions;
         std::vector<Held> held;
+        /// Room for regrouping `held`.
+        std::vector<Held> regrouped;
         /// Where a draw finds each input: the number of its source (-1 for none), and where in it. It depends on
         /// the sources' layouts alone, and holds for `foundFor`.
         std::vector<std::pair<int, int>> found;
@@ -125,6 +127,9 @@ private:
     LastFound _lastFound;
     int _passCount = 0;
     bool _hidesBackFaces = true;
+    /// Those found before the last, latest first, so that a shader drawn by turns for a few kinds of sources (a rigid
+    /// and a skinned model, one material and another) finds each without working out its keywords again.
+    std::array<LastFound, 3> _foundBefore{};
 
     std::string _text;
     ShaderSource _source;

@@ -243,6 +243,102 @@ void main() { oColor = _Color * texture(_MainTex, vUv); }
     for (const auto& step : steps) EXPECT_EQ(step.draw(), step.shown) << "changed: " << step.change;
 }
 
+/// Painted with a material of its own when first drawn.
+class PaintedWith final : public PaintedTexture {
+public:
+    explicit PaintedWith(Ref<Material> material) : _material(material) {
+        _size = {4, 4};
+        _mipmaps = false;
+        OnEnabled();
+    }
+
+private:
+    void Paint(RenderTexture& canvas) override { Drawing::Blit(nullptr, canvas, *_material, 0); }
+
+    Ref<Material> _material;
+};
+
+// A draw whose first texture is painted on demand with the same program, from a material that holds other values in
+// other places, still reads its second texture and its colour from its own material.
+TEST_F(Drawn, ATexturePaintedInADrawWithItsOwnProgramLeavesThatDrawItsOwnValues) {
+    Shader twoTextures(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+VARYING vec2 vUv;
+#ifdef VERTEX
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 1.0);
+}
+#else
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform sampler2D _Second;
+void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); }
+#endif
+)");
+    const Ref<Material> painter = Material::Create(twoTextures);
+    painter->SetColor("_Color", Color(1, 1, 0));
+    PaintedWith painted(painter);
+    PixelTexture grey(Picture(1, 1, Pixel{128, 128, 128, 255}));
+    const Ref<Material> drawn = Material::Create(twoTextures);
+    drawn->SetFloat("_Extra", 1); // so that its values lie elsewhere than the painter's
+    drawn->SetTexture("_MainTex", painted);
+    drawn->SetTexture("_Second", grey);
+    drawn->SetColor("_Color", Color(1, 0.5f, 1));
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+
+    Drawing::Blit(nullptr, target, *drawn, 0);
+    const Pixel shown = target->ReadPicture().At(1, 1);
+    EXPECT_NEAR(shown[0], 128, 2) << "the second texture is the draw's own";
+    EXPECT_NEAR(shown[1], 64, 2) << "the colour is the draw's own";
+    EXPECT_EQ(shown[2], 0);
+}
+
+// One program drawn by turns for materials of other keywords and other values in other places shows each as it is
+// now, as a keyword goes on or off, and after the device's programs are given back in between.
+TEST_F(Drawn, DrawsByTurnsOfOneShaderEachShowTheirOwnKeywordsAndValues) {
+    Shader keyed(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+#ifdef VERTEX
+void main() { gl_Position = vec4(aPosition, 1.0); }
+#else
+uniform vec4 _Color;
+void main() {
+#ifdef BLUE
+    oColor = vec4(0.0, 0.0, 1.0, 1.0);
+#else
+    oColor = _Color;
+#endif
+}
+#endif
+)");
+    const Ref<Material> red = Material::Create(keyed), green = Material::Create(keyed), blue = Material::Create(keyed);
+    red->SetColor("_Color", Color::Red);
+    green->SetFloat("_Extra", 1); // its colour lies elsewhere
+    green->SetColor("_Color", Color::Green);
+    blue->SetKeyword("BLUE", true);
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+    const auto drawn = [&](const Material& material) {
+        Drawing::Blit(nullptr, target, material, 0);
+        return target->ReadPicture().At(1, 1);
+    };
+
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(drawn(*red), Red) << turn;
+        EXPECT_EQ(drawn(*green), Green) << turn;
+        EXPECT_EQ(drawn(*blue), Blue) << turn;
+        EXPECT_EQ(drawn(*green), Green) << turn;
+    }
+    red->SetKeyword("BLUE", true);
+    EXPECT_EQ(drawn(*red), Blue);
+    EXPECT_EQ(drawn(*green), Green);
+    red->SetKeyword("BLUE", false);
+    EXPECT_EQ(drawn(*red), Red);
+    EXPECT_EQ(drawn(*blue), Blue);
+    EXPECT_GT(Shader::ReleaseIdle(0), 0);
+    EXPECT_EQ(drawn(*green), Green);
+    EXPECT_EQ(drawn(*red), Red);
+    EXPECT_EQ(drawn(*blue), Blue);
+}
+
 // From frame to frame, each draw shows what its material, its mesh and its pose hold now: a texture given (which
 // switches the program's variant), swapped, repainted and taken away, a mesh uploaded again, a mirrored pose (whose
 // hidden faces are the others), and materials of one program exchanged and shared.
