@@ -31,6 +31,31 @@ Sides RoundsUntil(Transport& server, Transport& client, const std::function<bool
     return sides;
 }
 
+/// A server on a free port of this machine and a client connected to it, each having heard of the other.
+struct Link {
+    std::unique_ptr<Transport> server, client;
+    PeerId toServer = 0, toClient = 0;
+};
+
+/// Fails the test where the two sides do not meet.
+Link Connected() {
+    Link link{.server = Transport::Listen("127.0.0.1", 0, 2)};
+    if (!link.server) {
+        ADD_FAILURE() << "Nothing listens";
+        return link;
+    }
+    link.client = Transport::Connect("127.0.0.1", link.server->LocalPort());
+    const Sides start = RoundsUntil(*link.server, *link.client,
+                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
+    if (start.server.empty() || start.client.empty()) {
+        ADD_FAILURE() << "The two sides did not meet";
+        return link;
+    }
+    link.toServer = start.client.front().peer;
+    link.toClient = start.server.front().peer;
+    return link;
+}
+
 std::vector<uint8_t> PayloadsOf(const std::vector<TransportEvent>& events) {
     std::vector<uint8_t> payloads;
     for (const TransportEvent& event : events)
@@ -73,16 +98,13 @@ TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
 
 // Polling into one event keeps its room for bytes, but never what the packet before left in it.
 TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
-    const auto server = Transport::Listen("127.0.0.1", 0, 2);
-    ASSERT_TRUE(server);
-    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
-    const Sides start = RoundsUntil(*server, *client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    ASSERT_FALSE(start.server.empty() || start.client.empty());
+    const Link link = Connected();
+    ASSERT_FALSE(HasFailure());
+    const auto& [server, client, toServer, toClient] = link;
 
     const std::vector<std::vector<uint8_t>> sent{{1, 2, 3, 4, 5, 6}, {7, 8}, {}, {9}};
-    for (const std::vector<uint8_t>& packet : sent) client->Send(start.client.front().peer, Channel::Reliable, packet);
-    client->Close(start.client.front().peer);
+    for (const std::vector<uint8_t>& packet : sent) client->Send(toServer, Channel::Reliable, packet);
+    client->Close(toServer);
     client->Flush();
 
     TransportEvent event;
@@ -110,12 +132,9 @@ TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
 // A frame's worth of packets of all sizes, more than one read of the socket holds and some cut into pieces, come out
 // whole and in order, on both sides.
 TEST(Transport, BurstsLongerThanOneReadArriveWholeAndInOrder) {
-    const auto server = Transport::Listen("127.0.0.1", 0, 2);
-    ASSERT_TRUE(server);
-    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
-    const Sides start = RoundsUntil(*server, *client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    ASSERT_FALSE(start.server.empty() || start.client.empty());
+    const Link link = Connected();
+    ASSERT_FALSE(HasFailure());
+    const auto& [server, client, toServer, toClient] = link;
 
     std::vector<std::vector<uint8_t>> sent;
     for (const size_t size : {1, 300, 1200, 5000, 40, 9}) {
@@ -127,9 +146,9 @@ TEST(Transport, BurstsLongerThanOneReadArriveWholeAndInOrder) {
             if (event.kind == Kind::Received) packets.push_back(event.bytes);
         return packets;
     };
-    for (const std::vector<uint8_t>& packet : sent) client->Send(start.client.front().peer, Channel::Reliable, packet);
+    for (const std::vector<uint8_t>& packet : sent) client->Send(toServer, Channel::Reliable, packet);
     client->Flush();
-    for (const std::vector<uint8_t>& packet : sent) server->Send(start.server.front().peer, Channel::Reliable, packet);
+    for (const std::vector<uint8_t>& packet : sent) server->Send(toClient, Channel::Reliable, packet);
     server->Flush();
 
     const Sides sides = RoundsUntil(*server, *client, [&](const Sides& sides) {
@@ -142,13 +161,9 @@ TEST(Transport, BurstsLongerThanOneReadArriveWholeAndInOrder) {
 // What the listening side reads is acknowledged in the datagram that it flushes next, not in one of its own; with
 // nothing to send, the acknowledgement still leaves at the flush.
 TEST(Transport, TheListeningSideAcknowledgesWithWhatItFlushes) {
-    const auto server = Transport::Listen("127.0.0.1", 0, 2);
-    ASSERT_TRUE(server);
-    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
-    const Sides start = RoundsUntil(*server, *client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    ASSERT_FALSE(start.server.empty() || start.client.empty());
-    const PeerId toServer = start.client.front().peer, toClient = start.server.front().peer;
+    const Link link = Connected();
+    ASSERT_FALSE(HasFailure());
+    const auto& [server, client, toServer, toClient] = link;
 
     for (const bool answers : {true, false}) {
         // Whatever the opening left to acknowledge goes first.
