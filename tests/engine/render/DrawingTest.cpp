@@ -75,6 +75,13 @@ protected:
         camera->SetBackground(Color::Blue);
     }
     static Pixel At(float x, float y) { return Rendering::Screenshot().At(Side / 2 + x * 10, Side / 2 + y * 10); }
+    /// What one frame shows at four places along the middle row, in metres from the centre.
+    static std::array<Pixel, 4> AlongTheMiddle(const std::array<float, 4>& xs) {
+        const Picture shot = Rendering::Screenshot();
+        std::array<Pixel, 4> shown;
+        std::ranges::transform(xs, shown.begin(), [&](float x) { return shot.At(Side / 2 + x * 10, Side / 2); });
+        return shown;
+    }
 
     struct Pose {
         Vector3 position, angles;
@@ -181,9 +188,7 @@ TEST_F(Drawn, EachDrawShowsItsOwnValuesAsMaterialsChange) {
     };
     for (const auto& step : steps) {
         step.make();
-        const Picture shot = Rendering::Screenshot();
-        const auto at = [&](float x) { return shot.At(Side / 2 + x * 10, Side / 2); };
-        EXPECT_THAT((std::array{at(-3), at(-1), at(1), at(3)}), testing::ElementsAreArray(step.shown))
+        EXPECT_THAT(AlongTheMiddle({-3, -1, 1, 3}), testing::ElementsAreArray(step.shown))
             << "changed: " << step.change;
     }
 }
@@ -388,9 +393,7 @@ TEST_F(Drawn, EachDrawUsesWhatItsMaterialMeshAndPoseHoldNow) {
     };
     for (const auto& step : steps) {
         step.make();
-        const Picture shot = Rendering::Screenshot();
-        const auto at = [&](float x) { return shot.At(Side / 2 + x * 10, Side / 2); };
-        EXPECT_THAT((std::array{at(-2), at(-0.8f), at(2), at(3.2f)}), testing::ElementsAreArray(step.shown))
+        EXPECT_THAT(AlongTheMiddle({-2, -0.8f, 2, 3.2f}), testing::ElementsAreArray(step.shown))
             << "changed: " << step.change;
     }
 }
