@@ -1,7 +1,5 @@
 #include "engine/net/Transport.h"
 
-#include "engine/net/DatagramReads.h"
-
 #include <enet/enet.h>
 
 #include <deque>
@@ -24,26 +22,13 @@ std::optional<ENetAddress> Resolve(const std::string& host, int port) {
     return address;
 }
 
-/// Ends the library's service once the reads in scope have handed out what was waiting, before it sends again, with
-/// an event that has no peer.
-int ENET_CALLBACK StopAtEndMark(ENetHost*, ENetEvent* event) {
-    if (!DatagramReads::TakeEndMark()) return 0;
-    if (event) *event = {.type = ENET_EVENT_TYPE_RECEIVE};
-    return 1;
-}
-
 class UdpTransport final : public Transport {
 public:
-    /// Takes over the host, which is null when none could be made. A listening side flushes once its step has run,
-    /// in the frame that read (a match server's step takes a fraction of a millisecond), so its acknowledgements wait
-    /// for that and go with what it sends. A connecting side's step is a client's whole game work of a frame, some
-    /// milliseconds, which would lengthen the round trip that the listening side measures and leads its players' shots
-    /// by; it acknowledges as it reads.
-    UdpTransport(ENetHost* host, bool listening) : _host(host), _reads(listening) {
+    /// Takes over the host, which is null when none could be made.
+    explicit UdpTransport(ENetHost* host) : _host(host) {
         if (!_host) return;
         _host->maximumPacketSize = MaxPacketBytes;
         _host->maximumWaitingData = MaxWaitingBytes;
-        if (listening) _host->intercept = StopAtEndMark;
     }
 
     ~UdpTransport() override {
@@ -106,8 +91,6 @@ public:
         return peer ? static_cast<int>(peer->roundTripTime) : 0;
     }
 
-    uint64_t DatagramsSent() const override { return _host ? _host->totalSentPackets : 0; }
-
     std::string AddressOf(PeerId id) const override {
         char text[64] = "";
         if (const ENetPeer* peer = Find(id)) enet_address_get_host_ip(&peer->address, text, sizeof text);
@@ -120,13 +103,8 @@ private:
     /// The first call of a round of polls reads the socket until it is dry; the rest of the round hands out what that
     /// read, without asking the socket again. A round ends when nothing is left.
     bool NextEvent(ENetEvent& event) {
-        if (!_reading) {
-            const DatagramReads::Scope scope(_reads, _host->socket);
-            _reading = enet_host_service(_host, &event, 0) > 0;
-            // The end of a read: what it took in is handed out below.
-            if (!_reading || event.peer) return _reading;
-        }
-        _reading = enet_host_check_events(_host, &event) > 0;
+        const int found = _reading ? enet_host_check_events(_host, &event) : enet_host_service(_host, &event, 0);
+        _reading = found > 0;
         return _reading;
     }
 
@@ -183,7 +161,6 @@ private:
     }
 
     ENetHost* _host;
-    DatagramReads _reads;
     std::map<PeerId, ENetPeer*> _peers;
     std::deque<PeerId> _closed;
     PeerId _lastId = 0;
@@ -201,12 +178,12 @@ bool Transport::PollInto(TransportEvent& event) {
 std::unique_ptr<Transport> Transport::Listen(const std::string& address, int port, int maxPeers) {
     const auto resolved = Resolve(address, port);
     ENetHost* host = resolved ? enet_host_create(&*resolved, maxPeers, ChannelCount, 0, 0) : nullptr;
-    return host ? std::make_unique<UdpTransport>(host, true) : nullptr;
+    return host ? std::make_unique<UdpTransport>(host) : nullptr;
 }
 
 std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port) {
     const auto resolved = Resolve(address, port);
-    auto transport = std::make_unique<UdpTransport>(enet_host_create(nullptr, 1, ChannelCount, 0, 0), false);
+    auto transport = std::make_unique<UdpTransport>(enet_host_create(nullptr, 1, ChannelCount, 0, 0));
     transport->ConnectTo(resolved);
     return transport;
 }

@@ -46,8 +46,6 @@ public:
     virtual void Close(PeerId peer) = 0;
 
     virtual int RoundTripMilliseconds(PeerId peer) const = 0;
-    /// Datagrams put on the wire so far, to all peers; none where there is no wire.
-    virtual uint64_t DatagramsSent() const { return 0; }
     virtual std::string AddressOf(PeerId peer) const = 0;
     virtual int LocalPort() const = 0;
 };

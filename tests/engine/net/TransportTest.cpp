@@ -31,31 +31,6 @@ Sides RoundsUntil(Transport& server, Transport& client, const std::function<bool
     return sides;
 }
 
-/// A server on a free port of this machine and a client connected to it, each having heard of the other.
-struct Link {
-    std::unique_ptr<Transport> server, client;
-    PeerId toServer = 0, toClient = 0;
-};
-
-/// Fails the test where the two sides do not meet.
-Link Connected() {
-    Link link{.server = Transport::Listen("127.0.0.1", 0, 2)};
-    if (!link.server) {
-        ADD_FAILURE() << "Nothing listens";
-        return link;
-    }
-    link.client = Transport::Connect("127.0.0.1", link.server->LocalPort());
-    const Sides start = RoundsUntil(*link.server, *link.client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    if (start.server.empty() || start.client.empty()) {
-        ADD_FAILURE() << "The two sides did not meet";
-        return link;
-    }
-    link.toServer = start.client.front().peer;
-    link.toClient = start.server.front().peer;
-    return link;
-}
-
 std::vector<uint8_t> PayloadsOf(const std::vector<TransportEvent>& events) {
     std::vector<uint8_t> payloads;
     for (const TransportEvent& event : events)
@@ -98,13 +73,16 @@ TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
 
 // Polling into one event keeps its room for bytes, but never what the packet before left in it.
 TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
-    const Link link = Connected();
-    ASSERT_FALSE(HasFailure());
-    const auto& [server, client, toServer, toClient] = link;
+    const auto server = Transport::Listen("127.0.0.1", 0, 2);
+    ASSERT_TRUE(server);
+    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
+    const Sides start = RoundsUntil(*server, *client,
+                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
+    ASSERT_FALSE(start.server.empty() || start.client.empty());
 
     const std::vector<std::vector<uint8_t>> sent{{1, 2, 3, 4, 5, 6}, {7, 8}, {}, {9}};
-    for (const std::vector<uint8_t>& packet : sent) client->Send(toServer, Channel::Reliable, packet);
-    client->Close(toServer);
+    for (const std::vector<uint8_t>& packet : sent) client->Send(start.client.front().peer, Channel::Reliable, packet);
+    client->Close(start.client.front().peer);
     client->Flush();
 
     TransportEvent event;
@@ -127,74 +105,4 @@ TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
     EXPECT_EQ(received, sent);
     EXPECT_FALSE(server->PollInto(event));
     EXPECT_EQ(event.kind, Kind::Closed);
-}
-
-// A frame's worth of packets of all sizes, more than one read of the socket holds and some cut into pieces, come out
-// whole and in order, on both sides.
-TEST(Transport, BurstsLongerThanOneReadArriveWholeAndInOrder) {
-    const Link link = Connected();
-    ASSERT_FALSE(HasFailure());
-    const auto& [server, client, toServer, toClient] = link;
-
-    std::vector<std::vector<uint8_t>> sent;
-    for (const size_t size : {1, 300, 1200, 5000, 40, 9}) {
-        for (int copy = 0; copy < 8; ++copy) sent.emplace_back(size, static_cast<uint8_t>(sent.size()));
-    }
-    const auto received = [](const std::vector<TransportEvent>& events) {
-        std::vector<std::vector<uint8_t>> packets;
-        for (const TransportEvent& event : events)
-            if (event.kind == Kind::Received) packets.push_back(event.bytes);
-        return packets;
-    };
-    for (const std::vector<uint8_t>& packet : sent) client->Send(toServer, Channel::Reliable, packet);
-    client->Flush();
-    for (const std::vector<uint8_t>& packet : sent) server->Send(toClient, Channel::Reliable, packet);
-    server->Flush();
-
-    const Sides sides = RoundsUntil(*server, *client, [&](const Sides& sides) {
-        return received(sides.server).size() >= sent.size() && received(sides.client).size() >= sent.size();
-    });
-    EXPECT_EQ(received(sides.server), sent);
-    EXPECT_EQ(received(sides.client), sent);
-}
-
-// What the listening side reads is acknowledged in the datagram that it flushes next, not in one of its own; with
-// nothing to send, the acknowledgement still leaves at the flush.
-TEST(Transport, TheListeningSideAcknowledgesWithWhatItFlushes) {
-    const Link link = Connected();
-    ASSERT_FALSE(HasFailure());
-    const auto& [server, client, toServer, toClient] = link;
-
-    for (const bool answers : {true, false}) {
-        // Whatever the opening left to acknowledge goes first.
-        for (int round = 0; round < 20; ++round) {
-            Round(*server);
-            Round(*client);
-            server->Flush();
-            client->Flush();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        const uint8_t asked = 1;
-        client->Send(toServer, Channel::Reliable, std::span(&asked, 1));
-        client->Flush();
-        const uint64_t before = server->DatagramsSent();
-        std::vector<TransportEvent> read;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (PayloadsOf(read).empty() && std::chrono::steady_clock::now() < deadline) {
-            read = Round(*server);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_EQ(PayloadsOf(read), std::vector<uint8_t>{asked});
-        EXPECT_EQ(server->DatagramsSent(), before) << "the acknowledgement went out as the server read";
-
-        const uint8_t answer = 2;
-        if (answers) server->Send(toClient, Channel::Reliable, std::span(&answer, 1));
-        server->Flush();
-        EXPECT_EQ(server->DatagramsSent(), before + 1);
-        if (answers) {
-            const Sides answered =
-                RoundsUntil(*server, *client, [](const Sides& sides) { return !PayloadsOf(sides.client).empty(); });
-            EXPECT_EQ(PayloadsOf(answered.client), std::vector<uint8_t>{answer});
-        }
-    }
 }
