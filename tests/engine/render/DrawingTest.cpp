@@ -30,6 +30,22 @@ using Pixel = Picture::Pixel;
 constexpr Pixel Red{255, 0, 0, 255}, Green{0, 255, 0, 255}, Blue{0, 0, 255, 255}, Black{0, 0, 0, 255};
 constexpr int Side = 100;
 
+/// A shader of one pass over everything, whatever lies in front, whose vertex stage hands its quad's texture
+/// coordinates on as `vUv` to `fragment`; `values` declares what it holds.
+Shader QuadShader(std::string_view values, std::string_view fragment) {
+    return Shader(fmt::format(R"(#pragma pass depthTest=Always writesDepth=false cull=None
+{}VARYING vec2 vUv;
+#ifdef VERTEX
+void main() {{
+    vUv = aUv;
+    gl_Position = vec4(aPosition, 1.0);
+}}
+#else
+{}#endif
+)",
+                              values, fragment));
+}
+
 /// A square screen that shows the world from -5 to 5, ten pixels a metre, looking along z.
 class Drawn : public testing::Test {
 protected:
@@ -197,19 +213,9 @@ TEST_F(Drawn, EachDrawShowsItsOwnValuesAsMaterialsChange) {
 // draw before, in its material, in another material of that program drawn between, in a copy, or in a texture.
 TEST_F(Drawn, EachDrawSeesWhatChangedSinceTheDrawBeforeIt) {
     constexpr Pixel White{255, 255, 255, 255}, Yellow{255, 255, 0, 255};
-    Shader tinted(R"(#pragma pass depthTest=Always writesDepth=false cull=None
-#pragma value _Color 1 1 1 1
-VARYING vec2 vUv;
-#ifdef VERTEX
-void main() {
-    vUv = aUv;
-    gl_Position = vec4(aPosition, 1.0);
-}
-#else
-uniform vec4 _Color;
+    Shader tinted = QuadShader("#pragma value _Color 1 1 1 1\n", R"(uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() { oColor = _Color * texture(_MainTex, vUv); }
-#endif
 )");
     const Ref<Material> first = Material::Create(tinted), second = Material::Create(tinted);
     first->SetColor("_Color", Color::Red);
@@ -266,19 +272,10 @@ private:
 // A draw whose first texture is painted on demand with the same program, from a material that holds other values in
 // other places, still reads its second texture and its colour from its own material.
 TEST_F(Drawn, ATexturePaintedInADrawWithItsOwnProgramLeavesThatDrawItsOwnValues) {
-    Shader twoTextures(R"(#pragma pass depthTest=Always writesDepth=false cull=None
-VARYING vec2 vUv;
-#ifdef VERTEX
-void main() {
-    vUv = aUv;
-    gl_Position = vec4(aPosition, 1.0);
-}
-#else
-uniform vec4 _Color;
+    Shader twoTextures = QuadShader("", R"(uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform sampler2D _Second;
 void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); }
-#endif
 )");
     const Ref<Material> painter = Material::Create(twoTextures);
     painter->SetColor("_Color", Color(1, 1, 0));
