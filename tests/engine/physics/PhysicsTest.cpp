@@ -919,3 +919,34 @@ TEST(PhysicsJoints, AJointBetweenWaitingBodiesHoldsABodyItIsHandedLater) {
     StepSeconds(1);
     EXPECT_GT(falling->Position().y, 3.5f) << "it hangs from the hook";
 }
+
+// A limb that hangs at rest, far from its limits, is struck hard within a step: its limit still stops it, as it does
+// one that swings.
+TEST(PhysicsJoints, ALimbStruckWhileItRestsStopsAtItsLimit) {
+    const Ref<RigidBody> hook = Place<RigidBody>({0, 5, 0});
+    hook->SetKinematic(true);
+    const Ref<RigidBody> limb = Spawn<RigidBody>(hook->GetObject());
+    const auto shape = limb->GetObject().AddComponent<CapsuleCollider>();
+    shape->SetRadius(0.1f);
+    shape->SetHeight(1);
+    shape->SetCenter({0, -0.5f, 0});
+    const auto joint = limb->GetObject().AddComponent<Joint>();
+    joint->SetConnectedBody(hook);
+    joint->SetLimits({-20, 0, 0}, {20, 0, 0});
+    StepSeconds(0.5);
+    ASSERT_FALSE(limb->IsAsleep());
+    ASSERT_LT(limb->Spin().Length(), 0.1f);
+
+    const Ref<RigidBody> ball = PlaceBody<SphereCollider>({0, 4.1f, -0.6f}, 0.3f);
+    ball->SetUsesGravity(false);
+    ball->SetMass(3);
+    ball->SetVelocity({0, 0, 20});
+    float most = 0;
+    for (int step = 0; step < 50; ++step) {
+        StepFrames();
+        most = std::max(most, Quaternion::Angle(Quaternion::Identity, limb->GetObject().LocalRotation()));
+    }
+    EXPECT_GT(most, 20) << "the ball swung it to its limit";
+    // So hard a blow makes the limit give by some 8 degrees.
+    EXPECT_LT(most, 31);
+}

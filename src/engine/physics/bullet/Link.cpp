@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/Link.h"
 
 #include "engine/physics/Joint.h"
+#include "engine/physics/bullet/LimitedJoint.h"
 
 namespace Engine::Bullet {
 namespace {
@@ -13,6 +14,13 @@ btVector3 Radians(Vector3 degrees) {
 }
 
 } // namespace
+
+Link::Link(Joint& owner, btDiscreteDynamicsWorld& world, const SettlingIslands& islands)
+    : _owner(owner), _world(world), _islands(islands) {}
+
+Link::~Link() {
+    Release();
+}
 
 Ref<RigidBody> Link::OwnBody() {
     if (!_ownBody) _ownBody = _owner.GetComponent<RigidBody>();
@@ -45,7 +53,8 @@ void Link::BeforeStep(Body* body, Body* connected) {
         _constraint->getFrameOffsetB() = otherFrame;
     } else {
         Release();
-        _constraint = std::make_unique<btGeneric6DofSpring2Constraint>(own, other, ownFrame, otherFrame);
+        _constraint =
+            std::make_unique<LimitedJoint>(own, other, ownFrame, otherFrame, _world.getSolverInfo(), _islands);
         _world.addConstraint(_constraint.get(), true);
     }
     _bodies = {body, connected};

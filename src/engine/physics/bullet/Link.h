@@ -7,6 +7,9 @@ class Joint;
 
 namespace Engine::Bullet {
 
+class LimitedJoint;
+class SettlingIslands;
+
 /// What the solver last found for a rigid body, and when.
 struct FoundBody {
     Body* body = nullptr;
@@ -16,8 +19,8 @@ struct FoundBody {
 /// The solver's side of an enabled joint.
 class Link {
 public:
-    Link(Joint& owner, btDiscreteDynamicsWorld& world) : _owner(owner), _world(world) {}
-    ~Link() { Release(); }
+    Link(Joint& owner, btDiscreteDynamicsWorld& world, const SettlingIslands& islands);
+    ~Link();
 
     Joint& Owner() const { return _owner; }
     Ref<RigidBody> OwnBody();
@@ -39,11 +42,12 @@ private:
 
     Joint& _owner;
     btDiscreteDynamicsWorld& _world;
+    const SettlingIslands& _islands;
     Ref<RigidBody> _ownBody;
     std::array<const Body*, 2> _bodies{};
     /// Takes the place of a body that the solver does not move.
     btRigidBody _standIn{0, nullptr, nullptr};
-    std::unique_ptr<btGeneric6DofSpring2Constraint> _constraint;
+    std::unique_ptr<LimitedJoint> _constraint;
     /// The joint's limits, in degrees, as last given to the constraint: the same need not be worked out again.
     std::optional<std::array<Vector3, 2>> _limitsCopied;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Joint.h"
 #include "engine/physics/bullet/Body.h"
+#include "engine/physics/bullet/LimitedJoint.h"
 #include "engine/physics/bullet/Link.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
 #include "engine/scene/Time.h"
@@ -58,6 +59,7 @@ class Islands final : public btSimulationIslandManager {
 public:
     /// Every body in the world, in the world's order.
     std::span<btRigidBody* const> bodies;
+    SettlingIslands settling;
 
     void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
         int index = 0;
@@ -83,6 +85,7 @@ public:
             rigid->setCompanionId(-1);
             ++index;
         }
+        settling.Find(bodies);
     }
 };
 
@@ -100,6 +103,8 @@ public:
         m_islandManager = &_islands;
         m_ownsIslandManager = false;
     }
+
+    const SettlingIslands& Settling() const { return _islands.settling; }
 
     /// Every body in the world for the coming step.
     void StepWith(std::span<Body* const> bodies) {
@@ -261,7 +266,7 @@ void Solver::Remove(RigidBody& owner) {
 }
 
 void Solver::Add(Joint& joint) {
-    _links.push_back(std::make_unique<Link>(joint, _library->world));
+    _links.push_back(std::make_unique<Link>(joint, _library->world, _library->world.Settling()));
     _linksChanged = true;
 }
 
