@@ -53,6 +53,13 @@ Ref<Collider> PlaceRamp(Vector3 position, Vector3 size) {
     return collider;
 }
 
+/// A kinematic body to hang limbs from.
+Ref<RigidBody> PlaceHook(Vector3 position) {
+    const Ref<RigidBody> hook = Place<RigidBody>(position);
+    hook->SetKinematic(true);
+    return hook;
+}
+
 template <class Shape> Ref<RigidBody> PlaceBody(Vector3 position, float size = 1) {
     return Place<Shape>(position, Vector3::One * size, "Body")->GetObject().template AddComponent<RigidBody>();
 }
@@ -780,8 +787,7 @@ TEST(PhysicsBodies, AListenerMayDestroyWhatTouched) {
 }
 
 TEST(PhysicsJoints, ANestedLimbHangsFromItsAnchorWithinItsLimits) {
-    const Ref<RigidBody> shoulder = Place<RigidBody>({0, 5, 0});
-    shoulder->SetKinematic(true);
+    const Ref<RigidBody> shoulder = PlaceHook({0, 5, 0});
     const auto addLimb = [](Ref<RigidBody> parent, Vector3 at, float mostPitch) {
         const Ref<RigidBody> limb = Spawn<RigidBody>(parent->GetObject());
         limb->GetObject().SetLocalPosition(at);
@@ -811,13 +817,8 @@ TEST(PhysicsJoints, ANestedLimbHangsFromItsAnchorWithinItsLimits) {
 }
 
 TEST(PhysicsJoints, AJointHoldsToTheBodyItIsConnectedToNow) {
-    const auto hook = [](Vector3 at) {
-        const Ref<RigidBody> body = Place<RigidBody>(at);
-        body->SetKinematic(true);
-        return body;
-    };
-    const Ref<RigidBody> first = hook({0, 5, 0});
-    const Ref<RigidBody> second = hook({0, 5, 0});
+    const Ref<RigidBody> first = PlaceHook({0, 5, 0});
+    const Ref<RigidBody> second = PlaceHook({0, 5, 0});
     const Ref<RigidBody> limb = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
     const auto joint = limb->GetObject().AddComponent<Joint>();
     joint->SetConnectedBody(first);
@@ -836,8 +837,7 @@ TEST(PhysicsJoints, AJointHoldsToTheBodyItIsConnectedToNow) {
 }
 
 TEST(PhysicsJoints, NewLimitsHoldFromTheNextStep) {
-    const Ref<RigidBody> shoulder = Place<RigidBody>({0, 5, 0});
-    shoulder->SetKinematic(true);
+    const Ref<RigidBody> shoulder = PlaceHook({0, 5, 0});
     const Ref<RigidBody> arm = Spawn<RigidBody>(shoulder->GetObject());
     const auto shape = arm->GetObject().AddComponent<SphereCollider>();
     shape->SetRadius(0.1f);
@@ -882,8 +882,7 @@ TEST(PhysicsJoints, ALimbAtRestWakesWhenABodyLandsOnIt) {
 
 // A ragdoll's limb waits out of the world beside its joint, which a step passes over, until the limb is let go.
 TEST(PhysicsJoints, AWaitingLimbHangsFromItsJointOnceLetGo) {
-    const Ref<RigidBody> hook = Place<RigidBody>({0, 5, 0});
-    hook->SetKinematic(true);
+    const Ref<RigidBody> hook = PlaceHook({0, 5, 0});
     const Ref<RigidBody> limb = PlaceBody<SphereCollider>({0, 4, 0}, 0.2f);
     const Ref<Collider> collider = limb->GetComponent<Collider>();
     collider->SetEnabled(false);
@@ -923,8 +922,7 @@ TEST(PhysicsJoints, AJointBetweenWaitingBodiesHoldsABodyItIsHandedLater) {
 // A limb that hangs at rest, far from its limits, is struck hard within a step: its limit still stops it, as it does
 // one that swings.
 TEST(PhysicsJoints, ALimbStruckWhileItRestsStopsAtItsLimit) {
-    const Ref<RigidBody> hook = Place<RigidBody>({0, 5, 0});
-    hook->SetKinematic(true);
+    const Ref<RigidBody> hook = PlaceHook({0, 5, 0});
     const Ref<RigidBody> limb = Spawn<RigidBody>(hook->GetObject());
     const auto shape = limb->GetObject().AddComponent<CapsuleCollider>();
     shape->SetRadius(0.1f);
