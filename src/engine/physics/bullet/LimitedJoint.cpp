@@ -57,7 +57,11 @@ void LimitedJoint::getInfo1(btConstraintInfo1* info) {
 
 LimitedJoint::Kept LimitedJoint::Choose(int axis) const {
     const btRotationalLimitMotor2& limit = m_angularLimits[axis];
-    if (limit.m_currentLimit != BothSides || limit.m_enableMotor || limit.m_enableSpring || limit.m_bounce != 0)
+    // Stops of its own would close on their limits at another rate than the solver's.
+    const int ownStops =
+        (m_flags >> ((axis + 3) * BT_6DOF_FLAGS_AXIS_SHIFT2)) & (BT_6DOF_FLAGS_ERP_STOP2 | BT_6DOF_FLAGS_CFM_STOP2);
+    if (limit.m_currentLimit != BothSides || limit.m_enableMotor || limit.m_enableSpring || limit.m_bounce != 0 ||
+        ownStops != 0)
         return Kept::Both;
     // As the rows read it: how fast the axis turns away from its lower side, and how fast each side lets it close.
     const btScalar closing = _settings.m_erp / _settings.m_timeStep;
