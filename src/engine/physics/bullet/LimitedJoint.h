@@ -26,8 +26,8 @@ private:
 /// is a row of its own in every step, whether near or not: it lets the axis close on the limit at a rate that falls
 /// with the angle left (the solver's `m_erp` of it a step), and pushes only against what turns faster. While both
 /// bodies' island settles, a limit that the axis would have to close on faster than that, by a margin, sits the step
-/// out; that is most of a settling ragdoll's rows. Any other step, and any axis with a motor, spring, bounce or stops
-/// of its own, is the library's own.
+/// out; in a match that is a fifth of the joints' rows. Any other step, and any axis with a motor, spring, bounce or
+/// stops of its own, is the library's own.
 class LimitedJoint final : public btGeneric6DofSpring2Constraint {
 public:
     LimitedJoint(btRigidBody& own, btRigidBody& other, const btTransform& ownFrame, const btTransform& otherFrame,
