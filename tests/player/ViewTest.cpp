@@ -156,11 +156,17 @@ TEST_F(PlayerViews, TheDeadWatchTheirKillerThenAnyoneElseUntilTheRespawn) {
     const auto killer = AddDummy(Team::B, Open + Vector3::Left * 3);
     const auto other = AddDummy(Team::A, Open + Vector3::Left * 6);
     EXPECT_TRUE(LooksThrough(human, "EyeCamera"));
+    // Another's view rests until it is watched, and then keeps its camera clear of walls.
+    const auto viewRests = [](Ref<PlayerController> player) {
+        return player->GetPerspectiveControl()->HooksIdle(Component::HasLateFrame);
+    };
+    EXPECT_TRUE(viewRests(killer));
     KillBy(killer, human);
     StepSeconds(1.8);
     EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
     StepSeconds(0.4);
     EXPECT_TRUE(LooksThrough(killer, "ChaseCamera"));
+    EXPECT_FALSE(viewRests(killer));
 
     Destroy(killer->GetObject());
     StepFrames(3);
@@ -282,6 +288,13 @@ TEST(CameraShaker, TheFirstKickReturnsToTheRestRotation) {
     camera->SetLocalEulerAngles({0, 30, 0});
     camera->AddComponent<CameraShaker>()->ShakeCamera(2, {12, 4, 4});
     EXPECT_NEAR(camera->LocalEulerAngles().x, 358, 0.01f);
+    StepSeconds(0.46);
+    EXPECT_NEAR(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 0, 0.1f);
+
+    // At rest between kicks, and back from the next.
+    StepSeconds(1);
+    camera->GetComponent<CameraShaker>()->ShakeCamera(2, {12, 4, 4});
+    EXPECT_GT(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 1);
     StepSeconds(0.46);
     EXPECT_NEAR(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 0, 0.1f);
 }
