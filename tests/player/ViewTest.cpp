@@ -1,4 +1,5 @@
 #include "base/ScopeExit.h"
+#include "combat/consumables/ConsumableFPFXs.h"
 #include "combat/weapons/LocalWeapon.h"
 #include "combat/weapons/RemoteWeapon.h"
 #include "combat/weapons/WeaponManager.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "hud/Hud.h"
 #include "player/health/Damageable.h"
 #include "player/input/InputManager.h"
 #include "player/view/CameraShaker.h"
@@ -246,6 +248,29 @@ TEST_F(PlayerViews, AConsumableUsedWhileTheHandsAreHiddenGoesOutAndLeavesThemThe
         ASSERT_TRUE(StepUntil([&] { return grenade->SpawnAmount() < before; }, 3));
         EXPECT_EQ(TimesLogged("cannot start a routine"), warned);
     }
+}
+
+// The view over the hands shows the shield while a respawn protects the human, after each respawn.
+TEST_F(PlayerViews, TheHandsShowTheShieldWhileEachRespawnProtects) {
+    const Ref<SceneObject> shield = Hud::Instance()->ConsumableFPFX()->GetObject().Find("Shield");
+    const Ref<PlayerController> killer = AddDummy(Team::B, Open + Vector3::Right * 4);
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        KillBy(killer, human);
+        StepSeconds(2);
+        human->RespawnNow();
+        StepFrames(2);
+        ASSERT_TRUE(human->IsSafeRespawn());
+        EXPECT_TRUE(shield->ActiveSelf());
+        ASSERT_TRUE(StepUntil([&] { return !human->IsSafeRespawn(); }, 10));
+        StepFrames();
+        EXPECT_FALSE(shield->ActiveSelf());
+    }
+    // Shown on hands that have settled, it goes again with the next frame: nothing protects the human.
+    human->GetPerspectiveControl()->PlayerArms()->RespawnSafe(true);
+    EXPECT_TRUE(shield->ActiveSelf());
+    StepFrames();
+    EXPECT_FALSE(shield->ActiveSelf());
 }
 
 TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {
