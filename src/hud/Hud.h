@@ -226,6 +226,8 @@ private:
     std::vector<Ref<Engine::SceneObject>> _objectiveKeepClear;
     /// Their screen boxes, kept while they stay put.
     mutable KeptBounds _keptClear;
+    /// Kept from frame to frame for its room.
+    mutable std::vector<Rect> _clearAreas;
     float _objectiveIndicatorBorder = 0, _objectiveIndicatorHeight = 2;
     Ref<Engine::Label> _ammoCounterPrimary, _ammoCounterFull;
     Gradient _ammoGradient;

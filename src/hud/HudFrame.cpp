@@ -269,7 +269,8 @@ Vector2 Hud::ClearOfHud(Vector2 position, Vector2 limits) const {
     const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(marker);
     const std::optional<Rect> settled = drawn ? InCanvas(canvas, *drawn) : std::nullopt;
     if (!settled) return position;
-    std::vector<Rect> areas;
+    std::vector<Rect>& areas = _clearAreas;
+    areas.clear();
     _keptClear.Begin();
     for (size_t slot = 0; slot < _objectiveKeepClear.size(); ++slot) {
         const Ref<SceneObject>& part = _objectiveKeepClear[slot];

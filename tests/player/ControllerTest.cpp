@@ -4,6 +4,7 @@
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Health.h"
 #include "player/input/HelpersControl.h"
+#include "player/input/JumpTriggersManager.h"
 #include "support/OfflineMatch.h"
 
 using namespace Engine;
@@ -78,7 +79,7 @@ TEST_F(PlayerControls, StepsOntoAKerbButSlidesAlongAWall) {
 }
 
 /// Feeling ahead for a step serves the hero at the controls: another hero's volumes stay off, and so do the human's
-/// once it is no longer at the controls.
+/// once it is no longer at the controls, until it is taken over again.
 TEST_F(PlayerControls, OnlyTheHeroAtTheControlsFeelsAheadForAStep) {
     const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 6});
     for (const float side : {0.0f, 6.0f}) AddBlock(Open + Vector3{1.3f, 0.3f, side}, {0.4f, 0.6f, 3});
@@ -100,10 +101,22 @@ TEST_F(PlayerControls, OnlyTheHeroAtTheControlsFeelsAheadForAStep) {
     EXPECT_FALSE(feels(*bot));
     EXPECT_FALSE(bot->GetObject().FindDescendant("WaistHigh")->ActiveSelf());
 
+    const auto sensing = [](const PlayerController& player) {
+        return player.GetObject().FindDescendant("JumpSensing")->GetComponent<JumpTriggersManager>();
+    };
+    EXPECT_TRUE(sensing(*bot)->HooksIdle(Component::HasFrame));
+
     human->SetIsBot(true);
     walk(1);
     for (const char* volume : {"KneeHigh", "WaistHigh", "Overhead"})
         EXPECT_FALSE(human->GetObject().FindDescendant(volume)->ActiveSelf()) << volume;
+    EXPECT_TRUE(sensing(*human)->HooksIdle(Component::HasFrame));
+
+    human->SetIsBot(false);
+    Place(*human, Open, 90);
+    walk(6);
+    EXPECT_TRUE(feels(*human));
+    EXPECT_FALSE(feels(*bot));
 }
 
 TEST_F(PlayerControls, ThePitchStopsAtItsLimits) {

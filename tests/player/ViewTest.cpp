@@ -1,4 +1,5 @@
 #include "base/ScopeExit.h"
+#include "combat/consumables/ConsumableFPFXs.h"
 #include "combat/weapons/LocalWeapon.h"
 #include "combat/weapons/RemoteWeapon.h"
 #include "combat/weapons/WeaponManager.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "hud/Hud.h"
 #include "player/health/Damageable.h"
 #include "player/input/InputManager.h"
 #include "player/view/CameraShaker.h"
@@ -156,11 +158,17 @@ TEST_F(PlayerViews, TheDeadWatchTheirKillerThenAnyoneElseUntilTheRespawn) {
     const auto killer = AddDummy(Team::B, Open + Vector3::Left * 3);
     const auto other = AddDummy(Team::A, Open + Vector3::Left * 6);
     EXPECT_TRUE(LooksThrough(human, "EyeCamera"));
+    // Another's view rests until it is watched, and then keeps its camera clear of walls.
+    const auto viewRests = [](Ref<PlayerController> player) {
+        return player->GetPerspectiveControl()->HooksIdle(Component::HasLateFrame);
+    };
+    EXPECT_TRUE(viewRests(killer));
     KillBy(killer, human);
     StepSeconds(1.8);
     EXPECT_TRUE(LooksThrough(human, "ChaseCamera"));
     StepSeconds(0.4);
     EXPECT_TRUE(LooksThrough(killer, "ChaseCamera"));
+    EXPECT_FALSE(viewRests(killer));
 
     Destroy(killer->GetObject());
     StepFrames(3);
@@ -242,6 +250,29 @@ TEST_F(PlayerViews, AConsumableUsedWhileTheHandsAreHiddenGoesOutAndLeavesThemThe
     }
 }
 
+// The view over the hands shows the shield while a respawn protects the human, after each respawn.
+TEST_F(PlayerViews, TheHandsShowTheShieldWhileEachRespawnProtects) {
+    const Ref<SceneObject> shield = Hud::Instance()->ConsumableFPFX()->GetObject().Find("Shield");
+    const Ref<PlayerController> killer = AddDummy(Team::B, Open + Vector3::Right * 4);
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life);
+        KillBy(killer, human);
+        StepSeconds(2);
+        human->RespawnNow();
+        StepFrames(2);
+        ASSERT_TRUE(human->IsSafeRespawn());
+        EXPECT_TRUE(shield->ActiveSelf());
+        ASSERT_TRUE(StepUntil([&] { return !human->IsSafeRespawn(); }, 10));
+        StepFrames();
+        EXPECT_FALSE(shield->ActiveSelf());
+    }
+    // Shown on hands that have settled, it goes again with the next frame: nothing protects the human.
+    human->GetPerspectiveControl()->PlayerArms()->RespawnSafe(true);
+    EXPECT_TRUE(shield->ActiveSelf());
+    StepFrames();
+    EXPECT_FALSE(shield->ActiveSelf());
+}
+
 TEST_F(PlayerViews, WalkingSoundsStepsAtAWalkersPace) {
     int steps = 0;
     human->FpsCamera()->OnFootStep.Add([&] { ++steps; });
@@ -282,6 +313,13 @@ TEST(CameraShaker, TheFirstKickReturnsToTheRestRotation) {
     camera->SetLocalEulerAngles({0, 30, 0});
     camera->AddComponent<CameraShaker>()->ShakeCamera(2, {12, 4, 4});
     EXPECT_NEAR(camera->LocalEulerAngles().x, 358, 0.01f);
+    StepSeconds(0.46);
+    EXPECT_NEAR(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 0, 0.1f);
+
+    // At rest between kicks, and back from the next.
+    StepSeconds(1);
+    camera->GetComponent<CameraShaker>()->ShakeCamera(2, {12, 4, 4});
+    EXPECT_GT(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 1);
     StepSeconds(0.46);
     EXPECT_NEAR(Quaternion::Angle(camera->LocalRotation(), Quaternion::Euler(0, 30, 0)), 0, 0.1f);
 }

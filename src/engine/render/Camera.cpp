@@ -42,6 +42,10 @@ std::vector<Ref<Camera>> Camera::All() {
     return cameras;
 }
 
+std::span<Camera* const> Camera::EnabledCameras() {
+    return enabledCameras;
+}
+
 PixelRect Camera::Pixels() const {
     const float width = _target ? _target->Width() : Screen::Width();
     const float height = _target ? _target->Height() : Screen::Height();
@@ -64,6 +68,11 @@ Matrix4 Camera::Projection() const {
     if (!_orthographic) return Matrix4::Perspective(_fieldOfView, Aspect(), _nearPlane, _farPlane);
     const float top = _orthographicSize, right = top * Aspect();
     return Matrix4::Orthographic(-right, right, -top, top, _nearPlane, _farPlane);
+}
+
+bool Camera::Sees(const Bounds& bounds) const {
+    // The frustum of `GetView`, made alone.
+    return Frustum(Projection() * WorldToCamera()).Touches(bounds);
 }
 
 View Camera::GetView() const {

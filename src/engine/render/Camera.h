@@ -4,6 +4,8 @@
 #include "engine/render/View.h"
 #include "engine/scene/Component.h"
 
+#include <span>
+
 namespace Engine {
 
 class RenderTexture;
@@ -38,6 +40,12 @@ public:
     static Ref<Camera> Main();
     /// The enabled ones, in the order in which they draw.
     static std::vector<Ref<Camera>> All();
+    /// Whether `sees` holds for one of the enabled cameras that draw `layer`, asked in no particular order.
+    template <class Sees> static bool AnyDrawing(int layer, Sees&& sees) {
+        for (const Camera* camera : EnabledCameras())
+            if (camera->CullingMask().Contains(layer) && sees(*camera)) return true;
+        return false;
+    }
 
     /// Vertical, in degrees.
     float FieldOfView() const { return _fieldOfView; }
@@ -79,7 +87,7 @@ public:
     void ResetProjection() { _projection.reset(); }
     View GetView() const;
     /// Whether a box lies in its frustum, whatever the layers.
-    bool Sees(const Bounds& bounds) const { return GetView().frustum.Touches(bounds); }
+    bool Sees(const Bounds& bounds) const;
 
     /// z is negative behind the camera.
     Vector3 WorldToScreen(Vector3 point) const;
@@ -119,6 +127,9 @@ public:
     void OnDisabled() override;
 
 private:
+    /// In the order enabled.
+    static std::span<Camera* const> EnabledCameras();
+
     struct OpaqueDrawn {
         View view;
         Lighting::SceneLight light;

@@ -171,9 +171,12 @@ void Renderer::SetCastsShadows(bool casts) {
 }
 
 bool Renderer::IsVisible() const {
-    return IsActiveAndEnabled() && std::ranges::any_of(Camera::All(), [this](Ref<Camera> camera) {
-               return camera->CullingMask().Contains(GetObject().Layer()) && camera->Sees(WorldBounds());
-           });
+    if (!IsActiveAndEnabled()) return false;
+    std::optional<Bounds> bounds;
+    return Camera::AnyDrawing(GetObject().Layer(), [&](const Camera& camera) {
+        if (!bounds) bounds = WorldBounds();
+        return camera.Sees(*bounds);
+    });
 }
 
 void Renderer::SetDetailRange(Ref<SceneObject> origin, float near, float far) {

@@ -97,6 +97,7 @@ void PlayerController::OnLocalPlayerStarted() {
     _respawning = false;
     ChooseLoadout();
     SetUpLocalPlayer();
+    TakenOver.Raise();
 }
 
 void PlayerController::SetUpLocalPlayer() {
@@ -120,9 +121,11 @@ void PlayerController::DisableOverviweCamera() {
 }
 
 void PlayerController::SetIsBot(bool isBot) {
+    const bool wasHuman = IsLocalHuman();
     _isBot = isBot;
     if (isBot && !IsServer()) _playerCollider->GetObject().SetTag("Bot");
     _fpsCamera->GetObject().SetActive(!isBot);
+    if (!wasHuman && IsLocalHuman()) TakenOver.Raise();
 }
 
 void PlayerController::SetUserProfile(std::shared_ptr<NetworkUserProfile> profile) {

@@ -60,6 +60,8 @@ public:
     /// With the player who was killed.
     Event<Ref<PlayerController>> OnRevenge;
     Event<> Fired;
+    /// When this player becomes the person at this screen's, after it was not.
+    Event<> TakenOver;
 
     // ---- Roles and parts (PlayerController.cpp) ----
 

@@ -12,7 +12,14 @@ void JumpTriggersManager::SetPlayer(Ref<Engine::SceneObject> player) {
     // The sensing serves the person at the controls, and a program that never draws has none: nothing it decides or
     // sends reads the volumes, whose layer meets only the level's.
     if (Engine::RenderDevice::NeverDraws()) return SetEnabled(false);
+    if (_playerController) _playerController->TakenOver.Remove(this, &JumpTriggersManager::Resume);
     _playerController = player ? player->GetComponent<PlayerController>() : nullptr;
+    if (_playerController) _playerController->TakenOver.Add(this, &JumpTriggersManager::Resume);
+    Resume();
+}
+
+void JumpTriggersManager::Resume() {
+    WakeHooks(HasFrame);
 }
 
 bool JumpTriggersManager::CanJump() const {
@@ -24,9 +31,10 @@ void JumpTriggersManager::OnFrame() {
     if (!_playerController) return;
     // As on a server, feeling ahead serves only the hero at the controls: any other's volumes stay off, and neither
     // move nor touch the level.
+    // It rests until the player is taken over.
     if (!_playerController->IsLocalHuman()) {
         if (std::exchange(_volumesOn, false)) SetVolumesActive(false);
-        return;
+        return IdleHooks(HasFrame);
     }
     GetObject().SetPosition(_playerController->GetObject().Position());
     const Vector3 heading = _playerController->Velocity().WithY(0);

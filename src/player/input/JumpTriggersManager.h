@@ -16,6 +16,7 @@ public:
     void OnFrame() override;
 
 private:
+    void Resume();
     void SetVolumesActive(bool active);
 
     /// Below this speed the volumes are off.

@@ -21,10 +21,12 @@ void CameraShaker::ShakeCamera(float rate, Vector3 force) {
     _isShaking = true;
     _totalDuration = _duration;
     _time = 0;
+    WakeHooks(HasLateFrame);
 }
 
 void CameraShaker::OnLateFrame() {
-    if (!_isShaking) return;
+    // A kick wakes it.
+    if (!_isShaking) return IdleHooks(HasLateFrame);
     _duration -= Engine::Time::Delta();
     _time += Engine::Time::Delta() / _totalDuration;
     _isShaking = _duration > 0;

@@ -74,7 +74,9 @@ void PerspectiveControl::OnDestroyed() {
 // ---- Switching ----
 
 void PerspectiveControl::HeadFor(Perspective perspective) {
-    if (std::exchange(_targetPerspective, perspective) != perspective) _prepareCamToLerp = true;
+    if (std::exchange(_targetPerspective, perspective) == perspective) return;
+    _prepareCamToLerp = true;
+    WakeHooks(HasLateFrame);
 }
 
 void PerspectiveControl::SwitchToFirstPerson() {
@@ -108,6 +110,7 @@ void PerspectiveControl::SetupCameras(Perspective perspective) {
 
 void PerspectiveControl::SetFirstPerson() {
     _currentPerspective = Perspective::FirstPerson;
+    WakeHooks(HasLateFrame);
     _transitionFactor = 0;
     SetupCameras(Perspective::FirstPerson);
     _playerModel->SwitchToFirstPerson();
@@ -116,6 +119,8 @@ void PerspectiveControl::SetFirstPerson() {
 
 void PerspectiveControl::SetThirdPerson() {
     _currentPerspective = Perspective::ThirdPerson;
+    // From here on the camera behind the body keeps clear of walls.
+    WakeHooks(HasLateFrame);
     _transitionFactor = 1;
     if (_playerModel) _playerModel->SwitchToThirdPerson();
     _localWeaponGroup->SetActive(false);
@@ -140,7 +145,9 @@ void PerspectiveControl::OnLateFrame() {
     if (std::exchange(_prepareCamToLerp, false))
         SetupCameras(IsTransitioning() ? Perspective::ThirdPerson : _currentPerspective);
     if (IsTransitioning()) AdvanceTransition();
-    if (_targetPerspective == Perspective::ThirdPerson && _thirdPersonCamera->Enabled()) KeepClearOfWalls();
+    if (_targetPerspective == Perspective::ThirdPerson && _thirdPersonCamera->Enabled()) return KeepClearOfWalls();
+    // Settled in a view that nothing moves, as every copy's is: it rests until the view or its cameras change.
+    if (!_prepareCamToLerp && !IsTransitioning()) IdleHooks(HasLateFrame);
 }
 
 Vector3 PerspectiveControl::RestPosition() const {

@@ -46,13 +46,16 @@ void PlayerArmsModel::ParentWeapon(const std::vector<Ref<SceneObject>>& parts) {
 
 void PlayerArmsModel::RespawnSafe(bool safe) {
     _isSafe = safe;
+    if (safe) WakeHooks(HasLateFrame);
     const Ref<Hud> hud = Hud::Instance();
     if (hud && hud->ConsumableFPFX())
         hud->ConsumableFPFX()->SetConsumableFX(ConsumableFPFXs::ConsumableFPFXType::Shield, safe);
 }
 
 void PlayerArmsModel::OnLateFrame() {
-    if (_isSafe && _player && !_player->IsSafeRespawn()) RespawnSafe(false);
+    // Only a protected respawn wakes it.
+    if (!_isSafe) return IdleHooks(HasLateFrame);
+    if (_player && !_player->IsSafeRespawn()) RespawnSafe(false);
 }
 
 void PlayerArmsModel::SetAudioToAnimationEvents(ConsumableAudioPlayer& audioPlayer) {

@@ -25,6 +25,7 @@ void SpectatorController::FollowPlayer(Ref<PlayerController> died, Ref<PlayerCon
     if (!died || !killer) return;
     Reset();
     _isSpectating = true;
+    WakeHooks(HasFrame);
     SetPlayerCameraState(died, false);
     died->GetPerspectiveControl()->DisableCameras();
     Watch(killer);
@@ -44,7 +45,9 @@ void SpectatorController::SpectatingPlayerKilled(Ref<PlayerController> player) {
 }
 
 void SpectatorController::OnFrame() {
-    if (!_isSpectating || _spectatingPlayer) return;
+    // Only spectating wakes it.
+    if (!_isSpectating) return IdleHooks(HasFrame);
+    if (_spectatingPlayer) return;
     for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
         if (player && !player->IsLocalHuman() && player->IsAlive()) return Watch(player);
     if (const Ref<PlayerController> own = MatchManager::Instance()->LocalPlayer()) Watch(own);

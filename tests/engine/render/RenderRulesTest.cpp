@@ -76,6 +76,33 @@ TEST(Camera, TheMainOneIsTheEnabledOneWithTheTag) {
     EXPECT_EQ(Camera::Main(), second);
 }
 
+TEST(Renderer, IsVisibleWhileAnEnabledCameraThatDrawsItsLayerSeesIt) {
+    constexpr int Layer = 9;
+    const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
+    renderer->SetMesh(Resources::Load<Mesh>("meshes/cube"));
+    renderer->GetObject().SetLayer(Layer);
+    renderer->GetObject().SetPosition({0, 0, 10});
+    EXPECT_FALSE(renderer->IsVisible());
+
+    // One enabled before the other, so that whichever is asked first, each answer is tried.
+    const Ref<Camera> blind = Spawn<Camera>(), seeing = Spawn<Camera>();
+    blind->SetCullingMask(~LayerMask::Of({Layer}));
+    seeing->GetObject().SetRotation(Quaternion::Euler(0, 180, 0));
+    EXPECT_FALSE(renderer->IsVisible()) << "one camera does not draw the layer, the other looks away";
+    seeing->GetObject().SetRotation(Quaternion::Identity);
+    EXPECT_TRUE(renderer->IsVisible());
+    renderer->GetObject().SetPosition({0, 0, -10});
+    EXPECT_FALSE(renderer->IsVisible()) << "behind the camera";
+    blind->SetCullingMask(LayerMask::All);
+    blind->GetObject().SetRotation(Quaternion::Euler(0, 180, 0));
+    EXPECT_TRUE(renderer->IsVisible()) << "the first camera turned round to it";
+    blind->SetEnabled(false);
+    EXPECT_FALSE(renderer->IsVisible());
+    renderer->GetObject().SetPosition({0, 0, 10});
+    renderer->SetEnabled(false);
+    EXPECT_FALSE(renderer->IsVisible());
+}
+
 TEST(Renderer, KeepsItsOwnMaterialWhenASecondIsAddedAndRemoved) {
     const Ref<MeshRenderer> renderer = Spawn<MeshRenderer>();
     const Ref<Material> own = renderer->OwnMaterial();
