@@ -53,16 +53,67 @@ Color Tinted(Color color, const Inherited& inherited) {
     return (color * inherited.brightness).WithAlpha(color.a * inherited.alpha);
 }
 
+/// What the graphics of a canvas are painted for, and the number of that (`PaintedBatches::conditions`), new
+/// whenever it differs from the canvas's painting before.
+struct Conditions {
+    float pixelsPerUnit;
+    bool onScreen;
+    Rect screen;
+    uint32_t number;
+
+    Conditions(const Canvas& canvas, PaintedBatches& filled)
+        : pixelsPerUnit(canvas.ScaleFactor()),
+          onScreen(canvas.Mode() != CanvasMode::World),
+          screen(canvas.Root().GetRect().SettledBox()) {
+        static uint32_t numbered = 0;
+        const PaintedBatches::Conditions now{.pixelsPerUnit = pixelsPerUnit,
+                                             .screen = screen,
+                                             .onScreen = onScreen,
+                                             .device = static_cast<uint8_t>(Input::DeviceInUse()),
+                                             .atlasGeneration = Atlas::Shared().Generation()};
+        if (filled.conditions == 0 || filled.last != now) {
+            filled.last = now;
+            filled.conditions = ++numbered;
+        }
+        number = filled.conditions;
+    }
+};
+
+/// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in which
+/// they changed is walked again.
+bool LooksAsBefore(const PaintedLook& look, const Texture* atlas) {
+    if (!look.ownLook) return true;
+    Texture* const own = look.ownLook->OwnTexture();
+    return (own ? own : atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
+}
+
+/// Whether nothing that the canvas's latest painting read has changed since it began, so that its batches, and the
+/// parts and looks that the next painting hands on from, stand as they are.
+bool Rests(const Canvas& canvas, const PaintedBatches& filled, uint32_t conditions) {
+    const SceneObject& root = canvas.GetObject();
+    const WalkPlan& plan = canvas.Plan();
+    if (filled.painting == 0 || !filled.settled || filled.paintedConditions != conditions ||
+        root.LookMark() >= filled.painting || !plan.made || plan.treeVersion != root.TreeVersion() ||
+        plan.makes != filled.planMakes)
+        return false;
+    const Texture* const atlas = Atlas::Shared().GetTexture().Get();
+    if (filled.ownLooks > 0 &&
+        !std::ranges::all_of(filled.looks, [&](const PaintedLook& look) { return LooksAsBefore(look, atlas); }))
+        return false;
+    // What lies above a nested canvas moves and fades it without marking it.
+    return canvas.IsRoot() || CanvasWalking::PlaceOf(root, &canvas.Root().GetObject()) == filled.place;
+}
+
 class Painter {
 public:
-    Painter(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& filled)
+    Painter(FlatDrawing& drawing, PaintedBatches& filled, const Conditions& conditions)
         : _drawing(drawing),
-          _pixelsPerUnit(canvas.ScaleFactor()),
-          _onScreen(canvas.Mode() != CanvasMode::World),
-          _screen(canvas.Root().GetRect().SettledBox()),
+          _pixelsPerUnit(conditions.pixelsPerUnit),
+          _onScreen(conditions.onScreen),
+          _screen(conditions.screen),
           _filled(filled),
           _runs(filled.filling),
-          _conditions(ConditionsOf(filled)),
+          _conditions(conditions.number),
           _looks(filled.looks),
           _lastLooks(filled.lastLooks),
           _parts(filled.parts),
@@ -81,8 +132,9 @@ public:
 
     /// Parts are kept for the nodes of the canvas's own plan; they can be handed on only from the painting just
     /// before, of the same plan, for the same conditions. A painting that walks a plan of its own keeps none.
-    void Start(const WalkPlan& plan) {
+    void Start(const WalkPlan& plan, const ElementPlace& root) {
         _painting = SceneObject::BeginLookPeriod();
+        _filled.place = root;
         _handsOn = _lastPainting != 0 && _filled.planMakes == plan.makes && _filled.paintedConditions == _conditions &&
                    _parts.size() == plan.nodes.size();
         if (!_handsOn) _parts.assign(plan.nodes.size(), PaintedPart{});
@@ -97,7 +149,7 @@ public:
             return false;
         const std::span<const PaintedLook> looks = std::span(_lastLooks).subspan(part.first, part.end - part.first);
         if (part.ownLooks > 0 &&
-            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look); }))
+            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look, _atlas); }))
             return false;
         const auto first = static_cast<uint32_t>(_looks.size());
         for (const PaintedLook& look : looks) {
@@ -167,24 +219,11 @@ public:
         EndBatch();
         _drawing.SetBatchCount(_batchCount);
         _filled.runs.resize(_batchCount);
+        _filled.settled = _unsettled == 0;
+        _filled.ownLooks = _ownLooks;
     }
 
 private:
-    /// The number of what this painting is for, new whenever that differs from the canvas's painting before.
-    uint32_t ConditionsOf(PaintedBatches& filled) const {
-        static uint32_t numbered = 0;
-        const PaintedBatches::Conditions now{.pixelsPerUnit = _pixelsPerUnit,
-                                             .screen = _screen,
-                                             .onScreen = _onScreen,
-                                             .device = static_cast<uint8_t>(Input::DeviceInUse()),
-                                             .atlasGeneration = Atlas::Shared().Generation()};
-        if (filled.conditions == 0 || filled.last != now) {
-            filled.last = now;
-            filled.conditions = ++numbered;
-        }
-        return filled.conditions;
-    }
-
     bool IsOutOfSight(const ElementPlace& place) const {
         const Vector2 margin = Vector2::One * CullMargin;
         const Rect reach = Rect::FromMinMax(place.bounds.Min() - margin, place.bounds.Max() + margin);
@@ -299,14 +338,6 @@ private:
         }
     }
 
-    /// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in
-    /// which they changed is walked again.
-    bool LooksAsBefore(const PaintedLook& look) const {
-        if (!look.ownLook) return true;
-        Texture* const own = look.ownLook->OwnTexture();
-        return (own ? own : _atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
-    }
-
     void UseBatch(Texture* texture, Material* material) {
         if (_batch && _batchTexture == texture && _batchMaterial == material) return;
         EndBatch();
@@ -404,7 +435,9 @@ private:
 } // namespace
 
 void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
-    Painter painter(canvas, drawing, batches);
+    const Conditions conditions(canvas, batches);
+    if (Rests(canvas, batches, conditions.number)) return;
+    Painter painter(drawing, batches, conditions);
     const auto add = [&](const WalkPlan::Element& element, const ElementPlace& place) {
         if (element.graphic) painter.Add(*element.graphic, place);
     };

@@ -46,12 +46,12 @@ ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool
 }
 
 /// What a walk does with the parts of a canvas, each an active object below its root and all below that: by default,
-/// it visits every one. A walker that can hand a part on as it was instead says so in `HandsOn`, which sees the node,
-/// the place that its parent passes on and its object; else the walk calls `Entered` before visiting it and `Left`
-/// with what that returned after.
+/// it visits every one. `Start` sees the plan and the place of the canvas's root before anything is visited. A walker
+/// that can hand a part on as it was instead says so in `HandsOn`, which sees the node, the place that its parent
+/// passes on and its object; else the walk calls `Entered` before visiting it and `Left` with what that returned after.
 struct EveryPart {
     struct Mark {};
-    void Start(const WalkPlan&) {}
+    void Start(const WalkPlan&, const ElementPlace& /*root*/) {}
     bool HandsOn(uint32_t /*node*/, const ElementPlace& /*parent*/, const SceneObject&) { return false; }
     Mark Entered() { return {}; }
     void Left(uint32_t /*node*/, const ElementPlace& /*parent*/, Mark) {}
@@ -76,8 +76,9 @@ public:
     /// `top` is the object of the outermost canvas at or above the plan's root.
     void WalkFrom(const SceneObject& top) {
         const WalkPlan::Node& root = _plan.nodes.front();
-        ListEnabled(root);
         const ElementPlace place = PlaceOf(*root.object, &top);
+        _parts.Start(_plan, place);
+        ListEnabled(root);
         if (!IsSkipped(place)) Walk(0, place, 0);
     }
 
@@ -126,10 +127,10 @@ private:
 };
 
 /// Walks the canvas from its plan, calling `visit` with each enabled `WalkPlan::Element` and its place, without a
-/// `std::function` between them; `parts` (copied: give a reference type to keep one) is started with the plan and
-/// then decides about each part. The plan is made again first if its tree has changed since. Should the tree change
-/// while the plan is being walked, a walk from within that one plans for itself, leaving the outer walk's plan as it
-/// is, and visits every part.
+/// `std::function` between them; `parts` (copied: give a reference type to keep one) is started with the plan and the
+/// root's place and then decides about each part. The plan is made again first if its tree has changed since. Should
+/// the tree change while the plan is being walked, a walk from within that one plans for itself, leaving the outer
+/// walk's plan as it is, and visits every part.
 template <class Visit, class Parts = EveryPart>
 void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded, Parts parts = {}) {
     WalkPlan& plan = canvas.Plan();
@@ -145,7 +146,6 @@ void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded, Parts part
     if (stale) MakeWalkPlan(plan, root);
     ++plan.walks;
     const ScopeExit done{[&plan] { --plan.walks; }};
-    parts.Start(plan);
     Walker<Visit, Parts>(plan, visit, faded, parts).WalkFrom(top);
 }
 

@@ -29,7 +29,7 @@ struct PaintedPart {
 
 /// What each batch of a canvas's drawing was last filled with, so that a batch whose runs are all as they were is
 /// left as it is, and what each part of the canvas gave, so that a part in which nothing changed is handed on as a
-/// whole.
+/// whole; a canvas in which nothing changed keeps its batches unwalked.
 struct PaintedBatches {
     std::vector<std::vector<PaintedRun>> runs;
     /// The runs of the batch being filled; kept, so that painting allocates only as batches grow.
@@ -56,6 +56,12 @@ struct PaintedBatches {
     /// The period that the latest painting began, and the conditions' number that it had.
     uint32_t painting = 0;
     uint32_t paintedConditions = 0;
+    /// Where the latest painting found the canvas's root in its outermost canvas, and what it inherited there.
+    ElementPlace place;
+    /// Whether every graphic of the latest painting was painted from what it is alone, and how many of its looks are
+    /// of graphics with a look of their own.
+    bool settled = false;
+    uint32_t ownLooks = 0;
 };
 
 } // namespace Engine

@@ -211,6 +211,52 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
     }
 }
 
+// A canvas in which nothing changed since its last painting keeps its batches unwalked. What changes deep in it, in the
+// canvas around it, or above it, which moves and fades a nested canvas without touching it, must show after a rest as
+// a fresh painting shows it.
+TEST_F(UiPainting, ACanvasAtRestShowsWhatChangesInItOrAboveIt) {
+    Screen::SetSize(960, 540); // two units to a pixel, so that a move of one pixel shows
+    const Ref<Image> holder = AddBox(canvas->GetObject(), {1000, 700}, Color::Clear);
+    const Ref<Image> inner = AddBox(holder->GetObject(), {600, 400}, Color::Clear);
+    const Ref<Canvas> nested = inner->GetObject().AddComponent<Canvas>();
+    nested->SetOrder(1);
+    const Ref<Image> panel = AddBox(inner->GetObject(), {300, 300}, Color::Clear);
+    const Ref<Image> deep = AddBox(panel->GetObject(), {120, 120}, Color::Red);
+    const Ref<Image> outside = AddBox(canvas->GetObject(), {160, 160}, Color::Blue);
+    outside->GetRect().SetAnchoredPosition({-700, 0});
+
+    const auto fresh = [&] {
+        for (const Ref<Canvas> each : {canvas, nested}) {
+            each->SetEnabled(false);
+            each->SetEnabled(true);
+        }
+        for (const Ref<Graphic> graphic : canvas->GetObject().GetComponentsInChildren<Graphic>()) graphic->Invalidate();
+        return Rendering::Screenshot().pixels;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"colour deep in a canvas at rest", [&] { deep->SetColor(Color::Green); }},
+        {"place deep in it, through its object", [&] { deep->GetObject().SetLocalPosition({20, 10, 0}); }},
+        {"part of it hidden", [&] { panel->GetObject().SetActive(false); }},
+        {"part of it shown", [&] { panel->GetObject().SetActive(true); }},
+        {"colour in the canvas around it", [&] { outside->SetColor(Color::Yellow); }},
+        {"moved by what holds it", [&] { holder->GetRect().SetAnchoredPosition({40, -20}); }},
+        {"faded by what holds it", [&] { holder->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f); }},
+        {"the fading's alpha", [&] { holder->GetObject().GetComponent<AlphaGroup>()->SetAlpha(0.8f); }},
+        {"screen resized", [&] { Screen::SetSize(900, 540); }},
+    };
+    for (const auto& [name, make] : changes) {
+        SCOPED_TRACE(name);
+        StepFrames(2);
+        Rendering::Screenshot(); // painted as it is, so that both canvases rest
+        const std::vector<Picture::Pixel> before = Rendering::Screenshot().pixels;
+        make();
+        StepFrames();
+        const std::vector<Picture::Pixel> painted = Rendering::Screenshot().pixels;
+        EXPECT_TRUE(painted != before) << "the change shows";
+        EXPECT_TRUE(painted == fresh()) << "as a fresh painting shows it";
+    }
+}
+
 // A graphic whose texture or material changes keeps its quads, and is drawn at once with what it has now.
 TEST_F(UiPainting, ANewTextureOrMaterialIsDrawnAtOnce) {
     const auto solid = [](Picture::Pixel pixel) { return std::make_unique<PixelTexture>(Picture(1, 1, pixel)); };
