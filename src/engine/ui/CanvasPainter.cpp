@@ -275,17 +275,64 @@ private:
                                             .clip = inherited.clip,
                                             .ownLook = own || material};
         if (painted.source != source) {
-            Place(mesh, transform, inherited, source.ownLook, painted);
+            if (IsMoved(painted, source, mesh))
+                Move(mesh, transform, inherited, source.ownLook, painted);
+            else
+                Place(mesh, transform, inherited, source.ownLook, painted);
             painted.source = source;
         }
+    }
+
+    /// Whether only the graphic's transform changed since it was placed, and every one of its quads showed then: its
+    /// quads' colours and coordinates in the texture are then those it keeps, and only their corners move.
+    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source, const UiMesh& mesh) {
+        if (!painted.source || source.clip || painted.quads.size() != mesh.Vertices().size()) return false;
+        PaintedGraphic::Source moved = *painted.source;
+        moved.right = source.right;
+        moved.up = source.up;
+        moved.origin = source.origin;
+        return moved == source;
+    }
+
+    /// Places the kept quads' corners anew, as `Place` would, and divides them into runs again.
+    static void Move(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
+                     PaintedGraphic& painted) {
+        painted.stamp = NextStamp();
+        painted.runs.clear();
+        const std::span<const UiVertex> vertices = mesh.Vertices();
+        const Vector2 white = Atlas::Shared().WhiteUv();
+        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
+            for (size_t corner = first; corner < first + UiMesh::QuadSize; ++corner) {
+                painted.quads[corner].position =
+                    Vector3::From(transform(vertices[corner].position) * inherited.zoom + inherited.zoomOffset);
+            }
+            const Vector3 diagonal = painted.quads[first + 2].position - painted.quads[first].position;
+            AddToRuns(painted, first / UiMesh::QuadSize, IsPlain(ownLook, vertices[first].uv, white, diagonal.Xy()));
+        }
+    }
+
+    /// Whether a quad is large and drawn without the texture, and so worth a draw call of its own.
+    static bool IsPlain(bool ownLook, Vector2 uv, Vector2 white, Vector2 diagonal) {
+        return !ownLook && uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
+    }
+
+    static void AddToRuns(PaintedGraphic& painted, size_t quad, bool plain) {
+        if (painted.runs.empty() || painted.runs.back().plain != plain)
+            painted.runs.push_back({.first = static_cast<uint32_t>(quad), .plain = plain});
+        ++painted.runs.back().count;
+    }
+
+    /// Tells each placing of a graphic apart from every other placing of any graphic.
+    static uint64_t NextStamp() {
+        static uint64_t placements = 0;
+        return ++placements;
     }
 
     /// Moves and tints the graphic's quads into its canvas, and keeps those that show. Only a clipped graphic's
     /// quads are copied first, to be cut; the others are placed as they are kept.
     void Place(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                PaintedGraphic& painted) {
-        static uint64_t placements = 0;
-        painted.stamp = ++placements;
+        painted.stamp = NextStamp();
         painted.quads.clear();
         painted.runs.clear();
         const auto placed = [&](UiVertex vertex) {
@@ -308,13 +355,8 @@ private:
             const std::array<UiVertex, UiMesh::QuadSize> quad{placed(vertices[first]), placed(vertices[first + 1]),
                                                               placed(vertices[first + 2]), placed(vertices[first + 3])};
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
-            const Vector2 diagonal = quad[2].position - quad[0].position;
-            const bool plain = !ownLook && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
-            if (painted.runs.empty() || painted.runs.back().plain != plain) {
-                painted.runs.push_back(
-                    {.first = static_cast<uint32_t>(painted.quads.size() / UiMesh::QuadSize), .plain = plain});
-            }
-            ++painted.runs.back().count;
+            AddToRuns(painted, painted.quads.size() / UiMesh::QuadSize,
+                      IsPlain(ownLook, quad[0].uv, white, quad[2].position - quad[0].position));
             for (const UiVertex& corner : quad) painted.quads.push_back(Convert(corner));
         }
     }
