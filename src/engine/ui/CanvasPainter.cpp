@@ -399,14 +399,34 @@ private:
     void EndBatch() {
         if (!_batch) return;
         std::vector<PaintedRun>& before = _filled.runs.at(_batchCount - 1);
-        if (_runs != before && !Rewrite(before)) {
+        if (_runs != before && !TakeLater(_batchCount - 1) && !Rewrite(before)) {
             MeshData& fill = Fill();
-            for (const PaintedRun& run : _runs) AppendQuads(fill, CornersOf(run));
+            for (const PaintedRun& run : _runs) {
+                const std::span<const Vertex> corners = CornersOf(run);
+                fill.vertices.insert(fill.vertices.end(), corners.begin(), corners.end());
+            }
+            AddQuadIndices(fill);
             _batch->mesh.Exchange(fill);
             fill.Clear();
         }
         std::swap(before, _runs);
         _runs.clear();
+    }
+
+    /// Whether a later batch of the painting before was filled with these runs, as when a batch before this one is
+    /// gone: if so, it takes this one's place, with its triangles, and the texture and material chosen for this one.
+    bool TakeLater(int index) {
+        for (int later = index + 1; later < static_cast<int>(_filled.runs.size()); ++later) {
+            if (_filled.runs[later] != _runs) continue;
+            FlatDrawing::Batch& chosen = *_batch;
+            _drawing.SwapBatches(index, later);
+            _batch = &_drawing.BatchAt(index);
+            std::swap(_batch->texture, chosen.texture);
+            std::swap(_batch->material, chosen.material);
+            std::swap(_filled.runs[index], _filled.runs[later]);
+            return true;
+        }
+        return false;
     }
 
     /// Whether the runs fill the batch as those before them did, quad for quad; if so, writes the quads that differ.
@@ -439,11 +459,18 @@ private:
             .subspan(run.first * UiMesh::QuadSize, run.count * UiMesh::QuadSize);
     }
 
-    static void AppendQuads(MeshData& mesh, std::span<const Vertex> corners) {
-        auto first = static_cast<uint32_t>(mesh.vertices.size());
-        mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
-        for (const auto end = static_cast<uint32_t>(mesh.vertices.size()); first < end; first += UiMesh::QuadSize) {
-            mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    /// Two triangles for each four corners.
+    static void AddQuadIndices(MeshData& mesh) {
+        const auto corners = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.indices.resize(corners / UiMesh::QuadSize * 6);
+        uint32_t* index = mesh.indices.data();
+        for (uint32_t first = 0; first < corners; first += UiMesh::QuadSize, index += 6) {
+            index[0] = first;
+            index[1] = first + 1;
+            index[2] = first + 2;
+            index[3] = first;
+            index[4] = first + 2;
+            index[5] = first + 3;
         }
     }
 

@@ -257,6 +257,36 @@ TEST_F(UiPainting, ACanvasAtRestShowsWhatChangesInItOrAboveIt) {
     }
 }
 
+// Boxes that alternate between a material of their own and none each have a batch. When one goes, the batches after it
+// take the places of those before them with what they hold, and each is drawn with what its graphics have now.
+TEST_F(UiPainting, BatchesAfterOneThatGoesMoveUpWithWhatTheyHold) {
+    const Ref<Material> grey = Resources::Load<Material>("materials/ui-grey");
+    std::vector<Ref<Image>> boxes;
+    for (int index = 0; index < 5; ++index) {
+        boxes.push_back(AddBox(canvas->GetObject(), {160, 160}, index % 2 ? Color::Blue : Color::Red));
+        boxes.back()->GetRect().SetAnchoredPosition({-600.0f + 300 * index, 0});
+        if (index % 2 == 0) boxes.back()->SetMaterial(grey);
+    }
+    const auto painted = [&](int drawCalls) {
+        const std::vector<Picture::Pixel> pixels = Rendering::Screenshot().pixels;
+        EXPECT_EQ(canvas->DrawCalls(), drawCalls);
+        canvas->SetEnabled(false);
+        canvas->SetEnabled(true);
+        EXPECT_TRUE(pixels == Rendering::Screenshot().pixels) << "as a fresh painting shows it";
+    };
+    StepFrames();
+    painted(6);
+    // Each batch after the first box's moves up one place, the third box's with another material.
+    boxes[0]->GetObject().SetActive(false);
+    boxes[2]->SetMaterial(Resources::Load<Material>("materials/ui-highlight"));
+    StepFrames();
+    painted(5);
+    // The second and the fourth box share a batch.
+    boxes[2]->GetObject().SetActive(false);
+    StepFrames();
+    painted(3);
+}
+
 // A graphic whose texture or material changes keeps its quads, and is drawn at once with what it has now.
 TEST_F(UiPainting, ANewTextureOrMaterialIsDrawnAtOnce) {
     const auto solid = [](Picture::Pixel pixel) { return std::make_unique<PixelTexture>(Picture(1, 1, pixel)); };
