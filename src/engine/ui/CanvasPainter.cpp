@@ -117,6 +117,7 @@ public:
           _looks(filled.looks),
           _lastLooks(filled.lastLooks),
           _parts(filled.parts),
+          _places(filled.places),
           _lastPainting(std::exchange(filled.painting, 0)) {
         _runs.clear();
         Fill().Clear();
@@ -137,15 +138,29 @@ public:
         _filled.place = root;
         _handsOn = _lastPainting != 0 && _filled.planMakes == plan.makes && _filled.paintedConditions == _conditions &&
                    _parts.size() == plan.nodes.size();
-        if (!_handsOn) _parts.assign(plan.nodes.size(), PaintedPart{});
+        if (!_handsOn) {
+            _parts.assign(plan.nodes.size(), PaintedPart{});
+            _places.assign(plan.nodes.size(), PaintedPlace{});
+        }
         _filled.planMakes = plan.makes;
         _filled.paintedConditions = _conditions;
         _filled.painting = _painting;
     }
 
-    bool HandsOn(uint32_t node, const ElementPlace& parent, const SceneObject& object) {
+    /// Whether the node passes on to its children the place that it passed on in the painting before. Its children
+    /// were met then, if at all, below the same place, as a part is only ever met below a parent that is walked.
+    bool Walking(uint32_t node, const ElementPlace& place) {
+        PaintedPlace& held = _places[node];
+        const bool same = held.painting == _lastPainting && _lastPainting != 0 && held.place == place;
+        // Written in place: most objects that are walked again lie where they lay.
+        if (!same) held.place = place;
+        held.painting = _painting;
+        return same;
+    }
+
+    bool HandsOn(uint32_t node, bool parentAsBefore, const SceneObject& object) {
         PaintedPart& part = _parts[node];
-        if (!_handsOn || part.painting != _lastPainting || object.LookMark() >= part.painting || part.parent != parent)
+        if (!_handsOn || !parentAsBefore || part.painting != _lastPainting || object.LookMark() >= part.painting)
             return false;
         const std::span<const PaintedLook> looks = std::span(_lastLooks).subspan(part.first, part.end - part.first);
         if (part.ownLooks > 0 &&
@@ -165,14 +180,12 @@ public:
 
     Mark Entered() const { return {static_cast<uint32_t>(_looks.size()), _unsettled, _ownLooks}; }
 
-    void Left(uint32_t node, const ElementPlace& parent, Mark mark) {
+    void Left(uint32_t node, Mark mark) {
         PaintedPart& part = _parts[node];
         if (mark.unsettled != _unsettled) {
             part.painting = 0;
             return;
         }
-        // Written in place: most parts that are walked again lie where they lay.
-        if (part.parent != parent) part.parent = parent;
         part.painting = _painting;
         part.first = mark.first;
         part.end = static_cast<uint32_t>(_looks.size());
@@ -492,6 +505,7 @@ private:
     std::vector<PaintedLook>& _looks;
     std::vector<PaintedLook>& _lastLooks;
     std::vector<PaintedPart>& _parts;
+    std::vector<PaintedPlace>& _places;
     /// The periods that this painting and the one before it began; none for a painting that keeps no parts.
     uint32_t _painting = 0;
     const uint32_t _lastPainting;

@@ -46,15 +46,17 @@ ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool
 }
 
 /// What a walk does with the parts of a canvas, each an active object below its root and all below that: by default,
-/// it visits every one. `Start` sees the plan and the place of the canvas's root before anything is visited. A walker
-/// that can hand a part on as it was instead says so in `HandsOn`, which sees the node, the place that its parent
-/// passes on and its object; else the walk calls `Entered` before visiting it and `Left` with what that returned after.
+/// it visits every one. `Start` sees the plan and the place of the canvas's root before anything is visited, and
+/// `Walking` each node that is visited, with the place that it passes on to its children, before them. A walker that
+/// can hand a part on as it was instead says so in `HandsOn`, which sees the node, what `Walking` returned for its
+/// parent and its object; else the walk calls `Entered` before visiting it and `Left` with what that returned after.
 struct EveryPart {
     struct Mark {};
     void Start(const WalkPlan&, const ElementPlace& /*root*/) {}
-    bool HandsOn(uint32_t /*node*/, const ElementPlace& /*parent*/, const SceneObject&) { return false; }
+    bool Walking(uint32_t /*node*/, const ElementPlace& /*place*/) { return false; }
+    bool HandsOn(uint32_t /*node*/, bool /*parentWalking*/, const SceneObject&) { return false; }
     Mark Entered() { return {}; }
-    void Left(uint32_t /*node*/, const ElementPlace& /*parent*/, Mark) {}
+    void Left(uint32_t /*node*/, Mark) {}
 };
 
 /// Visits the elements below a canvas, from its plan. The enabled elements of the objects on the way down wait in a
@@ -104,9 +106,10 @@ private:
         for (size_t index = first; index < _elements.size(); ++index) _visit(*_elements[index], place);
         const size_t childFirst = _elements.size();
         const WalkPlan::Node& node = _plan.nodes[at];
+        const auto walking = _parts.Walking(at, place);
         for (uint32_t child = at + 1; child < node.end; child = _plan.nodes[child].end) {
             const WalkPlan::Node& childNode = _plan.nodes[child];
-            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, place, *childNode.object)) continue;
+            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, walking, *childNode.object)) continue;
             const auto mark = _parts.Entered();
             ListEnabled(childNode);
             const auto forEachElement = [&](auto action) {
@@ -115,7 +118,7 @@ private:
             const ElementPlace childPlace = Descend(place, *childNode.object, false, childNode.rect, forEachElement);
             if (!IsSkipped(childPlace)) Walk(child, childPlace, childFirst);
             _elements.resize(childFirst);
-            _parts.Left(child, place, mark);
+            _parts.Left(child, mark);
         }
     }
 
