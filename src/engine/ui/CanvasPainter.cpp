@@ -61,10 +61,10 @@ struct Conditions {
     Rect screen;
     uint32_t number;
 
-    Conditions(const Canvas& canvas, PaintedBatches& filled)
-        : pixelsPerUnit(canvas.ScaleFactor()),
-          onScreen(canvas.Mode() != CanvasMode::World),
-          screen(canvas.Root().GetRect().SettledBox()) {
+    Conditions(const CanvasPainting& painting, PaintedBatches& filled)
+        : pixelsPerUnit(painting.pixelsPerUnit),
+          onScreen(painting.onScreen),
+          screen(painting.root.GetRect().SettledBox()) {
         static uint32_t numbered = 0;
         const PaintedBatches::Conditions now{.pixelsPerUnit = pixelsPerUnit,
                                              .screen = screen,
@@ -89,7 +89,7 @@ bool LooksAsBefore(const PaintedLook& look, const Texture* atlas) {
 
 /// Whether nothing that the canvas's latest painting read has changed since it began, so that its batches, and the
 /// parts and looks that the next painting hands on from, stand as they are.
-bool Rests(const Canvas& canvas, const PaintedBatches& filled, uint32_t conditions) {
+bool Rests(const Canvas& canvas, const Canvas& top, const PaintedBatches& filled, uint32_t conditions) {
     const SceneObject& root = canvas.GetObject();
     const WalkPlan& plan = canvas.Plan();
     if (filled.painting == 0 || !filled.settled || filled.paintedConditions != conditions ||
@@ -101,7 +101,7 @@ bool Rests(const Canvas& canvas, const PaintedBatches& filled, uint32_t conditio
         !std::ranges::all_of(filled.looks, [&](const PaintedLook& look) { return LooksAsBefore(look, atlas); }))
         return false;
     // What lies above a nested canvas moves and fades it without marking it.
-    return canvas.IsRoot() || CanvasWalking::PlaceOf(root, &canvas.Root().GetObject()) == filled.place;
+    return &canvas == &top || CanvasWalking::PlaceOf(root, &top.GetObject()) == filled.place;
 }
 
 class Painter {
@@ -517,9 +517,9 @@ private:
 
 } // namespace
 
-void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
-    const Conditions conditions(canvas, batches);
-    if (Rests(canvas, batches, conditions.number)) return;
+void PaintCanvas(const Canvas& canvas, const CanvasPainting& painting, FlatDrawing& drawing, PaintedBatches& batches) {
+    const Conditions conditions(painting, batches);
+    if (Rests(canvas, painting.root, batches, conditions.number)) return;
     Painter painter(drawing, batches, conditions);
     const auto add = [&](const WalkPlan::Element& element, const ElementPlace& place) {
         if (element.graphic) painter.Add(*element.graphic, place);
