@@ -136,6 +136,8 @@ public:
     void Start(const WalkPlan& plan, const ElementPlace& root) {
         _painting = SceneObject::BeginLookPeriod();
         _filled.place = root;
+        // Until it finishes: a painting cut short by a fault is not kept as it stands.
+        _filled.settled = false;
         _handsOn = _lastPainting != 0 && _filled.planMakes == plan.makes && _filled.paintedConditions == _conditions &&
                    _parts.size() == plan.nodes.size();
         if (!_handsOn) {
