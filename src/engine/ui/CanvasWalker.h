@@ -54,7 +54,7 @@ struct EveryPart {
     struct Mark {};
     void Start(const WalkPlan&, const ElementPlace& /*root*/) {}
     bool Walking(uint32_t /*node*/, const ElementPlace& /*place*/) { return false; }
-    bool HandsOn(uint32_t /*node*/, bool /*parentWalking*/, const SceneObject&) { return false; }
+    bool HandsOn(uint32_t /*node*/, bool /*parentAsBefore*/, const SceneObject&) { return false; }
     Mark Entered() { return {}; }
     void Left(uint32_t /*node*/, Mark) {}
 };
