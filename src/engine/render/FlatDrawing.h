@@ -42,6 +42,8 @@ public:
     /// Keeps the first batches as they are, so that refilling them allocates nothing.
     void SetBatchCount(int count);
     Batch& BatchAt(int index) { return *_batches.at(index); }
+    /// Trades the places of two batches, each with what it holds on the device.
+    void SwapBatches(int a, int b) { std::swap(_batches.at(a), _batches.at(b)); }
 
     /// Adds its batches, if they belong in this view. An overlay belongs in a view without a camera.
     void Submit(const View& view, DrawList& list);

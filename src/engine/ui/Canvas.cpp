@@ -209,8 +209,11 @@ void Canvas::OnDisabled() {
 }
 
 CanvasMode Canvas::Mode() const {
-    const Canvas& root = Root();
-    return root._mode == CanvasMode::Camera && !root._camera ? CanvasMode::Overlay : root._mode;
+    return Root().OwnMode();
+}
+
+CanvasMode Canvas::OwnMode() const {
+    return _mode == CanvasMode::Camera && !_camera ? CanvasMode::Overlay : _mode;
 }
 
 void Canvas::SetMode(CanvasMode mode) {
@@ -219,8 +222,12 @@ void Canvas::SetMode(CanvasMode mode) {
 }
 
 Camera* Canvas::GetCamera() const {
-    if (Mode() == CanvasMode::Overlay) return nullptr;
-    return (Root()._camera ? Root()._camera : Camera::Main()).Get();
+    return Root().OwnCamera();
+}
+
+Camera* Canvas::OwnCamera() const {
+    if (OwnMode() == CanvasMode::Overlay) return nullptr;
+    return (_camera ? _camera : Camera::Main()).Get();
 }
 
 void Canvas::SetCamera(Ref<Camera> camera) {
@@ -229,16 +236,23 @@ void Canvas::SetCamera(Ref<Camera> camera) {
 }
 
 Vector2 Canvas::ViewSize() const {
+    return Root().OwnViewSize();
+}
+
+Vector2 Canvas::OwnViewSize() const {
     const PixelRect pixels =
-        Mode() == CanvasMode::Camera ? GetCamera()->Pixels() : PixelRect{0, 0, Screen::Width(), Screen::Height()};
+        OwnMode() == CanvasMode::Camera ? OwnCamera()->Pixels() : PixelRect{0, 0, Screen::Width(), Screen::Height()};
     return {static_cast<float>(pixels.width), static_cast<float>(pixels.height)};
 }
 
 float Canvas::ScaleFactor() const {
-    if (Mode() == CanvasMode::World) return 1;
-    const Vector2 reference = Root()._referenceSize;
-    const Vector2 view = ViewSize();
-    return std::min(view.x / reference.x, view.y / reference.y);
+    return Root().OwnScaleFactor();
+}
+
+float Canvas::OwnScaleFactor() const {
+    if (OwnMode() == CanvasMode::World) return 1;
+    const Vector2 view = OwnViewSize();
+    return std::min(view.x / _referenceSize.x, view.y / _referenceSize.y);
 }
 
 void Canvas::FitToScreen() {
@@ -283,16 +297,20 @@ void Canvas::Paint() {
         _painted = std::make_unique<PaintedBatches>();
     }
     using Placement = FlatDrawing::Placement;
-    const CanvasMode mode = Mode();
+    const Canvas& root = Root();
+    const CanvasMode mode = root.OwnMode();
     _drawing->placement = mode == CanvasMode::Overlay  ? Placement::Overlay
                           : mode == CanvasMode::Camera ? Placement::InCamera
                                                        : Placement::World;
-    _drawing->camera = GetCamera();
-    _drawing->pose = Root().GetObject().LocalToWorld();
+    _drawing->camera = root.OwnCamera();
+    _drawing->pose = root.GetObject().LocalToWorld();
     _drawing->order = _order;
     _drawing->layer = GetObject().Layer();
-    _drawing->visible = Root().Enabled();
-    if (_drawing->visible) PaintCanvas(*this, *_drawing, *_painted);
+    _drawing->visible = root.Enabled();
+    if (!_drawing->visible) return;
+    const CanvasPainting painting{
+        .root = root, .pixelsPerUnit = root.OwnScaleFactor(), .onScreen = mode != CanvasMode::World};
+    PaintCanvas(*this, painting, *_drawing, *_painted);
 }
 
 int Canvas::DrawCalls() const {

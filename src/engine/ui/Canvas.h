@@ -77,6 +77,11 @@ private:
     void OnEnabled() override;
     void OnDisabled() override;
     Vector2 ViewSize() const;
+    // The same, read of a root canvas itself: painting reads them once a frame, having found the root.
+    CanvasMode OwnMode() const;
+    Camera* OwnCamera() const;
+    Vector2 OwnViewSize() const;
+    float OwnScaleFactor() const;
     void Paint();
     /// Lays out what the changes since the last layout can move, or the whole canvas; false if nothing changed.
     bool LayOut(bool whole);

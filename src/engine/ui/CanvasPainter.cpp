@@ -53,19 +53,71 @@ Color Tinted(Color color, const Inherited& inherited) {
     return (color * inherited.brightness).WithAlpha(color.a * inherited.alpha);
 }
 
+/// What the graphics of a canvas are painted for, and the number of that (`PaintedBatches::conditions`), new
+/// whenever it differs from the canvas's painting before.
+struct Conditions {
+    float pixelsPerUnit;
+    bool onScreen;
+    Rect screen;
+    uint32_t number;
+
+    Conditions(const CanvasPainting& painting, PaintedBatches& filled)
+        : pixelsPerUnit(painting.pixelsPerUnit),
+          onScreen(painting.onScreen),
+          screen(painting.root.GetRect().SettledBox()) {
+        static uint32_t numbered = 0;
+        const PaintedBatches::Conditions now{.pixelsPerUnit = pixelsPerUnit,
+                                             .screen = screen,
+                                             .onScreen = onScreen,
+                                             .device = static_cast<uint8_t>(Input::DeviceInUse()),
+                                             .atlasGeneration = Atlas::Shared().Generation()};
+        if (filled.conditions == 0 || filled.last != now) {
+            filled.last = now;
+            filled.conditions = ++numbered;
+        }
+        number = filled.conditions;
+    }
+};
+
+/// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in which
+/// they changed is walked again.
+bool LooksAsBefore(const PaintedLook& look, const Texture* atlas) {
+    if (!look.ownLook) return true;
+    Texture* const own = look.ownLook->OwnTexture();
+    return (own ? own : atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
+}
+
+/// Whether nothing that the canvas's latest painting read has changed since it began, so that its batches, and the
+/// parts and looks that the next painting hands on from, stand as they are.
+bool Rests(const Canvas& canvas, const Canvas& top, const PaintedBatches& filled, uint32_t conditions) {
+    const SceneObject& root = canvas.GetObject();
+    const WalkPlan& plan = canvas.Plan();
+    if (filled.painting == 0 || !filled.settled || filled.paintedConditions != conditions ||
+        root.LookMark() >= filled.painting || !plan.made || plan.treeVersion != root.TreeVersion() ||
+        plan.makes != filled.planMakes)
+        return false;
+    const Texture* const atlas = Atlas::Shared().GetTexture().Get();
+    if (filled.ownLooks > 0 &&
+        !std::ranges::all_of(filled.looks, [&](const PaintedLook& look) { return LooksAsBefore(look, atlas); }))
+        return false;
+    // What lies above a nested canvas moves and fades it without marking it.
+    return &canvas == &top || CanvasWalking::PlaceOf(root, &top.GetObject()) == filled.place;
+}
+
 class Painter {
 public:
-    Painter(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& filled)
+    Painter(FlatDrawing& drawing, PaintedBatches& filled, const Conditions& conditions)
         : _drawing(drawing),
-          _pixelsPerUnit(canvas.ScaleFactor()),
-          _onScreen(canvas.Mode() != CanvasMode::World),
-          _screen(canvas.Root().GetRect().SettledBox()),
+          _pixelsPerUnit(conditions.pixelsPerUnit),
+          _onScreen(conditions.onScreen),
+          _screen(conditions.screen),
           _filled(filled),
           _runs(filled.filling),
-          _conditions(ConditionsOf(filled)),
+          _conditions(conditions.number),
           _looks(filled.looks),
           _lastLooks(filled.lastLooks),
           _parts(filled.parts),
+          _places(filled.places),
           _lastPainting(std::exchange(filled.painting, 0)) {
         _runs.clear();
         Fill().Clear();
@@ -81,23 +133,40 @@ public:
 
     /// Parts are kept for the nodes of the canvas's own plan; they can be handed on only from the painting just
     /// before, of the same plan, for the same conditions. A painting that walks a plan of its own keeps none.
-    void Start(const WalkPlan& plan) {
+    void Start(const WalkPlan& plan, const ElementPlace& root) {
         _painting = SceneObject::BeginLookPeriod();
+        _filled.place = root;
+        // Until it finishes: a painting cut short by a fault is not kept as it stands.
+        _filled.settled = false;
         _handsOn = _lastPainting != 0 && _filled.planMakes == plan.makes && _filled.paintedConditions == _conditions &&
                    _parts.size() == plan.nodes.size();
-        if (!_handsOn) _parts.assign(plan.nodes.size(), PaintedPart{});
+        if (!_handsOn) {
+            _parts.assign(plan.nodes.size(), PaintedPart{});
+            _places.assign(plan.nodes.size(), PaintedPlace{});
+        }
         _filled.planMakes = plan.makes;
         _filled.paintedConditions = _conditions;
         _filled.painting = _painting;
     }
 
-    bool HandsOn(uint32_t node, const ElementPlace& parent, const SceneObject& object) {
+    /// Whether the node passes on to its children the place that it passed on in the painting before. Its children
+    /// were met then, if at all, below the same place, as a part is only ever met below a parent that is walked.
+    bool Walking(uint32_t node, const ElementPlace& place) {
+        PaintedPlace& held = _places[node];
+        const bool same = held.painting == _lastPainting && _lastPainting != 0 && held.place == place;
+        // Written in place: most objects that are walked again lie where they lay.
+        if (!same) held.place = place;
+        held.painting = _painting;
+        return same;
+    }
+
+    bool HandsOn(uint32_t node, bool parentAsBefore, const SceneObject& object) {
         PaintedPart& part = _parts[node];
-        if (!_handsOn || part.painting != _lastPainting || object.LookMark() >= part.painting || part.parent != parent)
+        if (!_handsOn || !parentAsBefore || part.painting != _lastPainting || object.LookMark() >= part.painting)
             return false;
         const std::span<const PaintedLook> looks = std::span(_lastLooks).subspan(part.first, part.end - part.first);
         if (part.ownLooks > 0 &&
-            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look); }))
+            !std::ranges::all_of(looks, [&](const PaintedLook& look) { return LooksAsBefore(look, _atlas); }))
             return false;
         const auto first = static_cast<uint32_t>(_looks.size());
         for (const PaintedLook& look : looks) {
@@ -113,14 +182,12 @@ public:
 
     Mark Entered() const { return {static_cast<uint32_t>(_looks.size()), _unsettled, _ownLooks}; }
 
-    void Left(uint32_t node, const ElementPlace& parent, Mark mark) {
+    void Left(uint32_t node, Mark mark) {
         PaintedPart& part = _parts[node];
         if (mark.unsettled != _unsettled) {
             part.painting = 0;
             return;
         }
-        // Written in place: most parts that are walked again lie where they lay.
-        if (part.parent != parent) part.parent = parent;
         part.painting = _painting;
         part.first = mark.first;
         part.end = static_cast<uint32_t>(_looks.size());
@@ -167,24 +234,11 @@ public:
         EndBatch();
         _drawing.SetBatchCount(_batchCount);
         _filled.runs.resize(_batchCount);
+        _filled.settled = _unsettled == 0;
+        _filled.ownLooks = _ownLooks;
     }
 
 private:
-    /// The number of what this painting is for, new whenever that differs from the canvas's painting before.
-    uint32_t ConditionsOf(PaintedBatches& filled) const {
-        static uint32_t numbered = 0;
-        const PaintedBatches::Conditions now{.pixelsPerUnit = _pixelsPerUnit,
-                                             .screen = _screen,
-                                             .onScreen = _onScreen,
-                                             .device = static_cast<uint8_t>(Input::DeviceInUse()),
-                                             .atlasGeneration = Atlas::Shared().Generation()};
-        if (filled.conditions == 0 || filled.last != now) {
-            filled.last = now;
-            filled.conditions = ++numbered;
-        }
-        return filled.conditions;
-    }
-
     bool IsOutOfSight(const ElementPlace& place) const {
         const Vector2 margin = Vector2::One * CullMargin;
         const Rect reach = Rect::FromMinMax(place.bounds.Min() - margin, place.bounds.Max() + margin);
@@ -236,17 +290,64 @@ private:
                                             .clip = inherited.clip,
                                             .ownLook = own || material};
         if (painted.source != source) {
-            Place(mesh, transform, inherited, source.ownLook, painted);
+            if (IsMoved(painted, source, mesh))
+                Move(mesh, transform, inherited, source.ownLook, painted);
+            else
+                Place(mesh, transform, inherited, source.ownLook, painted);
             painted.source = source;
         }
+    }
+
+    /// Whether only the graphic's transform changed since it was placed, and every one of its quads showed then: its
+    /// quads' colours and coordinates in the texture are then those it keeps, and only their corners move.
+    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source, const UiMesh& mesh) {
+        if (!painted.source || source.clip || painted.quads.size() != mesh.Vertices().size()) return false;
+        PaintedGraphic::Source moved = *painted.source;
+        moved.right = source.right;
+        moved.up = source.up;
+        moved.origin = source.origin;
+        return moved == source;
+    }
+
+    /// Places the kept quads' corners anew, as `Place` would, and divides them into runs again.
+    static void Move(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
+                     PaintedGraphic& painted) {
+        painted.stamp = NextStamp();
+        painted.runs.clear();
+        const std::span<const UiVertex> vertices = mesh.Vertices();
+        const Vector2 white = Atlas::Shared().WhiteUv();
+        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
+            for (size_t corner = first; corner < first + UiMesh::QuadSize; ++corner) {
+                painted.quads[corner].position =
+                    Vector3::From(transform(vertices[corner].position) * inherited.zoom + inherited.zoomOffset);
+            }
+            const Vector3 diagonal = painted.quads[first + 2].position - painted.quads[first].position;
+            AddToRuns(painted, first / UiMesh::QuadSize, IsPlain(ownLook, vertices[first].uv, white, diagonal.Xy()));
+        }
+    }
+
+    /// Whether a quad is large and drawn without the texture, and so worth a draw call of its own.
+    static bool IsPlain(bool ownLook, Vector2 uv, Vector2 white, Vector2 diagonal) {
+        return !ownLook && uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
+    }
+
+    static void AddToRuns(PaintedGraphic& painted, size_t quad, bool plain) {
+        if (painted.runs.empty() || painted.runs.back().plain != plain)
+            painted.runs.push_back({.first = static_cast<uint32_t>(quad), .plain = plain});
+        ++painted.runs.back().count;
+    }
+
+    /// Tells each placing of a graphic apart from every other placing of any graphic.
+    static uint64_t NextStamp() {
+        static uint64_t placements = 0;
+        return ++placements;
     }
 
     /// Moves and tints the graphic's quads into its canvas, and keeps those that show. Only a clipped graphic's
     /// quads are copied first, to be cut; the others are placed as they are kept.
     void Place(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                PaintedGraphic& painted) {
-        static uint64_t placements = 0;
-        painted.stamp = ++placements;
+        painted.stamp = NextStamp();
         painted.quads.clear();
         painted.runs.clear();
         const auto placed = [&](UiVertex vertex) {
@@ -269,13 +370,8 @@ private:
             const std::array<UiVertex, UiMesh::QuadSize> quad{placed(vertices[first]), placed(vertices[first + 1]),
                                                               placed(vertices[first + 2]), placed(vertices[first + 3])};
             if (std::ranges::all_of(quad, [](const UiVertex& corner) { return corner.color.a <= 0; })) continue;
-            const Vector2 diagonal = quad[2].position - quad[0].position;
-            const bool plain = !ownLook && quad[0].uv == white && std::fabs(diagonal.x * diagonal.y) > LargeArea;
-            if (painted.runs.empty() || painted.runs.back().plain != plain) {
-                painted.runs.push_back(
-                    {.first = static_cast<uint32_t>(painted.quads.size() / UiMesh::QuadSize), .plain = plain});
-            }
-            ++painted.runs.back().count;
+            AddToRuns(painted, painted.quads.size() / UiMesh::QuadSize,
+                      IsPlain(ownLook, quad[0].uv, white, quad[2].position - quad[0].position));
             for (const UiVertex& corner : quad) painted.quads.push_back(Convert(corner));
         }
     }
@@ -299,14 +395,6 @@ private:
         }
     }
 
-    /// Whether a graphic's own texture and material are those that it was painted with. A part of the canvas in
-    /// which they changed is walked again.
-    bool LooksAsBefore(const PaintedLook& look) const {
-        if (!look.ownLook) return true;
-        Texture* const own = look.ownLook->OwnTexture();
-        return (own ? own : _atlas) == look.texture && look.ownLook->GetMaterial().Get() == look.material;
-    }
-
     void UseBatch(Texture* texture, Material* material) {
         if (_batch && _batchTexture == texture && _batchMaterial == material) return;
         EndBatch();
@@ -326,14 +414,34 @@ private:
     void EndBatch() {
         if (!_batch) return;
         std::vector<PaintedRun>& before = _filled.runs.at(_batchCount - 1);
-        if (_runs != before && !Rewrite(before)) {
+        if (_runs != before && !TakeLater(_batchCount - 1) && !Rewrite(before)) {
             MeshData& fill = Fill();
-            for (const PaintedRun& run : _runs) AppendQuads(fill, CornersOf(run));
+            for (const PaintedRun& run : _runs) {
+                const std::span<const Vertex> corners = CornersOf(run);
+                fill.vertices.insert(fill.vertices.end(), corners.begin(), corners.end());
+            }
+            AddQuadIndices(fill);
             _batch->mesh.Exchange(fill);
             fill.Clear();
         }
         std::swap(before, _runs);
         _runs.clear();
+    }
+
+    /// Whether a later batch of the painting before was filled with these runs, as when a batch before this one is
+    /// gone: if so, it takes this one's place, with its triangles, and the texture and material chosen for this one.
+    bool TakeLater(int index) {
+        for (int later = index + 1; later < static_cast<int>(_filled.runs.size()); ++later) {
+            if (_filled.runs[later] != _runs) continue;
+            FlatDrawing::Batch& chosen = *_batch;
+            _drawing.SwapBatches(index, later);
+            _batch = &_drawing.BatchAt(index);
+            std::swap(_batch->texture, chosen.texture);
+            std::swap(_batch->material, chosen.material);
+            std::swap(_filled.runs[index], _filled.runs[later]);
+            return true;
+        }
+        return false;
     }
 
     /// Whether the runs fill the batch as those before them did, quad for quad; if so, writes the quads that differ.
@@ -366,11 +474,18 @@ private:
             .subspan(run.first * UiMesh::QuadSize, run.count * UiMesh::QuadSize);
     }
 
-    static void AppendQuads(MeshData& mesh, std::span<const Vertex> corners) {
-        auto first = static_cast<uint32_t>(mesh.vertices.size());
-        mesh.vertices.insert(mesh.vertices.end(), corners.begin(), corners.end());
-        for (const auto end = static_cast<uint32_t>(mesh.vertices.size()); first < end; first += UiMesh::QuadSize) {
-            mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    /// Two triangles for each four corners.
+    static void AddQuadIndices(MeshData& mesh) {
+        const auto corners = static_cast<uint32_t>(mesh.vertices.size());
+        mesh.indices.resize(corners / UiMesh::QuadSize * 6);
+        uint32_t* index = mesh.indices.data();
+        for (uint32_t first = 0; first < corners; first += UiMesh::QuadSize, index += 6) {
+            index[0] = first;
+            index[1] = first + 1;
+            index[2] = first + 2;
+            index[3] = first;
+            index[4] = first + 2;
+            index[5] = first + 3;
         }
     }
 
@@ -392,6 +507,7 @@ private:
     std::vector<PaintedLook>& _looks;
     std::vector<PaintedLook>& _lastLooks;
     std::vector<PaintedPart>& _parts;
+    std::vector<PaintedPlace>& _places;
     /// The periods that this painting and the one before it began; none for a painting that keeps no parts.
     uint32_t _painting = 0;
     const uint32_t _lastPainting;
@@ -403,8 +519,10 @@ private:
 
 } // namespace
 
-void PaintCanvas(const Canvas& canvas, FlatDrawing& drawing, PaintedBatches& batches) {
-    Painter painter(canvas, drawing, batches);
+void PaintCanvas(const Canvas& canvas, const CanvasPainting& painting, FlatDrawing& drawing, PaintedBatches& batches) {
+    const Conditions conditions(painting, batches);
+    if (Rests(canvas, painting.root, batches, conditions.number)) return;
+    Painter painter(drawing, batches, conditions);
     const auto add = [&](const WalkPlan::Element& element, const ElementPlace& place) {
         if (element.graphic) painter.Add(*element.graphic, place);
     };

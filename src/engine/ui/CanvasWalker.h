@@ -46,15 +46,17 @@ ElementPlace Descend(const ElementPlace& parent, const SceneObject& object, bool
 }
 
 /// What a walk does with the parts of a canvas, each an active object below its root and all below that: by default,
-/// it visits every one. A walker that can hand a part on as it was instead says so in `HandsOn`, which sees the node,
-/// the place that its parent passes on and its object; else the walk calls `Entered` before visiting it and `Left`
-/// with what that returned after.
+/// it visits every one. `Start` sees the plan and the place of the canvas's root before anything is visited, and
+/// `Walking` each node that is visited, with the place that it passes on to its children, before them. A walker that
+/// can hand a part on as it was instead says so in `HandsOn`, which sees the node, what `Walking` returned for its
+/// parent and its object; else the walk calls `Entered` before visiting it and `Left` with what that returned after.
 struct EveryPart {
     struct Mark {};
-    void Start(const WalkPlan&) {}
-    bool HandsOn(uint32_t /*node*/, const ElementPlace& /*parent*/, const SceneObject&) { return false; }
+    void Start(const WalkPlan&, const ElementPlace& /*root*/) {}
+    bool Walking(uint32_t /*node*/, const ElementPlace& /*place*/) { return false; }
+    bool HandsOn(uint32_t /*node*/, bool /*parentAsBefore*/, const SceneObject&) { return false; }
     Mark Entered() { return {}; }
-    void Left(uint32_t /*node*/, const ElementPlace& /*parent*/, Mark) {}
+    void Left(uint32_t /*node*/, Mark) {}
 };
 
 /// Visits the elements below a canvas, from its plan. The enabled elements of the objects on the way down wait in a
@@ -76,8 +78,9 @@ public:
     /// `top` is the object of the outermost canvas at or above the plan's root.
     void WalkFrom(const SceneObject& top) {
         const WalkPlan::Node& root = _plan.nodes.front();
-        ListEnabled(root);
         const ElementPlace place = PlaceOf(*root.object, &top);
+        _parts.Start(_plan, place);
+        ListEnabled(root);
         if (!IsSkipped(place)) Walk(0, place, 0);
     }
 
@@ -103,9 +106,10 @@ private:
         for (size_t index = first; index < _elements.size(); ++index) _visit(*_elements[index], place);
         const size_t childFirst = _elements.size();
         const WalkPlan::Node& node = _plan.nodes[at];
+        const auto walking = _parts.Walking(at, place);
         for (uint32_t child = at + 1; child < node.end; child = _plan.nodes[child].end) {
             const WalkPlan::Node& childNode = _plan.nodes[child];
-            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, place, *childNode.object)) continue;
+            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, walking, *childNode.object)) continue;
             const auto mark = _parts.Entered();
             ListEnabled(childNode);
             const auto forEachElement = [&](auto action) {
@@ -114,7 +118,7 @@ private:
             const ElementPlace childPlace = Descend(place, *childNode.object, false, childNode.rect, forEachElement);
             if (!IsSkipped(childPlace)) Walk(child, childPlace, childFirst);
             _elements.resize(childFirst);
-            _parts.Left(child, place, mark);
+            _parts.Left(child, mark);
         }
     }
 
@@ -126,10 +130,10 @@ private:
 };
 
 /// Walks the canvas from its plan, calling `visit` with each enabled `WalkPlan::Element` and its place, without a
-/// `std::function` between them; `parts` (copied: give a reference type to keep one) is started with the plan and
-/// then decides about each part. The plan is made again first if its tree has changed since. Should the tree change
-/// while the plan is being walked, a walk from within that one plans for itself, leaving the outer walk's plan as it
-/// is, and visits every part.
+/// `std::function` between them; `parts` (copied: give a reference type to keep one) is started with the plan and the
+/// root's place and then decides about each part. The plan is made again first if its tree has changed since. Should
+/// the tree change while the plan is being walked, a walk from within that one plans for itself, leaving the outer
+/// walk's plan as it is, and visits every part.
 template <class Visit, class Parts = EveryPart>
 void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded, Parts parts = {}) {
     WalkPlan& plan = canvas.Plan();
@@ -145,7 +149,6 @@ void WalkPlanned(const Canvas& canvas, Visit visit, FadedParts faded, Parts part
     if (stale) MakeWalkPlan(plan, root);
     ++plan.walks;
     const ScopeExit done{[&plan] { --plan.walks; }};
-    parts.Start(plan);
     Walker<Visit, Parts>(plan, visit, faded, parts).WalkFrom(top);
 }
 

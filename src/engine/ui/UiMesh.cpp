@@ -33,17 +33,22 @@ void UiMesh::Cut(Vector2 point, Vector2 normal) {
     const auto height = [&](const UiVertex& vertex) { return Vector2::Dot(vertex.position - point, normal); };
     if (std::ranges::all_of(_vertices, [&](const UiVertex& vertex) { return height(vertex) >= 0; })) return;
 
-    std::vector<UiVertex> kept;
+    // The fills whose share changes every frame cut their quads on every build: the room is kept between cuts.
+    thread_local std::vector<UiVertex> kept;
+    kept.clear();
     kept.reserve(_vertices.size());
     for (size_t quad = 0; quad < _vertices.size(); quad += QuadSize) {
+        std::array<float, QuadSize> heights;
+        for (size_t corner = 0; corner < QuadSize; ++corner) heights[corner] = height(_vertices[quad + corner]);
         std::array<UiVertex, 2 * QuadSize> polygon;
         size_t count = 0;
         for (size_t corner = 0; corner < QuadSize; ++corner) {
+            const size_t next = (corner + 1) % QuadSize;
             const UiVertex& from = _vertices[quad + corner];
-            const UiVertex& to = _vertices[quad + (corner + 1) % QuadSize];
-            if (height(from) >= 0) polygon[count++] = from;
-            if ((height(from) >= 0) != (height(to) >= 0)) {
-                polygon[count++] = Between(from, to, height(from) / (height(from) - height(to)));
+            if (heights[corner] >= 0) polygon[count++] = from;
+            if ((heights[corner] >= 0) != (heights[next] >= 0)) {
+                polygon[count++] =
+                    Between(from, _vertices[quad + next], heights[corner] / (heights[corner] - heights[next]));
             }
         }
         // What is left is a fan; a last triangle becomes a quad by repeating its corner.
@@ -51,7 +56,7 @@ void UiMesh::Cut(Vector2 point, Vector2 normal) {
             kept.insert(kept.end(), {polygon[0], polygon[i], polygon[i + 1], polygon[std::min(i + 2, count - 1)]});
         }
     }
-    _vertices = std::move(kept);
+    std::swap(_vertices, kept);
 }
 
 void UiMesh::CutToWedge(Vector2 center, float start, float sweep) {

@@ -211,6 +211,82 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
     }
 }
 
+// A canvas in which nothing changed since its last painting keeps its batches unwalked. What changes deep in it, in the
+// canvas around it, or above it, which moves and fades a nested canvas without touching it, must show after a rest as
+// a fresh painting shows it.
+TEST_F(UiPainting, ACanvasAtRestShowsWhatChangesInItOrAboveIt) {
+    Screen::SetSize(960, 540); // two units to a pixel, so that a move of one pixel shows
+    const Ref<Image> holder = AddBox(canvas->GetObject(), {1000, 700}, Color::Clear);
+    const Ref<Image> inner = AddBox(holder->GetObject(), {600, 400}, Color::Clear);
+    const Ref<Canvas> nested = inner->GetObject().AddComponent<Canvas>();
+    nested->SetOrder(1);
+    const Ref<Image> panel = AddBox(inner->GetObject(), {300, 300}, Color::Clear);
+    const Ref<Image> deep = AddBox(panel->GetObject(), {120, 120}, Color::Red);
+    const Ref<Image> outside = AddBox(canvas->GetObject(), {160, 160}, Color::Blue);
+    outside->GetRect().SetAnchoredPosition({-700, 0});
+
+    const auto fresh = [&] {
+        for (const Ref<Canvas> each : {canvas, nested}) {
+            each->SetEnabled(false);
+            each->SetEnabled(true);
+        }
+        for (const Ref<Graphic> graphic : canvas->GetObject().GetComponentsInChildren<Graphic>()) graphic->Invalidate();
+        return Rendering::Screenshot().pixels;
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"colour deep in a canvas at rest", [&] { deep->SetColor(Color::Green); }},
+        {"place deep in it, through its object", [&] { deep->GetObject().SetLocalPosition({20, 10, 0}); }},
+        {"part of it hidden", [&] { panel->GetObject().SetActive(false); }},
+        {"part of it shown", [&] { panel->GetObject().SetActive(true); }},
+        {"colour in the canvas around it", [&] { outside->SetColor(Color::Yellow); }},
+        {"moved by what holds it", [&] { holder->GetRect().SetAnchoredPosition({40, -20}); }},
+        {"faded by what holds it", [&] { holder->GetObject().AddComponent<AlphaGroup>()->SetAlpha(0.5f); }},
+        {"the fading's alpha", [&] { holder->GetObject().GetComponent<AlphaGroup>()->SetAlpha(0.8f); }},
+        {"screen resized", [&] { Screen::SetSize(900, 540); }},
+    };
+    for (const auto& [name, make] : changes) {
+        SCOPED_TRACE(name);
+        StepFrames(2);
+        Rendering::Screenshot(); // painted as it is, so that both canvases rest
+        const std::vector<Picture::Pixel> before = Rendering::Screenshot().pixels;
+        make();
+        StepFrames();
+        const std::vector<Picture::Pixel> painted = Rendering::Screenshot().pixels;
+        EXPECT_TRUE(painted != before) << "the change shows";
+        EXPECT_TRUE(painted == fresh()) << "as a fresh painting shows it";
+    }
+}
+
+// Boxes that alternate between a material of their own and none each have a batch. When one goes, the batches after it
+// take the places of those before them with what they hold, and each is drawn with what its graphics have now.
+TEST_F(UiPainting, BatchesAfterOneThatGoesMoveUpWithWhatTheyHold) {
+    const Ref<Material> grey = Resources::Load<Material>("materials/ui-grey");
+    std::vector<Ref<Image>> boxes;
+    for (int index = 0; index < 5; ++index) {
+        boxes.push_back(AddBox(canvas->GetObject(), {160, 160}, index % 2 ? Color::Blue : Color::Red));
+        boxes.back()->GetRect().SetAnchoredPosition({-600.0f + 300 * index, 0});
+        if (index % 2 == 0) boxes.back()->SetMaterial(grey);
+    }
+    const auto painted = [&](int drawCalls) {
+        const std::vector<Picture::Pixel> pixels = Rendering::Screenshot().pixels;
+        EXPECT_EQ(canvas->DrawCalls(), drawCalls);
+        canvas->SetEnabled(false);
+        canvas->SetEnabled(true);
+        EXPECT_TRUE(pixels == Rendering::Screenshot().pixels) << "as a fresh painting shows it";
+    };
+    StepFrames();
+    painted(6);
+    // Each batch after the first box's moves up one place, the third box's with another material.
+    boxes[0]->GetObject().SetActive(false);
+    boxes[2]->SetMaterial(Resources::Load<Material>("materials/ui-highlight"));
+    StepFrames();
+    painted(5);
+    // The second and the fourth box share a batch.
+    boxes[2]->GetObject().SetActive(false);
+    StepFrames();
+    painted(3);
+}
+
 // A graphic whose texture or material changes keeps its quads, and is drawn at once with what it has now.
 TEST_F(UiPainting, ANewTextureOrMaterialIsDrawnAtOnce) {
     const auto solid = [](Picture::Pixel pixel) { return std::make_unique<PixelTexture>(Picture(1, 1, pixel)); };
