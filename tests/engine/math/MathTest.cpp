@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,22 @@ TEST(Quaternion, TurnsInLeftHandedSpace) {
     const Quaternion turn = Quaternion::Euler(10, 200, 35);
     EXPECT_CLOSE(Matrix4::Compose({1, 2, 3}, turn).TransformPoint({4, 5, 6}),
                  (turn * Vector3{4, 5, 6} + Vector3{1, 2, 3}));
+}
+
+// A turn about an axis works out its half angle's sine and cosine in one call, which must give what the two
+// functions give, to the bit: poses turned on the server and on a client must agree.
+TEST(Quaternion, ATurnAboutAnAxisIsItsHalfAnglesSineAndCosineToTheBit) {
+    for (uint64_t bits = 0; bits <= std::numeric_limits<uint32_t>::max(); bits += 16411) {
+        const float degrees = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const float half = degrees * Math::DegreesToRadians / 2;
+        const Quaternion turn = Quaternion::AngleAxis(degrees, Vector3::Up);
+        const float expected[] = {0 * std::sin(half), std::sin(half), 0 * std::sin(half), std::cos(half)};
+        const float got[] = {turn.x, turn.y, turn.z, turn.w};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(std::bit_cast<uint32_t>(got[i]) == std::bit_cast<uint32_t>(expected[i]) ||
+                        (std::isnan(got[i]) && std::isnan(expected[i])))
+                << degrees << ' ' << i;
+    }
 }
 
 TEST(Quaternion, ReadsEulerAnglesBackEvenAtThePoles) {
