@@ -8,8 +8,8 @@
 namespace {
 
 // A matrix of a scene's tree is worked out for every moved object each frame, so its columns are worked out four rows
-// at a time. Each row goes through the same operations, on the same operands in the same order, as the
-// formula written one value at a time: the results are the same to the bit.
+// at a time. Each row goes through the same operations, on the same operands in the same order, as the formula
+// written one value at a time, so the results are the same to the bit (where one is NaN, the other is a NaN too).
 using Lanes = float __attribute__((ext_vector_type(4)));
 
 Lanes LanesOf(const Vector4& column) {
