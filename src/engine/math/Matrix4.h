@@ -7,6 +7,9 @@ struct Matrix4 {
 
     /// Scales, then rotates, then moves.
     static Matrix4 Compose(Vector3 position, Quaternion rotation, Vector3 scale = Vector3::One);
+    /// `parent * Compose(position, rotation, scale)`, to the bit, without the composed matrix in between.
+    static Matrix4 ComposeUnder(const Matrix4& parent, Vector3 position, Quaternion rotation,
+                                Vector3 scale = Vector3::One);
     /// Projections look down -z and give depths from -1 to 1.
     static Matrix4 Perspective(float verticalDegrees, float aspect, float near, float far);
     static Matrix4 Orthographic(float left, float right, float bottom, float top, float near, float far);

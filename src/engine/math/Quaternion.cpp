@@ -1,5 +1,7 @@
 #include "engine/math/Quaternion.h"
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 namespace {
@@ -58,9 +60,12 @@ Quaternion Quaternion::Euler(Vector3 degrees) {
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     axis = axis.Normalized();
     if (axis == Vector3::Zero) return {};
-    const float half = degrees * Math::DegreesToRadians / 2;
-    axis *= std::sin(half);
-    return {axis.x, axis.y, axis.z, std::cos(half)};
+    // One call works out both, to the same bits as the two functions (checked over every float): a pose turns
+    // three of these for each rotation key that moved.
+    float sine = 0, cosine = 0;
+    ::sincosf(degrees * Math::DegreesToRadians / 2, &sine, &cosine);
+    axis *= sine;
+    return {axis.x, axis.y, axis.z, cosine};
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {

@@ -172,8 +172,9 @@ void SceneObject::RefreshPose() const {
                   "the components, the children, the parent, the tree version and the look mark share a line");
     static_assert(sizeof(SceneObject) <= 5 * CacheLine, "what no walk reads shares the name's line");
 #pragma clang diagnostic pop
-    const Matrix4 local = Matrix4::Compose(_localPosition, _localRotation, _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorld() * local : local;
+    _localToWorld = _parent
+                        ? Matrix4::ComposeUnder(_parent->LocalToWorld(), _localPosition, _localRotation, _localScale)
+                        : Matrix4::Compose(_localPosition, _localRotation, _localScale);
     _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
     _poseStale = _rotationStale = false;
     if (_parent && !_parent->_freshBelow) _parent->_freshBelow = true;

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstring>
+
 #define EXPECT_CLOSE(a, b) EXPECT_LT(Vector3::Distance(a, b), 1e-3f) << (a).ToString()
 
 TEST(Quaternion, TurnsInLeftHandedSpace) {
@@ -19,6 +23,22 @@ TEST(Quaternion, TurnsInLeftHandedSpace) {
     const Quaternion turn = Quaternion::Euler(10, 200, 35);
     EXPECT_CLOSE(Matrix4::Compose({1, 2, 3}, turn).TransformPoint({4, 5, 6}),
                  (turn * Vector3{4, 5, 6} + Vector3{1, 2, 3}));
+}
+
+// A turn about an axis works out its half angle's sine and cosine in one call, which must give what the two
+// functions give, to the bit: poses turned on the server and on a client must agree.
+TEST(Quaternion, ATurnAboutAnAxisIsItsHalfAnglesSineAndCosineToTheBit) {
+    for (uint64_t bits = 0; bits <= std::numeric_limits<uint32_t>::max(); bits += 16411) {
+        const float degrees = std::bit_cast<float>(static_cast<uint32_t>(bits));
+        const float half = degrees * Math::DegreesToRadians / 2;
+        const Quaternion turn = Quaternion::AngleAxis(degrees, Vector3::Up);
+        const float expected[] = {0 * std::sin(half), std::sin(half), 0 * std::sin(half), std::cos(half)};
+        const float got[] = {turn.x, turn.y, turn.z, turn.w};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(std::bit_cast<uint32_t>(got[i]) == std::bit_cast<uint32_t>(expected[i]) ||
+                        (std::isnan(got[i]) && std::isnan(expected[i])))
+                << degrees << ' ' << i;
+    }
 }
 
 TEST(Quaternion, ReadsEulerAnglesBackEvenAtThePoles) {
@@ -97,5 +117,50 @@ TEST(Matrix4, AProductIsEachColumnTimesTheMatrixToTheBit) {
             const Vector4 expected = a * b.columns[c];
             ASSERT_EQ(std::memcmp(&product.columns[c], &expected, sizeof expected), 0) << i << ' ' << c;
         }
+    }
+}
+
+// A composed matrix is worked out four rows at a time, and under a parent without the composed one in between; each
+// value must be what its formula gives worked out one at a time, whatever the values.
+TEST(Matrix4, AComposedMatrixIsItsFormulasToTheBitAloneAndUnderAParent) {
+    const auto oneByOne = [](Vector3 position, Quaternion rotation, Vector3 scale) {
+        const auto [x, y, z, w] = rotation;
+        return Matrix4{{Vector4{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y), 0} * scale.x,
+                        Vector4{2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x), 0} * scale.y,
+                        Vector4{2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y), 0} * scale.z,
+                        Vector4::From(position, 1)}};
+    };
+    // Which NaN an operation passes on is the compiler's choice, so any NaN stands for any other.
+    const auto sameBits = [](const Matrix4& a, const Matrix4& b) {
+        for (int i = 0; i < 16; ++i) {
+            const float x = a.Data()[i], y = b.Data()[i];
+            if (std::memcmp(&x, &y, sizeof x) != 0 && !(std::isnan(x) && std::isnan(y))) return false;
+        }
+        return true;
+    };
+    Engine::RandomGenerator random(7);
+    const float specials[] = {0.f,
+                              -0.f,
+                              1.f,
+                              -1.f,
+                              1e-40f,
+                              -1e-40f,
+                              3e38f,
+                              -3e38f,
+                              std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN()};
+    const auto pick = [&] {
+        const int which = random.Range(0, 30);
+        return which < static_cast<int>(std::size(specials)) ? specials[which] : random.Range(-2.f, 2.f);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const Vector3 position{pick(), pick(), pick()}, scale{pick(), pick(), pick()};
+        const Quaternion turn = Quaternion::Euler({random.Range(-180.f, 180.f), random.Range(-180.f, 180.f), 0});
+        const Quaternion rotation = i % 2 == 0 ? turn : Quaternion{pick(), pick(), pick(), pick()};
+        Matrix4 parent;
+        for (Vector4& column : parent.columns) column = {pick(), pick(), pick(), pick()};
+        const Matrix4 expected = oneByOne(position, rotation, scale);
+        ASSERT_TRUE(sameBits(Matrix4::Compose(position, rotation, scale), expected)) << i;
+        ASSERT_TRUE(sameBits(Matrix4::ComposeUnder(parent, position, rotation, scale), parent * expected)) << i;
     }
 }
