@@ -933,6 +933,8 @@ TEST_F(Drawn, MergedRoundThingsSendExactlyTheFacesTurnedToTheEye) {
         EXPECT_EQ(seen[eye].second, turnedToEye(eyes[eye].position)) << eye;
         EXPECT_NE(seen[eye].first.At(Side / 2, Side / 2), Black) << eye;
     }
+    // Before the mesh that they draw goes.
+    for (const Ref<MeshRenderer>& placedSphere : spheres) DestroyNow(placedSphere->GetObject());
 }
 
 TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
