@@ -4,6 +4,8 @@
 #include "engine/render/FacingFaces.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <xmmintrin.h>
+
 namespace Engine {
 namespace {
 
@@ -38,16 +40,28 @@ struct Cluster {
         bool away, toward;
     };
     /// Over the box of corners and the box of normals, a face's distance in front of its plane lies between the sums
-    /// for each axis of the least and of the largest product of the two ranges.
+    /// for each axis of the least and of the largest product of the two ranges. The axes are worked out side by side;
+    /// each lane keeps, as a plain search would, the first product in order that lies below, or above, all before it.
     Turned AllTurned(Vector3 eye, const Bounds& bounds) const {
-        const Vector3 nearest = eye - bounds.Max(), farthest = eye - bounds.Min();
+        const auto lanes = [](Vector3 value) { return _mm_setr_ps(value.x, value.y, value.z, 0); };
+        const __m128 centre = lanes(bounds.center), extents = lanes(bounds.extents), from = lanes(eye);
+        const __m128 nearest = _mm_sub_ps(from, _mm_add_ps(centre, extents)),
+                     farthest = _mm_sub_ps(from, _mm_sub_ps(centre, extents));
+        const __m128 low = lanes(lowestNormal), high = lanes(highestNormal);
+        const __m128 products[] = {_mm_mul_ps(low, nearest), _mm_mul_ps(low, farthest), _mm_mul_ps(high, nearest),
+                                   _mm_mul_ps(high, farthest)};
+        __m128 leastLanes = products[0], mostLanes = products[0];
+        for (const __m128 product : std::span(products).subspan(1)) {
+            leastLanes = _mm_min_ps(product, leastLanes);
+            mostLanes = _mm_max_ps(product, mostLanes);
+        }
+        alignas(16) float leastOf[4], mostOf[4];
+        _mm_store_ps(leastOf, leastLanes);
+        _mm_store_ps(mostOf, mostLanes);
         float least = 0, most = 0;
         for (int axis = 0; axis < 3; ++axis) {
-            const float low = lowestNormal[axis], high = highestNormal[axis];
-            const std::initializer_list<float> products{low * nearest[axis], low * farthest[axis], high * nearest[axis],
-                                                        high * farthest[axis]};
-            least += std::min(products);
-            most += std::max(products);
+            least += leastOf[axis];
+            most += mostOf[axis];
         }
         return {most<-TurnedAwayMargin, least> TurnedAwayMargin};
     }

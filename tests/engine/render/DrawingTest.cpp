@@ -1,6 +1,7 @@
 #include "engine/render/Drawing.h"
 #include "engine/assets/Resources.h"
 #include "engine/input/InputQueue.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/BuiltIn.h"
@@ -889,6 +890,51 @@ TEST_F(Drawn, MergedStaticThingsLeaveOutEachFaceTurnedAwayWhereTheirGroupIsMixed
         EXPECT_EQ(apart[index].second, cases[index].whole) << index;
         EXPECT_TRUE(merged[index].first.pixels == apart[index].first.pixels) << index;
     }
+}
+
+TEST_F(Drawn, MergedRoundThingsSendExactlyTheFacesTurnedToTheEye) {
+    // Spheres, turned and stretched, whose groups each hold faces of many ways: from around them, a group is left
+    // out or sent whole only where every face in it would be, and each face in the others is decided alone.
+    const std::array placed{Pose{{0, 0, 0}, {0, 0, 0}}, Pose{{1.5f, 0.5f, -1}, {30, 40, 10}},
+                            Pose{{-1.5f, -0.5f, 1}, {-20, 75, 0}}};
+    Mesh sphere(MeshData::Sphere(12, 8));
+    std::vector<Ref<MeshRenderer>> spheres;
+    for (const Pose& pose : placed) {
+        spheres.push_back(AddCube(pose.position, Material::Default(), true));
+        spheres.back()->SetMesh(sphere);
+        spheres.back()->GetObject().SetPose(pose.position, Quaternion::Euler(pose.angles));
+        spheres.back()->GetObject().SetLocalScale({1.5f, 1, 0.75f});
+    }
+    // Every sphere lies in view from each eye, so a face is left out only when it is turned away by over 1 cm.
+    const auto turnedToEye = [&](Vector3 eye) {
+        int count = 0;
+        for (const Ref<MeshRenderer>& placedSphere : spheres) {
+            const Matrix4 pose = placedSphere->GetObject().LocalToWorld();
+            const MeshData& data = sphere.Data();
+            for (size_t first = 0; first + 2 < data.indices.size(); first += 3) {
+                const auto corner = [&](size_t which) {
+                    return pose.TransformPoint(data.vertices[data.indices[first + which]].position);
+                };
+                const Vector3 a = corner(0), normal = Vector3::Cross(corner(1) - a, corner(2) - a).Normalized();
+                count += Vector3::Dot(normal, eye) - Vector3::Dot(normal, a) < -0.01f ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    RandomGenerator chance(20261230);
+    std::vector<Pose> eyes;
+    for (int index = 0; index < 16; ++index) {
+        const Vector3 from = Quaternion::Euler(chance.Range(-60.0f, 60.0f), chance.Range(0.0f, 360.0f), 0) *
+                             Vector3::Forward * -chance.Range(7.0f, 12.0f);
+        eyes.push_back({from, Quaternion::LookRotation(-from).EulerAngles()});
+    }
+    const Sights seen = SeenFrom(eyes);
+    for (size_t eye = 0; eye < eyes.size(); ++eye) {
+        EXPECT_EQ(seen[eye].second, turnedToEye(eyes[eye].position)) << eye;
+        EXPECT_NE(seen[eye].first.At(Side / 2, Side / 2), Black) << eye;
+    }
+    // Before the mesh that they draw goes.
+    for (const Ref<MeshRenderer>& placedSphere : spheres) DestroyNow(placedSphere->GetObject());
 }
 
 TEST_F(Drawn, IndicesRewrittenOnTheDeviceStayWithinTheMesh) {
