@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <fmt/core.h>
+#include <span>
 #include <unistd.h>
 
 namespace {
@@ -71,16 +72,49 @@ Figures ServerMemory(double seconds) {
     return {{"rss_mb", last}, {"rss_growth_mb", last - warm}};
 }
 
-/// The steps of a running match, by themselves, so that an instruction count can be taken of them alone
-/// (`valgrind --tool=callgrind --toggle-collect='*StepServerMatch*'`).
-[[gnu::noinline]] void StepServerMatch(ScriptedWire& wire, int steps, Digest& players, Digest& sent, double& bytes) {
+/// Bigger than any cache of the machines we measure on, so that reading it leaves them holding none of a step.
+constexpr size_t CacheSweepBytes = 64 << 20;
+
+/// A match server sleeps between frames, and other programs use the caches meanwhile: a step starts with its code and
+/// data in none of them. Reading this much else first gives the same start in one process.
+[[gnu::noinline]] void SweepCaches(std::span<const uint8_t> sweep) {
+    constexpr size_t LineBytes = 64;
+    uint8_t sum = 0;
+    for (size_t at = 0; at < sweep.size(); at += LineBytes) sum ^= sweep[at];
+    asm volatile("" : : "r"(sum));
+}
+
+/// One step, by itself, so that an instruction or cache count can be taken of it alone
+/// (`valgrind --tool=callgrind --toggle-collect='*StepServerFrame*'`).
+[[gnu::noinline]] void StepServerFrame() {
+    Engine::FrameLoop::Step(TestFrameSeconds);
+}
+
+struct SteppedMatch {
+    Digest players, sent;
+    double bytes = 0;
+    /// The steps' own wall time, without what is done between them, where the caches are swept.
+    double stepSeconds = 0;
+};
+
+/// The steps of a running match (`valgrind --tool=callgrind --toggle-collect='*StepServerMatch*'` counts them), the
+/// caches swept before each when `sweep` has any bytes.
+[[gnu::noinline]] void StepServerMatch(ScriptedWire& wire, int steps, std::span<const uint8_t> sweep,
+                                       SteppedMatch& match) {
     for (int step = 1; step <= steps; ++step) {
-        Engine::FrameLoop::Step(TestFrameSeconds);
-        if (step % 10 == 0) AddPlayers(players);
+        if (sweep.empty()) {
+            StepServerFrame();
+        } else {
+            SweepCaches(sweep);
+            const auto start = std::chrono::steady_clock::now();
+            StepServerFrame();
+            match.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        if (step % 10 == 0) AddPlayers(match.players);
         for (auto& [peer, packets] : wire.sent)
             for (const ScriptedWire::Bytes& packet : packets) {
-                sent.Add(packet);
-                bytes += static_cast<double>(packet.size());
+                match.sent.Add(packet);
+                match.bytes += static_cast<double>(packet.size());
             }
         wire.sent.clear();
     }
@@ -90,7 +124,7 @@ Figures ServerMemory(double seconds) {
 /// driven clock for that many game seconds from a fixed seed. Its line before the figures gives digests of the
 /// players every 0.2 s and of every byte sent, which a change that keeps what the server decides and sends leaves as
 /// they were.
-Figures ServerSteps(double seconds) {
+Figures SteppedServer(double seconds, size_t sweepBytes) {
     const TestScope scope;
     Log::SetConsoleLevel(Log::Level::Error);
     Engine::RenderDevice::NeverDraw();
@@ -104,18 +138,21 @@ Figures ServerSteps(double seconds) {
     server.wire.sent.clear();
     Engine::Random::Seed(1);
 
+    const std::vector<uint8_t> sweep(sweepBytes, 1);
     const int steps = static_cast<int>(seconds / TestFrameSeconds);
-    Digest players, sent;
-    double bytes = 0;
+    SteppedMatch match;
     const auto start = std::chrono::steady_clock::now();
-    StepServerMatch(server.wire, steps, players, sent, bytes);
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    fmt::print("players={:016x} sent={:016x}\n", players.Value(), sent.Value());
-    return {{"steps", steps}, {"step_us", elapsed / steps * 1e6}, {"sent_kb", bytes / 1024}};
+    StepServerMatch(server.wire, steps, sweep, match);
+    if (sweep.empty())
+        match.stepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fmt::print("players={:016x} sent={:016x}\n", match.players.Value(), match.sent.Value());
+    return {{"steps", steps}, {"step_us", match.stepSeconds / steps * 1e6}, {"sent_kb", match.bytes / 1024}};
 }
 
 BENCHMARK("server", Server);
-BENCHMARK("server-steps", ServerSteps);
+BENCHMARK("server-steps", [](double seconds) { return SteppedServer(seconds, 0); });
+// The same steps, each starting with cold caches, as on a match server that slept for the rest of its frame.
+BENCHMARK("server-steps-cold", [](double seconds) { return SteppedServer(seconds, CacheSweepBytes); });
 BENCHMARK("server-memory", ServerMemory);
 
 } // namespace
