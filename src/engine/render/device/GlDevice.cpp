@@ -13,8 +13,8 @@ namespace {
 
 constexpr int HeapReserve = 64 << 20;
 /// A software renderer's threads fill in pixels only once they are handed a frame's work, which would otherwise
-/// happen at its end, with this thread waiting. Handed over in parts of this many triangles, the first parts are
-/// filled in while this thread sets up the rest.
+/// happen at its end, with this thread waiting. Handed over in parts of this many triangles as the held draws are
+/// sent, the first parts are filled in while this thread sets up the rest.
 constexpr int TrianglesHandedAtOnce = 5000;
 
 void SetEnabled(GLenum feature, bool enabled) {
@@ -270,9 +270,6 @@ void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) 
     draw.scissor = _scissor;
     draw.firstIndex = firstIndex;
     draw.indexCount = indexCount;
-    // A software renderer's part of the frame goes as soon as it is full, as sending it lets the rasterizer start.
-    _heldTriangles += indexCount / 3;
-    if (_isSoftware && _trianglesHeld + _heldTriangles >= TrianglesHandedAtOnce) Send();
 }
 
 void GlDevice::Send() {
@@ -282,7 +279,6 @@ void GlDevice::Send() {
         _heldTextures.clear();
         _heldValues.clear();
         _heldNumbers.clear();
-        _heldTriangles = 0;
     }};
     for (const HeldDraw& draw : _held) {
         const DriverTime timed;

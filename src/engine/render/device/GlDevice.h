@@ -8,9 +8,9 @@ namespace Engine {
 /// The OpenGL ES 3.0 device. Its context stays current while it lives, and frees whatever is left when it is deleted.
 ///
 /// It holds each draw's calls (its program, textures, values, scissor and triangles) and hands a run of them to the
-/// driver at once, when anything else reaches the driver or a software renderer's part of the frame is full. So the
-/// game readies one draw after another while what it reads stays in the cache, where each call into the driver
-/// would leave it cold for the next draw. The calls reach the driver in the order they were made.
+/// driver at once, when anything else is to reach the driver. So the game readies one draw after another while what
+/// it reads stays in the cache, where each call into the driver would leave it cold for the next draw. The calls
+/// reach the driver in the order they were made.
 class GlDevice final : public RenderDevice {
 public:
     enum class Output { Window, Memory };
@@ -138,8 +138,6 @@ private:
     std::vector<HeldTexture> _heldTextures;
     std::vector<HeldValue> _heldValues;
     std::vector<float> _heldNumbers;
-    /// Of the held draws.
-    int _heldTriangles = 0;
     std::unordered_map<DeviceId, TextureDescription> _textures;
     std::unordered_map<DeviceId, GeometryBuffers> _geometries;
 };
