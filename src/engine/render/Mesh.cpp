@@ -23,6 +23,16 @@ RefList<Mesh>& Listed() {
     return listed;
 }
 
+/// Whether an index names a vertex at or beyond `vertexCount`. Without an early way out, so that the compiler tests
+/// several indices at once.
+bool NamesBeyond(std::span<const uint32_t> indices, size_t vertexCount) {
+    if (vertexCount > std::numeric_limits<uint32_t>::max()) return false;
+    const auto limit = static_cast<uint32_t>(vertexCount);
+    unsigned beyond = 0;
+    for (const uint32_t index : indices) beyond |= index >= limit ? 1u : 0u;
+    return beyond != 0;
+}
+
 Bounds BoundsOf(std::span<const Vertex> vertices) {
     if (vertices.empty()) return {};
     Vector3 min = vertices.front().position, max = min;
@@ -275,7 +285,7 @@ DeviceId Mesh::OnDevice() {
     if (_geometry && !_changed) return _geometry.Id();
     if (Lost()) throw Error(ErrorKind::InvalidOperation, "Mesh '" + Name() + "' went with the device that held it");
     const MeshData& data = Data();
-    if (!_ownIndices && !data.indices.empty() && std::ranges::max(data.indices) >= data.vertices.size())
+    if (!_ownIndices && NamesBeyond(data.indices, data.vertices.size()))
         throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
 
     RenderDevice& device = RenderDevice::Current();
@@ -355,10 +365,8 @@ int Mesh::ReleaseIdle(int idleFrames) {
 }
 
 void Mesh::WriteIndices(int firstIndex, std::span<const uint32_t> indices) {
-    // Without an early way out, so that the compiler tests several indices at once.
-    unsigned beyond = 0;
-    for (const uint32_t index : indices) beyond |= index >= static_cast<uint32_t>(_uploadedVertices) ? 1u : 0u;
-    if (beyond != 0) throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
+    if (NamesBeyond(indices, _uploadedVertices))
+        throw Error(ErrorKind::OutOfRange, "Mesh '" + Name() + "' names a vertex that it does not have");
     WriteUploadedIndices(firstIndex, indices);
 }
 

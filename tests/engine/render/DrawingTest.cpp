@@ -255,6 +255,50 @@ void main() { oColor = _Color * texture(_MainTex, vUv); }
     for (const auto& step : steps) EXPECT_EQ(step.draw(), step.shown) << "changed: " << step.change;
 }
 
+// The device holds draws and sends them together: whatever reaches the driver after a draw (a texture or mesh that it
+// read rewritten, another target cleared, the draws that follow) still finds it drawn as it was asked for.
+TEST_F(Drawn, ADrawIsDrawnAsItWasAskedForWhateverFollowsIt) {
+    Shader textured = QuadShader("", R"(uniform sampler2D _MainTex;
+void main() { oColor = texture(_MainTex, vUv); }
+)");
+    const Ref<Material> material = Material::Create(textured), blue = Material::Create(textured);
+    PixelTexture picture(Picture(1, 1, Red)), bluePicture(Picture(1, 1, Blue));
+    material->SetTexture("_MainTex", &picture);
+    blue->SetTexture("_MainTex", &bluePicture);
+    Mesh quad(MeshData::Quad());
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4}),
+                             other = RenderTexture::Create({.width = 4, .height = 4});
+    const auto shown = [&](const std::function<void()>& after) {
+        picture.SetPicture(Picture(1, 1, Red));
+        quad.SetData(MeshData::Quad());
+        Drawing::SetTarget({target});
+        Drawing::Clear(Color::Black);
+        Drawing::Draw({.mesh = &quad, .material = material.Get()});
+        after();
+        const Picture drawn = target->ReadPicture();
+        return std::array{drawn.At(1, 1), drawn.At(0, 0)};
+    };
+
+    const struct {
+        const char* after;
+        std::function<void()> make;
+    } steps[] = {
+        {"nothing", [] {}},
+        {"its texture rewritten", [&] { picture.Edit({0, 0, 1, 1}).At(0, 0) = Green, picture.OnDevice(); }},
+        {"its mesh rewritten",
+         [&] {
+             MeshData moved = MeshData::Quad();
+             for (Vertex& vertex : moved.vertices) vertex.position.x += 2;
+             quad.SetData(std::move(moved));
+             quad.OnDevice();
+         }},
+        {"another target cleared", [&] { Drawing::SetTarget({other}), Drawing::Clear(Color::Blue); }},
+        {"a draw of another texture behind a scissor",
+         [&] { Drawing::Draw({.mesh = &quad, .material = blue.Get(), .scissor = PixelRect{2, 2, 1, 1}}); }},
+    };
+    for (const auto& [after, make] : steps) EXPECT_EQ(shown(make), (std::array{Red, Black})) << "after " << after;
+}
+
 /// Painted with a material of its own when first drawn.
 class PaintedWith final : public PaintedTexture {
 public:

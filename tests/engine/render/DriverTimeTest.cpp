@@ -99,7 +99,9 @@ TEST(DriverTime, TheSpansAddUpToTheTimeInsideThemWhateverSwitchesTheThread) {
 
 // Changing the program, binding textures and setting a program's values are the driver's work: one span for a draw
 // however much of it the draw needs, and none for a draw that finds the device and the program as it wants them.
-TEST(DriverTime, WhatADrawSendsIsTimedInOneSpan) {
+// The device holds each draw until something else reaches the driver, and then times each in one span of its own,
+// however much of the program, textures and values it changes.
+TEST(DriverTime, EachDrawIsTimedInOneSpanWhateverItSends) {
     GlContext::StartOffscreen();
     const ScopeExit stop{[] { GlContext::Stop(); }};
     const Measuring measuring;
@@ -113,38 +115,38 @@ TEST(DriverTime, WhatADrawSendsIsTimedInOneSpan) {
     Mesh quad(MeshData::Quad());
     DrawItem item{.mesh = &quad, .material = material.Get()};
     const auto spansOfADraw = [&] {
+        // Sends what it holds, in no span of its own.
+        RenderDevice::Current().SetDepthRange(0, 1);
         Drawing::TakeCounts();
         Drawing::Draw(item, 0);
-        return Drawing::TakeCounts().driverSpans;
+        const int held = Drawing::TakeCounts().driverSpans;
+        RenderDevice::Current().SetDepthRange(0, 1);
+        return std::pair{held, Drawing::TakeCounts().driverSpans};
     };
     // Made on the device, and their values sent, as each is first drawn.
     for (const Ref<Material>& first : {alpha, copy, material}) {
         item.material = first.Get();
         spansOfADraw();
     }
-    const int unchanged = spansOfADraw();
-    EXPECT_GE(unchanged, 1) << "the draw itself";
 
     const struct {
         const char* change;
         std::function<void()> make;
-        int spans;
     } draws[] = {
-        {"none", [] {}, 0},
-        {"a colour", [&] { material->SetColor("_Color", Color::Green); }, 1},
-        {"the same colour again", [&] { material->SetColor("_Color", Color::Green); }, 0},
+        {"none", [] {}},
+        {"a colour", [&] { material->SetColor("_Color", Color::Green); }},
+        {"the same colour again", [&] { material->SetColor("_Color", Color::Green); }},
         {"a colour and the pose",
          [&] {
              material->SetColor("_Color", Color::Blue);
              item.pose = Matrix4::Compose({1, 2, 3}, Quaternion::Identity, Vector3::One);
-         },
-         1},
-        {"another program, with a texture", [&] { item.material = alpha.Get(); }, 1},
-        {"a third program, with another texture", [&] { item.material = copy.Get(); }, 1},
-        {"the second program again, whose values it holds", [&] { item.material = alpha.Get(); }, 1},
+         }},
+        {"another program, with a texture", [&] { item.material = alpha.Get(); }},
+        {"a third program, with another texture", [&] { item.material = copy.Get(); }},
+        {"the second program again, whose values it holds", [&] { item.material = alpha.Get(); }},
     };
-    for (const auto& [change, make, spans] : draws) {
+    for (const auto& [change, make] : draws) {
         make();
-        EXPECT_EQ(spansOfADraw() - unchanged, spans) << "changed: " << change;
+        EXPECT_EQ(spansOfADraw(), (std::pair{0, 1})) << "changed: " << change;
     }
 }

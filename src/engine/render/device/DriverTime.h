@@ -15,11 +15,14 @@ namespace Engine {
 /// - `GlDevice`, each call that hands the driver work: a draw (binding the geometry, drawing, handing a part of the
 ///   frame to a software renderer), writing geometry, indices or a texture, building mipmaps, making or deleting a
 ///   texture, geometry or a program, changing or discarding a target, clearing, ending and finishing a frame, reading
-///   pixels; a change of program or state, binding a texture and setting a value, each where it reaches the driver.
+///   pixels; a change of program or state, binding a texture and setting a value, each where it reaches the driver
+///   outside a draw.
 ///   Calls that find the device as they want it (the program, a texture or a unit already set) open none, nor do the
 ///   scissor and the depth range, which only note a few numbers in the driver: timing them would cost what they do.
-/// - `GlDevice::Ready`, where a draw sends anything: one span from the change of program to the last value, the
-///   textures between. What to send is found before it, by comparing with what the device and the program hold.
+/// - `GlDevice`'s held draws: each draw, with the readying that comes before it (its program and state, its textures
+///   and the values that changed), in one span, as the held draws are handed to the driver one after another. What to
+///   send is found before, by comparing with what the program holds; whether the device holds the program, state,
+///   textures and scissor already is told inside the span, as the driver's calls were.
 /// - `Window`: presenting a frame, and each read of the window system's events; handling an event is the game's.
 class DriverTime {
 public:

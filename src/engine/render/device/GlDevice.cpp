@@ -1,5 +1,6 @@
 #include "engine/render/device/GlDevice.h"
 
+#include "base/ScopeExit.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/render/device/DriverTime.h"
 
@@ -12,8 +13,8 @@ namespace {
 
 constexpr int HeapReserve = 64 << 20;
 /// A software renderer's threads fill in pixels only once they are handed a frame's work, which would otherwise
-/// happen at its end, with this thread waiting. Handed over in parts of this many triangles, the first parts are
-/// filled in while this thread sets up the rest.
+/// happen at its end, with this thread waiting. Handed over in parts of this many triangles as the held draws are
+/// sent, the first parts are filled in while this thread sets up the rest.
 constexpr int TrianglesHandedAtOnce = 5000;
 
 void SetEnabled(GLenum feature, bool enabled) {
@@ -100,6 +101,7 @@ void GlDevice::Surface::Release() {
 }
 
 void GlDevice::BeginFrame(int width, int height, int samples) {
+    Send();
     if (width == _width && height == _height && samples == _samples) return;
     _width = width;
     _height = height;
@@ -112,6 +114,7 @@ void GlDevice::BeginFrame(int width, int height, int samples) {
 }
 
 void GlDevice::EndFrame() {
+    Send();
     const DriverTime timed;
     const auto copy = [this](GLuint from, GLuint to) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
@@ -119,6 +122,7 @@ void GlDevice::EndFrame() {
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     };
     SetScissor(std::nullopt);
+    ApplyScissor(std::nullopt);
     if (_samples > 1) copy(_multisampled.framebuffer, _finished.framebuffer);
     if (_samples > 1 && _output == Output::Window) copy(_finished.framebuffer, 0);
     glFlush();
@@ -126,6 +130,7 @@ void GlDevice::EndFrame() {
 }
 
 void GlDevice::Finish() {
+    Send();
     const DriverTime timed;
     glFinish();
 }
@@ -135,6 +140,7 @@ DeviceId GlDevice::ScreenFramebuffer() const {
 }
 
 void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
+    Send();
     // Leaving a target may hand its drawing to the rasterizer.
     const DriverTime timed;
     _targetIsScreen = target == DeviceTarget{};
@@ -163,6 +169,7 @@ std::array<GLenum, 2> GlDevice::Attach(const DeviceTarget& target) {
 void GlDevice::Discard(const DeviceTarget& target) {
     // The screen shows what it holds.
     if (target == DeviceTarget{}) return;
+    Send();
     const DriverTime timed;
     glBindFramebuffer(GL_FRAMEBUFFER, _discardFramebuffer);
     std::array<GLenum, 3> attachments{};
@@ -177,6 +184,10 @@ void GlDevice::Discard(const DeviceTarget& target) {
 }
 
 void GlDevice::SetScissor(std::optional<PixelRect> area) {
+    _scissor = area;
+}
+
+void GlDevice::ApplyScissor(std::optional<PixelRect> area) {
     if (_scissorOn != area.has_value()) {
         _scissorOn = area.has_value();
         SetEnabled(GL_SCISSOR_TEST, area.has_value());
@@ -189,11 +200,14 @@ void GlDevice::SetScissor(std::optional<PixelRect> area) {
 }
 
 void GlDevice::SetDepthRange(float nearest, float farthest) {
+    Send();
     glDepthRangef(nearest, farthest);
 }
 
 void GlDevice::Clear(std::optional<std::array<float, 4>> color, bool depth) {
+    Send();
     const DriverTime timed;
+    ApplyScissor(_scissor);
     Apply(DrawState{}); // the write masks hold for clearing too
     if (color) glClearColor((*color)[0], (*color)[1], (*color)[2], (*color)[3]);
     glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
@@ -215,6 +229,7 @@ void GlDevice::Apply(const DrawState& state) {
 }
 
 void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
+    Send();
     // Most draws keep the program and state of the one before, and timing costs more than that comparison.
     if (_program == program && _state == state) return;
     const DriverTime timed;
@@ -224,25 +239,75 @@ void GlDevice::UseProgram(DeviceId program, const DrawState& state) {
 
 void GlDevice::Ready(DeviceId program, const DrawState& state, std::span<const DeviceUniform> textureUniforms,
                      std::span<const DeviceId> textures, std::span<const ValueSent> values) {
-    // One span for all that reaches the driver, which values to send always do; none where nothing does.
-    bool reachesDriver = !values.empty() || _program != program || !(_state == state);
-    for (size_t index = 0; !reachesDriver && index < textures.size(); ++index)
-        reachesDriver = BoundTo(textureUniforms[index]) != textures[index];
-    std::optional<DriverTime> timed;
-    if (reachesDriver) timed.emplace();
-    RenderDevice::Ready(program, state, textureUniforms, textures, values);
+    HeldDraw& draw = _held.emplace_back();
+    draw.readies = true;
+    draw.program = program;
+    draw.state = state;
+    draw.firstTexture = static_cast<uint32_t>(_heldTextures.size());
+    draw.textureCount = static_cast<uint32_t>(textures.size());
+    for (size_t index = 0; index < textures.size(); ++index) {
+        const DeviceUniform& uniform = textureUniforms[index];
+        _heldTextures.push_back(
+            {textures[index], static_cast<unsigned>(uniform.slot), uniform.type == UniformType::CubeTexture});
+    }
+    // Copied, as what they point at may change before they are sent.
+    draw.firstValue = static_cast<uint32_t>(_heldValues.size());
+    draw.valueCount = static_cast<uint32_t>(values.size());
+    for (const auto& [uniform, numbers] : values) {
+        const auto first = static_cast<uint32_t>(_heldNumbers.size());
+        _heldNumbers.insert(_heldNumbers.end(), numbers.begin(), numbers.end());
+        _heldValues.push_back(
+            {uniform->type, uniform->count, uniform->slot, first, static_cast<uint32_t>(numbers.size())});
+    }
 }
 
 void GlDevice::DrawTriangles(DeviceId geometry, int firstIndex, int indexCount) {
-    const DriverTime timed;
-    glBindVertexArray(geometry);
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, reinterpret_cast<void*>(firstIndex * sizeof(GLuint)));
-    if (!_isSoftware || (_trianglesHeld += indexCount / 3) < TrianglesHandedAtOnce) return;
+    // Drawn with the readying held before it, unless that already has triangles or has been sent.
+    if (_held.empty() || !_held.back().readies || _held.back().draws) _held.emplace_back();
+    HeldDraw& draw = _held.back();
+    draw.draws = true;
+    draw.geometry = geometry;
+    draw.scissor = _scissor;
+    draw.firstIndex = firstIndex;
+    draw.indexCount = indexCount;
+}
+
+void GlDevice::Send() {
+    if (_held.empty()) return;
+    const ScopeExit clear{[this] {
+        _held.clear();
+        _heldTextures.clear();
+        _heldValues.clear();
+        _heldNumbers.clear();
+    }};
+    for (const HeldDraw& draw : _held) {
+        const DriverTime timed;
+        if (draw.readies) SendReadying(draw);
+        if (draw.draws) SendTriangles(draw);
+    }
+}
+
+void GlDevice::SendReadying(const HeldDraw& draw) {
+    if (std::exchange(_program, draw.program) != draw.program) glUseProgram(draw.program);
+    Apply(draw.state);
+    for (const HeldTexture& texture : std::span(_heldTextures).subspan(draw.firstTexture, draw.textureCount))
+        BindTexture(texture.unit, texture.isCube, texture.texture);
+    for (const HeldValue& value : std::span(_heldValues).subspan(draw.firstValue, draw.valueCount))
+        SendValue(value.type, value.count, value.slot, std::span(_heldNumbers).subspan(value.first, value.length));
+}
+
+void GlDevice::SendTriangles(const HeldDraw& draw) {
+    ApplyScissor(draw.scissor);
+    glBindVertexArray(draw.geometry);
+    glDrawElements(GL_TRIANGLES, draw.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(draw.firstIndex * sizeof(GLuint)));
+    if (!_isSoftware || (_trianglesHeld += draw.indexCount / 3) < TrianglesHandedAtOnce) return;
     glFlush();
     _trianglesHeld = 0;
 }
 
 Picture GlDevice::ReadPixels(PixelRect area) {
+    Send();
     const DriverTime timed;
     Picture picture(area.width, area.height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _targetIsScreen ? _finished.framebuffer : _textureFramebuffer);
@@ -251,6 +316,7 @@ Picture GlDevice::ReadPixels(PixelRect area) {
 }
 
 std::vector<float> GlDevice::ReadFloats(PixelRect area) {
+    Send();
     const DriverTime timed;
     std::vector<float> values = RenderDevice::ReadFloats(area);
     glReadPixels(area.x, area.y, area.width, area.height, GL_RGBA, GL_FLOAT, values.data());

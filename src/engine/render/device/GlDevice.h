@@ -6,6 +6,11 @@
 namespace Engine {
 
 /// The OpenGL ES 3.0 device. Its context stays current while it lives, and frees whatever is left when it is deleted.
+///
+/// It holds each draw's calls (its program, textures, values, scissor and triangles) and hands a run of them to the
+/// driver at once, when anything else is to reach the driver. So the game readies one draw after another while what
+/// it reads stays in the cache, where each call into the driver would leave it cold for the next draw. The calls
+/// reach the driver in the order they were made.
 class GlDevice final : public RenderDevice {
 public:
     enum class Output { Window, Memory };
@@ -63,15 +68,48 @@ private:
         DeviceId vertices = 0;
         DeviceId indices = 0;
     };
+    /// A value that a held draw sends: its numbers lie in `_heldNumbers` from `first` on.
+    struct HeldValue {
+        UniformType type;
+        int count;
+        int slot;
+        uint32_t first;
+        uint32_t length;
+    };
+    struct HeldTexture {
+        DeviceId texture;
+        unsigned unit;
+        bool isCube;
+    };
+    /// What `Ready` and `DrawTriangles` were asked, in order: a draw's readying with the triangles that follow it, or
+    /// either alone. Nothing in it points into the game's memory, which may change or go before it is sent.
+    struct HeldDraw {
+        bool readies = false;
+        DeviceId program = 0;
+        DrawState state;
+        uint32_t firstTexture = 0, textureCount = 0;
+        uint32_t firstValue = 0, valueCount = 0;
+        /// False where it readies alone.
+        bool draws = false;
+        DeviceId geometry = 0;
+        std::optional<PixelRect> scissor;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
 
+    /// Hands the held draws to the driver, each in a span of its own.
+    void Send();
+    void SendReadying(const HeldDraw& draw);
+    void SendTriangles(const HeldDraw& draw);
     DeviceId ScreenFramebuffer() const;
     unsigned BindForEditing(DeviceId texture);
     void SelectUnit(unsigned unit);
-    /// The texture that the context holds where the uniform reads.
-    DeviceId& BoundTo(const DeviceUniform& uniform);
     /// Attaches the target's textures to the bound framebuffer and returns what it draws to.
     std::array<unsigned, 2> Attach(const DeviceTarget& target);
     void Apply(const DrawState& state);
+    void ApplyScissor(std::optional<PixelRect> area);
+    void BindTexture(unsigned unit, bool isCube, DeviceId texture);
+    static void SendValue(UniformType type, int count, int slot, std::span<const float> values);
 
     Output _output;
     int _width = 0;
@@ -94,6 +132,12 @@ private:
     unsigned _activeUnit = 0;
     std::optional<bool> _scissorOn;
     std::optional<PixelRect> _scissorArea;
+    /// The scissor asked for last, which the context is given with the next draw or clear.
+    std::optional<PixelRect> _scissor;
+    std::vector<HeldDraw> _held;
+    std::vector<HeldTexture> _heldTextures;
+    std::vector<HeldValue> _heldValues;
+    std::vector<float> _heldNumbers;
     std::unordered_map<DeviceId, TextureDescription> _textures;
     std::unordered_map<DeviceId, GeometryBuffers> _geometries;
 };

@@ -124,6 +124,7 @@ void GlDevice::SelectUnit(unsigned unit) {
 }
 
 DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
+    Send();
     const DriverTime timed;
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -137,6 +138,7 @@ DeviceId GlDevice::CreateTexture(const TextureDescription& description) {
 }
 
 void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, int rowLength) {
+    Send();
     const DriverTime timed;
     const GlFormat format = ToGl(_textures.at(texture).format);
     const bool isCube = BindForEditing(texture) == GL_TEXTURE_CUBE_MAP;
@@ -148,11 +150,13 @@ void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, 
 }
 
 void GlDevice::BuildMipmaps(DeviceId texture) {
+    Send();
     const DriverTime timed;
     glGenerateMipmap(BindForEditing(texture));
 }
 
 void GlDevice::DestroyTexture(DeviceId texture) {
+    Send();
     const DriverTime timed;
     glDeleteTextures(1, &texture);
     _textures.erase(texture);
@@ -161,6 +165,7 @@ void GlDevice::DestroyTexture(DeviceId texture) {
 }
 
 DeviceId GlDevice::CreateGeometry() {
+    Send();
     const DriverTime timed;
     GLuint geometry = 0;
     glGenVertexArrays(1, &geometry);
@@ -180,6 +185,7 @@ DeviceId GlDevice::CreateGeometry() {
 
 void GlDevice::WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices,
                              std::span<const std::uint32_t> indices) {
+    Send();
     const DriverTime timed;
     glBindVertexArray(geometry);
     glBindBuffer(GL_ARRAY_BUFFER, _geometries.at(geometry).vertices);
@@ -188,12 +194,14 @@ void GlDevice::WriteGeometry(DeviceId geometry, std::span<const Vertex> vertices
 }
 
 void GlDevice::WriteIndices(DeviceId geometry, int firstIndex, std::span<const std::uint32_t> indices) {
+    Send();
     const DriverTime timed;
     glBindVertexArray(geometry);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, firstIndex * sizeof(std::uint32_t), indices.size_bytes(), indices.data());
 }
 
 void GlDevice::DestroyGeometry(DeviceId geometry) {
+    Send();
     const DriverTime timed;
     const GeometryBuffers buffers = _geometries.extract(geometry).mapped();
     glDeleteVertexArrays(1, &geometry);
@@ -202,6 +210,7 @@ void GlDevice::DestroyGeometry(DeviceId geometry) {
 }
 
 DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::string& fragment) {
+    Send();
     const DriverTime timed;
     const GLuint program = glCreateProgram();
     std::string messages;
@@ -224,35 +233,44 @@ DeviceProgram GlDevice::CreateProgram(const std::string& vertex, const std::stri
 }
 
 void GlDevice::DestroyProgram(DeviceId program) {
+    Send();
     const DriverTime timed;
     if (_program == program) glUseProgram(_program = 0);
     glDeleteProgram(program);
 }
 
 void GlDevice::SetUniform(const DeviceUniform& uniform, std::span<const float> values) {
+    Send();
     const DriverTime timed;
-    const auto count = [&](int floatsEach) { return std::min<int>(uniform.count, values.size() / floatsEach); };
-    switch (uniform.type) {
-    case UniformType::Float: return glUniform1fv(uniform.slot, count(1), values.data());
-    case UniformType::Vector2: return glUniform2fv(uniform.slot, count(2), values.data());
-    case UniformType::Vector3: return glUniform3fv(uniform.slot, count(3), values.data());
-    case UniformType::Vector4: return glUniform4fv(uniform.slot, count(4), values.data());
-    case UniformType::Matrix: return glUniformMatrix4fv(uniform.slot, count(16), GL_FALSE, values.data());
-    case UniformType::Int: return glUniform1i(uniform.slot, static_cast<GLint>(values.front()));
+    SendValue(uniform.type, uniform.count, uniform.slot, values);
+}
+
+void GlDevice::SendValue(UniformType type, int count, int slot, std::span<const float> values) {
+    const auto taken = [&](int floatsEach) { return std::min<int>(count, values.size() / floatsEach); };
+    switch (type) {
+    case UniformType::Float: return glUniform1fv(slot, taken(1), values.data());
+    case UniformType::Vector2: return glUniform2fv(slot, taken(2), values.data());
+    case UniformType::Vector3: return glUniform3fv(slot, taken(3), values.data());
+    case UniformType::Vector4: return glUniform4fv(slot, taken(4), values.data());
+    case UniformType::Matrix: return glUniformMatrix4fv(slot, taken(16), GL_FALSE, values.data());
+    case UniformType::Int: return glUniform1i(slot, static_cast<GLint>(values.front()));
     default: return;
     }
 }
 
-DeviceId& GlDevice::BoundTo(const DeviceUniform& uniform) {
-    return _boundTextures.at(uniform.slot)[uniform.type == UniformType::CubeTexture];
+void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
+    Send();
+    const bool isCube = uniform.type == UniformType::CubeTexture;
+    if (_boundTextures.at(uniform.slot)[isCube] == texture) return;
+    const DriverTime timed;
+    BindTexture(uniform.slot, isCube, texture);
 }
 
-void GlDevice::SetTexture(const DeviceUniform& uniform, DeviceId texture) {
-    DeviceId& bound = BoundTo(uniform);
+void GlDevice::BindTexture(unsigned unit, bool isCube, DeviceId texture) {
+    DeviceId& bound = _boundTextures.at(unit)[isCube];
     if (bound == texture) return;
-    const DriverTime timed;
-    SelectUnit(uniform.slot);
-    glBindTexture(uniform.type == UniformType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
+    SelectUnit(unit);
+    glBindTexture(isCube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, texture);
     bound = texture;
 }
 
