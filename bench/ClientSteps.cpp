@@ -1,4 +1,3 @@
-#include "base/DateTime.h"
 #include "bench/Benchmark.h"
 #include "bench/Digest.h"
 #include "engine/physics/RigidBody.h"
@@ -107,8 +106,7 @@ void AddCanvasBatches(Digest& digest) {
 Figures ClientPaint(double seconds, bool playing) {
     const TestScope scope;
     Screen::SetSize(1920, 1080);
-    // The loading screen's tips and figures are chosen from the wall clock, and its text is drawn into the atlas.
-    Clock::Freeze(DateTime(2026, 6, 1, 12));
+    const FrozenWallClock frozen;
     StartPosedMatch(playing);
     constexpr int SettlingFrames = 200;
     Digest unused, batches, players;
@@ -119,7 +117,6 @@ Figures ClientPaint(double seconds, bool playing) {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     fmt::print("batches={:016x} players={:016x}\n", batches.Value(), players.Value());
     RenderDevice::Install(nullptr);
-    Clock::Release();
     return {{"frames", frames}, {"frame_us", elapsed / frames * 1e6}};
 }
 

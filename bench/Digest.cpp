@@ -1,6 +1,7 @@
 #include "bench/Digest.h"
 
 #include "app/App.h"
+#include "base/DateTime.h"
 #include "bots/BotController.h"
 #include "devtools/DeveloperLogin.h"
 #include "engine/math/Random.h"
@@ -11,6 +12,14 @@
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "support/EngineTest.h"
+
+FrozenWallClock::FrozenWallClock() {
+    Clock::Freeze(DateTime(2026, 6, 1, 12));
+}
+
+FrozenWallClock::~FrozenWallClock() {
+    Clock::Release();
+}
 
 void AddPlayers(Digest& digest) {
     for (const Ref<PlayerController>& player : MatchManager::GetAllPlayers()) {

@@ -20,6 +20,17 @@ private:
     uint64_t _value = 0xcbf29ce484222325ull;
 };
 
+/// Holds the wall clock at one moment while it lives. The loading screen chooses its tips and the figures that it
+/// flickers from the wall clock, and what it shows is painted into the atlas, which moves the places of every picture
+/// painted after it: a benchmark that compares pictures or batches between runs holds it.
+class FrozenWallClock {
+public:
+    FrozenWallClock();
+    ~FrozenWallClock();
+    FrozenWallClock(const FrozenWallClock&) = delete;
+    FrozenWallClock& operator=(const FrozenWallClock&) = delete;
+};
+
 /// What a match shows of its players: where each is, where it aims, how it moves, its health, and whether a bot has
 /// a target.
 void AddPlayers(Digest& digest);

@@ -43,6 +43,7 @@ constexpr int PictureEvery = 40;
 /// a digest of every fortieth picture, to compare builds that should draw the same.
 Figures MatchFrames(double seconds) {
     const TestScope scope;
+    const FrozenWallClock frozen;
     Log::SetConsoleLevel(Log::Level::Error);
     GlContext::StartOffscreen();
     Screen::SetSize(1920, 1080);
