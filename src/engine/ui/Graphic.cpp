@@ -48,7 +48,6 @@ const UiMesh& Graphic::MeshAt(const Rect& box, const Texture* ownTexture, float 
 
     const BuiltFor wanted{box, pixelsPerUnit, Atlas::Shared().Generation(), ownTexture};
     if (_built == wanted) return _mesh;
-    _built = wanted;
     ++_builds;
 
     Layers layers;
@@ -61,6 +60,8 @@ const UiMesh& Graphic::MeshAt(const Rect& box, const Texture* ownTexture, float 
     _mesh.Append(layers.body);
     _mesh.Append(layers.before);
     Finish(_mesh, wanted.box);
+    // Only now: a build that a fault cut short is made again the next time, not taken for done.
+    _built = wanted;
     return _mesh;
 }
 

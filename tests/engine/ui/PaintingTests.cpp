@@ -27,6 +27,16 @@ public:
     }
 };
 
+/// Fails the painting it is asked in while armed, as a graphic's build may.
+class Failing final : public MeshModifier {
+public:
+    void ModifyMesh(std::span<UiVertex>) override {
+        if (armed) throw std::runtime_error("broken modifier");
+    }
+
+    bool armed = false;
+};
+
 /// A black screen, ten units to a pixel, with the origin in its middle.
 class UiPainting : public testing::Test {
 protected:
@@ -255,6 +265,27 @@ TEST_F(UiPainting, ACanvasAtRestShowsWhatChangesInItOrAboveIt) {
         EXPECT_TRUE(painted != before) << "the change shows";
         EXPECT_TRUE(painted == fresh()) << "as a fresh painting shows it";
     }
+}
+
+// A painting that a fault cuts short is not kept: once the fault has passed, the canvas, with nothing else changed in
+// it, is painted again and looks as a fresh painting does.
+TEST_F(UiPainting, ACanvasThatAFaultCutShortIsPaintedAgainOnceItPasses) {
+    AddBox(canvas->GetObject(), {200, 200}, Color::Red);
+    const Ref<Image> second = AddBox(canvas->GetObject(), {100, 100}, Color::Blue);
+    second->GetRect().SetAnchoredPosition({400, 0});
+    const Ref<Failing> failing = second->GetObject().AddComponent<Failing>();
+    EXPECT_THAT(ColorAt(400, 0), IsAbout(0, 0, 255));
+
+    failing->armed = true;
+    second->SetColor(Color::Green);
+    StepFrames();
+    Rendering::Screenshot();
+    EXPECT_THAT(TakeFaults(), testing::Contains(testing::HasSubstr("broken modifier")));
+
+    failing->armed = false;
+    StepFrames(2);
+    EXPECT_THAT(ColorAt(400, 0), IsAbout(0, 255, 0));
+    EXPECT_THAT(ColorAt(0, 0), IsAbout(255, 0, 0));
 }
 
 // Boxes that alternate between a material of their own and none each have a batch. When one goes, the batches after it
