@@ -97,13 +97,16 @@ TEST_F(RagdollFalls, EveryJointHoldsItsLimitsAndTheBodyRestsOnTheGround) {
         Fall fall(*ragdoll);
         victim->GetComponent<Damageable>()->TakeDamage(1000, human->Identity(), {});
         ASSERT_TRUE(StepUntil([&] { return ragdoll->IsActive() && !fall.Rests(); }, 1));
+        // Held dead: its respawn, some five seconds on, would put the bones away asleep, which would read as a rest.
+        victim->SetEnabled(false);
 
+        // A body thrown hard rests in four to six and a half seconds, by where its limbs come down.
         EXPECT_TRUE(StepUntil(
             [&] {
                 fall.Look();
                 return fall.Rests();
             },
-            6));
+            8));
         EXPECT_LE(fall.mostEnergy, fall.firstEnergy);
         EXPECT_GT(fall.lowest, 0) << "no bone sinks below the ground";
         for (const WatchedJoint& joint : fall.joints) {

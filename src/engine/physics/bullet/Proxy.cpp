@@ -1,6 +1,7 @@
 #include "engine/physics/bullet/Proxy.h"
 
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/bullet/CapsuleBoxContact.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -39,11 +40,10 @@ std::unique_ptr<btCollisionShape> RoundShape(const ColliderShape& shape) {
 }
 
 std::unique_ptr<btCollisionShape> HullShape(const ColliderShape& shape) {
-    auto hull = std::make_unique<btConvexHullShape>();
-    hull->setMargin(HullMargin);
-    for (const Vector3 corner : shape.corners) hull->addPoint(ToBullet(corner * shape.stretch), false);
-    hull->recalcLocalAabb();
-    return hull;
+    std::vector<btVector3> corners;
+    corners.reserve(shape.corners.size());
+    for (const Vector3 corner : shape.corners) corners.push_back(ToBullet(corner * shape.stretch));
+    return MakeHull(corners, HullMargin);
 }
 
 std::unique_ptr<btCollisionShape> SolverShape(const ColliderShape& shape) {

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Joint.h"
 #include "engine/physics/bullet/Body.h"
+#include "engine/physics/bullet/CapsuleBoxContact.h"
 #include "engine/physics/bullet/LimitedJoint.h"
 #include "engine/physics/bullet/Link.h"
 #include "engine/physics/bullet/PhysicsWorld.h"
@@ -202,6 +203,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 struct Solver::Library {
     btDefaultCollisionConfiguration configuration{SmallPools()};
     btCollisionDispatcher dispatcher{&configuration};
+    CapsuleBoxContact capsuleBox;
     LayerFilter filter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver constraints;
@@ -210,6 +212,7 @@ struct Solver::Library {
     Library() {
         gCompoundChildShapePairCallback = gCompoundCompoundChildShapePairCallback = ShapesCollide;
         gCalculateCombinedRestitutionCallback = LargerBounce;
+        capsuleBox.Register(configuration, dispatcher);
         world.setForceUpdateAllAabbs(false);
         world.getPairCache()->setOverlapFilterCallback(&filter);
         btContactSolverInfo& settings = world.getSolverInfo();
