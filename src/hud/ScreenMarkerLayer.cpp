@@ -1,5 +1,6 @@
 #include "hud/ScreenMarkerLayer.h"
 
+#include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "hud/WorldToScreenHudItem.h"
@@ -223,8 +224,11 @@ void ScreenMarkerLayer::OnLateFrame() {
     if (GetObject().TreeVersion() != _listedVersion) ListMarkers();
     _markers.clear();
     _placements.clear();
+    // Found once for all: the search reads every enabled camera.
+    const Ref<Camera> camera = Camera::Main();
     for (const Ref<WorldToScreenHudItem>& marker : _listed) {
-        if (!marker || !marker->Enabled() || !marker->GetObject().ActiveSelf() || !marker->Follow()) continue;
+        if (!marker || !marker->Enabled() || !marker->GetObject().ActiveSelf() || !marker->Follow(camera.Get()))
+            continue;
         const std::optional<Rect> drawn = DrawnBounds(*marker->Visual());
         if (!drawn) {
             marker->Settle(0, true);

@@ -46,18 +46,23 @@ void WorldToScreenHudItem::SetTarget(Ref<SceneObject> target, bool show) {
         const Vector3 s = camera->WorldToScreen(target->Position() + _offset);
         _prevPos = {s.x, s.y};
     }
-    if (show) _visible = true;
+    if (show) SetVisible(true);
 }
 
 void WorldToScreenHudItem::Hide() {
     _cancelShowDelay = true;
-    _visible = false;
+    const bool was = std::exchange(_visible, false);
     _visual->SetActive(false);
+    if (was) VisibilityChanged.Raise();
+}
+
+void WorldToScreenHudItem::SetVisible(bool visible) {
+    if (std::exchange(_visible, visible) != visible) VisibilityChanged.Raise();
 }
 
 Routine WorldToScreenHudItem::ShowDelay() {
     co_await Seconds{2};
-    if (!_cancelShowDelay) _visible = true;
+    if (!_cancelShowDelay) SetVisible(true);
 }
 
 Vector3 WorldToScreenHudItem::ScaleAt(float depth) const {
@@ -67,8 +72,7 @@ Vector3 WorldToScreenHudItem::ScaleAt(float depth) const {
     return Vector3::One * _minScale + (Vector3::One * _maxScale - Vector3::One * _minScale) * t;
 }
 
-bool WorldToScreenHudItem::Follow() {
-    const Ref<Camera> camera = Camera::Main();
+bool WorldToScreenHudItem::Follow(const Camera* camera) {
     if (!_target || !_visible || !_observer || !camera || !_canvasRect) return false;
     _distance = (_target->Position() - _observer->Position()).Length();
     const Vector3 s = camera->WorldToScreen(_target->Position() + _offset);

@@ -155,6 +155,11 @@ TEST(OperationTasks, ArePolledOnlyWhileSomebodyHoldsThem) {
     StepFrames(3);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(held->Asset<Engine::SceneObject>()->Name(), "Crate");
+    ASSERT_TRUE(TaskUpdater::Instance()->HooksIdle(Engine::Component::HasFrame)) << "with nothing to poll it rests";
+    const auto later = std::make_shared<ResourceLoadTask>("crate");
+    ASSERT_FALSE(later->IsFinished());
+    StepFrames(3);
+    EXPECT_TRUE(later->IsFinished()) << "and wakes for the next task";
 
     EXPECT_EQ(KindOf(std::make_shared<SceneLoadTask>("Nowhere")->Exception()), ErrorKind::KeyNotFound);
 }

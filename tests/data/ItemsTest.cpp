@@ -57,6 +57,19 @@ TEST_F(Items, ServerLevelsAreHeldBetweenTheRaritysInitialLevelAndTheMaximum) {
     EXPECT_EQ(hero->GetCurrentLevel(CharacterPartIdentifier::hp), hero->GetMaxLevel(CharacterPartIdentifier::hp));
 }
 
+// The master level is kept beside the table of levels, which every way of setting a level must keep in step.
+TEST_F(Items, TheMasterLevelFollowsEveryChangeOfTheLevels) {
+    WeaponDataItem item(SmallWeapon());
+    item.SetCurrentLevel(WeaponPartId::master, 2);
+    EXPECT_EQ(item.GetCurrentLevel(), 2);
+    item.UpgradePart(WeaponPartId::master);
+    EXPECT_EQ(item.GetCurrentLevel(), 3);
+    item.Update({{WeaponPartId::muzzle, 1}});
+    EXPECT_EQ(item.GetCurrentLevel(), 1) << "taken from the server, at the rarity's initial level";
+    item.Update({{WeaponPartId::master, 2}});
+    EXPECT_EQ(item.GetCurrentLevel(), 2);
+}
+
 TEST_F(Items, PrestigeNeedsTheTopLevelAndStartsTheNextTierAfresh) {
     WeaponDataItem item(SmallWeapon(), {{WeaponPartId::muzzle, 2}});
     item.UpgradePrestige();

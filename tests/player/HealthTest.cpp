@@ -150,3 +150,38 @@ TEST_F(PlayerHealth, AnEnemysBarShowsAWhileAfterEachLookAndAnAllysAlways) {
     StepFrames();
     EXPECT_TRUE(shown()) << "an ally's shows while it lives";
 }
+
+// An ally's bar and the human's own rest once they show what they should, and wake for each change that they follow.
+TEST_F(PlayerHealth, AnAllysBarRestsUntilItsLifeItsMarkerOrItsControlsChange) {
+    Health& ally = *friendly->GetHealth();
+    Health& own = *human->GetHealth();
+    const auto shown = [](const Health& health) { return health.HudItem()->IsVisible(); };
+    const auto resting = [](const Health& health) { return health.HooksIdle(Component::HasFrame); };
+    StepFrames(2);
+    EXPECT_TRUE(shown(ally));
+    EXPECT_FALSE(shown(own)) << "the human's own would float over the camera";
+    EXPECT_TRUE(resting(ally));
+    EXPECT_TRUE(resting(own));
+
+    friendly->Kill();
+    StepFrames();
+    EXPECT_FALSE(shown(ally)) << "a dead ally's bar hides";
+    Revive(friendly);
+    EXPECT_TRUE(shown(ally)) << "and comes back with it";
+    EXPECT_TRUE(resting(ally));
+
+    ally.HudItem()->Hide(); // as a tutorial's hint does
+    StepFrames();
+    EXPECT_TRUE(shown(ally)) << "an ally's bar shows while it lives, whoever hid it";
+    own.HudItem()->Show();
+    StepFrames();
+    EXPECT_FALSE(shown(own));
+
+    human->SetIsBot(true);
+    StepFrames();
+    EXPECT_TRUE(shown(own)) << "handed to a bot, the player is an ally like the others";
+    human->SetIsBot(false);
+    StepFrames();
+    EXPECT_FALSE(shown(own)) << "taken over again";
+    EXPECT_TRUE(resting(own));
+}

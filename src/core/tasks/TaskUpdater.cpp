@@ -5,7 +5,10 @@
 DESCRIBE(TaskUpdater, ADDED_BY_CODE)
 
 void TaskUpdater::Register(Framework::IUpdatableTask& task) {
-    if (const Ref<TaskUpdater> updater = Instance()) updater->_invokeList.push_back(task);
+    if (const Ref<TaskUpdater> updater = Instance()) {
+        updater->_invokeList.push_back(task);
+        updater->WakeHooks(HasFrame);
+    }
 }
 
 void TaskUpdater::OnFrame() {
@@ -13,4 +16,6 @@ void TaskUpdater::OnFrame() {
     for (size_t i = 0; i < _invokeList.size(); ++i)
         if (const auto task = _invokeList[i]; task && !task->Update()) _invokeList[i] = nullptr;
     std::erase(_invokeList, nullptr);
+    // With nothing to poll it rests until the next task comes.
+    if (_invokeList.empty()) IdleHooks(HasFrame);
 }

@@ -28,7 +28,11 @@ public:
     }
 
     const Levels& CurrentLevels() const { return _levels; }
-    int GetCurrentLevel(Part part = Part::master) const { return _levels.At(part); }
+    int GetCurrentLevel(Part part = Part::master) const {
+        if (part != Part::master) return _levels.At(part);
+        if (!_masterLevel) throw Error(ErrorKind::KeyNotFound, "The given key was not present in the dictionary.");
+        return *_masterLevel;
+    }
     /// 0 for a part that the item lacks.
     int GetMaxLevel(Part part = Part::master) const {
         const Track* track = Tracks().Find(part);
@@ -87,8 +91,15 @@ protected:
 
 private:
     Params Compute(const Levels& levels) const { return Upgrades::Sum(BaseAttributes(), Tracks(), levels); }
-    void DropAttributes() { _currentAttributes.reset(); }
+    /// After every change of a level.
+    void DropAttributes() {
+        _currentAttributes.reset();
+        const int* master = _levels.Find(Part::master);
+        _masterLevel = master ? std::optional(*master) : std::nullopt;
+    }
 
     Levels _levels, _maxLevels;
     mutable std::optional<Params> _currentAttributes;
+    /// The level shown with the item, which the HUD asks for every frame: kept beside the table.
+    std::optional<int> _masterLevel;
 };

@@ -125,7 +125,7 @@ void PlayerController::SetIsBot(bool isBot) {
     _isBot = isBot;
     if (isBot && !IsServer()) _playerCollider->GetObject().SetTag("Bot");
     _fpsCamera->GetObject().SetActive(!isBot);
-    if (!wasHuman && IsLocalHuman()) TakenOver.Raise();
+    if (wasHuman != IsLocalHuman()) TakenOver.Raise();
 }
 
 void PlayerController::SetUserProfile(std::shared_ptr<NetworkUserProfile> profile) {

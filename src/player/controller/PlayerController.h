@@ -60,7 +60,7 @@ public:
     /// With the player who was killed.
     Event<Ref<PlayerController>> OnRevenge;
     Event<> Fired;
-    /// When this player becomes the person at this screen's, after it was not.
+    /// When the person at this screen takes this player over, or hands it to a bot.
     Event<> TakenOver;
 
     // ---- Roles and parts (PlayerController.cpp) ----

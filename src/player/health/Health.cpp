@@ -68,12 +68,18 @@ void Health::SetCurrentHealth(float health) {
 
 void Health::Announce(float health) {
     OnHealthChanged.Raise(health, _currentHealth);
-    _currentHealth = health;
+    Store(health);
     ShowHealthOnBar();
 }
 
+void Health::Store(float health) {
+    const bool wasAlive = IsAlive();
+    _currentHealth = health;
+    if (IsAlive() != wasAlive && !IsServer()) WakeBar();
+}
+
 void Health::Respawn() {
-    _currentHealth = _maxHealth;
+    Store(_maxHealth);
     if (IsOffline()) Reset();
 }
 
@@ -90,7 +96,7 @@ void Health::Restore(float amount, bool onShot, int ident) {
         return CallAfter(HealingWindowSeconds, &Health::CloseHealingWindow);
     }
     if (!onShot && ident != _lastIdent) return;
-    _currentHealth = std::min(_currentHealth + amount, _maxHealth);
+    Store(std::min(_currentHealth + amount, _maxHealth));
     if (IsOffline()) Announce(_currentHealth);
     MarkDirty();
 }
@@ -149,7 +155,7 @@ Health::WhoDidMsg Health::ApplyDamage(float amount, Vector3 push) {
     const float health = _assyntoticDamage ? std::max(_currentHealth - taken, 1.0f) : _currentHealth - taken;
     if (health <= 0) Die();
     if (IsOffline()) Announce(health);
-    _currentHealth = health;
+    Store(health);
     MarkDirty();
     return message;
 }

@@ -135,6 +135,8 @@ private:
     void Die();
     Routine KilledDelayed();
     void Announce(float health);
+    /// Takes a new health; a bar that rests while it shows what it should wakes when life comes or goes.
+    void Store(float health);
     void CloseHealingWindow() { _receiveHealing = false; }
     static Ref<Engine::SceneObject> FindOnClient(uint32_t objectId);
     void NotifyDamage(const WhoDidMsg& message);
@@ -167,6 +169,7 @@ private:
     void SetUpBar();
     void ShowHealthOnBar();
     void ShowBar(bool shown);
+    void WakeBar() { WakeHooks(HasFrame); }
 
     float _maxHealth = 100;
     bool destroyOnDeath = false;

@@ -23,6 +23,9 @@ void Health::SetUpBar() {
     if (!_hudItem || !MatchManager::IsValid()) return;
     SetObserver(MatchManager::Instance()->LocalPlayer());
     MatchManager::Instance()->EventLocalPlayerSet.Add(this, &Health::SetObserver);
+    // What a resting bar follows besides its own health.
+    _hudItem->VisibilityChanged.Add(this, &Health::WakeBar);
+    if (_player) _player->TakenOver.Add(this, &Health::WakeBar);
     _hudItem->SetOffset(Vector3::Up * _offset);
     ShowHealthOnBar();
 }
@@ -33,8 +36,12 @@ void Health::OnDestroyed() {
 }
 
 void Health::OnFrame() {
-    if (IsServer()) return;
-    if (_alwaysVisible || !_isEnemy) return ShowBar(IsAlive());
+    if (IsServer()) return IdleHooks(HasFrame);
+    if (_alwaysVisible || !_isEnemy) {
+        // Shown while it lives, and then at rest until its life, its marker or the hands at the controls change.
+        ShowBar(IsAlive());
+        return IdleHooks(HasFrame);
+    }
     // An enemy's bar hides a while after it was shown; then only showing it again, or a change of side, wakes this.
     if (_hideDelay <= 0) return IdleHooks(HasFrame);
     _hideDelay = IsAlive() ? std::max(_hideDelay - Time::Delta(), 0.0f) : 0;

@@ -4,6 +4,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 
+#include <cstring>
+
 using namespace Engine;
 
 DESCRIBE(OctSky, FIELDS(filter))
@@ -78,7 +80,13 @@ const ShaderName GradeName = "_colorCorrection";
 
 void ColorCorrection::OnFrame() {
     // The same grade set again keeps its stamp, so programs that draw need not compare its numbers.
-    Shader::Globals().SetMatrix(GradeName, ContrastMatrix(brightness, contrast, saturation, hueShift));
+    const std::array<float, 4> from{brightness, contrast, saturation, hueShift};
+    if (!_graded || std::memcmp(&from, &_gradedFrom, sizeof from) != 0) {
+        _grade = ContrastMatrix(brightness, contrast, saturation, hueShift);
+        _gradedFrom = from;
+        _graded = true;
+    }
+    Shader::Globals().SetMatrix(GradeName, _grade);
 }
 
 void ColorCorrection::OnDisabled() {

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/scene/Component.h"
 
+#include <array>
+
 namespace Engine {
 class Mesh;
 class MeshRenderer;
@@ -57,4 +59,8 @@ public:
 
 private:
     float hueShift = 0, brightness = 0, contrast = 1, saturation = 1;
+    /// The grade of the numbers it was last worked out from, which an animation may change at any frame.
+    std::array<float, 4> _gradedFrom{};
+    Matrix4 _grade;
+    bool _graded = false;
 };
