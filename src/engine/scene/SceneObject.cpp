@@ -93,6 +93,7 @@ void SceneObject::TakeUpWrittenField(std::string_view name) {
         Lifecycle::Refresh(*this);
         Lifecycle::Notify(_parent, &Component::OnChildrenChanged);
     } else if (name == "position" || name == "rotation" || name == "scale") {
+        if (name == "scale") _scale = ScaleKind::Unknown;
         NoteLookChange();
         InvalidatePose();
     }
@@ -126,6 +127,7 @@ void SceneObject::SetParent(Ref<SceneObject> parent, Keep keep) {
         _localRotation = newParent ? (newParent->Rotation().Inverse() * rotation).Normalized() : rotation;
         for (int axis = 0; axis < 3; ++axis)
             if (parentScale[axis] != 0) _localScale[axis] = scale[axis] / parentScale[axis];
+        _scale = ScaleKind::Unknown;
     }
     Lifecycle::Reparent(*this, newParent, GetScene());
 }

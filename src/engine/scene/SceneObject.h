@@ -196,6 +196,8 @@ private:
     void DestroySelf() override;
     void Attach(Component* component);
     void RefreshPose() const;
+    /// The scale, learning whether it is one: a scale of one is never read from its line.
+    Vector3 ScaleForMatrix() const;
     /// The world rotation alone, as `RefreshPose` works it out: a chain of bones turned one after another reads each
     /// one's rotation before its matrix.
     void RefreshRotation() const;
@@ -236,21 +238,21 @@ private:
     /// Made at the first mark of a large tree whose children had been read, and again after the tree changes.
     std::unique_ptr<PoseWalk, PoseWalkDeleter> _poseWalk;
 
-    // A walk down the tree reads one line of each object for its components, children, tree version and what it
-    // last drew (and its activity and pose in the line after): so does noting a change up to the root, which a bone
-    // that the animators set does in every frame.
+    // A walk down the tree reads one line of each object for its components, children and tree version (and its
+    // activity, pose and what it last drew in the line after).
     /// Owned, like the children.
     alignas(CacheLine) std::vector<Component*> _components;
     /// Owned.
     std::vector<SceneObject*> _children;
-    SceneObject* _parent = nullptr;
     uint32_t _treeVersion = 0;
-    /// When this object or anything below it last changed what it draws.
-    uint32_t _lookMark = 0;
+    /// Read only for an object whose scale is not one (`_scale`), or not yet known to be.
+    Vector3 _localScale = Vector3::One;
 
-    // Setting a pose that is stale, marking it and reading its rotation read one line: the flags, the local pose and
-    // the world rotation (most objects of a moving tree are cold by then), and a walk over the interface its activity
-    // and pose. Working out the world matrix, which fills the next line, reads the parent from the line before.
+    // Setting a pose, marking it, noting the change up to the root, reading its rotation and working out its world
+    // matrix (which fills the next line) read one line: the flags, the local pose, the world rotation, the look mark
+    // and the parent (most objects of a moving tree are cold by then, and a bone that the animators set does all of
+    // these in every frame), and a walk over the interface its activity, pose and look mark. The scale lies in the
+    // line before, and is read there only when it is not one.
     /// Whether the world matrix, and whether the world rotation, must be worked out again. A stale rotation means a
     /// stale matrix, here and below.
     alignas(CacheLine) mutable bool _poseStale = true;
@@ -261,10 +263,16 @@ private:
     /// Its components that hear of a change of pose: most objects have none, and a moving tree need not look.
     uint16_t _poseListeners = 0;
     bool _activeSelf = true;
+    /// Whether the scale is one to the bit: known once a matrix was worked out, and forgotten when the scale is
+    /// written in place.
+    enum class ScaleKind : uint8_t { Unknown, One, Other };
+    mutable ScaleKind _scale = ScaleKind::Unknown;
     Vector3 _localPosition;
     Quaternion _localRotation;
-    Vector3 _localScale = Vector3::One;
     mutable Quaternion _worldRotation;
+    /// When this object or anything below it last changed what it draws.
+    uint32_t _lookMark = 0;
+    SceneObject* _parent = nullptr;
     alignas(CacheLine) mutable Matrix4 _localToWorld;
 };
 

@@ -164,20 +164,25 @@ void SceneObject::MarkStale(std::vector<SceneObject*>& due) {
 void SceneObject::RefreshPose() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
-    static_assert(offsetof(SceneObject, _worldRotation) + sizeof(_worldRotation) <=
-                      offsetof(SceneObject, _poseStale) + CacheLine,
-                  "the flags, the local pose and the world rotation share a line");
-    static_assert(offsetof(SceneObject, _lookMark) + sizeof(_lookMark) <=
+    static_assert(offsetof(SceneObject, _parent) + sizeof(_parent) <= offsetof(SceneObject, _poseStale) + CacheLine,
+                  "the flags, the local pose, the world rotation, the look mark and the parent share a line");
+    static_assert(offsetof(SceneObject, _localScale) + sizeof(_localScale) <=
                       offsetof(SceneObject, _components) + CacheLine,
-                  "the components, the children, the parent, the tree version and the look mark share a line");
+                  "the components, the children, the tree version and the scale share a line");
     static_assert(sizeof(SceneObject) <= 5 * CacheLine, "what no walk reads shares the name's line");
 #pragma clang diagnostic pop
-    _localToWorld = _parent
-                        ? Matrix4::ComposeUnder(_parent->LocalToWorld(), _localPosition, _localRotation, _localScale)
-                        : Matrix4::Compose(_localPosition, _localRotation, _localScale);
+    const Vector3 scale = ScaleForMatrix();
+    _localToWorld = _parent ? Matrix4::ComposeUnder(_parent->LocalToWorld(), _localPosition, _localRotation, scale)
+                            : Matrix4::Compose(_localPosition, _localRotation, scale);
     _worldRotation = _parent ? _parent->_worldRotation * _localRotation : _localRotation;
     _poseStale = _rotationStale = false;
     if (_parent && !_parent->_freshBelow) _parent->_freshBelow = true;
+}
+
+Vector3 SceneObject::ScaleForMatrix() const {
+    if (_scale == ScaleKind::One) return Vector3::One;
+    if (_scale == ScaleKind::Unknown) _scale = _localScale == Vector3::One ? ScaleKind::One : ScaleKind::Other;
+    return _localScale;
 }
 
 void SceneObject::RefreshRotation() const {
@@ -205,6 +210,7 @@ void SceneObject::SetLocalPose(Vector3 position, Quaternion rotation) {
 
 void SceneObject::SetLocalScale(Vector3 scale) {
     if (std::exchange(_localScale, scale) == scale) return;
+    _scale = ScaleKind::Unknown;
     NoteLookChange();
     InvalidatePose();
 }
@@ -257,6 +263,7 @@ void SceneObject::RotateAround(Vector3 point, Vector3 axis, float degrees) {
 Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
     Vector3 local =
         _localRotation.Inverse() * ((_parent ? _parent->InverseTransformPoint(world) : world) - _localPosition);
+    if (_scale == ScaleKind::One) return local;
     for (int axis = 0; axis < 3; ++axis) local[axis] = _localScale[axis] != 0 ? local[axis] / _localScale[axis] : 0;
     return local;
 }

@@ -1,6 +1,7 @@
 #include "base/Fields.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
+#include "engine/control/Members.h"
 #include "engine/math/Random.h"
 #include "support/EngineTest.h"
 
@@ -316,6 +317,50 @@ TEST(SceneObjectPose, APoseSetToWhatItHasChangesNothingAndARealChangeMarksTheWay
     EXPECT_EQ(heard, "Hand");
     for (const Ref<SceneObject> object : {root, arm, hand}) EXPECT_EQ(object->LookMark(), period) << object->Name();
     EXPECT_TRUE(IsFresh(*hand));
+}
+
+// An object at a scale of one is worked out without reading its scale, so every way of changing the scale must be
+// seen by the next matrix and by a point brought back into its space.
+TEST(SceneObjectPose, AScaleSetWrittenInPlaceOrKeptUnderANewParentIsInTheNextPose) {
+    // A point brought back from the world through each object up to the root, each step as the tree takes it.
+    const auto pointAfresh = [](const auto& self, const SceneObject& object, Vector3 world) -> Vector3 {
+        const Vector3 above = object.Parent() ? self(self, *object.Parent(), world) : world;
+        Vector3 local = object.LocalRotation().Inverse() * (above - object.LocalPosition());
+        for (int axis = 0; axis < 3; ++axis)
+            local[axis] = object.LocalScale()[axis] != 0 ? local[axis] / object.LocalScale()[axis] : 0;
+        return local;
+    };
+    struct Case {
+        const char* name;
+        Vector3 from;
+        std::function<void(SceneObject& object, const Ref<SceneObject>& scaledParent)> change;
+    };
+    const Case cases[] = {
+        {"set", Vector3::One, [](SceneObject& object, auto&) { object.SetLocalScale({2, 0.5f, 1}); }},
+        {"set back to one", {2, 2, 2}, [](SceneObject& object, auto&) { object.SetLocalScale(Vector3::One); }},
+        {"written in place", Vector3::One,
+         [](SceneObject& object, auto&) { Members::Write(object, "scale", Json::Parse("[2, 0.5, 1]")); }},
+        {"kept under a scaled parent", Vector3::One,
+         [](SceneObject& object, const Ref<SceneObject>& scaledParent) {
+             object.SetParent(scaledParent, Keep::WorldPose);
+         }},
+    };
+    for (const Case& each : cases) {
+        const Ref<SceneObject> root = SceneObject::Create("Root"), scaled = SceneObject::Create("Scaled", root),
+                               object = SceneObject::Create("Object", root),
+                               below = SceneObject::Create("Below", object);
+        scaled->SetLocalScale({4, 4, 4});
+        object->SetLocalPose({1, 2, 3}, Quaternion::Euler(10, 20, 30));
+        object->SetLocalScale(each.from);
+        below->SetLocalPosition({0, 1, 0.5f});
+        ASSERT_TRUE(IsFresh(*below)) << each.name;
+        each.change(*object, scaled);
+        EXPECT_TRUE(IsFresh(*object)) << each.name;
+        EXPECT_TRUE(IsFresh(*below)) << each.name;
+        const Vector3 world{5, -1, 2};
+        EXPECT_TRUE(SameBits(below->InverseTransformPoint(world), pointAfresh(pointAfresh, *below, world)))
+            << each.name;
+    }
 }
 
 TEST(SceneObjectPose, ABoneReadAfterItsClipChangedFollowsTheNewClip) {
