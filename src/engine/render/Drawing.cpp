@@ -249,7 +249,10 @@ Interlude::Interlude()
 
 Interlude::~Interlude() {
     SetTarget(_target);
-    ViewValues() = std::move(_viewValues);
+    // Copied over rather than moved, so that the view's values keep their room for what the interlude set in them,
+    // which the next one sets again; the copy is emptied as a move would have left it.
+    ViewValues() = _viewValues;
+    _viewValues.Clear();
     viewIsMirrored = _mirrored;
     viewEye = _eye;
     viewProjection = _viewProjection;
