@@ -28,39 +28,44 @@ struct FrameTally {
 } tally;
 
 /// The exact clocks of this thread and of the whole process, which read the kernel's one tally: the other threads'
-/// share of a frame comes from them. Each is a system call, that of the process one that visits every thread.
+/// share of the frames comes from them. Each is a system call, that of the process one that visits every thread.
 struct ExactClocks {
     double thread = 0, process = 0;
 
     static ExactClocks Now() { return {ThreadProcessorSeconds(), ProcessProcessorSeconds()}; }
 };
 
-/// Where the last frame ended, while frames follow each other with nothing asked between them: the next one starts
-/// there, so that a frame reads the exact clocks once.
-std::optional<ExactClocks> lastFrameEnd;
+/// Where the current run of real-time frames began. Frames that follow each other with nothing asked between them
+/// are one run, each starting where the one before ended, so the other threads' share of the run is read once, at
+/// its end, and is what the sum of its frames' shares would be.
+std::optional<ExactClocks> runStart;
 
 ENGINE_ON_RESET([] {
     tally = {};
-    lastFrameEnd.reset();
+    runStart.reset();
 })
+
+void EndFrameRun() {
+    if (!runStart) return;
+    const ExactClocks end = ExactClocks::Now();
+    tally.otherThreadsSeconds += end.process - runStart->process - (end.thread - runStart->thread);
+    runStart.reset();
+}
 
 /// Gives the seconds that it took.
 double RunRealFrame() {
     const auto start = std::chrono::steady_clock::now();
-    const ExactClocks exactStart = lastFrameEnd ? *lastFrameEnd : ExactClocks::Now();
+    if (!runStart) runStart = ExactClocks::Now();
     // The frame is read on the clock of the driver's spans, so that what is left of it is the game's, and inside the
     // reads of the exact clocks, which are the benchmark's.
     const double frameStart = CheapThreadProcessorSeconds();
     RunLoop::RunFrame();
     const double frameProcessorSeconds = CheapThreadProcessorSeconds() - frameStart;
-    const ExactClocks exactEnd = ExactClocks::Now();
-    lastFrameEnd = exactEnd;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const Rendering::FrameCounts counts = Rendering::LastFrame();
     ++tally.frames;
     tally.seconds += seconds;
     tally.processorSeconds += frameProcessorSeconds;
-    tally.otherThreadsSeconds += exactEnd.process - exactStart.process - (exactEnd.thread - exactStart.thread);
     tally.driverSeconds += counts.driverSeconds;
     tally.drawCalls += counts.drawCalls;
     tally.triangles += counts.triangles;
@@ -221,13 +226,15 @@ void RemoteControl::Run() {
 }
 
 void RemoteControl::Answer(const std::string& line) {
-    lastFrameEnd.reset();
+    // A request ends the frames that ran before it, and a step's frames end with the step.
+    EndFrameRun();
     Json answer;
     try {
         answer.Set("result", Perform(Json::Parse(line)));
     } catch (const std::exception& problem) {
         answer.Set("error", problem.what());
     }
+    EndFrameRun();
     _socket.Write(answer.ToString());
 }
 

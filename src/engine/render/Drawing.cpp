@@ -240,15 +240,29 @@ void Blit(Ref<Texture> source, Ref<RenderTexture> destination) {
     Blit(source, destination, *BuiltIn::FindMaterial("copy"), 0);
 }
 
+namespace {
+
+/// The view's values that the last interlude drew with, kept for their room: the next one, such as the reflection
+/// drawn each frame, sets the same values in them again.
+ShaderValues& SpareViewValues() {
+    static ShaderValues values;
+    return values;
+}
+
+} // namespace
+
 Interlude::Interlude()
-    : _target(currentTarget),
-      _viewValues(ViewValues()),
-      _mirrored(viewIsMirrored),
-      _eye(viewEye),
-      _viewProjection(viewProjection) {}
+    : _target(currentTarget), _mirrored(viewIsMirrored), _eye(viewEye), _viewProjection(viewProjection) {
+    // The view's values are kept as they are, and the view goes on with a copy of them written over the spare room.
+    ShaderValues& view = ViewValues();
+    _viewValues = std::move(view);
+    view = std::move(SpareViewValues());
+    view = _viewValues;
+}
 
 Interlude::~Interlude() {
     SetTarget(_target);
+    SpareViewValues() = std::move(ViewValues());
     ViewValues() = std::move(_viewValues);
     viewIsMirrored = _mirrored;
     viewEye = _eye;

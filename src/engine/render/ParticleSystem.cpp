@@ -116,22 +116,22 @@ void ParticleSystem::List() {
     playingSystems.insert(place, {_enabledOrder, this});
 }
 
-std::vector<Ref<ParticleSystem>> ParticleSystem::Family(Children children) {
-    if (children == Children::Skip) return {this};
-    return GetComponentsInChildren<ParticleSystem>();
+template <class Each> void ParticleSystem::ForFamily(Children children, Each each) {
+    if (children == Children::Skip) return each(*this);
+    for (const Ref<ParticleSystem> system : GetComponentsInChildren<ParticleSystem>()) each(*system);
 }
 
 void ParticleSystem::Play(Children children) {
-    for (const Ref<ParticleSystem> system : Family(children)) {
-        system->_emitting = system->IsActiveAndEnabled();
-        system->_time = -system->delay;
-        system->_owed = 0;
-        system->List();
-    }
+    ForFamily(children, [](ParticleSystem& system) {
+        system._emitting = system.IsActiveAndEnabled();
+        system._time = -system.delay;
+        system._owed = 0;
+        system.List();
+    });
 }
 
 void ParticleSystem::Stop(Children children) {
-    for (const Ref<ParticleSystem> system : Family(children)) system->_emitting = false;
+    ForFamily(children, [](ParticleSystem& system) { system._emitting = false; });
 }
 
 ParticleSystem::Particle ParticleSystem::NewParticle() const {
@@ -239,6 +239,8 @@ void ParticleSystem::Simulate(float seconds) {
 }
 
 void ParticleSystem::ReportCollisions() {
+    // Most systems that collide have nobody to tell.
+    if (_collisions.empty() || !GetComponent<IParticleCollisionListener>()) return;
     std::vector<Ref<SceneObject>> others;
     for (const ParticleCollision& hit : _collisions)
         if (std::ranges::count(others, hit.other) == 0) others.push_back(hit.other);

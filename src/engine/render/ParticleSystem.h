@@ -159,7 +159,8 @@ private:
     void NoteParticles() { SetIdle(_particles.empty()); }
     /// Puts it among the systems that the frame moves, while it plays.
     void List();
-    std::vector<Ref<ParticleSystem>> Family(Children children);
+    /// Calls `each` with this system, and with those below it unless told to skip them.
+    template <class Each> void ForFamily(Children children, Each each);
     void AdvanceEmission(float seconds);
     Particle NewParticle() const;
     struct Motion;

@@ -90,14 +90,16 @@ void ShaderValues::NewLayout() {
         _layout = EmptyLayout;
         return;
     }
-    // The ids of the names, then those of the keywords after a mark that no id takes.
-    std::string key;
-    const auto add = [&key](int id) { key.append(reinterpret_cast<const char*>(&id), sizeof id); };
+    // The ids of the names, then those of the keywords after a mark that no id takes. Sets whose values are set anew
+    // each frame meet the same layouts again, so the key's room is kept and copied only for a new one.
+    static std::string key;
+    key.clear();
+    const auto add = [](int id) { key.append(reinterpret_cast<const char*>(&id), sizeof id); };
     for (const ShaderName name : _names) add(name.Id());
     add(-1);
     for (const ShaderName keyword : _keywords) add(keyword.Id());
-    const auto [known, isNew] = Layouts().try_emplace(std::move(key), 0);
-    if (isNew) known->second = EmptyLayout + Layouts().size();
+    auto known = Layouts().find(key);
+    if (known == Layouts().end()) known = Layouts().emplace(key, EmptyLayout + Layouts().size() + 1).first;
     _layout = known->second;
 }
 

@@ -12,6 +12,8 @@ constexpr float PressedScale = 0.96f;
 
 /// The enabled buttons that have a key.
 std::vector<Ref<Button>> keyedButtons;
+/// The room of the copy that reading the keys walks.
+std::vector<Ref<Button>> keyedRoom;
 
 } // namespace
 
@@ -43,9 +45,14 @@ void Button::OnDisabled() {
 }
 
 void Button::ReadKeys() {
-    for (const Ref<Button> button : std::vector(keyedButtons)) {
+    // A button's press may key or unkey others, so the walk goes over a copy, whose room stays from frame to frame.
+    std::vector<Ref<Button>> keyed = std::move(keyedRoom);
+    keyed.assign(keyedButtons.begin(), keyedButtons.end());
+    for (const Ref<Button> button : keyed) {
         if (button) Guarded(button->GetObject(), [&] { button->ReadKey(); });
     }
+    keyed.clear();
+    keyedRoom = std::move(keyed);
 }
 
 void Button::ReadKey() {

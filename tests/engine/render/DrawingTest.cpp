@@ -340,6 +340,28 @@ void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); 
     EXPECT_EQ(shown[2], 0);
 }
 
+// What is drawn in the middle of a view, however often, leaves the view's values as they were: their values, their
+// stamps and their layout, without what it set in them.
+TEST_F(Drawn, AnInterludeLeavesTheViewsValuesAsTheyWere) {
+    ShaderValues& view = Drawing::ViewValues();
+    view.SetFloat("_Before", 1);
+    const ShaderValues before = view;
+    for (int interlude = 0; interlude < 3; ++interlude) {
+        {
+            const Drawing::Interlude drawnBetween;
+            view.SetFloat("_Before", 2);
+            view.SetFloats("_During", std::array{1.0f, 2.0f});
+            view.SetKeyword("_DURING", true);
+        }
+        EXPECT_FALSE(view.Has("_During")) << interlude;
+        EXPECT_FALSE(view.HasKeyword("_DURING")) << interlude;
+        EXPECT_EQ(view.GetVector("_Before").x, 1) << interlude;
+        EXPECT_EQ(view.StampAt(view.IndexOf("_Before")), before.StampAt(before.IndexOf("_Before"))) << interlude;
+        EXPECT_EQ(view.Layout(), before.Layout()) << interlude;
+        EXPECT_EQ(view.Version(), before.Version()) << interlude;
+    }
+}
+
 // One program drawn by turns for materials of other keywords and other values in other places shows each as it is
 // now, as a keyword goes on or off, and after the device's programs are given back in between.
 TEST_F(Drawn, DrawsByTurnsOfOneShaderEachShowTheirOwnKeywordsAndValues) {

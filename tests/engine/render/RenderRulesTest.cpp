@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 #include <map>
+#include <set>
 
 using namespace Engine;
 
@@ -488,6 +489,29 @@ TEST(ShaderValues, EveryValueIsFoundByItsNameHoweverTheSetWasMade) {
             EXPECT_EQ(found->vector.x, held->second) << how << ": " << name;
             EXPECT_EQ(&values.At(values.IndexOf(name)), found) << how;
         }
+    }
+}
+
+// A layout is what a program's places for a set are kept by: sets of the same names and keywords, in the same order,
+// share one, however often they are made, and any other set has its own.
+TEST(ShaderValues, SetsShareALayoutOnlyWithTheSameNamesAndKeywords) {
+    const auto layoutOf = [](std::vector<const char*> names, std::vector<const char*> keywords) {
+        ShaderValues values;
+        for (const char* name : names) values.SetFloat(name, 1);
+        for (const char* keyword : keywords) values.SetKeyword(keyword, true);
+        return values.Layout();
+    };
+    const uint64_t first = layoutOf({"_A", "_B"}, {});
+    const std::set<uint64_t> others{first, layoutOf({"_B", "_A"}, {}), layoutOf({"_A", "_B", "_C"}, {}),
+                                    layoutOf({"_A"}, {"_B"}), layoutOf({"_A", "_B"}, {"_K"})};
+    EXPECT_EQ(others.size(), 5);
+    EXPECT_EQ(layoutOf({"_A", "_B"}, {}), first);
+    ShaderValues refilled;
+    for (int frame = 0; frame < 3; ++frame) {
+        refilled.Clear();
+        refilled.SetFloat("_A", static_cast<float>(frame));
+        refilled.SetVector("_B", {});
+        EXPECT_EQ(refilled.Layout(), first) << frame;
     }
 }
 
