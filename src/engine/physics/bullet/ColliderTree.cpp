@@ -86,18 +86,6 @@ void LayBranch(Walked& walked, int32_t index, int32_t second) {
     walked.nodes[index] = {second, first.layers | last.layers, first.solidLayers | last.solidLayers};
 }
 
-/// As the library's tree stands.
-int32_t Lay(Walked& walked, const btDbvtNode& node) {
-    const int32_t index = Add(walked, node.volume);
-    if (node.isleaf()) {
-        LayLeaf(walked, index, *static_cast<Proxy*>(node.data));
-        return index;
-    }
-    Lay(walked, *node.childs[0]);
-    LayBranch(walked, index, Lay(walked, *node.childs[1]));
-    return index;
-}
-
 /// Top down, each branch split where `BestSplit` says.
 int32_t Build(Walked& walked, std::span<Placed> leaves) {
     btDbvtVolume box = leaves.front().box;
@@ -133,19 +121,37 @@ void Build(Walked& walked, const btDbvtNode& root, int leafCount) {
 
 btDbvtNode* ColliderTree::Insert(const btDbvtVolume& box, Proxy& proxy) {
     _walkedStale = true;
-    return _tree.insert(box, &proxy);
+    if (!IsListed()) return _tree.insert(box, &proxy);
+    auto& leaf = _listed.emplace_back(std::make_unique<btDbvtNode>());
+    leaf->volume = box;
+    leaf->parent = nullptr;
+    leaf->childs[1] = nullptr;
+    leaf->data = &proxy;
+    return leaf.get();
 }
 
 void ColliderTree::Remove(btDbvtNode* leaf) {
     _walkedStale = true;
-    _tree.remove(leaf);
+    if (!IsListed()) return _tree.remove(leaf);
+    std::erase_if(_listed, [leaf](const std::unique_ptr<btDbvtNode>& listed) { return listed.get() == leaf; });
 }
 
 void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead) {
     btVector3 went = box.Center() - leaf->volume.Center();
     // A teleport, such as a respawn, says nothing of where the collider goes next.
     if (went.length2() > lead * lead) went *= lead / went.length();
-    if (_tree.update(leaf, box, went, slack)) _walkedStale = true;
+    if (!IsListed()) {
+        if (_tree.update(leaf, box, went, slack)) _walkedStale = true;
+        return;
+    }
+    // As the library's tree grows a leaf that its collider has left.
+    if (leaf->volume.Contain(box)) return;
+    box.Expand({slack, slack, slack});
+    box.SignedExpand(went);
+    leaf->volume = box;
+    if (_walkedStale) return;
+    const auto at = std::ranges::find_if(_listed, [leaf](const auto& listed) { return listed.get() == leaf; });
+    _walked.boxes[at - _listed.begin()] = box;
 }
 
 const ColliderTree::Walked& ColliderTree::ForWalking() const {
@@ -153,11 +159,16 @@ const ColliderTree::Walked& ColliderTree::ForWalking() const {
     _walked.boxes.clear();
     _walked.nodes.clear();
     _walked.leaves.clear();
-    if (!_tree.m_root) return _walked;
-    if (_layout == Layout::Built)
-        Build(_walked, *_tree.m_root, _tree.m_leaves);
-    else
-        Lay(_walked, *_tree.m_root);
+    _walked.whole = {0, 0, 0};
+    if (IsListed()) {
+        for (const auto& leaf : _listed) {
+            LayLeaf(_walked, Add(_walked, leaf->volume), *static_cast<Proxy*>(leaf->data));
+            _walked.whole.layers |= _walked.nodes.back().layers;
+            _walked.whole.solidLayers |= _walked.nodes.back().solidLayers;
+        }
+        return _walked;
+    }
+    if (_tree.m_root) Build(_walked, *_tree.m_root, _tree.m_leaves);
     return _walked;
 }
 
