@@ -151,7 +151,7 @@ void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, bt
     leaf->volume = box;
     if (_walkedStale) return;
     const auto at = std::ranges::find_if(_listed, [leaf](const auto& listed) { return listed.get() == leaf; });
-    _walked.boxes[at - _listed.begin()] = box;
+    if (at != _listed.end()) _walked.boxes[at - _listed.begin()] = box;
 }
 
 const ColliderTree::Walked& ColliderTree::ForWalking() const {
