@@ -364,6 +364,18 @@ TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
     EXPECT_TRUE(hitAt(6, 7));
     EXPECT_FALSE(hitAt(3, 7));
     EXPECT_FALSE(hitAt(6, 5));
+
+    // Moved on the layer it was put on, and put on another while it was switched off.
+    box->GetObject().SetPosition({9, 0, 5});
+    EXPECT_TRUE(hitAt(9, 7));
+    EXPECT_FALSE(hitAt(6, 7));
+    box->SetEnabled(false);
+    box->GetObject().SetLayer(5);
+    box->SetEnabled(true);
+    box->GetObject().SetPosition({12, 0, 5});
+    EXPECT_TRUE(hitAt(12, 5));
+    EXPECT_FALSE(hitAt(12, 7));
+    EXPECT_FALSE(hitAt(9, 5));
 }
 
 // Queries pass over what lies on other layers without looking at each collider, so what the tree knows of a layer or a
