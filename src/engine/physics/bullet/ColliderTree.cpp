@@ -122,22 +122,34 @@ void Build(Walked& walked, const btDbvtNode& root, int leafCount) {
 btDbvtNode* ColliderTree::Insert(const btDbvtVolume& box, Proxy& proxy) {
     _walkedStale = true;
     if (!IsListed()) return _tree.insert(box, &proxy);
+    // The node only names the leaf: its box lies in the walked copy.
     auto& leaf = _listed.emplace_back(std::make_unique<btDbvtNode>());
-    leaf->volume = box;
     leaf->parent = nullptr;
     leaf->childs[1] = nullptr;
     leaf->data = &proxy;
+    _walked.boxes.push_back(box);
     return leaf.get();
+}
+
+size_t ColliderTree::ListedIndex(const btDbvtNode* leaf) const {
+    return std::ranges::find_if(_listed, [leaf](const auto& listed) { return listed.get() == leaf; }) - _listed.begin();
 }
 
 void ColliderTree::Remove(btDbvtNode* leaf) {
     _walkedStale = true;
     if (!IsListed()) return _tree.remove(leaf);
-    std::erase_if(_listed, [leaf](const std::unique_ptr<btDbvtNode>& listed) { return listed.get() == leaf; });
+    const size_t index = ListedIndex(leaf);
+    if (index == _listed.size()) return;
+    _listed.erase(_listed.begin() + static_cast<ptrdiff_t>(index));
+    _walked.boxes.erase(_walked.boxes.begin() + static_cast<ptrdiff_t>(index));
 }
 
 void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead) {
-    btVector3 went = box.Center() - leaf->volume.Center();
+    const size_t index = IsListed() ? ListedIndex(leaf) : 0;
+    if (IsListed() && index == _listed.size()) return;
+    // A listed leaf's box is kept only where walks read it, beside the others, and not in its node.
+    btDbvtVolume& volume = IsListed() ? _walked.boxes[index] : leaf->volume;
+    btVector3 went = box.Center() - volume.Center();
     // A teleport, such as a respawn, says nothing of where the collider goes next.
     if (went.length2() > lead * lead) went *= lead / went.length();
     if (!IsListed()) {
@@ -145,29 +157,28 @@ void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, bt
         return;
     }
     // As the library's tree grows a leaf that its collider has left.
-    if (leaf->volume.Contain(box)) return;
+    if (volume.Contain(box)) return;
     box.Expand({slack, slack, slack});
     box.SignedExpand(went);
-    leaf->volume = box;
-    if (_walkedStale) return;
-    const auto at = std::ranges::find_if(_listed, [leaf](const auto& listed) { return listed.get() == leaf; });
-    if (at != _listed.end()) _walked.boxes[at - _listed.begin()] = box;
+    volume = box;
 }
 
 const ColliderTree::Walked& ColliderTree::ForWalking() const {
     if (!std::exchange(_walkedStale, false)) return _walked;
-    _walked.boxes.clear();
     _walked.nodes.clear();
     _walked.leaves.clear();
     _walked.whole = {0, 0, 0};
     if (IsListed()) {
+        // The boxes stay where they are, one for each listed leaf in its order.
         for (const auto& leaf : _listed) {
-            LayLeaf(_walked, Add(_walked, leaf->volume), *static_cast<Proxy*>(leaf->data));
+            _walked.nodes.emplace_back();
+            LayLeaf(_walked, static_cast<int32_t>(_walked.nodes.size() - 1), *static_cast<Proxy*>(leaf->data));
             _walked.whole.layers |= _walked.nodes.back().layers;
             _walked.whole.solidLayers |= _walked.nodes.back().solidLayers;
         }
         return _walked;
     }
+    _walked.boxes.clear();
     if (_tree.m_root) Build(_walked, *_tree.m_root, _tree.m_leaves);
     return _walked;
 }

@@ -69,9 +69,13 @@ public:
     const Walked& ForWalking() const;
 
 private:
+    /// Where a listed leaf lies among the others; their count when it is not listed.
+    size_t ListedIndex(const btDbvtNode* leaf) const;
+
     btDbvt _tree;
     Layout _layout;
-    /// The leaves of a listed tree, in the order they came; the library's tree stays empty.
+    /// The leaves of a listed tree, in the order they came, which is that of their boxes in the walked copy; the
+    /// library's tree stays empty.
     std::vector<std::unique_ptr<btDbvtNode>> _listed;
     mutable Walked _walked;
     mutable bool _walkedStale = true;
