@@ -5,6 +5,7 @@
 #include "core/Singleton.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace Vexlo::Modules {
@@ -13,6 +14,8 @@ namespace {
 Ref<Engine::Component> instance;
 std::mutex actionsLock;
 std::vector<std::function<void()>> actions;
+/// Whether `actions` may hold any: most frames find none, and need not take the lock to learn it.
+std::atomic<bool> pending = false;
 
 Routine RunAfter(float seconds, std::function<void()> action) {
     co_await Seconds{seconds};
@@ -26,6 +29,7 @@ DESCRIBE(MainThreadDispatcher, ADDED_BY_CODE)
 ENGINE_ON_RESET([] {
     const std::scoped_lock lock(actionsLock);
     actions.clear();
+    pending.store(false, std::memory_order_relaxed);
 })
 
 void MainThreadDispatcher::Initialize() {
@@ -37,6 +41,7 @@ void MainThreadDispatcher::Initialize() {
 void MainThreadDispatcher::Dispatch(std::function<void()> action) {
     const std::scoped_lock lock(actionsLock);
     actions.push_back(std::move(action));
+    pending.store(true, std::memory_order_release);
 }
 
 void MainThreadDispatcher::DispatchAfter(float seconds, std::function<void()> action) {
@@ -45,8 +50,10 @@ void MainThreadDispatcher::DispatchAfter(float seconds, std::function<void()> ac
 }
 
 void MainThreadDispatcher::OnFrame() {
+    if (!pending.load(std::memory_order_acquire)) return;
     {
         const std::scoped_lock lock(actionsLock);
+        pending.store(false, std::memory_order_relaxed);
         _actionsCopy.swap(actions);
     }
     for (const auto& action : _actionsCopy) {

@@ -302,6 +302,48 @@ TEST(PhysicsQueries, AColliderIsFoundWhereverItMovesAfterBeingSwitchedOffAndOn) 
     }
 }
 
+// More movers than a ray sorts by distance, shuffled between slots along a row: some stay inside the room their
+// leaves were given, some leave it, some jump across the row, and in every third round one in a few is switched off.
+TEST(PhysicsQueries, ManyMovingCollidersAreEachFoundWhereTheyNowAre) {
+    constexpr int Movers = 40;
+    constexpr float Spacing = 3;
+    RandomGenerator random(7);
+    std::vector<Ref<Collider>> movers;
+    std::vector<int> slots;
+    for (int i = 0; i < Movers; ++i) {
+        movers.push_back(Place<BoxCollider>({i * Spacing, 0, 5}));
+        slots.push_back(i);
+    }
+    for (int round = 0; round < 12; ++round) {
+        for (int i = Movers - 1; i > 0; --i) std::swap(slots[i], slots[random.Range(0, i + 1)]);
+        const float jitter = round % 2 == 0 ? 0.1f : 0.9f;
+        std::vector<bool> on(Movers);
+        for (int i = 0; i < Movers; ++i) {
+            on[i] = round % 3 != 0 || random.Range(0, 5) != 0;
+            movers[i]->SetEnabled(on[i]);
+            movers[i]->GetObject().SetPosition({slots[i] * Spacing + random.Range(-jitter, jitter), 0, 5});
+        }
+        int first = -1, last = -1;
+        for (int i = 0; i < Movers; ++i) {
+            if (!on[i]) continue;
+            if (first < 0 || slots[i] < slots[first]) first = i;
+            if (last < 0 || slots[i] > slots[last]) last = i;
+            const Vector3 at = movers[i]->GetObject().Position();
+            const auto across = Physics::CastRay(at + Vector3::Back * 5, Vector3::Forward);
+            ASSERT_TRUE(across) << "round " << round << ", mover " << i;
+            EXPECT_EQ(across->collider, movers[i]) << "round " << round << ", mover " << i;
+            EXPECT_THAT(Physics::Overlapping(at, 0.01f), ElementsAre(movers[i])) << "round " << round;
+        }
+        const auto fromLeft = Physics::CastRay({-10, 0, 5}, Vector3::Right);
+        const auto fromRight = Physics::CastRay({Movers * Spacing + 10, 0, 5}, Vector3::Left);
+        ASSERT_TRUE(fromLeft && fromRight);
+        EXPECT_EQ(fromLeft->collider, movers[first]) << "round " << round;
+        EXPECT_EQ(fromRight->collider, movers[last]) << "round " << round;
+        EXPECT_EQ(Physics::CastRayThrough({-10, 0, 5}, Vector3::Right, 1000).size(),
+                  static_cast<size_t>(std::ranges::count(on, true)));
+    }
+}
+
 TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
     const Ref<Collider> box = Place<BoxCollider>({0, 0, 5});
     box->GetObject().SetLayer(5);
@@ -322,6 +364,18 @@ TEST(PhysicsQueries, AQueryOnOneLayerLeavesNoOtherLayerBehind) {
     EXPECT_TRUE(hitAt(6, 7));
     EXPECT_FALSE(hitAt(3, 7));
     EXPECT_FALSE(hitAt(6, 5));
+
+    // Moved on the layer it was put on, and put on another while it was switched off.
+    box->GetObject().SetPosition({9, 0, 5});
+    EXPECT_TRUE(hitAt(9, 7));
+    EXPECT_FALSE(hitAt(6, 7));
+    box->SetEnabled(false);
+    box->GetObject().SetLayer(5);
+    box->SetEnabled(true);
+    box->GetObject().SetPosition({12, 0, 5});
+    EXPECT_TRUE(hitAt(12, 5));
+    EXPECT_FALSE(hitAt(12, 7));
+    EXPECT_FALSE(hitAt(9, 5));
 }
 
 // Queries pass over what lies on other layers without looking at each collider, so what the tree knows of a layer or a

@@ -86,18 +86,6 @@ void LayBranch(Walked& walked, int32_t index, int32_t second) {
     walked.nodes[index] = {second, first.layers | last.layers, first.solidLayers | last.solidLayers};
 }
 
-/// As the library's tree stands.
-int32_t Lay(Walked& walked, const btDbvtNode& node) {
-    const int32_t index = Add(walked, node.volume);
-    if (node.isleaf()) {
-        LayLeaf(walked, index, *static_cast<Proxy*>(node.data));
-        return index;
-    }
-    Lay(walked, *node.childs[0]);
-    LayBranch(walked, index, Lay(walked, *node.childs[1]));
-    return index;
-}
-
 /// Top down, each branch split where `BestSplit` says.
 int32_t Build(Walked& walked, std::span<Placed> leaves) {
     btDbvtVolume box = leaves.front().box;
@@ -133,31 +121,65 @@ void Build(Walked& walked, const btDbvtNode& root, int leafCount) {
 
 btDbvtNode* ColliderTree::Insert(const btDbvtVolume& box, Proxy& proxy) {
     _walkedStale = true;
-    return _tree.insert(box, &proxy);
+    if (!IsListed()) return _tree.insert(box, &proxy);
+    // The node only names the leaf: its box lies in the walked copy.
+    auto& leaf = _listed.emplace_back(std::make_unique<btDbvtNode>());
+    leaf->parent = nullptr;
+    leaf->childs[1] = nullptr;
+    leaf->data = &proxy;
+    _walked.boxes.push_back(box);
+    return leaf.get();
+}
+
+size_t ColliderTree::ListedIndex(const btDbvtNode* leaf) const {
+    return std::ranges::find_if(_listed, [leaf](const auto& listed) { return listed.get() == leaf; }) - _listed.begin();
 }
 
 void ColliderTree::Remove(btDbvtNode* leaf) {
     _walkedStale = true;
-    _tree.remove(leaf);
+    if (!IsListed()) return _tree.remove(leaf);
+    const size_t index = ListedIndex(leaf);
+    if (index == _listed.size()) return;
+    _listed.erase(_listed.begin() + static_cast<ptrdiff_t>(index));
+    _walked.boxes.erase(_walked.boxes.begin() + static_cast<ptrdiff_t>(index));
 }
 
 void ColliderTree::Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead) {
-    btVector3 went = box.Center() - leaf->volume.Center();
+    const size_t index = IsListed() ? ListedIndex(leaf) : 0;
+    if (IsListed() && index == _listed.size()) return;
+    // A listed leaf's box is kept only where walks read it, beside the others, and not in its node.
+    btDbvtVolume& volume = IsListed() ? _walked.boxes[index] : leaf->volume;
+    btVector3 went = box.Center() - volume.Center();
     // A teleport, such as a respawn, says nothing of where the collider goes next.
     if (went.length2() > lead * lead) went *= lead / went.length();
-    if (_tree.update(leaf, box, went, slack)) _walkedStale = true;
+    if (!IsListed()) {
+        if (_tree.update(leaf, box, went, slack)) _walkedStale = true;
+        return;
+    }
+    // As the library's tree grows a leaf that its collider has left.
+    if (volume.Contain(box)) return;
+    box.Expand({slack, slack, slack});
+    box.SignedExpand(went);
+    volume = box;
 }
 
 const ColliderTree::Walked& ColliderTree::ForWalking() const {
     if (!std::exchange(_walkedStale, false)) return _walked;
-    _walked.boxes.clear();
     _walked.nodes.clear();
     _walked.leaves.clear();
-    if (!_tree.m_root) return _walked;
-    if (_layout == Layout::Built)
-        Build(_walked, *_tree.m_root, _tree.m_leaves);
-    else
-        Lay(_walked, *_tree.m_root);
+    _walked.whole = {0, 0, 0};
+    if (IsListed()) {
+        // The boxes stay where they are, one for each listed leaf in its order.
+        for (const auto& leaf : _listed) {
+            _walked.nodes.emplace_back();
+            LayLeaf(_walked, static_cast<int32_t>(_walked.nodes.size() - 1), *static_cast<Proxy*>(leaf->data));
+            _walked.whole.layers |= _walked.nodes.back().layers;
+            _walked.whole.solidLayers |= _walked.nodes.back().solidLayers;
+        }
+        return _walked;
+    }
+    _walked.boxes.clear();
+    if (_tree.m_root) Build(_walked, *_tree.m_root, _tree.m_leaves);
     return _walked;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/Layers.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Engine::Bullet {
@@ -19,15 +20,17 @@ struct LeafFilter {
 /// in the order in which a walk meets its nodes, since a match server wakes each frame with cold caches and a tree of
 /// scattered nodes costs a memory read a node. Each node of the copy knows the layers below it, so that a walk passes
 /// over branches that hold nothing it looks at. The copy is made again, in the memory of the last, at the first walk
-/// after the tree has changed; a visit must not change the tree it walks.
+/// after a leaf has come, gone or changed its layer (or, in a built tree, moved); a visit must not change the tree it
+/// walks.
 class ColliderTree {
 public:
-    /// How the walked copy is shaped: as the library's tree stands, which is quick to lay out again for leaves that
-    /// move all the time, or built afresh from the leaves alone, which is tighter for leaves that seldom change and
-    /// depends only on which leaves there are, never on the order in which they came.
-    enum class Layout { Kept, Built };
+    /// How the walked copy is shaped: built afresh from the leaves alone, which is tight for leaves that seldom change
+    /// and depends only on which leaves there are, never on the order in which they came; or, for the few leaves that
+    /// move all the time, as the players' do, the leaves alone side by side with no tree above them, so that a move
+    /// rewrites its leaf's box where it lies and nothing is laid out again.
+    enum class Layout { Built, Listed };
 
-    explicit ColliderTree(Layout layout = Layout::Kept) : _layout(layout) {}
+    explicit ColliderTree(Layout layout) : _layout(layout) {}
 
     struct Node {
         /// A branch's first child follows it; this is where its second lies. A leaf has -1 less its index in `leaves`.
@@ -47,6 +50,8 @@ public:
         std::vector<btDbvtVolume> boxes;
         std::vector<Node> nodes;
         std::vector<Proxy*> leaves;
+        /// The layers of every leaf, which a walk of listed leaves asks first.
+        Node whole{0, 0, 0};
     };
 
     btDbvtNode* Insert(const btDbvtVolume& box, Proxy& proxy);
@@ -57,13 +62,21 @@ public:
     void Update(btDbvtNode* leaf, btDbvtVolume box, btScalar slack, btScalar lead);
     /// A leaf's layer or whether it is a trigger has changed.
     void NoteLeafChanged() { _walkedStale = true; }
-    int LeafCount() const { return _tree.m_leaves; }
+    int LeafCount() const { return _layout == Layout::Listed ? static_cast<int>(_listed.size()) : _tree.m_leaves; }
+    /// Whether the walked copy holds leaves alone, each to be tested.
+    bool IsListed() const { return _layout == Layout::Listed; }
 
     const Walked& ForWalking() const;
 
 private:
+    /// Where a listed leaf lies among the others; their count when it is not listed.
+    size_t ListedIndex(const btDbvtNode* leaf) const;
+
     btDbvt _tree;
     Layout _layout;
+    /// The leaves of a listed tree, in the order they came, which is that of their boxes in the walked copy; the
+    /// library's tree stays empty.
+    std::vector<std::unique_ptr<btDbvtNode>> _listed;
     mutable Walked _walked;
     mutable bool _walkedStale = true;
 };

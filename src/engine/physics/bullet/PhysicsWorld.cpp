@@ -77,7 +77,8 @@ void PhysicsWorld::NoteChange(Proxy& proxy, Change change) {
 }
 
 void PhysicsWorld::AwaitTree(Proxy& proxy) {
-    const int layer = proxy.GetCollider().Layer();
+    // A move leaves the layer as it was: every change of layer is noted as a change of shape first.
+    const int layer = proxy.Layer();
     if (proxy._awaitsTree && proxy._treeLayer == layer) return;
     if (std::exchange(proxy._awaitsTree, true)) std::erase(_awaitingTree[proxy._treeLayer], &proxy);
     proxy._treeLayer = layer;

@@ -2,13 +2,15 @@
 #include "engine/physics/bullet/ColliderTree.h"
 #include "engine/physics/bullet/Solid.h"
 
+#include <array>
+
 /// Searches of a bounding-box tree that, unlike the library's own, never allocate.
 namespace Engine::Bullet {
 
 /// The colliders that have stayed where they were first enabled, as an arena's do, and those that have moved since.
 struct Trees {
     ColliderTree still{ColliderTree::Layout::Built};
-    ColliderTree moving;
+    ColliderTree moving{ColliderTree::Layout::Listed};
 };
 
 template <class Accept, class Visit> void WalkTree(const btDbvtNode* node, const Accept& accept, const Visit& visit) {
@@ -73,10 +75,46 @@ template <class Visit> void ForLeavesAlong(const btDbvt& tree, const Beam& beam,
     if (tree.m_root && EntryOf(tree.m_root->volume, beam, inverse)) WalkAlong(tree.m_root, beam, inverse, visit);
 }
 
+/// The leaves of a listed tree that the beam crosses, nearest first as a walk of a tree takes them, each while the
+/// beam, which `visit` may shorten, still reaches it.
+template <class Visit>
+void ForListedAlong(const ColliderTree::Walked& walked, const Beam& beam, const btVector3& inverse, LeafFilter filter,
+                    const Visit& visit) {
+    if (!walked.whole.Holds(filter)) return;
+    struct Crossed {
+        btScalar entry;
+        uint32_t index;
+    };
+    // Enough for every player's leaves: past it, those left over are visited in the order they lie.
+    constexpr size_t MostSorted = 32;
+    std::array<Crossed, MostSorted> crossed;
+    size_t count = 0;
+    for (size_t index = 0; index < walked.nodes.size(); ++index) {
+        if (!walked.nodes[index].Holds(filter)) continue;
+        const std::optional<btScalar> entry = EntryOf(walked.boxes[index], beam, inverse);
+        if (!entry) continue;
+        if (count == MostSorted) {
+            visit(*walked.leaves[index]);
+            continue;
+        }
+        // Insertion keeps the order of an equal entry's leaves.
+        size_t at = count++;
+        for (; at > 0 && crossed[at - 1].entry > *entry; --at) crossed[at] = crossed[at - 1];
+        crossed[at] = {*entry, static_cast<uint32_t>(index)};
+    }
+    for (size_t i = 0; i < count && crossed[i].entry <= beam.length; ++i) visit(*walked.leaves[crossed[i].index]);
+}
+
 /// Calls `visit(proxy)` for each leaf that passes the filter and whose box touches `box`, in the order of `WalkTree`.
 template <class Visit>
 void ForLeavesIn(const ColliderTree& tree, const btDbvtVolume& box, LeafFilter filter, const Visit& visit) {
     const ColliderTree::Walked& walked = tree.ForWalking();
+    if (tree.IsListed()) {
+        if (!walked.whole.Holds(filter)) return;
+        for (size_t index = 0; index < walked.nodes.size(); ++index)
+            if (walked.nodes[index].Holds(filter) && Intersect(walked.boxes[index], box)) visit(*walked.leaves[index]);
+        return;
+    }
     const auto walk = [&](const auto& self, int32_t index) -> void {
         for (;;) {
             const ColliderTree::Node& node = walked.nodes[index];
@@ -95,6 +133,7 @@ template <class Visit>
 void ForLeavesAlong(const ColliderTree& tree, const Beam& beam, LeafFilter filter, const Visit& visit) {
     const ColliderTree::Walked& walked = tree.ForWalking();
     const btVector3 inverse = InverseOf(beam.direction);
+    if (tree.IsListed()) return ForListedAlong(walked, beam, inverse, filter, visit);
     const auto entry = [&](int32_t index) {
         return walked.nodes[index].Holds(filter) ? EntryOf(walked.boxes[index], beam, inverse) : std::nullopt;
     };
