@@ -81,6 +81,53 @@ TEST_F(UiGraphics, FillsShowTheirShareOfTheImage) {
         EXPECT_GE(std::min(vertex.position.x, vertex.position.y), -0.01f);
 }
 
+// A fill whose share alone changed is cut again from the mesh it was built as; after each change it shows what an image
+// built afresh shows, whether the change was to its share or to what its mesh is built from.
+TEST_F(UiGraphics, AFillCutAgainShowsWhatAFillBuiltAfreshShows) {
+    Show("- {name: Kept, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}\n"
+         "- {name: Fresh, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}");
+    const Ref<Image> kept = Get<Image>("Kept");
+    const Ref<Image> fresh = Get<Image>("Fresh");
+    float pixelsPerUnit = 1;
+    const auto both = [&](const std::function<void(Image&)>& change) {
+        change(*kept);
+        change(*fresh);
+    };
+    const auto share = [&](float amount) { both([=](Image& image) { image.SetFillAmount(amount); }); };
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"share", [&] { share(0.7f); }},
+        {"share past half", [&] { share(0.9f); }},
+        {"share back", [&] { share(0.2f); }},
+        {"nothing", [&] { share(0); }},
+        {"whole", [&] { share(1); }},
+        {"colour", [&] { both([](Image& image) { image.SetColor(Color{0.2f, 0.6f, 1, 1}); }); }},
+        {"share after the colour", [&] { share(0.55f); }},
+        {"wider", [&] { both([](Image& image) { image.GetRect().SetSize({200, 80}); }); }},
+        {"share after the size", [&] { share(0.35f); }},
+        {"another pixel size", [&] { pixelsPerUnit = 1.5f; }},
+        {"rounder", [&] { both([](Image& image) { image.SetRadius(30); }); }},
+        {"from the left", [&] { both([](Image& image) { image.SetFill(FillMode::FromLeft); }); }},
+        {"share from the left", [&] { share(0.6f); }},
+        {"no fill", [&] { both([](Image& image) { image.SetFill(FillMode::None); }); }},
+        {"share without a fill", [&] { share(0.3f); }},
+        {"filled again", [&] { both([](Image& image) { image.SetFill(FillMode::Anticlockwise); }); }},
+        {"share once more", [&] { share(0.8f); }},
+    };
+    const auto corners = [](const UiMesh& mesh) {
+        std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
+        for (const UiVertex& v : mesh.Vertices())
+            all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
+        return all;
+    };
+    for (const auto& [name, change] : cases) {
+        change();
+        const auto shown = corners(kept->MeshAt(pixelsPerUnit));
+        fresh->OnFieldsChanged();
+        EXPECT_EQ(shown, corners(fresh->MeshAt(pixelsPerUnit))) << name;
+        EXPECT_EQ(shown.empty(), name == "nothing") << name;
+    }
+}
+
 TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     Show("- {name: Text, text: A}");
     const Vector2 before = Get<Label>("Text")->MeshAt(1).Vertices().front().uv;

@@ -203,6 +203,13 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
              holder->GetRect().SetSize({900, 900});
          }},
         {"mask's size", [&] { holder->GetRect().SetSize({900, 500}); }},
+        {"filled",
+         [&] {
+             box->SetFill(FillMode::Clockwise);
+             box->SetFillAmount(0.6f);
+         }},
+        {"fill's share", [&] { box->SetFillAmount(0.3f); }},
+        {"fill's colour", [&] { box->SetColor(Color::Blue); }},
         {"hidden", [&] { icon->SetEnabled(false); }},
         {"shown", [&] { icon->SetEnabled(true); }},
         {"screen resized", [&] { Screen::SetSize(900, 540); }},
