@@ -376,7 +376,7 @@ private:
         }
     }
 
-    static Vertex Convert(const UiVertex& vertex) {
+    static PaintedCorner Convert(const UiVertex& vertex) {
         return {.position = Vector3::From(vertex.position),
                 .color = vertex.color.Packed(),
                 .uv = vertex.uv,
@@ -416,9 +416,11 @@ private:
         std::vector<PaintedRun>& before = _filled.runs.at(_batchCount - 1);
         if (_runs != before && !TakeLater(_batchCount - 1) && !Rewrite(before)) {
             MeshData& fill = Fill();
+            size_t corners = 0;
+            for (const PaintedRun& run : _runs) corners += run.count * UiMesh::QuadSize;
+            fill.vertices.reserve(corners);
             for (const PaintedRun& run : _runs) {
-                const std::span<const Vertex> corners = CornersOf(run);
-                fill.vertices.insert(fill.vertices.end(), corners.begin(), corners.end());
+                for (const PaintedCorner& corner : CornersOf(run)) fill.vertices.push_back(corner.ToVertex());
             }
             AddQuadIndices(fill);
             _batch->mesh.Exchange(fill);
@@ -458,19 +460,25 @@ private:
         MeshData* edited = nullptr;
         size_t at = 0;
         for (size_t index = 0; index < _runs.size(); ++index) {
-            const std::span<const Vertex> corners = CornersOf(_runs[index]);
-            if (_runs[index].stamp != before[index].stamp &&
-                std::memcmp(corners.data(), held.data() + at, corners.size_bytes()) != 0) {
-                if (!edited) edited = &_batch->mesh.Edit();
-                std::ranges::copy(corners, edited->vertices.begin() + static_cast<std::ptrdiff_t>(at));
+            const std::span<const PaintedCorner> corners = CornersOf(_runs[index]);
+            if (_runs[index].stamp != before[index].stamp) {
+                // Written from the first corner that differs.
+                size_t same = 0;
+                while (same < corners.size() && corners[same].IsIn(held[at + same])) ++same;
+                if (same < corners.size()) {
+                    if (!edited) edited = &_batch->mesh.Edit();
+                    // Every corner of a batch is one that `ToVertex` made: only the fields kept differ.
+                    Vertex* const to = edited->vertices.data() + at;
+                    for (size_t corner = same; corner < corners.size(); ++corner) corners[corner].WriteOver(to[corner]);
+                }
             }
             at += corners.size();
         }
         return true;
     }
 
-    static std::span<const Vertex> CornersOf(const PaintedRun& run) {
-        return std::span<const Vertex>(run.graphic->quads)
+    static std::span<const PaintedCorner> CornersOf(const PaintedRun& run) {
+        return std::span<const PaintedCorner>(run.graphic->quads)
             .subspan(run.first * UiMesh::QuadSize, run.count * UiMesh::QuadSize);
     }
 
