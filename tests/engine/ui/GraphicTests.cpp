@@ -24,6 +24,29 @@ float AreaOf(const UiMesh& mesh) {
     return area;
 }
 
+using Changes = std::span<const std::pair<std::string, std::function<void()>>>;
+
+/// Each corner of the mesh: its place, its place in the texture and its colour.
+std::vector<std::tuple<float, float, float, float, float, float, float, float>> CornersOf(const UiMesh& mesh) {
+    std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
+    for (const UiVertex& v : mesh.Vertices())
+        all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
+    return all;
+}
+
+/// Makes each change, which is made to both graphics, and compares what `kept`, which may build again only what the
+/// change reaches, then shows with what `fresh`, built afresh, shows. Only the change named `empty` leaves nothing.
+void ExpectEachShowsAsAfresh(Graphic& kept, Graphic& fresh, Changes changes, const float& pixelsPerUnit,
+                             std::string_view empty = {}) {
+    for (const auto& [name, change] : changes) {
+        change();
+        const auto shown = CornersOf(kept.MeshAt(pixelsPerUnit));
+        fresh.OnFieldsChanged();
+        EXPECT_EQ(shown, CornersOf(fresh.MeshAt(pixelsPerUnit))) << name;
+        EXPECT_EQ(shown.empty(), name == empty) << name;
+    }
+}
+
 } // namespace
 
 TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
@@ -113,19 +136,7 @@ TEST_F(UiGraphics, AFillCutAgainShowsWhatAFillBuiltAfreshShows) {
         {"filled again", [&] { both([](Image& image) { image.SetFill(FillMode::Anticlockwise); }); }},
         {"share once more", [&] { share(0.8f); }},
     };
-    const auto corners = [](const UiMesh& mesh) {
-        std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
-        for (const UiVertex& v : mesh.Vertices())
-            all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
-        return all;
-    };
-    for (const auto& [name, change] : cases) {
-        change();
-        const auto shown = corners(kept->MeshAt(pixelsPerUnit));
-        fresh->OnFieldsChanged();
-        EXPECT_EQ(shown, corners(fresh->MeshAt(pixelsPerUnit))) << name;
-        EXPECT_EQ(shown.empty(), name == "nothing") << name;
-    }
+    ExpectEachShowsAsAfresh(*kept, *fresh, cases, pixelsPerUnit, "nothing");
 }
 
 TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
@@ -168,19 +179,7 @@ TEST_F(UiGraphics, ALabelBuiltAgainShowsWhatALabelShapedAfreshShows) {
                  Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, 200, 0, widening);
          }},
     };
-    const auto corners = [](const UiMesh& mesh) {
-        std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
-        for (const UiVertex& v : mesh.Vertices())
-            all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
-        return all;
-    };
-    for (const auto& [name, change] : cases) {
-        change();
-        const auto shown = corners(kept->MeshAt(pixelsPerUnit));
-        fresh->OnFieldsChanged();
-        EXPECT_EQ(shown, corners(fresh->MeshAt(pixelsPerUnit))) << name;
-        EXPECT_FALSE(shown.empty()) << name;
-    }
+    ExpectEachShowsAsAfresh(*kept, *fresh, cases, pixelsPerUnit);
 }
 
 // A glyph drawn over its outline takes the inside that the outline was widened from, and only the same glyph of the
