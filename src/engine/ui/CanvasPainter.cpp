@@ -290,8 +290,8 @@ private:
                                             .clip = inherited.clip,
                                             .ownLook = own || material};
         if (painted.source != source) {
-            if (IsMoved(painted, source, mesh))
-                Move(mesh, transform, inherited, source.ownLook, painted);
+            if (IsMoved(painted, source))
+                Move(transform, inherited, source.ownLook, painted);
             else
                 Place(mesh, transform, inherited, source.ownLook, painted);
             painted.source = source;
@@ -300,8 +300,9 @@ private:
 
     /// Whether only the graphic's transform changed since it was placed, and every one of its quads showed then: its
     /// quads' colours and coordinates in the texture are then those it keeps, and only their corners move.
-    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source, const UiMesh& mesh) {
-        if (!painted.source || source.clip || painted.quads.size() != mesh.Vertices().size()) return false;
+    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source) {
+        // The mesh is the one placed then, as what it was placed from counts its builds.
+        if (!painted.source || source.clip || painted.unplaced.size() != painted.quads.size()) return false;
         PaintedGraphic::Source moved = *painted.source;
         moved.right = source.right;
         moved.up = source.up;
@@ -310,19 +311,19 @@ private:
     }
 
     /// Places the kept quads' corners anew, as `Place` would, and divides them into runs again.
-    static void Move(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
+    static void Move(const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                      PaintedGraphic& painted) {
         painted.stamp = NextStamp();
         painted.runs.clear();
-        const std::span<const UiVertex> vertices = mesh.Vertices();
         const Vector2 white = Atlas::Shared().WhiteUv();
-        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
+        for (size_t first = 0; first < painted.quads.size(); first += UiMesh::QuadSize) {
             for (size_t corner = first; corner < first + UiMesh::QuadSize; ++corner) {
                 painted.quads[corner].position =
-                    Vector3::From(transform(vertices[corner].position) * inherited.zoom + inherited.zoomOffset);
+                    Vector3::From(transform(painted.unplaced[corner]) * inherited.zoom + inherited.zoomOffset);
             }
             const Vector3 diagonal = painted.quads[first + 2].position - painted.quads[first].position;
-            AddToRuns(painted, first / UiMesh::QuadSize, IsPlain(ownLook, vertices[first].uv, white, diagonal.Xy()));
+            AddToRuns(painted, first / UiMesh::QuadSize,
+                      IsPlain(ownLook, painted.quads[first].uv, white, diagonal.Xy()));
         }
     }
 
@@ -350,12 +351,22 @@ private:
         painted.stamp = NextStamp();
         painted.quads.clear();
         painted.runs.clear();
+        painted.unplaced.clear();
         const auto placed = [&](UiVertex vertex) {
             vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
             vertex.color = Tinted(vertex.color, inherited);
             return vertex;
         };
-        if (!inherited.clip) return Keep(mesh.Vertices(), placed, ownLook, painted);
+        if (!inherited.clip) {
+            Keep(mesh.Vertices(), placed, ownLook, painted);
+            // Only a graphic whose every quad shows is ever moved.
+            if (painted.quads.size() == mesh.Vertices().size()) {
+                painted.unplaced.resize(painted.quads.size());
+                std::ranges::transform(mesh.Vertices(), painted.unplaced.begin(),
+                                       [](const UiVertex& vertex) { return vertex.position; });
+            }
+            return;
+        }
         _quads = mesh;
         for (UiVertex& vertex : _quads.Vertices()) vertex = placed(vertex);
         Clip(*inherited.clip);

@@ -90,6 +90,9 @@ struct PaintedGraphic {
     std::optional<Source> source;
     /// Four corners a quad, in the canvas's space and tinted; those that are wholly transparent are left out.
     std::vector<PaintedCorner> quads;
+    /// The corners in the graphic's own space, while `quads` holds one for each corner of its mesh: what moving it
+    /// reads, in a quarter of the lines of the mesh.
+    std::vector<Vector2> unplaced;
 };
 
 static_assert(sizeof(PaintedGraphic::Given) == 96, "a painted graphic's given is compared byte for byte");

@@ -178,6 +178,7 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         {"place above", [&] { holder->GetRect().SetAnchoredPosition({30, -20}); }},
         {"scale above", [&] { holder->GetObject().SetLocalScale(Vector3::One * 1.2f); }, true},
         {"size", [&] { box->GetRect().SetSize({360, 200}); }},
+        {"place after the size", [&] { box->GetRect().SetAnchoredPosition({-360, 160}); }},
         {"material", [&] { box->SetMaterial(Resources::Load<Material>("materials/ui-grey")); }},
         {"colour deep in a part", [&] { tip->SetColor(Color::Green); }},
         {"place deep in a part, through its object", [&] { tip->GetObject().SetLocalPosition({10, 20, 0}); }},
