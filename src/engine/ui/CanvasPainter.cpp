@@ -290,8 +290,8 @@ private:
                                             .clip = inherited.clip,
                                             .ownLook = own || material};
         if (painted.source != source) {
-            if (IsMoved(painted, source, mesh))
-                Move(mesh, transform, inherited, source.ownLook, painted);
+            if (IsMoved(painted, source))
+                Move(transform, inherited, source.ownLook, painted);
             else
                 Place(mesh, transform, inherited, source.ownLook, painted);
             painted.source = source;
@@ -300,8 +300,9 @@ private:
 
     /// Whether only the graphic's transform changed since it was placed, and every one of its quads showed then: its
     /// quads' colours and coordinates in the texture are then those it keeps, and only their corners move.
-    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source, const UiMesh& mesh) {
-        if (!painted.source || source.clip || painted.quads.size() != mesh.Vertices().size()) return false;
+    static bool IsMoved(const PaintedGraphic& painted, const PaintedGraphic::Source& source) {
+        // The mesh is the one placed then, as what it was placed from counts its builds.
+        if (!painted.source || source.clip || painted.unplaced.size() != painted.quads.size()) return false;
         PaintedGraphic::Source moved = *painted.source;
         moved.right = source.right;
         moved.up = source.up;
@@ -310,19 +311,19 @@ private:
     }
 
     /// Places the kept quads' corners anew, as `Place` would, and divides them into runs again.
-    static void Move(const UiMesh& mesh, const FlatTransform& transform, const Inherited& inherited, bool ownLook,
+    static void Move(const FlatTransform& transform, const Inherited& inherited, bool ownLook,
                      PaintedGraphic& painted) {
         painted.stamp = NextStamp();
         painted.runs.clear();
-        const std::span<const UiVertex> vertices = mesh.Vertices();
         const Vector2 white = Atlas::Shared().WhiteUv();
-        for (size_t first = 0; first < vertices.size(); first += UiMesh::QuadSize) {
+        for (size_t first = 0; first < painted.quads.size(); first += UiMesh::QuadSize) {
             for (size_t corner = first; corner < first + UiMesh::QuadSize; ++corner) {
                 painted.quads[corner].position =
-                    Vector3::From(transform(vertices[corner].position) * inherited.zoom + inherited.zoomOffset);
+                    Vector3::From(transform(painted.unplaced[corner]) * inherited.zoom + inherited.zoomOffset);
             }
             const Vector3 diagonal = painted.quads[first + 2].position - painted.quads[first].position;
-            AddToRuns(painted, first / UiMesh::QuadSize, IsPlain(ownLook, vertices[first].uv, white, diagonal.Xy()));
+            AddToRuns(painted, first / UiMesh::QuadSize,
+                      IsPlain(ownLook, painted.quads[first].uv, white, diagonal.Xy()));
         }
     }
 
@@ -350,12 +351,22 @@ private:
         painted.stamp = NextStamp();
         painted.quads.clear();
         painted.runs.clear();
+        painted.unplaced.clear();
         const auto placed = [&](UiVertex vertex) {
             vertex.position = transform(vertex.position) * inherited.zoom + inherited.zoomOffset;
             vertex.color = Tinted(vertex.color, inherited);
             return vertex;
         };
-        if (!inherited.clip) return Keep(mesh.Vertices(), placed, ownLook, painted);
+        if (!inherited.clip) {
+            Keep(mesh.Vertices(), placed, ownLook, painted);
+            // Only a graphic whose every quad shows is ever moved.
+            if (painted.quads.size() == mesh.Vertices().size()) {
+                painted.unplaced.resize(painted.quads.size());
+                std::ranges::transform(mesh.Vertices(), painted.unplaced.begin(),
+                                       [](const UiVertex& vertex) { return vertex.position; });
+            }
+            return;
+        }
         _quads = mesh;
         for (UiVertex& vertex : _quads.Vertices()) vertex = placed(vertex);
         Clip(*inherited.clip);
@@ -376,7 +387,7 @@ private:
         }
     }
 
-    static Vertex Convert(const UiVertex& vertex) {
+    static PaintedCorner Convert(const UiVertex& vertex) {
         return {.position = Vector3::From(vertex.position),
                 .color = vertex.color.Packed(),
                 .uv = vertex.uv,
@@ -416,9 +427,11 @@ private:
         std::vector<PaintedRun>& before = _filled.runs.at(_batchCount - 1);
         if (_runs != before && !TakeLater(_batchCount - 1) && !Rewrite(before)) {
             MeshData& fill = Fill();
+            size_t corners = 0;
+            for (const PaintedRun& run : _runs) corners += run.count * UiMesh::QuadSize;
+            fill.vertices.reserve(corners);
             for (const PaintedRun& run : _runs) {
-                const std::span<const Vertex> corners = CornersOf(run);
-                fill.vertices.insert(fill.vertices.end(), corners.begin(), corners.end());
+                for (const PaintedCorner& corner : CornersOf(run)) fill.vertices.push_back(corner.ToVertex());
             }
             AddQuadIndices(fill);
             _batch->mesh.Exchange(fill);
@@ -458,19 +471,25 @@ private:
         MeshData* edited = nullptr;
         size_t at = 0;
         for (size_t index = 0; index < _runs.size(); ++index) {
-            const std::span<const Vertex> corners = CornersOf(_runs[index]);
-            if (_runs[index].stamp != before[index].stamp &&
-                std::memcmp(corners.data(), held.data() + at, corners.size_bytes()) != 0) {
-                if (!edited) edited = &_batch->mesh.Edit();
-                std::ranges::copy(corners, edited->vertices.begin() + static_cast<std::ptrdiff_t>(at));
+            const std::span<const PaintedCorner> corners = CornersOf(_runs[index]);
+            if (_runs[index].stamp != before[index].stamp) {
+                // Written from the first corner that differs.
+                size_t same = 0;
+                while (same < corners.size() && corners[same].IsIn(held[at + same])) ++same;
+                if (same < corners.size()) {
+                    if (!edited) edited = &_batch->mesh.Edit();
+                    // Every corner of a batch is one that `ToVertex` made: only the fields kept differ.
+                    Vertex* const to = edited->vertices.data() + at;
+                    for (size_t corner = same; corner < corners.size(); ++corner) corners[corner].WriteOver(to[corner]);
+                }
             }
             at += corners.size();
         }
         return true;
     }
 
-    static std::span<const Vertex> CornersOf(const PaintedRun& run) {
-        return std::span<const Vertex>(run.graphic->quads)
+    static std::span<const PaintedCorner> CornersOf(const PaintedRun& run) {
+        return std::span<const PaintedCorner>(run.graphic->quads)
             .subspan(run.first * UiMesh::QuadSize, run.count * UiMesh::QuadSize);
     }
 

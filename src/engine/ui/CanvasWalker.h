@@ -109,7 +109,8 @@ private:
         const auto walking = _parts.Walking(at, place);
         for (uint32_t child = at + 1; child < node.end; child = _plan.nodes[child].end) {
             const WalkPlan::Node& childNode = _plan.nodes[child];
-            if (!childNode.object->ActiveSelf() || _parts.HandsOn(child, walking, *childNode.object)) continue;
+            // A part handed on was active when it was last painted, and showing or hiding it marks it since.
+            if (_parts.HandsOn(child, walking, *childNode.object) || !childNode.object->ActiveSelf()) continue;
             const auto mark = _parts.Entered();
             ListEnabled(childNode);
             const auto forEachElement = [&](auto action) {

@@ -47,22 +47,39 @@ const UiMesh& Graphic::MeshAt(const Rect& box, const Texture* ownTexture, float 
     pixelsPerUnit *= _sharpScale;
 
     const BuiltFor wanted{box, pixelsPerUnit, Atlas::Shared().Generation(), ownTexture};
-    if (_built == wanted) return _mesh;
+    if (_built == wanted && !_refinish) return _mesh;
     ++_builds;
-
-    Layers layers;
-    Build(layers, wanted.box, pixelsPerUnit);
-    for (UiMesh* layer : {&layers.behind, &layers.body, &layers.before}) MapOntoBox(*layer, wanted.box);
-    Shade(layers.body);
-    ForEachEnabled<MeshModifier>(GetObject(),
-                                 [&](MeshModifier& modifier) { modifier.ModifyMesh(layers.body.Vertices()); });
-    _mesh = std::move(layers.behind);
-    _mesh.Append(layers.body);
-    _mesh.Append(layers.before);
+    // A change that only the finish reads finishes again what was built before it.
+    const bool keeps = KeepsUnfinished();
+    if (_built != wanted || !keeps) {
+        _built.reset();
+        BuildWhole(wanted.box, pixelsPerUnit, keeps ? _unfinished : _mesh);
+    }
+    if (keeps)
+        _mesh = _unfinished;
+    else if (!_unfinished.Empty())
+        _unfinished = {};
     Finish(_mesh, wanted.box);
     // Only now: a build that a fault cut short is made again the next time, not taken for done.
     _built = wanted;
+    _refinish = false;
     return _mesh;
+}
+
+void Graphic::BuildWhole(const Rect& box, float pixelsPerUnit, UiMesh& whole) {
+    // The layers' room is kept between builds, as is the mesh's own, so that a graphic built again on every frame
+    // allocates nothing. A build within a build finds the room taken and makes its own.
+    thread_local Layers spare;
+    Layers layers = std::move(spare);
+    for (UiMesh* layer : {&layers.behind, &layers.body, &layers.before}) layer->Clear();
+    Build(layers, box, pixelsPerUnit);
+    for (UiMesh* layer : {&layers.behind, &layers.body, &layers.before}) MapOntoBox(*layer, box);
+    Shade(layers.body);
+    ForEachEnabled<MeshModifier>(GetObject(),
+                                 [&](MeshModifier& modifier) { modifier.ModifyMesh(layers.body.Vertices()); });
+    whole.Clear();
+    for (const UiMesh* layer : {&layers.behind, &layers.body, &layers.before}) whole.Append(*layer);
+    spare = std::move(layers);
 }
 
 void Graphic::Shade(UiMesh& body) const {

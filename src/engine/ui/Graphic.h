@@ -40,6 +40,14 @@ public:
         _painted.given.conditions = 0;
         NoteLookChange();
     }
+    /// Has the mesh finished again before it is next drawn, from what it was built as before `Finish`: for a change
+    /// that only `Finish` reads. A graphic that keeps nothing of the kind is built again whole.
+    void Refinish() {
+        if (!KeepsUnfinished()) return Invalidate();
+        _refinish = true;
+        _painted.given.conditions = 0;
+        NoteLookChange();
+    }
     /// The mesh for a canvas with this many pixels to the unit, in which the graphic is magnified by `scale`.
     const UiMesh& MeshAt(float pixelsPerUnit, float scale = 1);
     /// The same, for a painter that has already read the settled box of the graphic's rectangle and `OwnTexture`.
@@ -69,12 +77,21 @@ protected:
     virtual void Build(Layers& layers, const Rect& box, float pixelsPerUnit) = 0;
     /// Last changes to the whole mesh.
     virtual void Finish(UiMesh&, const Rect& /*box*/) {}
+    /// Whether the mesh as it was before `Finish` is kept, for changes through `ChangeFinish`.
+    virtual bool KeepsUnfinished() const { return false; }
 
     /// Sets a field that the mesh depends on; true when it changed.
     template <class T> bool Change(T& field, const T& value) {
         if (field == value) return false;
         field = value;
         Invalidate();
+        return true;
+    }
+    /// The same for a field that only `Finish` reads.
+    template <class T> bool ChangeFinish(T& field, const T& value) {
+        if (field == value) return false;
+        field = value;
+        Refinish();
         return true;
     }
 
@@ -87,6 +104,8 @@ private:
         bool operator==(const BuiltFor&) const = default;
     };
     void Shade(UiMesh& body) const;
+    /// Builds the mesh as it is before `Finish` into `whole`.
+    void BuildWhole(const Rect& box, float pixelsPerUnit, UiMesh& whole);
 
     // What painting reads of every graphic on every frame comes first, together and from the start of a line of the
     // cache, so that a graphic that is painted as it was touches three lines; what only building the mesh reads
@@ -99,6 +118,9 @@ private:
     uint32_t _builds = 0;
     PaintedGraphic _painted;
     std::optional<BuiltFor> _built;
+    /// Set by `Refinish`: the mesh is to be finished again from `_unfinished`, which `KeepsUnfinished` keeps.
+    bool _refinish = false;
+    UiMesh _unfinished;
 
     Color _color = Color::White;
     /// Two colours that multiply `color`: from top to bottom, or from left to right.

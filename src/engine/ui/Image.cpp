@@ -48,7 +48,7 @@ void Image::SetSprite(Ref<Sprite> sprite) {
 }
 
 void Image::SetFillAmount(float amount) {
-    Change(_fillAmount, std::isnan(amount) ? 0 : Math::Clamp01(amount));
+    ChangeFinish(_fillAmount, std::isnan(amount) ? 0 : Math::Clamp01(amount));
 }
 
 float Image::PreferredSize(Axis axis) const {

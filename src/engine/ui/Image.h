@@ -33,6 +33,7 @@ private:
     void BuildBox(Layers& layers, const Rect& box, float pixelsPerUnit) const;
     void BuildSprite(Layers& layers, const Rect& box, float pixelsPerUnit) const;
     void Finish(UiMesh& mesh, const Rect& box) override;
+    bool KeepsUnfinished() const override { return _fill != FillMode::None; }
 
     Ref<Sprite> _sprite;
     /// What it asks of a layout. Zero: the sprite's own size.

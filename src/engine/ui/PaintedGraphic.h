@@ -11,6 +11,35 @@ namespace Engine {
 class Material;
 class Texture;
 
+/// A corner of a quad as a canvas's batch takes it, without the fields that every corner of the interface leaves as
+/// they are: half the size of a `Vertex`, so that what is kept of each graphic and copied into batches is read in half
+/// the lines of memory.
+struct PaintedCorner {
+    Vector3 position;
+    /// As `Color::Packed` gives it.
+    uint32_t color = 0xFFFFFFFF;
+    Vector2 uv, uv2;
+
+    Vertex ToVertex() const { return {.position = position, .color = color, .uv = uv, .uv2 = uv2}; }
+    /// Writes the fields that it keeps over a vertex that `ToVertex` made.
+    void WriteOver(Vertex& vertex) const {
+        vertex.position = position;
+        vertex.color = color;
+        vertex.uv = uv;
+        vertex.uv2 = uv2;
+    }
+    /// Whether the vertex is this corner's, bit for bit, as a batch is compared.
+    bool IsIn(const Vertex& vertex) const {
+        return SameBits(vertex.position, position) && vertex.color == color && SameBits(vertex.uv, uv) &&
+               SameBits(vertex.uv2, uv2);
+    }
+
+private:
+    template <class T> static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+};
+
+static_assert(sizeof(PaintedCorner) == 32, "a painted corner is kept and copied as it is");
+
 /// What a graphic was last painted as in its canvas, and what that was made from: while that stays the same, painting
 /// it again reuses the quads. Only the canvas painter reads and writes it.
 struct PaintedGraphic {
@@ -60,7 +89,10 @@ struct PaintedGraphic {
     std::vector<Run> runs;
     std::optional<Source> source;
     /// Four corners a quad, in the canvas's space and tinted; those that are wholly transparent are left out.
-    std::vector<Vertex> quads;
+    std::vector<PaintedCorner> quads;
+    /// The corners in the graphic's own space, while `quads` holds one for each corner of its mesh: what moving it
+    /// reads, in a quarter of the lines of the mesh.
+    std::vector<Vector2> unplaced;
 };
 
 static_assert(sizeof(PaintedGraphic::Given) == 96, "a painted graphic's given is compared byte for byte");

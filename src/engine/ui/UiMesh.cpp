@@ -61,13 +61,19 @@ void UiMesh::Cut(Vector2 point, Vector2 normal) {
 
 void UiMesh::CutToWedge(Vector2 center, float start, float sweep) {
     constexpr float HalfTurn = 180;
-    UiMesh beyondHalf;
-    if (sweep > HalfTurn) {
-        beyondHalf = *this;
-        beyondHalf.CutToWedge(center, start + HalfTurn, sweep - HalfTurn);
+    if (!(sweep > HalfTurn)) {
+        Cut(center, ClockwiseAt(start));
+        Cut(center, -ClockwiseAt(start + sweep));
+        return;
     }
+    // Kept between cuts, as `Cut` keeps its room, unless the half beyond has a further half of its own.
+    thread_local UiMesh kept;
+    UiMesh more;
+    UiMesh& beyondHalf = sweep > 2 * HalfTurn ? more : kept;
+    beyondHalf = *this;
+    beyondHalf.CutToWedge(center, start + HalfTurn, sweep - HalfTurn);
     Cut(center, ClockwiseAt(start));
-    Cut(center, -ClockwiseAt(start + std::min(sweep, HalfTurn)));
+    Cut(center, -ClockwiseAt(start + HalfTurn));
     Append(beyondHalf);
 }
 

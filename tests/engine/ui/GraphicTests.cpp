@@ -24,6 +24,29 @@ float AreaOf(const UiMesh& mesh) {
     return area;
 }
 
+using Changes = std::span<const std::pair<std::string, std::function<void()>>>;
+
+/// Each corner of the mesh: its place, its place in the texture and its colour.
+std::vector<std::tuple<float, float, float, float, float, float, float, float>> CornersOf(const UiMesh& mesh) {
+    std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
+    for (const UiVertex& v : mesh.Vertices())
+        all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
+    return all;
+}
+
+/// Makes each change, which is made to both graphics, and compares what `kept`, which may build again only what the
+/// change reaches, then shows with what `fresh`, built afresh, shows. Only the change named `empty` leaves nothing.
+void ExpectEachShowsAsAfresh(Graphic& kept, Graphic& fresh, Changes changes, const float& pixelsPerUnit,
+                             std::string_view empty = {}) {
+    for (const auto& [name, change] : changes) {
+        change();
+        const auto shown = CornersOf(kept.MeshAt(pixelsPerUnit));
+        fresh.OnFieldsChanged();
+        EXPECT_EQ(shown, CornersOf(fresh.MeshAt(pixelsPerUnit))) << name;
+        EXPECT_EQ(shown.empty(), name == empty) << name;
+    }
+}
+
 } // namespace
 
 TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
@@ -81,6 +104,41 @@ TEST_F(UiGraphics, FillsShowTheirShareOfTheImage) {
         EXPECT_GE(std::min(vertex.position.x, vertex.position.y), -0.01f);
 }
 
+// A fill whose share alone changed is cut again from the mesh it was built as; after each change it shows what an image
+// built afresh shows, whether the change was to its share or to what its mesh is built from.
+TEST_F(UiGraphics, AFillCutAgainShowsWhatAFillBuiltAfreshShows) {
+    Show("- {name: Kept, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}\n"
+         "- {name: Fresh, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}");
+    const Ref<Image> kept = Get<Image>("Kept");
+    const Ref<Image> fresh = Get<Image>("Fresh");
+    float pixelsPerUnit = 1;
+    const auto both = [&](const std::function<void(Image&)>& change) {
+        change(*kept);
+        change(*fresh);
+    };
+    const auto share = [&](float amount) { both([=](Image& image) { image.SetFillAmount(amount); }); };
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"share", [&] { share(0.7f); }},
+        {"share past half", [&] { share(0.9f); }},
+        {"share back", [&] { share(0.2f); }},
+        {"nothing", [&] { share(0); }},
+        {"whole", [&] { share(1); }},
+        {"colour", [&] { both([](Image& image) { image.SetColor(Color{0.2f, 0.6f, 1, 1}); }); }},
+        {"share after the colour", [&] { share(0.55f); }},
+        {"wider", [&] { both([](Image& image) { image.GetRect().SetSize({200, 80}); }); }},
+        {"share after the size", [&] { share(0.35f); }},
+        {"another pixel size", [&] { pixelsPerUnit = 1.5f; }},
+        {"rounder", [&] { both([](Image& image) { image.SetRadius(30); }); }},
+        {"from the left", [&] { both([](Image& image) { image.SetFill(FillMode::FromLeft); }); }},
+        {"share from the left", [&] { share(0.6f); }},
+        {"no fill", [&] { both([](Image& image) { image.SetFill(FillMode::None); }); }},
+        {"share without a fill", [&] { share(0.3f); }},
+        {"filled again", [&] { both([](Image& image) { image.SetFill(FillMode::Anticlockwise); }); }},
+        {"share once more", [&] { share(0.8f); }},
+    };
+    ExpectEachShowsAsAfresh(*kept, *fresh, cases, pixelsPerUnit, "nothing");
+}
+
 TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
     Show("- {name: Text, text: A}");
     const Vector2 before = Get<Label>("Text")->MeshAt(1).Vertices().front().uv;
@@ -121,19 +179,7 @@ TEST_F(UiGraphics, ALabelBuiltAgainShowsWhatALabelShapedAfreshShows) {
                  Atlas::Shared().Glyph(Font::Get(Font::DefaultName), 2, 200, 0, widening);
          }},
     };
-    const auto corners = [](const UiMesh& mesh) {
-        std::vector<std::tuple<float, float, float, float, float, float, float, float>> all;
-        for (const UiVertex& v : mesh.Vertices())
-            all.emplace_back(v.position.x, v.position.y, v.uv.x, v.uv.y, v.color.r, v.color.g, v.color.b, v.color.a);
-        return all;
-    };
-    for (const auto& [name, change] : cases) {
-        change();
-        const auto shown = corners(kept->MeshAt(pixelsPerUnit));
-        fresh->OnFieldsChanged();
-        EXPECT_EQ(shown, corners(fresh->MeshAt(pixelsPerUnit))) << name;
-        EXPECT_FALSE(shown.empty()) << name;
-    }
+    ExpectEachShowsAsAfresh(*kept, *fresh, cases, pixelsPerUnit);
 }
 
 // A glyph drawn over its outline takes the inside that the outline was widened from, and only the same glyph of the

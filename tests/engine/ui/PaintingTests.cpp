@@ -178,6 +178,7 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
         {"place above", [&] { holder->GetRect().SetAnchoredPosition({30, -20}); }},
         {"scale above", [&] { holder->GetObject().SetLocalScale(Vector3::One * 1.2f); }, true},
         {"size", [&] { box->GetRect().SetSize({360, 200}); }},
+        {"place after the size", [&] { box->GetRect().SetAnchoredPosition({-360, 160}); }},
         {"material", [&] { box->SetMaterial(Resources::Load<Material>("materials/ui-grey")); }},
         {"colour deep in a part", [&] { tip->SetColor(Color::Green); }},
         {"place deep in a part, through its object", [&] { tip->GetObject().SetLocalPosition({10, 20, 0}); }},
@@ -203,6 +204,13 @@ TEST_F(UiPainting, EachChangeShowsAsAFreshPaintingShowsIt) {
              holder->GetRect().SetSize({900, 900});
          }},
         {"mask's size", [&] { holder->GetRect().SetSize({900, 500}); }},
+        {"filled",
+         [&] {
+             box->SetFill(FillMode::Clockwise);
+             box->SetFillAmount(0.6f);
+         }},
+        {"fill's share", [&] { box->SetFillAmount(0.3f); }},
+        {"fill's colour", [&] { box->SetColor(Color::Blue); }},
         {"hidden", [&] { icon->SetEnabled(false); }},
         {"shown", [&] { icon->SetEnabled(true); }},
         {"screen resized", [&] { Screen::SetSize(900, 540); }},
