@@ -1447,6 +1447,42 @@ TEST_F(Drawn, AModelChangedInTheFrameIsSentWhole) {
     EXPECT_LT(SeenFrom(poses)[0].second, all);
 }
 
+// A view's changed meshes go to the device before its first draw; each draw still shows what its mesh holds when it is
+// drawn, and a mesh that cannot go is told of at its draw, as before.
+TEST_F(Drawn, MeshesChangedBeforeAFrameShowAsTheyAreAndABrokenOneIsToldOfAtItsDraw) {
+    camera->SetBackground(Color::Blue);
+    Mesh tile(MeshData::Quad());
+    const std::array tiles{AddCube({-2, 0, 0}, Plain(Color::Red)), AddCube({2, 0, 0}, Plain(Color::Green))};
+    for (const Ref<MeshRenderer>& renderer : tiles) {
+        renderer->SetMesh(tile);
+        renderer->GetObject().SetLocalScale(Vector3::One * 3);
+    }
+    const auto scaleTile = [&](float scale) {
+        MeshData data = MeshData::Quad();
+        for (Vertex& vertex : data.vertices) vertex.position = vertex.position * scale;
+        tile.SetData(std::move(data));
+    };
+    // The middle and the edge of each tile.
+    const std::array<float, 4> places{-2, -0.8f, 2, 3.2f};
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Red, Green, Green));
+    scaleTile(0.5f);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Blue, Green, Blue));
+    scaleTile(1);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Red, Green, Green));
+
+    MeshData namesAMissingCorner = MeshData::Quad();
+    namesAMissingCorner.indices.back() = static_cast<uint32_t>(namesAMissingCorner.vertices.size());
+    Mesh broken(std::move(namesAMissingCorner));
+    broken.SetName("broken");
+    // Farther, so drawn after the others, which the fault leaves as they were drawn.
+    AddCube({0, 3, 5}, Plain(Color::White))->SetMesh(broken);
+    scaleTile(0.5f);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Blue, Green, Blue));
+    const std::vector<std::string> faults = TakeFaults();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_THAT(faults[0], testing::HasSubstr("'broken' names a vertex that it does not have"));
+}
+
 TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {
     AddCube({0, 0, 0}, Plain(Color::Red), true);
     EXPECT_EQ(At(0, 0), Red);
