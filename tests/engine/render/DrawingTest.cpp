@@ -340,6 +340,45 @@ void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); 
     EXPECT_EQ(shown[2], 0);
 }
 
+// A draw readied with the textures of the draw before it, of the same material in the same frame, still shows each
+// texture as it is now: its pixels edited or replaced, written, painted again, or gone.
+TEST_F(Drawn, DrawsOfOneMaterialInOneFrameEachShowItsTextureAsItIsNow) {
+    Shader textured = QuadShader("", R"(uniform sampler2D _MainTex;
+void main() { oColor = texture(_MainTex, vUv); }
+)");
+    const Ref<Material> material = Material::Create(textured), painter = Plain(Color::Red);
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+    const auto drawn = [&] {
+        Drawing::Blit(nullptr, target, *material, 0);
+        return target->ReadPicture().At(1, 1);
+    };
+    PixelTexture edited(Picture(1, 1, Red)), replaced(Picture(1, 1, Red));
+    UploadedTexture uploaded(1, 1);
+    uploaded.Write(0, 0, Picture(1, 1, Red));
+    PaintedWith painted(painter);
+    auto destroyed = std::make_unique<PixelTexture>(Picture(1, 1, Red));
+
+    const struct {
+        const char* change;
+        Texture* texture;
+        std::function<void()> make;
+        Pixel shown;
+    } steps[] = {
+        {"its pixels edited", &edited, [&] { edited.Edit({0, 0, 1, 1}).At(0, 0) = Green; }, Green},
+        {"its picture replaced", &replaced, [&] { replaced.SetPicture(Picture(1, 1, Blue)); }, Blue},
+        {"written", &uploaded, [&] { uploaded.Write(0, 0, Picture(1, 1, Green)); }, Green},
+        {"painted again", &painted, [&] { painter->SetColor("_Color", Color::Blue), painted.Invalidate(); }, Blue},
+        {"destroyed", destroyed.get(), [&] { destroyed.reset(); }, Pixel{255, 255, 255, 255}},
+    };
+    for (const auto& [change, texture, make, shown] : steps) {
+        material->SetTexture("_MainTex", texture);
+        EXPECT_EQ(drawn(), Red) << change;
+        EXPECT_EQ(drawn(), Red) << change << ", drawn again";
+        make();
+        EXPECT_EQ(drawn(), shown) << change;
+    }
+}
+
 // One program drawn by turns for materials of other keywords and other values in other places shows each as it is
 // now, as a keyword goes on or off, and after the device's programs are given back in between.
 TEST_F(Drawn, DrawsByTurnsOfOneShaderEachShowTheirOwnKeywordsAndValues) {
