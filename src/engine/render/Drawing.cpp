@@ -205,7 +205,9 @@ void Draw(const DrawItem& item, int pass) {
 void UploadMeshes(std::span<const DrawItem> items) {
     if (!RenderDevice::CurrentDraws()) return;
     for (const DrawItem& item : items) {
-        if (!item.mesh->WaitsForUpload() || !item.material || !item.material->GetShader()) continue;
+        // Those that name their indices, the merged scenery and the sky, are uploaded as they are made, and reading
+        // their meshes here would cost more than it spares.
+        if (item.indices || !item.mesh->WaitsForUpload() || !item.material || !item.material->GetShader()) continue;
         try {
             item.mesh->OnDevice();
         } catch (const Error&) {
