@@ -92,6 +92,7 @@ void DrawScene(const Camera& camera, const View& view, const Drawing::Target& ta
     if (replacement) substitute.emplace(replacement);
     const Drawing::KeptList draws;
     Gather(view, sky, substitute ? &*substitute : nullptr, *draws);
+    Drawing::UploadMeshes(draws->items);
     // The sky dome lies behind everything in every direction, so it paints each pixel that nothing else does, and a
     // software renderer is spared filling the whole screen with a colour that never shows.
     const bool isInFront = target.depthRange.y < 1;
@@ -165,6 +166,7 @@ void Camera::RenderOpaqueFirst(Ref<RenderTexture> target, Vector2 depthRange) {
     const auto rest = std::ranges::find_if_not(draws->order, isOpaque);
     const auto hidesFarther = [&](uint32_t place) { return HidesFarther(draws->items[place]); };
     if (!std::all_of(draws->order.begin(), rest, hidesFarther)) return;
+    Drawing::UploadMeshes(draws->items);
     for (auto place = draws->order.begin(); place != rest; ++place) Drawing::Draw(draws->items[*place]);
     // All of them are kept, so that no draw is copied, and the memory of each goes on serving.
     const auto restStarts = static_cast<size_t>(rest - draws->order.begin());

@@ -1,5 +1,6 @@
 #include "engine/render/Drawing.h"
 
+#include "base/Error.h"
 #include "engine/render/BuiltIn.h"
 #include "engine/render/FacingFaces.h"
 #include "engine/render/Material.h"
@@ -198,6 +199,20 @@ void Draw(const DrawItem& item, int pass) {
         device.DrawTriangles(item.mesh->OnDevice(), firstIndex, indexCount);
         ++counts.drawCalls;
         counts.triangles += indexCount / 3;
+    }
+}
+
+void UploadMeshes(std::span<const DrawItem> items) {
+    if (!RenderDevice::CurrentDraws()) return;
+    for (const DrawItem& item : items) {
+        // Those that name their indices, the merged scenery and the sky, are uploaded as they are made, and reading
+        // their meshes here would cost more than it spares.
+        if (item.indices || !item.mesh->WaitsForUpload() || !item.material || !item.material->GetShader()) continue;
+        try {
+            item.mesh->OnDevice();
+        } catch (const Error&) {
+            // Nothing was changed: its draw meets the fault again, where it is told of with the draw.
+        }
     }
 }
 

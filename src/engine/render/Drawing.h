@@ -34,6 +34,10 @@ void Clear(std::optional<Color> color, bool depth = true);
 void SetView(const View& view);
 
 void Draw(const DrawItem& item, int pass = AllPasses);
+/// Uploads what changed of the meshes that these draws show, before the first of them is drawn. The device hands its
+/// held draws to the driver in one run until anything else reaches the driver, so an upload between two draws would
+/// cut the run there.
+void UploadMeshes(std::span<const DrawItem> items);
 /// By queue, order and distance.
 void Sort(DrawList& list);
 /// The same, in `draws.order`.

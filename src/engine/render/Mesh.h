@@ -94,6 +94,8 @@ public:
 
     /// Uploads what has changed.
     DeviceId OnDevice();
+    /// Whether `OnDevice` has anything to upload.
+    bool WaitsForUpload() const { return !_geometry || _changed; }
     /// Gives back what the meshes that no draw has used for `idleFrames` frames hold, such as the menus' models and
     /// those of heroes that are not in a match: their device copies, and the program's copies of those read from
     /// content (see `Forget`). Each is read and uploaded again when next needed. Those on the device alone stay.

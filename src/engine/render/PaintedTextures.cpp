@@ -72,6 +72,7 @@ void PaintedTexture::OnEnabled() {
                     .height = std::max(static_cast<int>(_size.y), 1),
                     .wrap = _wrap,
                     .mipmaps = _mipmaps};
+    Changed();
     Painted().Add(*this);
 }
 
@@ -81,6 +82,7 @@ int PaintedTexture::ReleaseIdle(int idleFrames) {
         if (!texture._canvas || Time::FrameCount() - texture._lastUsedFrame < idleFrames) return true;
         texture._canvas.reset();
         texture._painted = {};
+        Changed();
         ++released;
         return true;
     });

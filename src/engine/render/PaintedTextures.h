@@ -14,7 +14,10 @@ class PaintedTexture : public Texture {
 public:
     DeviceId OnDevice() override;
     /// Has it drawn again when it is next needed.
-    void Invalidate() { _painted = {}; }
+    void Invalidate() {
+        _painted = {};
+        Changed();
+    }
     /// Gives back the device memory of every painted texture that no draw has used for `idleFrames` frames, such as
     /// the menus' pictures during a match. Each is painted again when it is next needed.
     static int ReleaseIdle(int idleFrames);

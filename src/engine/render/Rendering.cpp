@@ -100,6 +100,7 @@ void DrawOverlays() {
     const Drawing::KeptList draws;
     for (FlatDrawing* drawing : FlatDrawing::All()) drawing->Submit(view, draws->items);
     Drawing::Sort(*draws);
+    Drawing::UploadMeshes(draws->items);
     Drawing::SetTarget({});
     Drawing::SetView(view);
     for (const uint32_t place : draws->order) Drawing::Draw(draws->items[place]);

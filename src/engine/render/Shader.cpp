@@ -19,8 +19,6 @@ ENGINE_ON_RESET([] { Shader::Globals().Clear(); })
 
 namespace {
 
-constexpr size_t MostTextures = 15;
-
 /// How many numbers each element of a value takes.
 uint32_t NumbersEach(UniformType type) {
     switch (type) {
@@ -50,14 +48,21 @@ std::span<const float> NumbersFor(const DeviceUniform& uniform, const ShaderValu
     return {value ? &value->vector.x : &Zero.x, uniform.type == UniformType::Float ? 1u : 4u};
 }
 
-DeviceId TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* value) {
+/// A texture's device copy, with the handle of the texture (empty for the white one that stands in for a missing one).
+struct FoundTexture {
+    Handle handle;
+    DeviceId id = 0;
+    bool followsOthers = false;
+};
+
+FoundTexture TextureFor(const DeviceUniform& uniform, const ShaderValues::Value* value) {
     static PixelTexture white;
     static PixelTexture whiteCube(white.GetPicture(), {.cube = true});
     const bool wantsCube = uniform.type == UniformType::CubeTexture;
     // Its reference is checked once.
     if (Texture* texture = value ? value->texture.Get() : nullptr; texture && texture->Description().cube == wantsCube)
-        return texture->OnDevice();
-    return (wantsCube ? whiteCube : white).OnDevice();
+        return {value->texture.GetHandle(), texture->OnDevice(), texture->FollowsOthers()};
+    return {{}, (wantsCube ? whiteCube : white).OnDevice()};
 }
 
 /// How many draws have begun to ready a program, counting those that a draw's textures start as they are painted.
@@ -239,6 +244,7 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
     foundFor = layouts;
     readiedVersions.fill(UnknownVersion);
     defaultsSent = false;
+    kept.frame = -1;
     std::ranges::fill(found, std::pair{-1, 0});
     // The last source first, so that each earlier one writes over what it holds too.
     for (int number = static_cast<int>(sources.size()) - 1; number >= 0; --number) {
@@ -247,6 +253,9 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
         for (size_t input = 0; input < found.size(); ++input)
             if (indices[input] >= 0) found[input] = {number, indices[input]};
     }
+    textureSources = 0;
+    for (const auto [number, index] : std::span(found).subspan(valueCount, textureCount))
+        if (number >= 0) textureSources |= static_cast<uint8_t>(1u << number);
     for (Held& value : held) {
         const auto [number, index] = found[value.uniform - uniforms.data()];
         value.source = static_cast<int16_t>(number);
@@ -265,6 +274,52 @@ void Shader::Variant::LookUpValues(const Sources& sources, const Layouts& layout
     regrouped.resize(held.size());
     for (const Held& value : held) regrouped[next[groupOf(value)]++] = value;
     held.swap(regrouped);
+}
+
+bool Shader::Variant::KeepsTextures(const Layouts& versions) const {
+    if (kept.frame != Time::FrameCount() || kept.textureChanges != Texture::Changes() ||
+        kept.deviceSerial != RenderDevice::Serial())
+        return false;
+    for (size_t number = 0; number < versions.size(); ++number)
+        if ((textureSources >> number & 1) != 0 && versions[number] != kept.versions[number]) return false;
+    // A source of the same version holds the same references; each must still reach its texture.
+    for (const KeptTexture& texture : std::span(kept.textures).first(textureCount))
+        if (texture.handle.slot != 0 && Handle::generations[texture.handle.slot] != texture.handle.generation)
+            return false;
+    return true;
+}
+
+void Shader::Variant::FindTextures(const Sources& sources, const Layouts& layouts, std::span<DeviceId> textures) {
+    const Layouts versions = VersionsOf(sources);
+    if (KeepsTextures(versions)) {
+        for (size_t index = 0; index < textures.size(); ++index) textures[index] = kept.textures[index].id;
+        return;
+    }
+    // One that is painted on demand draws with other programs, or with this one for other layouts, so their places
+    // are kept apart; painting puts the sources back as they were, which their layouts confirm. Only drawing in the
+    // middle changes the sources, so the textures read their layouts again only after it has.
+    std::array<std::pair<int, int>, MostTextures> places{};
+    std::copy_n(found.begin() + valueCount, textures.size(), places.begin());
+    const DeviceUniform* textureUniforms = uniforms.data() + valueCount;
+    const uint64_t usesBefore = usesBegun;
+    bool followsOthers = false;
+    for (size_t index = 0; index < textures.size(); ++index) {
+        const ShaderValues::Value* value = nullptr;
+        if (usesBegun != usesBefore && LayoutsOf(sources) != layouts)
+            value = Look(valueCount + index, sources);
+        else if (const auto [number, at] = places[index]; number >= 0)
+            value = &sources[number]->At(at);
+        const FoundTexture texture = TextureFor(textureUniforms[index], value);
+        textures[index] = texture.id;
+        kept.textures[index] = {texture.handle, texture.id};
+        followsOthers |= texture.followsOthers;
+    }
+    // What a drawing in the middle found is not kept, as the sources may have changed since their versions were read.
+    const bool keeps = usesBegun == usesBefore && !followsOthers;
+    kept.frame = keeps ? Time::FrameCount() : -1;
+    kept.deviceSerial = RenderDevice::Serial();
+    kept.textureChanges = Texture::Changes();
+    kept.versions = versions;
 }
 
 void Shader::Variant::Compare(Held& value, const Sources& sources, size_t& changedCount) {
@@ -292,26 +347,11 @@ bool Shader::Use(int pass, DrawStateChange change, const Sources& sources) {
     Variant& variant = VariantFor(pass, sources, layouts);
     if (variant.program.Id() == 0) return false;
 
-    // Textures first. One that is painted on demand draws with other programs, or with this one for other layouts,
-    // so their places are kept apart; painting puts the sources back as they were, which their layouts confirm.
-    // Only drawing in the middle changes the sources, so the textures read their layouts again only after it has.
+    // Textures first, as painting one may draw in the middle.
     variant.LookUpValues(sources, layouts);
     const size_t textureCount = variant.textureCount;
     std::array<DeviceId, MostTextures> textures{};
-    if (textureCount > 0) {
-        std::array<std::pair<int, int>, MostTextures> places{};
-        std::copy_n(variant.found.begin() + variant.valueCount, textureCount, places.begin());
-        const DeviceUniform* uniforms = variant.uniforms.data() + variant.valueCount;
-        const uint64_t usesBefore = usesBegun;
-        for (size_t index = 0; index < textureCount; ++index) {
-            const ShaderValues::Value* value = nullptr;
-            if (usesBegun != usesBefore && LayoutsOf(sources) != layouts)
-                value = variant.Look(variant.valueCount + index, sources);
-            else if (const auto [number, at] = places[index]; number >= 0)
-                value = &sources[number]->At(at);
-            textures[index] = TextureFor(uniforms[index], value);
-        }
-    }
+    if (textureCount > 0) variant.FindTextures(sources, layouts, std::span(textures).first(textureCount));
     variant.LookUpValues(sources, LayoutsOf(sources));
 
     // What the program must be sent is found first, so that the device is handed every call at once. Only the

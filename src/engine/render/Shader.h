@@ -69,6 +69,23 @@ private:
         int16_t source = -1;
         int16_t index = 0;
     };
+    static constexpr size_t MostTextures = 15;
+    /// A texture that a draw was readied with: its handle, to see that it still lives, and its device copy. An empty
+    /// handle stands for the white texture that a missing one draws as.
+    struct KeptTexture {
+        Handle handle;
+        DeviceId id = 0;
+    };
+    /// The textures of the draw last readied, and what they were found from: a later draw of the same frame and device
+    /// whose textures come from sources of the same versions, with no texture changed since, is readied with them
+    /// without reading its textures again.
+    struct KeptTextures {
+        int frame = -1;
+        int deviceSerial = 0;
+        uint64_t textureChanges = 0;
+        Layouts versions{};
+        std::array<KeptTexture, MostTextures> textures;
+    };
     struct Variant {
         // What every draw reads comes first: the program, its pass's state, and what says whether the places found
         // and the values held are those of the draw.
@@ -81,6 +98,8 @@ private:
         /// The values, by the source they are found in: those of source n from `held[groupStarts[n]]` up to the next
         /// group's start; the last group holds those found in none, which hold their defaults once sent.
         std::array<uint16_t, std::tuple_size_v<Sources> + 2> groupStarts{};
+        /// The sources that the textures are found in, one bit each, for `foundFor`.
+        uint8_t textureSources = 0;
         /// The layouts that the places found hold for.
         Layouts foundFor{};
         /// The version of each source when the program was last readied, for `foundFor`: the values that it finds in
@@ -99,8 +118,13 @@ private:
         std::vector<ShaderName> names;
         std::vector<DeviceUniform> uniforms;
         Places places;
+        KeptTextures kept;
 
         Variant() { readiedVersions.fill(UnknownVersion); }
+        /// Whether `kept` holds the textures of a draw of sources of these versions.
+        bool KeepsTextures(const Layouts& versions) const;
+        /// Finds the textures that `sources` hold, and keeps them where they may serve the next draw.
+        void FindTextures(const Sources& sources, const Layouts& layouts, std::span<DeviceId> textures);
         std::span<const int16_t> PlacesIn(const ShaderValues& values);
         const ShaderValues::Value* Look(size_t input, const Sources& sources);
         /// Fills `found` and the groups, unless they hold for `layouts` already.

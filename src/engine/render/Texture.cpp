@@ -34,6 +34,7 @@ PixelTexture::PixelTexture(Picture picture, const TextureDescription& sampling) 
 }
 
 void PixelTexture::SetPicture(Picture picture) {
+    Changed();
     if (picture.pixels.empty()) throw Error(ErrorKind::Argument, "A texture needs at least one pixel");
     _picture = std::move(picture);
     _description.width = _picture.width;
@@ -45,6 +46,7 @@ Picture& PixelTexture::Edit(PixelRect area) {
     if (Union(area, {0, 0, Width(), Height()}) != PixelRect{0, 0, Width(), Height()})
         throw Error(ErrorKind::OutOfRange, "The area lies outside the texture");
     if (area.width > 0 && area.height > 0) _changed = Union(area, _changed.value_or(area));
+    Changed();
     return _picture;
 }
 
@@ -72,6 +74,7 @@ void UploadedTexture::Write(int x, int y, Picture pixels) {
     if (Union({x, y, pixels.width, pixels.height}, {0, 0, Width(), Height()}) != PixelRect{0, 0, Width(), Height()})
         throw Error(ErrorKind::OutOfRange, "The area lies outside the texture");
     _pending.push_back({x, y, std::move(pixels)});
+    Changed();
 }
 
 bool UploadedTexture::Lost() const {
@@ -79,12 +82,14 @@ bool UploadedTexture::Lost() const {
 }
 
 void UploadedTexture::Clear() {
+    Changed();
     _pending.clear();
     // A device copy lost with its device is made again on the next upload.
     if (!_texture) _uploaded = false;
 }
 
 void UploadedTexture::Resize(int width, int height) {
+    Changed();
     Clear();
     _texture = {};
     _uploaded = false;
@@ -112,6 +117,7 @@ RenderTexture::RenderTexture(const TextureDescription& description, Depth depth)
 }
 
 void RenderTexture::OnEnabled() {
+    Changed();
     if (_size.x < 1 || _size.y < 1) return;
     _description.width = static_cast<int>(_size.x);
     _description.height = static_cast<int>(_size.y);
@@ -165,7 +171,9 @@ DeviceId RenderTexture::OnDevice() {
 
 DeviceTarget RenderTexture::AsTarget(int cubeFace) {
     if (!_texture) Allocate();
+    // Drawn into, it gives the same answer and has no work for it, unless its mipmaps are to be built again.
     _mipmapsStale = _description.mipmaps;
+    if (_mipmapsStale) Changed();
     return Attachments(cubeFace);
 }
 

@@ -17,8 +17,21 @@ public:
     /// Brings the device's copy up to date. It may draw, so call it before setting a draw up.
     virtual DeviceId OnDevice() = 0;
 
+    /// Grows whenever any texture may give another answer to `OnDevice`, or have work for it: its pixels or size
+    /// changed, drawn into, painted again or given back. While it stays, and within one frame and one device, a
+    /// texture that lives and answered once needs no asking again, unless it follows another (`FollowsOthers`).
+    static uint64_t Changes() { return changes; }
+    /// Whether what it answers follows other textures, which may change or go without telling of it.
+    bool FollowsOthers() const { return _followsOthers; }
+
 protected:
+    static void Changed() { ++changes; }
+
     TextureDescription _description;
+    bool _followsOthers = false;
+
+private:
+    static inline uint64_t changes = 0;
 };
 
 /// A texture whose RGBA pixels the program holds: downloaded pictures, glyph atlases.

@@ -40,6 +40,8 @@ class Sprite final : public Texture {
     DESCRIBED(Sprite)
 
 public:
+    Sprite() { _followsOthers = true; }
+
     /// In layout units.
     Vector2 NaturalSize() const;
     /// The edges that keep their size when it is stretched.

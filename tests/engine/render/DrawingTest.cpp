@@ -362,6 +362,45 @@ TEST_F(Drawn, AnInterludeLeavesTheViewsValuesAsTheyWere) {
     }
 }
 
+// A draw readied with the textures of the draw before it, of the same material in the same frame, still shows each
+// texture as it is now: its pixels edited or replaced, written, painted again, or gone.
+TEST_F(Drawn, DrawsOfOneMaterialInOneFrameEachShowItsTextureAsItIsNow) {
+    Shader textured = QuadShader("", R"(uniform sampler2D _MainTex;
+void main() { oColor = texture(_MainTex, vUv); }
+)");
+    const Ref<Material> material = Material::Create(textured), painter = Plain(Color::Red);
+    const Ref<RenderTexture> target = RenderTexture::Create({.width = 4, .height = 4});
+    const auto drawn = [&] {
+        Drawing::Blit(nullptr, target, *material, 0);
+        return target->ReadPicture().At(1, 1);
+    };
+    PixelTexture edited(Picture(1, 1, Red)), replaced(Picture(1, 1, Red));
+    UploadedTexture uploaded(1, 1);
+    uploaded.Write(0, 0, Picture(1, 1, Red));
+    PaintedWith painted(painter);
+    auto destroyed = std::make_unique<PixelTexture>(Picture(1, 1, Red));
+
+    const struct {
+        const char* change;
+        Texture* texture;
+        std::function<void()> make;
+        Pixel shown;
+    } steps[] = {
+        {"its pixels edited", &edited, [&] { edited.Edit({0, 0, 1, 1}).At(0, 0) = Green; }, Green},
+        {"its picture replaced", &replaced, [&] { replaced.SetPicture(Picture(1, 1, Blue)); }, Blue},
+        {"written", &uploaded, [&] { uploaded.Write(0, 0, Picture(1, 1, Green)); }, Green},
+        {"painted again", &painted, [&] { painter->SetColor("_Color", Color::Blue), painted.Invalidate(); }, Blue},
+        {"destroyed", destroyed.get(), [&] { destroyed.reset(); }, Pixel{255, 255, 255, 255}},
+    };
+    for (const auto& [change, texture, make, shown] : steps) {
+        material->SetTexture("_MainTex", texture);
+        EXPECT_EQ(drawn(), Red) << change;
+        EXPECT_EQ(drawn(), Red) << change << ", drawn again";
+        make();
+        EXPECT_EQ(drawn(), shown) << change;
+    }
+}
+
 // One program drawn by turns for materials of other keywords and other values in other places shows each as it is
 // now, as a keyword goes on or off, and after the device's programs are given back in between.
 TEST_F(Drawn, DrawsByTurnsOfOneShaderEachShowTheirOwnKeywordsAndValues) {
@@ -1467,6 +1506,42 @@ TEST_F(Drawn, AModelChangedInTheFrameIsSentWhole) {
     EXPECT_EQ(SeenFrom(poses)[0].second, all);
     StepFrames(1);
     EXPECT_LT(SeenFrom(poses)[0].second, all);
+}
+
+// A view's changed meshes go to the device before its first draw; each draw still shows what its mesh holds when it is
+// drawn, and a mesh that cannot go is told of at its draw, as before.
+TEST_F(Drawn, MeshesChangedBeforeAFrameShowAsTheyAreAndABrokenOneIsToldOfAtItsDraw) {
+    camera->SetBackground(Color::Blue);
+    Mesh tile(MeshData::Quad());
+    const std::array tiles{AddCube({-2, 0, 0}, Plain(Color::Red)), AddCube({2, 0, 0}, Plain(Color::Green))};
+    for (const Ref<MeshRenderer>& renderer : tiles) {
+        renderer->SetMesh(tile);
+        renderer->GetObject().SetLocalScale(Vector3::One * 3);
+    }
+    const auto scaleTile = [&](float scale) {
+        MeshData data = MeshData::Quad();
+        for (Vertex& vertex : data.vertices) vertex.position = vertex.position * scale;
+        tile.SetData(std::move(data));
+    };
+    // The middle and the edge of each tile.
+    const std::array<float, 4> places{-2, -0.8f, 2, 3.2f};
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Red, Green, Green));
+    scaleTile(0.5f);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Blue, Green, Blue));
+    scaleTile(1);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Red, Green, Green));
+
+    MeshData namesAMissingCorner = MeshData::Quad();
+    namesAMissingCorner.indices.back() = static_cast<uint32_t>(namesAMissingCorner.vertices.size());
+    Mesh broken(std::move(namesAMissingCorner));
+    broken.SetName("broken");
+    // Farther, so drawn after the others, which the fault leaves as they were drawn.
+    AddCube({0, 3, 5}, Plain(Color::White))->SetMesh(broken);
+    scaleTile(0.5f);
+    EXPECT_THAT(AlongTheMiddle(places), testing::ElementsAre(Red, Blue, Green, Blue));
+    const std::vector<std::string> faults = TakeFaults();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_THAT(faults[0], testing::HasSubstr("'broken' names a vertex that it does not have"));
 }
 
 TEST_F(Drawn, AMergedModelStaysOnTheDeviceHoweverLongItIsOutOfSight) {
