@@ -72,10 +72,22 @@ public:
     };
 
 private:
+    void AddToGroup(const Bounds& box);
+
     /// Block `n` holds faces `4n` to `4n + 3`; lanes past the last face are zero. A walk reads each as it goes, from
     /// the block that holds a span's first face on, so two arrays are streamed in place of ten columns.
     std::vector<Planes> _planes;
     std::vector<Boxes> _boxes;
+    /// Group `n` holds faces `8n` to `8n + 7`; block `n` of `_groups` holds the boxes of groups `4n` to `4n + 3`, each
+    /// a little larger than its faces' boxes. A walk that asks about edges of the view settles a group at once where it
+    /// lies inside some of them or beyond one, and reads its faces' planes and boxes only where it must. Not a number
+    /// where some face's box is not.
+    std::vector<Boxes> _groups;
+    /// The most, on each axis, that any face's box reaches from the origin: what bounds the rounding of every test.
+    Vector3 _reach;
+    /// The corners of the last group's faces so far, and whether all were numbers.
+    Vector3 _groupLowest, _groupHighest;
+    bool _groupMeasured = true;
     size_t _size = 0;
 };
 
