@@ -2,6 +2,7 @@
 
 #include "engine/render/View.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <emmintrin.h>
@@ -25,21 +26,40 @@ constexpr float RoundingShare = 1.0f / (1 << 16);
 /// Runs of chosen faces shorter than this are copied face by face.
 constexpr int ShortestCopiedRun = 4;
 
-/// One plane of the view, in every lane, and by how much a group must lie inside or beyond it to be settled.
-struct PlaneLanes {
-    __m128 x, y, z, w, sizeX, sizeY, sizeZ, rounding;
-};
+using Lanes = FaceSet::Lens;
 
-/// What faces are tested against, in every lane.
-struct Lanes {
-    __m128 eyeX, eyeY, eyeZ, leastAhead, widen, groupWiden;
-    /// By the plane's place in the view; only those asked are filled.
-    std::array<PlaneLanes, 6> planes;
-};
+__m128 Lane(const float (&lanes)[4]) {
+    return _mm_load_ps(lanes);
+}
 
 __m128 Negated(__m128 value) {
     return _mm_xor_ps(value, _mm_set1_ps(-0.0f));
 }
+
+/// Four boxes, lane by lane, widened.
+struct BoxLanes {
+    __m128 x, y, z, sizeX, sizeY, sizeZ;
+
+    BoxLanes(const FaceSet::Boxes& boxes, __m128 widen)
+        : x(_mm_load_ps(boxes.centerX)),
+          y(_mm_load_ps(boxes.centerY)),
+          z(_mm_load_ps(boxes.centerZ)),
+          sizeX(_mm_add_ps(_mm_load_ps(boxes.extentX), widen)),
+          sizeY(_mm_add_ps(_mm_load_ps(boxes.extentY), widen)),
+          sizeZ(_mm_add_ps(_mm_load_ps(boxes.extentZ), widen)) {}
+
+    /// How far each centre lies in front of the plane, summed as `Frustum::Touches` sums it.
+    __m128 Along(const Lanes::Plane& plane) const {
+        return _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(Lane(plane.x), x), _mm_mul_ps(Lane(plane.y), y)),
+                                     _mm_mul_ps(Lane(plane.z), z)),
+                          Lane(plane.w));
+    }
+    /// How far each box reaches across the plane from its centre.
+    __m128 Reach(const Lanes::Plane& plane) const {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(Lane(plane.sizeX), sizeX), _mm_mul_ps(Lane(plane.sizeY), sizeY)),
+                          _mm_mul_ps(Lane(plane.sizeZ), sizeZ));
+    }
+};
 
 /// Which of the four faces of a block show, as bits, where the planes of the view whose bits `planes` sets are asked.
 template <bool Facing, bool KeepsUncertain>
@@ -47,26 +67,19 @@ unsigned FourShown(const FaceSet::Planes& faces, const FaceSet::Boxes& boxes, co
     __m128 shows = _mm_castsi128_ps(_mm_set1_epi32(-1));
     // As the plain tests: a sum left to right, and a face kept unless it is plainly behind or beyond.
     if constexpr (Facing) {
-        const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(faces.normalX), lanes.eyeX),
-                                                              _mm_mul_ps(_mm_load_ps(faces.normalY), lanes.eyeY)),
-                                                   _mm_mul_ps(_mm_load_ps(faces.normalZ), lanes.eyeZ)),
+        const __m128 ahead = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(faces.normalX), Lane(lanes.eyeX)),
+                                                              _mm_mul_ps(_mm_load_ps(faces.normalY), Lane(lanes.eyeY))),
+                                                   _mm_mul_ps(_mm_load_ps(faces.normalZ), Lane(lanes.eyeZ))),
                                         _mm_load_ps(faces.offset));
-        shows = KeepsUncertain ? _mm_cmpnlt_ps(ahead, lanes.leastAhead) : _mm_cmpge_ps(ahead, lanes.leastAhead);
+        const __m128 leastAhead = Lane(lanes.leastAhead);
+        shows = KeepsUncertain ? _mm_cmpnlt_ps(ahead, leastAhead) : _mm_cmpge_ps(ahead, leastAhead);
     }
     // Four faces all turned away need no box test.
     if (planes != 0 && _mm_movemask_ps(shows) != 0) {
-        const __m128 x = _mm_load_ps(boxes.centerX), y = _mm_load_ps(boxes.centerY), z = _mm_load_ps(boxes.centerZ);
-        const __m128 sizeX = _mm_add_ps(_mm_load_ps(boxes.extentX), lanes.widen),
-                     sizeY = _mm_add_ps(_mm_load_ps(boxes.extentY), lanes.widen),
-                     sizeZ = _mm_add_ps(_mm_load_ps(boxes.extentZ), lanes.widen);
+        const BoxLanes box(boxes, Lane(lanes.widen));
         for (unsigned left = planes; left != 0; left &= left - 1) {
-            const PlaneLanes& plane = lanes.planes[std::countr_zero(left)];
-            const __m128 along = _mm_add_ps(
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, x), _mm_mul_ps(plane.y, y)), _mm_mul_ps(plane.z, z)),
-                plane.w);
-            const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, sizeX), _mm_mul_ps(plane.sizeY, sizeY)),
-                                            _mm_mul_ps(plane.sizeZ, sizeZ));
-            shows = _mm_and_ps(shows, _mm_cmpge_ps(along, Negated(reach)));
+            const Lanes::Plane& plane = lanes.planes[std::countr_zero(left)];
+            shows = _mm_and_ps(shows, _mm_cmpge_ps(box.Along(plane), Negated(box.Reach(plane))));
         }
     }
     return static_cast<unsigned>(_mm_movemask_ps(shows));
@@ -85,23 +98,17 @@ constexpr unsigned GroupBeyond = 0x80;
 /// or beyond only by more than rounding, so each face is found inside the planes that this leaves out, and beyond
 /// where this finds the group beyond: the same bounds as `Frustum::CrossableWithin`, from the reach of the whole set.
 uint32_t FourGroupsPlanes(const FaceSet::Boxes& groups, const Lanes& lanes, unsigned asked) {
-    const __m128 x = _mm_load_ps(groups.centerX), y = _mm_load_ps(groups.centerY), z = _mm_load_ps(groups.centerZ);
-    const __m128 sizeX = _mm_add_ps(_mm_load_ps(groups.extentX), lanes.groupWiden),
-                 sizeY = _mm_add_ps(_mm_load_ps(groups.extentY), lanes.groupWiden),
-                 sizeZ = _mm_add_ps(_mm_load_ps(groups.extentZ), lanes.groupWiden);
+    const BoxLanes box(groups, Lane(lanes.groupWiden));
     uint32_t planes = asked * 0x01010101u;
     unsigned beyond = 0;
     for (unsigned left = asked; left != 0; left &= left - 1) {
         const int index = std::countr_zero(left);
-        const PlaneLanes& plane = lanes.planes[index];
-        const __m128 along = _mm_add_ps(
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.x, x), _mm_mul_ps(plane.y, y)), _mm_mul_ps(plane.z, z)), plane.w);
-        const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(plane.sizeX, sizeX), _mm_mul_ps(plane.sizeY, sizeY)),
-                                        _mm_mul_ps(plane.sizeZ, sizeZ));
-        beyond |=
-            static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(along, reach), Negated(plane.rounding))));
+        const Lanes::Plane& plane = lanes.planes[index];
+        const __m128 along = box.Along(plane), reach = box.Reach(plane);
+        beyond |= static_cast<unsigned>(
+            _mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(along, reach), Negated(Lane(plane.rounding)))));
         const auto inside =
-            static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(along, reach), plane.rounding)));
+            static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(along, reach), Lane(plane.rounding))));
         planes &= ~(SpreadToBytes(inside) << index);
     }
     return planes | SpreadToBytes(beyond) * GroupBeyond;
@@ -286,36 +293,53 @@ void FaceSet::AddToGroup(const Bounds& box) {
 }
 
 void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const {
-    // Filled field by field, as the planes that are not asked are never read and need not be cleared.
-    Lanes lanes;
-    lanes.eyeX = _mm_set1_ps(sight.eye.x);
-    lanes.eyeY = _mm_set1_ps(sight.eye.y);
-    lanes.eyeZ = _mm_set1_ps(sight.eye.z);
-    lanes.leastAhead = _mm_set1_ps(-sight.margin);
-    lanes.widen = _mm_set1_ps(sight.widen);
+    Choose(firstFace, endFace, Prepare(sight), sight.facing, sight.planes & Frustum::AllPlanes, kept);
+}
+
+FaceSet::Lens FaceSet::Prepare(const Sight& sight) const {
+    const auto fill = [](float(&lanes)[4], float value) { std::fill(std::begin(lanes), std::end(lanes), value); };
+    // Field by field, as the planes that are not asked are never read and need not be cleared.
+    Lens lens;
+    fill(lens.eyeX, sight.eye.x);
+    fill(lens.eyeY, sight.eye.y);
+    fill(lens.eyeZ, sight.eye.z);
+    fill(lens.leastAhead, -sight.margin);
+    fill(lens.widen, sight.widen);
     const float groupWiden = sight.widen + sight.widen * GroupSlack;
-    lanes.groupWiden = _mm_set1_ps(groupWiden);
-    const unsigned asked = sight.planes & Frustum::AllPlanes;
-    for (unsigned left = asked; left != 0; left &= left - 1) {
+    fill(lens.groupWiden, groupWiden);
+    lens.prepared = sight.planes & Frustum::AllPlanes;
+    lens.keepsUncertain = sight.keepsUncertain;
+    for (unsigned left = lens.prepared; left != 0; left &= left - 1) {
         const int index = std::countr_zero(left);
         const Vector4 plane = sight.frustum->Planes()[index];
         const Vector3 size = plane.Xyz().Abs();
-        const float rounding =
-            (Vector3::Dot(size, _reach + Vector3::One * groupWiden) + std::fabs(plane.w)) * RoundingShare;
-        lanes.planes[index] = {_mm_set1_ps(plane.x), _mm_set1_ps(plane.y), _mm_set1_ps(plane.z), _mm_set1_ps(plane.w),
-                               _mm_set1_ps(size.x),  _mm_set1_ps(size.y),  _mm_set1_ps(size.z),  _mm_set1_ps(rounding)};
+        Lens::Plane& lanes = lens.planes[index];
+        fill(lanes.x, plane.x);
+        fill(lanes.y, plane.y);
+        fill(lanes.z, plane.z);
+        fill(lanes.w, plane.w);
+        fill(lanes.sizeX, size.x);
+        fill(lanes.sizeY, size.y);
+        fill(lanes.sizeZ, size.z);
+        fill(lanes.rounding,
+             (Vector3::Dot(size, _reach + Vector3::One * groupWiden) + std::fabs(plane.w)) * RoundingShare);
     }
-    const Walk walk{_planes.data(), _boxes.data(), _groups.data(), lanes, asked};
+    return lens;
+}
+
+void FaceSet::Choose(int firstFace, int endFace, const Lens& lens, bool facing, unsigned planes, FaceBits& kept) const {
+    const unsigned asked = planes & lens.prepared;
+    const Walk walk{_planes.data(), _boxes.data(), _groups.data(), lens, asked};
     if (asked == 0) {
-        if (!sight.facing)
+        if (!facing)
             ChooseFaces<false, false>(walk, firstFace, endFace, kept);
-        else if (sight.keepsUncertain)
+        else if (lens.keepsUncertain)
             ChooseFaces<true, true>(walk, firstFace, endFace, kept);
         else
             ChooseFaces<true, false>(walk, firstFace, endFace, kept);
-    } else if (!sight.facing)
+    } else if (!facing)
         ChooseGroupedFaces<false, false>(walk, firstFace, endFace, kept);
-    else if (sight.keepsUncertain)
+    else if (lens.keepsUncertain)
         ChooseGroupedFaces<true, true>(walk, firstFace, endFace, kept);
     else
         ChooseGroupedFaces<true, false>(walk, firstFace, endFace, kept);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Shapes.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -60,6 +61,25 @@ public:
     /// others as they are. A face shows unless the eye lies behind its plane by more than the margin, or its widened
     /// box beyond one of the planes asked.
     void Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const;
+
+    /// A sight laid out in the processor's lanes for the walks over this set alone: what many walks from one eye
+    /// share, made once for them.
+    struct alignas(16) Lens {
+        struct Plane {
+            float x[4], y[4], z[4], w[4], sizeX[4], sizeY[4], sizeZ[4];
+            /// By how much a group of faces must lie inside or beyond it to be settled.
+            float rounding[4];
+        };
+        float eyeX[4], eyeY[4], eyeZ[4], leastAhead[4], widen[4], groupWiden[4];
+        /// By the plane's place in the view; only those that the sight asks are filled.
+        std::array<Plane, 6> planes;
+        unsigned prepared = 0;
+        bool keepsUncertain = true;
+    };
+    Lens Prepare(const Sight& sight) const;
+    /// `Choose` for the sight of `lens`, with whether faces turned away are left out and the planes asked, among those
+    /// that it was prepared for, given for each walk.
+    void Choose(int firstFace, int endFace, const Lens& lens, bool facing, unsigned planes, FaceBits& kept) const;
 
     /// Four neighbouring faces' planes, lane by lane: what telling whether they face the eye reads, in one line of
     /// the processor's cache.

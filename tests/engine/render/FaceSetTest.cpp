@@ -112,6 +112,13 @@ TEST_P(FaceSetLayouts, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
         const std::vector<uint32_t> chosen(room.data(), kept.Copy(indices.data() + 3 * keptFrom, room.data()));
         differing += chosen != plainly ? 1 : 0;
         EXPECT_EQ(chosen, plainly) << "sight " << sightIndex;
+        // The same from a lens laid out once for every plane of the view, as walks that ask fewer of them share it.
+        FaceSet::Sight everyPlane = sight;
+        everyPlane.planes = Frustum::AllPlanes;
+        FaceBits throughLens;
+        throughLens.Reset(keptFrom, endFace);
+        set.Choose(firstFace, endFace, set.Prepare(everyPlane), sight.facing, sight.planes, throughLens);
+        EXPECT_TRUE(throughLens == kept) << "sight " << sightIndex;
         sightsWithSomeLeftOut += plainly.size() < 3u * (endFace - firstFace) && !plainly.empty() ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
