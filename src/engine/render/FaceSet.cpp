@@ -85,6 +85,15 @@ unsigned FourShown(const FaceSet::Planes& faces, const FaceSet::Boxes& boxes, co
     return static_cast<unsigned>(_mm_movemask_ps(shows));
 }
 
+void SetLane(FaceSet::Boxes& boxes, size_t lane, const Bounds& box) {
+    boxes.centerX[lane] = box.center.x;
+    boxes.centerY[lane] = box.center.y;
+    boxes.centerZ[lane] = box.center.z;
+    boxes.extentX[lane] = box.extents.x;
+    boxes.extentY[lane] = box.extents.y;
+    boxes.extentZ[lane] = box.extents.z;
+}
+
 /// Each of four bits of `bits` moved to the lowest bit of its own byte.
 constexpr uint32_t SpreadToBytes(unsigned bits) {
     return bits * 0x00204081u & 0x01010101u;
@@ -250,13 +259,7 @@ void FaceSet::Add(const Vector4& plane, const Bounds& box) {
     planes.normalY[lane] = plane.y;
     planes.normalZ[lane] = plane.z;
     planes.offset[lane] = plane.w;
-    Boxes& boxes = _boxes.back();
-    boxes.centerX[lane] = box.center.x;
-    boxes.centerY[lane] = box.center.y;
-    boxes.centerZ[lane] = box.center.z;
-    boxes.extentX[lane] = box.extents.x;
-    boxes.extentY[lane] = box.extents.y;
-    boxes.extentZ[lane] = box.extents.z;
+    SetLane(_boxes.back(), lane, box);
     AddToGroup(box);
     ++_size;
 }
@@ -283,13 +286,7 @@ void FaceSet::AddToGroup(const Bounds& box) {
         settled = {measuredBox.center, measuredBox.extents + reach * GroupSlack};
         _reach = Vector3::Max(_reach, settled.center.Abs() + settled.extents);
     }
-    Boxes& boxes = _groups.back();
-    boxes.centerX[lane] = settled.center.x;
-    boxes.centerY[lane] = settled.center.y;
-    boxes.centerZ[lane] = settled.center.z;
-    boxes.extentX[lane] = settled.extents.x;
-    boxes.extentY[lane] = settled.extents.y;
-    boxes.extentZ[lane] = settled.extents.z;
+    SetLane(_groups.back(), lane, settled);
 }
 
 void FaceSet::Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const {
