@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/math/Shapes.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,25 @@ public:
     /// box beyond one of the planes asked.
     void Choose(int firstFace, int endFace, const Sight& sight, FaceBits& kept) const;
 
+    /// A sight laid out in the processor's lanes for the walks over this set alone: what many walks from one eye
+    /// share, made once for them.
+    struct alignas(16) Lens {
+        struct Plane {
+            float x[4], y[4], z[4], w[4], sizeX[4], sizeY[4], sizeZ[4];
+            /// By how much a group of faces must lie inside or beyond it to be settled.
+            float rounding[4];
+        };
+        float eyeX[4], eyeY[4], eyeZ[4], leastAhead[4], widen[4], groupWiden[4];
+        /// By the plane's place in the view; only those that the sight asks are filled.
+        std::array<Plane, 6> planes;
+        unsigned prepared = 0;
+        bool keepsUncertain = true;
+    };
+    Lens Prepare(const Sight& sight) const;
+    /// `Choose` for the sight of `lens`, with whether faces turned away are left out and the planes asked, among those
+    /// that it was prepared for, given for each walk.
+    void Choose(int firstFace, int endFace, const Lens& lens, bool facing, unsigned planes, FaceBits& kept) const;
+
     /// Four neighbouring faces' planes, lane by lane: what telling whether they face the eye reads, in one line of
     /// the processor's cache.
     struct alignas(64) Planes {
@@ -72,10 +92,22 @@ public:
     };
 
 private:
+    void AddToGroup(const Bounds& box);
+
     /// Block `n` holds faces `4n` to `4n + 3`; lanes past the last face are zero. A walk reads each as it goes, from
     /// the block that holds a span's first face on, so two arrays are streamed in place of ten columns.
     std::vector<Planes> _planes;
     std::vector<Boxes> _boxes;
+    /// Group `n` holds faces `8n` to `8n + 7`; block `n` of `_groups` holds the boxes of groups `4n` to `4n + 3`, each
+    /// a little larger than its faces' boxes. A walk that asks about edges of the view settles a group at once where it
+    /// lies inside some of them or beyond one, and reads its faces' planes and boxes only where it must. Not a number
+    /// where some face's box is not.
+    std::vector<Boxes> _groups;
+    /// The most, on each axis, that any face's box reaches from the origin: what bounds the rounding of every test.
+    Vector3 _reach;
+    /// The corners of the last group's faces so far, and whether all were numbers.
+    Vector3 _groupLowest, _groupHighest;
+    bool _groupMeasured = true;
     size_t _size = 0;
 };
 

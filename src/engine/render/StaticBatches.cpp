@@ -228,20 +228,20 @@ IndexRange Shown(Batch& batch, const Bounds& batchBounds, const View& view) {
     chosen.Reset(0, faceCount);
     // Of the others, every cluster of the batch lies inside.
     const unsigned batchPlanes = view.frustum.CrossableWithin(batchBounds);
-    // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up.
+    // Neighbouring groups asked the same questions are walked as one span, as each walk costs some setting up; what
+    // every walk of the batch shares is laid out once, before the first.
     struct Span {
         int first = 0, end = 0;
         bool facing = false;
         unsigned planes = 0;
     } span;
+    std::optional<FaceSet::Lens> lens;
     const auto walk = [&] {
         if (span.first == span.end) return;
-        const FaceSet::Sight sight{.eye = view.eye,
-                                   .margin = TurnedAwayMargin,
-                                   .facing = span.facing,
-                                   .frustum = &view.frustum,
-                                   .planes = span.planes};
-        batch.faces.Choose(span.first, span.end, sight, chosen);
+        if (!lens)
+            lens = batch.faces.Prepare(
+                {.eye = view.eye, .margin = TurnedAwayMargin, .frustum = &view.frustum, .planes = batchPlanes});
+        batch.faces.Choose(span.first, span.end, *lens, span.facing, span.planes, chosen);
     };
     const auto ask = [&](int index, unsigned planes) {
         const Bounds& bounds = batch.clusterBounds[index];

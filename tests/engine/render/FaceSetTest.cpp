@@ -13,17 +13,30 @@ struct Face {
     Bounds box;
 };
 
-/// Triangles strewn over an arena, each with its indices of its own, so that a face left out, added or moved shows.
-std::vector<Face> StrewnFaces(RandomGenerator& chance, int count) {
+/// Triangles over an arena in clumps of `clump` neighbours, each with its indices of its own, so that a face left out,
+/// added or moved shows. Strewn one by one, the boxes of a few neighbouring faces span the arena; in clumps, such a
+/// box lies inside an edge of a view, beyond it or across it, and so do some of the faces of a clump across it.
+/// `unknownEvery`: now and then a face so far off that its box is endless or not a number.
+std::vector<Face> StrewnFaces(RandomGenerator& chance, int count, int clump, int unknownEvery) {
     std::vector<Face> faces;
+    Vector3 centre;
     for (int face = 0; face < count; ++face) {
-        const Vector3 a{chance.Range(-40.0f, 40.0f), chance.Range(-2.0f, 12.0f), chance.Range(-40.0f, 40.0f)};
-        const Vector3 b = a + chance.InsideUnitSphere() * 3, c = a + chance.InsideUnitSphere() * 3;
+        if (face % clump == 0)
+            centre = {chance.Range(-40.0f, 40.0f), chance.Range(-2.0f, 12.0f), chance.Range(-40.0f, 40.0f)};
+        const Vector3 a = clump == 1 ? centre : centre + chance.InsideUnitSphere() * 0.6f;
+        const Vector3 size = Vector3::One * (clump == 1 ? 3.0f : 0.4f);
+        const Vector3 b = a + chance.InsideUnitSphere() * size.x, c = a + chance.InsideUnitSphere() * size.x;
         const Vector3 normal = Vector3::Cross(b - a, c - a).Normalized();
         const Vector3 margin = Vector3::One * 0.01f;
-        faces.push_back({Vector4::From(normal, -Vector3::Dot(normal, a)),
-                         Bounds::FromMinMax(Vector3::Min(Vector3::Min(a, b), c) - margin,
-                                            Vector3::Max(Vector3::Max(a, b), c) + margin)});
+        Bounds box = Bounds::FromMinMax(Vector3::Min(Vector3::Min(a, b), c) - margin,
+                                        Vector3::Max(Vector3::Max(a, b), c) + margin);
+        if (unknownEvery != 0 && face % unknownEvery == unknownEvery / 2) {
+            if (face % 2 == 0)
+                box.extents.y = std::numeric_limits<float>::infinity();
+            else
+                box.center.x = std::numeric_limits<float>::quiet_NaN();
+        }
+        faces.push_back({Vector4::From(normal, -Vector3::Dot(normal, a)), box});
     }
     return faces;
 }
@@ -46,9 +59,13 @@ std::vector<uint32_t> ChosenPlainly(std::span<const Face> faces, int firstFace, 
 
 } // namespace
 
-TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
+/// Faces strewn one by one, and in clumps that neighbouring faces share, some with boxes that are not numbers.
+class FaceSetLayouts : public testing::TestWithParam<std::tuple<int, int>> {};
+
+TEST_P(FaceSetLayouts, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
+    const auto [clump, unknownEvery] = GetParam();
     RandomGenerator chance(20261230);
-    const std::vector<Face> faces = StrewnFaces(chance, 1001);
+    const std::vector<Face> faces = StrewnFaces(chance, 1001, clump, unknownEvery);
     FaceSet set;
     set.Reserve(faces.size());
     std::vector<uint32_t> indices;
@@ -95,11 +112,21 @@ TEST(FaceSet, ChoosesTheSameFacesAsThePlainTestsFromEveryEye) {
         const std::vector<uint32_t> chosen(room.data(), kept.Copy(indices.data() + 3 * keptFrom, room.data()));
         differing += chosen != plainly ? 1 : 0;
         EXPECT_EQ(chosen, plainly) << "sight " << sightIndex;
+        // The same from a lens laid out once for every plane of the view, as walks that ask fewer of them share it.
+        FaceSet::Sight everyPlane = sight;
+        everyPlane.planes = Frustum::AllPlanes;
+        FaceBits throughLens;
+        throughLens.Reset(keptFrom, endFace);
+        set.Choose(firstFace, endFace, set.Prepare(everyPlane), sight.facing, sight.planes, throughLens);
+        EXPECT_TRUE(throughLens == kept) << "sight " << sightIndex;
         sightsWithSomeLeftOut += plainly.size() < 3u * (endFace - firstFace) && !plainly.empty() ? 1 : 0;
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(sightsWithSomeLeftOut, 300) << "the sweep should mostly meet spans that are partly shown";
 }
+
+INSTANTIATE_TEST_SUITE_P(FaceSet, FaceSetLayouts,
+                         testing::Values(std::tuple(1, 0), std::tuple(5, 0), std::tuple(9, 0), std::tuple(7, 23)));
 
 TEST(FaceBits, SetsCountsAndCopiesFacesAcrossWordsAsAPlainListWould) {
     RandomGenerator chance(31122026);
