@@ -124,7 +124,9 @@ TEST_F(AccountPieces, TheSocialNetworkFindsFriendsAndUsersWithTheirPictures) {
         ++answers;
         if (found) users = std::move(*found);
     });
-    ASSERT_TRUE(StepUntil([&] { return answers > 0; }));
+    // The pictures come over a real connection, so the wait is on the real clock: stepped game time can run out
+    // before a busy machine has served them.
+    ASSERT_TRUE(StepUntilReal([&] { return answers > 0; }));
     Platform::SocialNetworkSignIn::pictureHost.clear();
     StepFrames(2);
     EXPECT_EQ(answers, 1);
@@ -149,7 +151,7 @@ TEST_F(AccountPieces, TheSocialNetworkDownloadsTenAtATime) {
         FacebookBehaviourHelper::Download("http://127.0.0.1:1/none", [&](const Platform::WebRequest&) { ++finished; });
     StepFrames(1);
     EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 10);
-    ASSERT_TRUE(StepUntil([&] { return finished == 11; }));
+    ASSERT_TRUE(StepUntilReal([&] { return finished == 11; }));
     EXPECT_EQ(FacebookBehaviourHelper::Instance()->Running(), 0);
 }
 
