@@ -47,6 +47,15 @@ void ExpectEachShowsAsAfresh(Graphic& kept, Graphic& fresh, Changes changes, con
     }
 }
 
+/// Makes a change to two graphics alike: the one kept from build to build and the one built afresh.
+template <class G>
+std::function<void(const std::function<void(G&)>&)> ToBoth(const Ref<G>& kept, const Ref<G>& fresh) {
+    return [kept, fresh](const std::function<void(G&)>& change) {
+        change(*kept);
+        change(*fresh);
+    };
+}
+
 } // namespace
 
 TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
@@ -112,10 +121,7 @@ TEST_F(UiGraphics, AFillCutAgainShowsWhatAFillBuiltAfreshShows) {
     const Ref<Image> kept = Get<Image>("Kept");
     const Ref<Image> fresh = Get<Image>("Fresh");
     float pixelsPerUnit = 1;
-    const auto both = [&](const std::function<void(Image&)>& change) {
-        change(*kept);
-        change(*fresh);
-    };
+    const auto both = ToBoth(kept, fresh);
     const auto share = [&](float amount) { both([=](Image& image) { image.SetFillAmount(amount); }); };
     const std::pair<std::string, std::function<void()>> cases[] = {
         {"share", [&] { share(0.7f); }},
@@ -157,10 +163,7 @@ TEST_F(UiGraphics, ALabelBuiltAgainShowsWhatALabelShapedAfreshShows) {
     const Ref<Label> kept = Get<Label>("Kept");
     const Ref<Label> fresh = Get<Label>("Fresh");
     float pixelsPerUnit = 1;
-    const auto both = [&](const std::function<void(Label&)>& change) {
-        change(*kept);
-        change(*fresh);
-    };
+    const auto both = ToBoth(kept, fresh);
     const std::pair<std::string, std::function<void()>> cases[] = {
         {"text", [&] { both([](Label& label) { label.SetText("Kestrel 42"); }); }},
         {"colour", [&] { both([](Label& label) { label.SetColor(Color{1, 0.5f, 0, 1}); }); }},
