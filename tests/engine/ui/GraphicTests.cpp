@@ -9,7 +9,14 @@
 #include <tuple>
 
 using namespace Engine;
-using UiGraphics = UiTest;
+/// Shows two graphics made alike, one kept from build to build and one built afresh after each change.
+class UiGraphics : public UiTest {
+protected:
+    template <class G> std::pair<Ref<G>, Ref<G>> ShowKeptAndFresh(const std::string& made) {
+        Show("- {name: Kept, " + made + "}\n- {name: Fresh, " + made + "}");
+        return {Get<G>("Kept"), Get<G>("Fresh")};
+    }
+};
 
 namespace {
 
@@ -116,10 +123,8 @@ TEST_F(UiGraphics, FillsShowTheirShareOfTheImage) {
 // A fill whose share alone changed is cut again from the mesh it was built as; after each change it shows what an image
 // built afresh shows, whether the change was to its share or to what its mesh is built from.
 TEST_F(UiGraphics, AFillCutAgainShowsWhatAFillBuiltAfreshShows) {
-    Show("- {name: Kept, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}\n"
-         "- {name: Fresh, rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}}");
-    const Ref<Image> kept = Get<Image>("Kept");
-    const Ref<Image> fresh = Get<Image>("Fresh");
+    const auto [kept, fresh] =
+        ShowKeptAndFresh<Image>("rect: [120, 80], Image: {radius: 12, border: 3, fill: Clockwise, fillAmount: 0.4}");
     float pixelsPerUnit = 1;
     const auto both = ToBoth(kept, fresh);
     const auto share = [&](float amount) { both([=](Image& image) { image.SetFillAmount(amount); }); };
@@ -158,10 +163,8 @@ TEST_F(UiGraphics, MeshesAreRebuiltWhenTheAtlasStartsAgain) {
 // A label built again keeps what it looked up in the atlas only while its glyphs' sizes and pen positions stay: after
 // each change it shows what a label shaped afresh shows.
 TEST_F(UiGraphics, ALabelBuiltAgainShowsWhatALabelShapedAfreshShows) {
-    Show("- {name: Kept, rect: [300, 60], Label: {size: 28, outline: 2, outlineColor: '#102030'}}\n"
-         "- {name: Fresh, rect: [300, 60], Label: {size: 28, outline: 2, outlineColor: '#102030'}}");
-    const Ref<Label> kept = Get<Label>("Kept");
-    const Ref<Label> fresh = Get<Label>("Fresh");
+    const auto [kept, fresh] =
+        ShowKeptAndFresh<Label>("rect: [300, 60], Label: {size: 28, outline: 2, outlineColor: '#102030'}");
     float pixelsPerUnit = 1;
     const auto both = ToBoth(kept, fresh);
     const std::pair<std::string, std::function<void()>> cases[] = {
