@@ -29,10 +29,19 @@ void TestPurchaseDialog::OnCreated() {
         if (!dialog) return done(false);
         dialog->Ask(purchase.sku, purchase.listing.price, std::move(done));
     };
+    billing.pay = [](const BillingStandIn::Purchase& purchase,
+                     std::function<void(std::optional<BillingStandIn::Payment>)> done) {
+        const Ref<MetagameHandlerClient> client = App::MetagameClient();
+        if (!client) return done(std::nullopt);
+        client->PayForProduct(purchase.sku)->OnFinished([done = std::move(done)](auto& payment) {
+            if (!payment.Valid()) return done(std::nullopt);
+            done(BillingStandIn::Payment{payment.Result()->orderId, payment.Result()->receipt});
+        });
+    };
     billing.deliver = [](const BillingStandIn::Purchase& purchase, std::function<void(bool)> done) {
         const Ref<MetagameHandlerClient> client = App::MetagameClient();
         if (!client) return done(false);
-        client->DeliverPurchase(purchase.sku, purchase.orderId, purchase.payload)
+        client->DeliverPurchase(purchase.sku, purchase.orderId, purchase.token, purchase.payload)
             ->OnFinished([done = std::move(done)](Framework::Task& delivery) { done(!delivery.IsFaulted()); });
     };
 }
@@ -40,6 +49,7 @@ void TestPurchaseDialog::OnCreated() {
 void TestPurchaseDialog::OnDestroyed() {
     BillingStandIn& billing = Platform::StandIn::Get<BillingStandIn>();
     billing.confirm = nullptr;
+    billing.pay = nullptr;
     billing.deliver = nullptr;
     Answer(false);
 }

@@ -167,6 +167,7 @@ TEST(Backend, ServesEveryRouteThatTheClientSends) {
              Routes::OpenFreeChestRoute,
              Routes::ApplyAdsReduceTimeRoute,
              Routes::AdsRewardRoute,
+             Routes::PayRoute,
              Routes::DeliverPurchaseRoute,
              Routes::GetQuestsRoute,
              Routes::ClaimQuestRoute,

@@ -5,6 +5,7 @@
 #include "platform/crypto/Cipher.h"
 #include "platform/crypto/CryptoError.h"
 #include "platform/crypto/Digest.h"
+#include "platform/crypto/Signature.h"
 #include "support/EngineTest.h"
 
 using namespace Crypto;
@@ -25,6 +26,16 @@ TEST(Crypto, Base64KeepsEveryLengthAndRefusesOtherText) {
         EXPECT_EQ(FromBase64(text), data);
     }
     for (const char* text : {"Zg=", "Z!==", "Zg==Zg==", "===="}) EXPECT_THROW(FromBase64(text), Error) << text;
+}
+
+TEST(Crypto, ASignatureChecksOnlyForItsDataAndItsKey) {
+    const std::string key = NewSigningKey(), other = NewSigningKey();
+    const std::string signature = Sign(key, "gems.bag for ana");
+    EXPECT_TRUE(Verify(PublicKeyOf(key), "gems.bag for ana", signature));
+    EXPECT_FALSE(Verify(PublicKeyOf(key), "gems.bag for bea", signature));
+    EXPECT_FALSE(Verify(PublicKeyOf(other), "gems.bag for ana", signature));
+    EXPECT_FALSE(Verify("not a key", "gems.bag for ana", signature));
+    EXPECT_THROW(Sign("not a key", "data"), CryptoError);
 }
 
 TEST(Crypto, AnIdentitySurvivesItsArchiveOnlyWithThePassword) {

@@ -26,6 +26,9 @@ using testing::ElementsAre;
 
 struct StoreTest : PlayerTest {
     StoreTest() {
+        billing.pay = [this](const auto&, auto done) {
+            done(Platform::BillingStandIn::Payment{"GB-" + std::to_string(++payments), "receipt"});
+        };
         billing.deliver = [this](const auto& purchase, auto done) {
             delivered.push_back(purchase.sku + " for " + purchase.payload["userId"].AsText());
             done(true);
@@ -55,7 +58,7 @@ struct StoreTest : PlayerTest {
     Ref<Store> store = Spawn<Store>();
     std::shared_ptr<WeaponDataItem> carbine = Owned<WeaponDataItem>("weapon/carbine");
     std::vector<std::string> delivered;
-    int syncErrors = 0;
+    int payments = 0, syncErrors = 0;
 };
 
 TEST_F(StoreTest, AnOrderRunsFromCheckToClaimInEachCurrency) {
@@ -178,6 +181,8 @@ TEST_F(StoreTest, RealMoneyOrdersFollowBillingsAnswer) {
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::None);
     EXPECT_FALSE(Vexlo::Modules::Iap::HasProduct("gems.pouch")) << "it was consumed";
     billing.deliver = [](const auto&, auto done) { done(false); };
+    EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::CurrencyNotAvailable);
+    billing.pay = [](const auto&, auto done) { done(std::nullopt); };
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::CurrencyNotAvailable);
 
     EXPECT_EQ(player->HardCurrency(), 100 + gems.Info().reward.Hard());

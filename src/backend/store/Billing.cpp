@@ -1,8 +1,11 @@
 // Delivery of what was paid for with real money. The device's store asks for it, for the buyer, before it tells the
-// game that the purchase succeeded; each of its order ids is delivered once.
+// game that the purchase succeeded. Only a receipt that the payment service signed, for this buyer and this product,
+// is delivered, and each order id once, whoever asks.
 
 #include "backend/server/Server.h"
+#include "backend/store/Receipt.h"
 #include "backend/store/StoreNotes.h"
+#include "base/Files.h"
 #include "data/GameCatalog.h"
 #include "data/rewards/GameRewardData.h"
 #include "server/api/Routes.h"
@@ -33,8 +36,11 @@ StoreNotes::Offer* OpenOffer(StoreNotes& notes, UniqueId packId) {
 class Billing final : public Service {
 public:
     explicit Billing(Server& server) : _server(server) {
+        server.Data().Define("CREATE TABLE IF NOT EXISTS delivered_orders (id TEXT PRIMARY KEY, buyer TEXT NOT NULL,"
+                             " delivered TEXT NOT NULL) WITHOUT ROWID");
         server.Serve(MetagameRoutes::DeliverPurchaseRoute, Server::Access::LoggedIn, this, &Billing::Deliver);
         server.Serve(MetagameRoutes::AdsRewardRoute, Server::Access::LoggedIn, this, &Billing::VideoWatched);
+        server.PlayerLoaded.Add(this, [](Request& request, Player& player) { MoveOldOrders(request, player); });
     }
 
 private:
@@ -44,11 +50,18 @@ private:
                Refusal::Forbidden);
         const auto sku = request.Argument<std::string>("sku");
         const auto orderId = request.Argument<std::string>("orderId");
-        StoreNotes& notes = player.Notes<StoreNotes>();
-        Demand(!orderId.empty() && std::ranges::find(notes.transactions, orderId) == notes.transactions.end(),
-               "That transaction has been delivered already", Refusal::Forbidden);
+        Demand(!orderId.empty() && orderId.size() <= Receipt::MaxOrderIdLength, "That is not an order id");
+        const std::optional<Receipt> receipt = Receipt::Read(request.Argument<std::string>("receipt"), PaymentsKey());
+        Demand(receipt && receipt->buyer == player.Id() && receipt->product == sku && receipt->orderId == orderId,
+               "That receipt is not the payment service's for this purchase", Refusal::Forbidden);
+        Demand(!request.Data()
+                    .Run("INSERT OR IGNORE INTO delivered_orders VALUES (?, ?, ?) RETURNING id", orderId, player.Id(),
+                         Clock::UtcNow().ToIso())
+                    .empty(),
+               "That order has been delivered already", Refusal::Forbidden);
         const Ref<StorePackData> pack = PackSoldAs(sku);
         Demand(static_cast<bool>(pack), "No pack is sold as that product", Refusal::NotFound);
+        StoreNotes& notes = player.Notes<StoreNotes>();
 
         User::PrivateProfile& profile = player.Profile();
         if (pack->Category() == Category::Offer) {
@@ -61,8 +74,24 @@ private:
         } else {
             profile.ApplyRewards(pack->Rewards());
         }
-        notes.transactions.push_back(orderId);
         return Request::Done();
+    }
+
+    /// Older saves kept the ids in the buyer's record, without bound; they join the table, where replays of them
+    /// are refused as of any other order.
+    static void MoveOldOrders(Request& request, Player& player) {
+        std::vector<std::string>& old = player.Notes<StoreNotes>().transactions;
+        for (const std::string& id : old)
+            if (!id.empty() && id.size() <= Receipt::MaxOrderIdLength)
+                request.Data().Run("INSERT OR IGNORE INTO delivered_orders VALUES (?, ?, ?)", id, player.Id(),
+                                   Clock::UtcNow().ToIso());
+        old.clear();
+    }
+
+    /// The public half of the payment service's key; read at first need, as that service makes it.
+    const std::string& PaymentsKey() {
+        if (_paymentsKey.empty()) _paymentsKey = Files::Read(Receipt::PublicKeyFile(_server.PrivateFolder()));
+        return _paymentsKey;
     }
 
     /// Over the day's limit, or too soon after the last, a video earns nothing; that is no error.
@@ -87,6 +116,7 @@ private:
     }
 
     Server& _server;
+    std::string _paymentsKey;
 };
 
 BACKEND_SERVICE(Billing);

@@ -28,7 +28,7 @@ struct StoreNotes {
     std::vector<Offer> offers;
     /// One-time offers are made once for each pack.
     std::vector<UniqueId> madeOneTime;
-    /// Billing's order ids: each is delivered once.
+    /// Billing's order ids, as older saves kept them: they are moved to the table of delivered orders when read.
     std::vector<std::string> transactions;
 };
 

@@ -6,12 +6,10 @@
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
 
-#include <random>
-
 namespace Platform {
 
 DESCRIBE(BillingStandIn::Listing, FIELDS(price, subscriptionDays))
-DESCRIBE(BillingStandIn::Receipt, FIELDS(orderId, owner, expiration))
+DESCRIBE(BillingStandIn::Receipt, FIELDS(orderId, token, owner, expiration))
 DESCRIBE(BillingStandIn::State, FIELDS(paying, receipts))
 
 namespace {
@@ -19,12 +17,6 @@ namespace {
 /// A subscription is announced only after its order was claimed, or the buyer would count as a former VIP by then and
 /// get no reward.
 constexpr int FramesToClaimAnOrder = 3;
-constexpr const char* Token = "test";
-
-std::string NewOrderId() {
-    std::random_device entropy;
-    return fmt::format("test-{:08x}{:08x}", entropy(), entropy());
-}
 
 } // namespace
 
@@ -55,7 +47,7 @@ BillingStandIn::BillingStandIn() : StandIn("billing") {
     On("GetPurchase", [this](const Json& arguments) {
         const std::string& sku = arguments.At(0).AsText();
         const Receipt* receipt = _state.receipts.Find(sku);
-        return receipt ? Format("{0};{1};{2}", sku, receipt->orderId, Token) : "";
+        return receipt ? Format("{0};{1};{2}", sku, receipt->orderId, receipt->token) : "";
     });
     // Earlier purchases are not replayed: each was delivered already, and a replay would force a new login.
     On("UpdatePurchases", [this] {
@@ -75,15 +67,27 @@ void BillingStandIn::Start() {
 }
 
 void BillingStandIn::Buy(const std::string& sku) {
-    const Purchase purchase{sku, NewOrderId(), _catalog.ValueOr(sku), _payload};
+    const Purchase purchase{.sku = sku, .listing = _catalog.ValueOr(sku), .payload = _payload};
     if (!_catalog.Contains(sku)) return Report(purchase, "SKU_INVALID");
-    if (!confirm) return Deliver(purchase);
+    if (!confirm) return Pay(purchase);
     confirm(purchase, [self = Ref(this), purchase](bool confirmed) {
         if (!self) return;
         if (confirmed)
-            self->Deliver(purchase);
+            self->Pay(purchase);
         else
             self->Report(purchase, "USER_CANCELED");
+    });
+}
+
+void BillingStandIn::Pay(const Purchase& purchase) {
+    if (!pay) return Report(purchase, "FAILED");
+    pay(purchase, [self = Ref(this), purchase](std::optional<Payment> payment) {
+        if (!self) return;
+        if (!payment) return self->Report(purchase, "FAILED");
+        Purchase paid = purchase;
+        paid.orderId = std::move(payment->orderId);
+        paid.token = std::move(payment->receipt);
+        self->Deliver(paid);
     });
 }
 
@@ -99,7 +103,7 @@ void BillingStandIn::Deliver(const Purchase& purchase) {
 }
 
 void BillingStandIn::Complete(const Purchase& purchase) {
-    Receipt receipt{purchase.orderId, UserId()};
+    Receipt receipt{purchase.orderId, purchase.token, UserId()};
     if (purchase.listing.subscriptionDays > 0)
         receipt.expiration = Clock::UtcNow().AddDays(purchase.listing.subscriptionDays);
     _state.receipts.Set(purchase.sku, receipt);
@@ -112,7 +116,7 @@ void BillingStandIn::Complete(const Purchase& purchase) {
 void BillingStandIn::Report(const Purchase& purchase, std::string_view result,
                             std::optional<DateTime> expiration) const {
     Answer("onPurchaseFinished",
-           Format("{0};{1};{2};{3};{4};{5}", purchase.sku, purchase.orderId, Token,
+           Format("{0};{1};{2};{3};{4};{5}", purchase.sku, purchase.orderId, purchase.token,
                   purchase.listing.subscriptionDays > 0, expiration ? expiration->UnixMilliseconds() : 0, result));
 }
 
@@ -126,8 +130,8 @@ void BillingStandIn::Consume(const std::string& sku) {
 void BillingStandIn::AnnounceSubscriptions() const {
     for (const auto& [sku, receipt] : _state.receipts)
         if (receipt.expiration && receipt.owner == UserId())
-            Answer("onSubscriptionExpirationUpdated",
-                   Format("{0};{1};{2};{3}", sku, receipt.orderId, Token, receipt.expiration->UnixMilliseconds()));
+            Answer("onSubscriptionExpirationUpdated", Format("{0};{1};{2};{3}", sku, receipt.orderId, receipt.token,
+                                                             receipt.expiration->UnixMilliseconds()));
 }
 
 void BillingStandIn::AfterFrames(int frames, std::function<void()> action) {

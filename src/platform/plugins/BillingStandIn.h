@@ -6,8 +6,8 @@
 
 namespace Platform {
 
-/// The device's store. No money moves: a purchase is confirmed by the player, delivered by the back end, and only
-/// then reported as a success.
+/// The device's store. No money moves: a purchase is confirmed by the player, paid to the back end's payment service,
+/// which signs its receipt, delivered by the back end against that receipt, and only then reported as a success.
 class BillingStandIn final : public StandIn, public Tracked {
 public:
     static constexpr const char* ClassName = "com.vexlo.libs.billing.engine.BillingWrapper";
@@ -23,26 +23,33 @@ public:
     };
 
     struct Purchase {
-        std::string sku, orderId;
+        /// The order id and the token (the signed receipt) come with the payment.
+        std::string sku, orderId, token;
         Listing listing;
         /// The game's; its "userId" says whose purchase this is.
         Json payload;
     };
+    struct Payment {
+        std::string orderId, receipt;
+    };
 
     /// Calls `done` exactly once, at once or later.
     using Step = std::function<void(const Purchase& purchase, std::function<void(bool succeeded)> done)>;
+    using PayStep = std::function<void(const Purchase& purchase, std::function<void(std::optional<Payment>)> done)>;
 
     BillingStandIn();
 
     /// Asks the player. Without it every purchase counts as confirmed.
     Step confirm;
+    /// Has the payment service take the payment; nothing when it refuses. Without it every purchase fails.
+    PayStep pay;
     /// Has the back end grant the product. Without it every purchase fails.
     Step deliver;
 
     // What outlives the run.
     struct Receipt {
         DESCRIBED(Receipt)
-        std::string orderId;
+        std::string orderId, token;
         /// The "userId" that bought it.
         std::string owner;
         /// Of a subscription.
@@ -58,6 +65,7 @@ public:
 private:
     void Start();
     void Buy(const std::string& sku);
+    void Pay(const Purchase& purchase);
     void Deliver(const Purchase& purchase);
     void Complete(const Purchase& purchase);
     void Report(const Purchase& purchase, std::string_view result, std::optional<DateTime> expiration = {}) const;

@@ -122,8 +122,11 @@ public:
     Answer<OpenChestResponse> OpenFreeChest(Callback<OpenChestResponse> callback);
     Done ApplyAdsReduceTime(int chestSlot);
     Done ApplyAdsReward();
+    /// For the device's store: pays for a product, and brings back the signed receipt.
+    Answer<HandlerResponses::PaymentResponse> PayForProduct(const std::string& sku);
     /// For the device's store: has a product that was paid for granted to the payload's user.
-    Answer<Response> DeliverPurchase(const std::string& sku, const std::string& orderId, const Json& payload);
+    Answer<Response> DeliverPurchase(const std::string& sku, const std::string& orderId, const std::string& receipt,
+                                     const Json& payload);
 
     Answer<HandlerResponses::QuestsResponse> GetQuestList();
     Answer<HandlerResponses::ClaimQuestResponse> ClaimQuest(UniqueId questId,

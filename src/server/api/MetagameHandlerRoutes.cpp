@@ -278,10 +278,16 @@ Done Client::ApplyAdsReward() {
     return CreateRequest(AdsRewardRoute, Body({}), Hook());
 }
 
-Answer<Response> Client::DeliverPurchase(const std::string& sku, const std::string& orderId, const Json& payload) {
-    return CreateRequest(DeliverPurchaseRoute,
-                         Body({{"sku", sku}, {"orderId", orderId}, {"userId", payload["userId"]}}),
-                         Logged(Read<Response>()));
+Answer<HandlerResponses::PaymentResponse> Client::PayForProduct(const std::string& sku) {
+    return CreateRequest(PayRoute, Body({{"sku", sku}}), Read<HandlerResponses::PaymentResponse>());
+}
+
+Answer<Response> Client::DeliverPurchase(const std::string& sku, const std::string& orderId, const std::string& receipt,
+                                         const Json& payload) {
+    return CreateRequest(
+        DeliverPurchaseRoute,
+        Body({{"sku", sku}, {"orderId", orderId}, {"receipt", receipt}, {"userId", payload["userId"]}}),
+        Logged(Read<Response>()));
 }
 
 Answer<QuestsResponse> Client::GetQuestList() {

@@ -9,6 +9,7 @@ namespace HandlerResponses {
 
 DESCRIBE(Response, FIELDS(code))
 DESCRIBE(FindMatchResponse, FIELDS(ip, port, map, squadId, mode))
+DESCRIBE(PaymentResponse, FIELDS(orderId, receipt))
 DESCRIBE(BuyResponse, FIELDS(response))
 DESCRIBE(OpenChestResponse, FIELDS(reward))
 DESCRIBE(OpenSeasonChestResponse, FIELDS(reward, seasonReset))

@@ -122,6 +122,12 @@ struct TopClansResponse : Response {
     std::optional<Clan> clan;
 };
 
+/// A payment that the payment service has taken: its order id and the receipt that it signed.
+struct PaymentResponse {
+    DESCRIBED(PaymentResponse)
+    std::string orderId, receipt;
+};
+
 struct SerachClansResponse : Response {
     DESCRIBED(SerachClansResponse)
 

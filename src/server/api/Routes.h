@@ -56,6 +56,8 @@ struct MetagameRoutes {
 
     /// The device's store, not the game: it has a product delivered before it reports the purchase.
     static constexpr const char* DeliverPurchaseRoute = "billing.purchases.deliver";
+    /// The payment service that the device's store stands in for: it takes the payment and signs the receipt.
+    static constexpr const char* PayRoute = "billing.payments.pay";
 
     static constexpr const char* GetQuestsRoute = "metagame.questHandler.getquests";
     static constexpr const char* ClaimQuestRoute = "metagame.questHandler.claim";
