@@ -13,8 +13,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutRect.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxSlot.h"
 #include "progression/chests/ChestProps.h"
@@ -234,6 +236,31 @@ TEST_F(ProgressionScreens, ARankUpWaitsForTheLeagueUpOfTheSameWin) {
     ASSERT_TRUE(StepUntil([] { return State() == AppState::LevelRoad; }));
     StepFrames(2);
     EXPECT_TRUE(Scenes::FindComponents<LevelRoadScreen>().at(0)->LevelUpShown());
+}
+
+// The road opens on the profile's league column, however long the frames that lay it out and whichever visit it is.
+TEST_F(ProgressionScreens, TheLeagueRoadOpensOnTheProfilesLeagueAtAnyFrameRate) {
+    User::PrivateProfile& player = *App::PrivateUser();
+    const int league = 3;
+    player.SetLeague(league);
+    player.SetTrophies(GameCatalog::Get().FindLeague(league)->Info().requiredElo + 10);
+    const Ref<LeagueScreen> screen = Scenes::FindComponents<LeagueScreen>(Inactive::Include).at(0);
+    const Ref<SceneObject> content = screen->GetObject().Find("Content/Road/Viewport/Content");
+    const Ref<SceneObject> column = screen->GetObject().Find("Content/Templates/LeagueItem");
+    ASSERT_TRUE(content && column);
+    const float width = LayoutRect::Of(*column).Width();
+    const auto visit = [&](double frameSeconds, Framework::StateParameter parameter) {
+        App::GetAppStateManager()->GoToState(AppState::League, parameter);
+        for (int frame = 0; frame < 30; ++frame) FrameLoop::Step(frameSeconds);
+        EXPECT_EQ(State(), AppState::League);
+        return LayoutRect::Of(*content).AnchoredPosition().x;
+    };
+    EXPECT_EQ(visit(1.0 / 20, nullptr), -width * league) << "first visit";
+    App::GetAppStateManager()->GoToState(AppState::Home);
+    ASSERT_TRUE(WaitForHome());
+    EXPECT_EQ(visit(1.0 / 144, std::make_shared<LeagueScreen::LeagueUpStateParam>(league, league - 1)),
+              -width * (league - 1))
+        << "a promotion's visit";
 }
 
 TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {

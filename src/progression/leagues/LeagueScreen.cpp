@@ -158,6 +158,9 @@ void LeagueScreen::SetupScreen(const LeagueUpStateParam* promotion) {
     const float value = std::clamp(
         step * static_cast<float>(reached) + step * (static_cast<float>(trophies) - base) / (next - base), 0.0f, 1.0f);
     const float width = TemplateWidth();
+    // The road's size settles before it is placed: placed on a road not yet laid out, the scroll view would spring it
+    // back towards the start, by as much as the first frame lasts.
+    _scrollContent->LayOutNow();
     if (promotion) {
         const float from = step * static_cast<float>(promotion->PreviousLeague);
         _trophySlider->SetValue(from);

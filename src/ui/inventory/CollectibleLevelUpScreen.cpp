@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/utils/TextFormats.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
@@ -62,7 +63,10 @@ void CollectibleStatsElement::Set(const std::string& title, float value, float u
     SetTitle(title);
     _currentValue = value;
     _currentIncrement = upgradeIncrement;
-    Show();
+    const float gain = RoundedIncrement(upgradeIncrement);
+    std::string text = FormatNumber(value);
+    if (gain > 0) text += " <color=" + Utils::ToHex(_incrementColor) + ">+" + FormatNumber(gain) + "</color>";
+    _value->SetText(text);
 }
 
 void CollectibleStatsElement::SetTitle(const std::string& title) {
@@ -71,23 +75,18 @@ void CollectibleStatsElement::SetTitle(const std::string& title) {
 
 void CollectibleStatsElement::SetValue(float value) {
     _currentValue = value;
-    Show();
+    _value->SetText(FormatNumber(value));
 }
 
 void CollectibleStatsElement::SetIncrementValue(float increment) {
     _currentIncrement = increment;
-    Show();
+    if (!_increment) return;
+    _increment->SetText((increment > 0 ? "+" : "") + FormatNumber(increment, "F1"));
+    _increment->GetObject().SetActive(true);
 }
 
 void CollectibleStatsElement::SetFormatedValue(float value) {
     _value->SetText(FormatNumber(value, Decimals(_currentIncrement)));
-}
-
-void CollectibleStatsElement::Show() {
-    const float gain = RoundedIncrement(_currentIncrement);
-    std::string text = FormatNumber(_currentValue);
-    if (gain > 0) text += " <color=#" + _incrementColor.ToHexRgb() + ">+" + FormatNumber(gain) + "</color>";
-    _value->SetText(text);
 }
 
 void CollectibleStatsElement::OnStarted() {

@@ -16,13 +16,14 @@ class CollectibleStatsElement final : public Engine::Component {
     ENGINE_COMPONENT(CollectibleStatsElement)
 
 public:
-    /// The gain is shown to two decimals, half to even.
+    /// Value and gain on one line, the gain in rich text to two decimals, half to even.
     void Set(const std::string& title, float value, float upgradeIncrement);
     void SetTitle(const std::string& title);
 
     float Value() const { return _currentValue; }
     void SetValue(float value);
     float IncrementValue() const { return _currentIncrement; }
+    /// Shows the gain in its own label, which hides as the row starts and shows again once it has counted.
     void SetIncrementValue(float increment);
     /// Shows a value on its way, with as many decimals as the gain needs.
     void SetFormatedValue(float value);
@@ -34,8 +35,6 @@ protected:
     void OnStarted() override;
 
 private:
-    void Show();
-
     Ref<Engine::Label> _title, _value, _increment;
     Color _incrementColor = Color::Green;
     float _currentValue = 0, _currentIncrement = 0;

@@ -143,11 +143,36 @@ TEST_F(ArmouryPanels, ALevelUpCountsItsChangesAndATapSkipsToTheEnd) {
     EXPECT_EQ(shown->Find("Values")->Children().size(), 2u);
     screen->SkipAnimation();
     ASSERT_TRUE(StepUntil([&] { return shown->Find("Tap")->ActiveSelf(); }, 5));
-    // Each row names its statistic as players read it, and ends at the new value with its gain in colour.
+    // Each row names its statistic as players read it, and ends at the new value with its gain beside it, in colour.
     const auto row = shown->Find("Values")->Children().front();
     EXPECT_EQ(row->Find("Title")->GetComponent<Label>()->PlainText(), "HEALTH");
-    EXPECT_EQ(row->Find("Value")->GetComponent<Label>()->PlainText(), "2 +2");
+    EXPECT_EQ(row->Find("Value")->GetComponent<Label>()->PlainText(), "2");
+    const Ref<SceneObject> gain = row->Find("Gain");
+    ASSERT_TRUE(gain);
+    EXPECT_TRUE(gain->ActiveSelf());
+    EXPECT_EQ(gain->GetComponent<Label>()->PlainText(), "+2.0");
     EXPECT_TRUE(TakeFaults().empty());
+}
+
+// The one-line form writes its gain's colour as the rich-text colours are written everywhere: channels truncated.
+TEST(CollectibleStatsElement, TheOneLineFormColoursItsGainWithTruncatedChannels) {
+    UseContent({{"stat.yaml", R"(
+name: Stat
+CollectibleStatsElement: {title: ./Title, value: ./Value, incrementColor: [0.5, 1, 0.25]}
+children:
+  - {name: Title, Label: {}}
+  - {name: Value, Label: {}}
+)"}});
+    const Ref<SceneObject> shown = Instantiate(Resources::Load<SceneObject>("stat"));
+    const Ref<CollectibleStatsElement> row = shown->GetComponent<CollectibleStatsElement>();
+    const struct {
+        float gain;
+        const char* text;
+    } cases[] = {{0.125f, "10 <color=#7FFF3F>+0.12</color>"}, {0.004f, "10"}, {-1, "10"}};
+    for (const auto& [gain, text] : cases) {
+        row->Set("Damage", 10, gain);
+        EXPECT_EQ(shown->Find("Value")->GetComponent<Label>()->Text(), text) << gain;
+    }
 }
 
 TEST_F(ArmouryPanels, ALevelUpGoesWithTheStateThatTheBackButtonLeaves) {
