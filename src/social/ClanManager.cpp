@@ -220,7 +220,6 @@ void ClanManager::UpdateSquad(User::PrivateProfile& player, const Json& body) {
     const bool hasPlayer = squad->HasMember(player.PublicId());
     const auto held = std::ranges::find(_squads, squad->squadId, &Clan::Squad::squadId);
     if (held == _squads.end()) {
-        if (squad->members.empty()) return;
         _squads.push_back(squad);
         EventSquadCreated.Raise(squad);
         if (!hasPlayer) return;

@@ -122,7 +122,8 @@ struct Squad {
     GameType matchType = GameType::Ranked;
     /// When it was formed.
     std::optional<DateTime> timestamp;
-    std::string status;
+    /// What the squad is doing, such as "ingame"; the server may leave it out, which differs from an empty one.
+    std::optional<std::string> status;
 
     bool HasMember(UniqueId publicId) const;
 };

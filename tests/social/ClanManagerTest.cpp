@@ -84,6 +84,11 @@ TEST_F(Clans, EachSquadPushIsAnnouncedByWhatChanged) {
     EXPECT_THAT(update(Squad({bea, me})), ElementsAre("local", "update"));
     EXPECT_THAT(update(Squad({bea, me}, GameType::Ranked)), ElementsAre("local", "mode"));
     EXPECT_THAT(update(Squad({bea, me}, GameType::Ranked, "searching")), ElementsAre("local", "status"));
+    EXPECT_THAT(update(Squad({bea, me}, GameType::Ranked, "")), ElementsAre("local", "status"));
+    Json noStatus = Squad({bea, me}, GameType::Ranked);
+    noStatus.Take("status");
+    EXPECT_THAT(update(noStatus), ElementsAre("local", "status")) << "a missing status is not an empty one";
+    EXPECT_THAT(update(noStatus), ElementsAre("local", "update"));
 
     Push(Routes::FindSquadMatchPushRoute, Json::Object({{"squadId", Id("squad").ToString()}}));
     EXPECT_EQ(clans->LocalPlayerSquad()->status, "ingame");
@@ -91,6 +96,9 @@ TEST_F(Clans, EachSquadPushIsAnnouncedByWhatChanged) {
     EXPECT_THAT(update(Squad({bea})), ElementsAre("no local", "left"));
     EXPECT_THAT(update(Squad({})), ElementsAre("left"));
     EXPECT_TRUE(clans->Squads().empty());
+    // Even a squad that is already empty is listed when it is new.
+    EXPECT_THAT(update(Squad({})), ElementsAre("created"));
+    EXPECT_EQ(clans->Squads().size(), 1u);
 }
 
 TEST_F(Clans, AMatchHearsNoPushesAndSquadsAreFetchedOnTheWayBack) {

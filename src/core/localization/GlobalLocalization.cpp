@@ -3,7 +3,7 @@
 #include "base/Fields.h"
 
 DESCRIBE(GlobalLocalization, FIELDS(_keyDaysAbbreviation, _keyHoursAbbreviation, _keyMinutesAbbreviation,
-                                    _keySecondsAbbreviation, _keyFree, _keyGet))
+                                    _keySecondsAbbreviation, _keyFree, _keyGet, _keyGroupSeparator))
 
 std::string GlobalLocalization::TextOf(Ref<LocalizationKey> GlobalLocalization::* key) {
     const GlobalLocalization* words = Instance().Get();

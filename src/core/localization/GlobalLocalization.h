@@ -13,6 +13,8 @@ public:
     static std::string SecondsAbbreviation() { return TextOf(&GlobalLocalization::_keySecondsAbbreviation); }
     static std::string Free() { return TextOf(&GlobalLocalization::_keyFree); }
     static std::string Get() { return TextOf(&GlobalLocalization::_keyGet); }
+    /// What goes between groups of three digits: "," in English.
+    static std::string GroupSeparator() { return TextOf(&GlobalLocalization::_keyGroupSeparator); }
 
 private:
     static std::string TextOf(Ref<LocalizationKey> GlobalLocalization::* key);
@@ -23,4 +25,5 @@ private:
     Ref<LocalizationKey> _keySecondsAbbreviation;
     Ref<LocalizationKey> _keyFree;
     Ref<LocalizationKey> _keyGet;
+    Ref<LocalizationKey> _keyGroupSeparator;
 };

@@ -42,6 +42,10 @@ std::string FormatNumberSpace(int number) {
     return Text::Replace(Grouped(number), ",", " ");
 }
 
+std::string FormatNumberGrouped(int number) {
+    return Text::Replace(Grouped(number), ",", GlobalLocalization::GroupSeparator());
+}
+
 std::string MinifyLong(int number) {
     if (number == std::numeric_limits<int>::max()) return "2B";
     if (number >= 100'000'000) return Grouped(number / 1'000'000) + "M";

@@ -14,6 +14,8 @@ namespace Utils {
 std::string FormatNumber(int number);
 /// 1 234 567
 std::string FormatNumberSpace(int number);
+/// 1,234,567 in English: grouped as the player's language groups digits.
+std::string FormatNumberGrouped(int number);
 /// 99,999, then 100K, and from a hundred million 100M.
 std::string MinifyLong(int number);
 /// "59" under a minute, else "3:07".

@@ -31,12 +31,19 @@ Json UserJson(const UserInfo& user) {
                          {"metadata", Json::Object({{"league", metadata.league}, {"rank", metadata.rank}})}});
 }
 
+/// The chat's own order of a badge's members, which differs from the clan requests'.
+Json BadgeJson(const Clan::Icon& icon) {
+    Json colors = Json::Array();
+    for (const float color : icon.colors) colors.Add(color);
+    return Json::Object({{"colors", std::move(colors)}, {"isHorizontal", icon.isHorizontal}, {"icon", icon.icon}});
+}
+
 Json ClanJson(const ClanInfo& clan) {
     const Clan::Icon icon = clan.metadata && clan.metadata->icon ? *clan.metadata->icon : Clan::Icon{};
     return Json::Object({{"name", clan.name ? *clan.name : std::string()},
                          {"seniority", clan.seniority},
                          {"publicID", clan.publicID.ToString()},
-                         {"metadata", Json::Object({{"icon", ToJson(icon)}})}});
+                         {"metadata", Json::Object({{"icon", BadgeJson(icon)}})}});
 }
 
 /// Dates with more than seven digits of fraction keep the first seven.

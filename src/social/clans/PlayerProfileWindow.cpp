@@ -140,16 +140,16 @@ void PlayerProfileWindow::ShowRank() {
         SetSprite(_nextRank, nullptr);
         _scoreSlider->SetRange(0, 1);
         _scoreSlider->SetValue(1);
-        SetText(_playerScore, Utils::FormatNumberSpace(_profile->score - current));
+        SetText(_playerScore, Utils::FormatNumberGrouped(_profile->score - current));
         return;
     }
     const int next = ranks[rank + 1].score;
     SetSprite(_nextRank, sprite(rank + 1));
     _scoreSlider->SetRange(static_cast<float>(current), static_cast<float>(next));
     _scoreSlider->SetValue(static_cast<float>(_profile->score));
-    // Progress within the rank over the rank's span, as the top bar counts it; grouped as every amount is.
+    // Progress within the rank over the rank's span, as the top bar counts it.
     SetText(_playerScore,
-            Utils::FormatNumberSpace(_profile->score - current) + "/" + Utils::FormatNumberSpace(next - current));
+            Utils::FormatNumberGrouped(_profile->score - current) + "/" + Utils::FormatNumberGrouped(next - current));
 }
 
 void PlayerProfileWindow::ShowClan() {

@@ -64,6 +64,27 @@ TEST(ChatMessages, AreWrittenWithWhatTheirKindCarries) {
     EXPECT_EQ(CreateMessageJson(war, id, Now).ToString(), start + R"("type":13})");
 }
 
+TEST(ChatMessages, WriteTheSendersClanAndBadgeInTheirOrder) {
+    const UniqueId id = UniqueId::Parse("0a1b2c3d-0000-0000-0000-000000000001");
+    ChatMessageObject message = Message(Kind::ClanWarOptIn);
+    message.requestor = User("ana", id);
+    message.requestor->metadata = std::make_shared<ChatMessageObject::UserInfo::Metadata>();
+    message.requestor->metadata->league = 2;
+    message.requestor->metadata->rank = 5;
+    message.clan = std::make_shared<ChatMessageObject::ClanInfo>();
+    message.clan->publicID = id;
+    message.clan->name = std::make_shared<std::string>("Wolves");
+    message.clan->seniority = 4;
+    message.clan->metadata = std::make_shared<ChatMessageObject::ClanInfo::Metadata>();
+    message.clan->metadata->icon = std::make_shared<Clan::Icon>(Clan::Icon{.icon = 3, .colors = {0.25f, 0.5f}});
+    const Json json = CreateMessageJson(message, id, Now);
+    EXPECT_EQ(json.At("requestor").ToString(),
+              R"({"publicID":"0a1b2c3d-0000-0000-0000-000000000001","name":"ana","metadata":{"league":2,"rank":5}})");
+    EXPECT_EQ(json.At("clan").ToString(),
+              R"({"name":"Wolves","seniority":4,"publicID":"0a1b2c3d-0000-0000-0000-000000000001",)"
+              R"("metadata":{"icon":{"colors":[0.25,0.5],"isHorizontal":false,"icon":3}}})");
+}
+
 TEST(ChatMessages, AreReadByTheirExactKeys) {
     const auto message =
         ParseMessageJson(R"({"gameID": "torvane", "Type": 5, "timestamp": "2019-03-07T18:04:05.123456789Z",)"

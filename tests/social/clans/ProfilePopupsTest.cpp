@@ -1,4 +1,4 @@
-#include "core/utils/TextFormats.h"
+#include "core/localization/LocalizationManager.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"
@@ -113,7 +113,16 @@ TEST_F(ProfilePopup, TheRankScoreCountsWithinTheRankAsTheBarFills) {
     const auto score = page->FindDescendant("Score")->GetComponent<Label>();
     const int span = ranks[2].score - ranks[1].score;
     ASSERT_GT(span, 1000) << "a span that shows its grouping";
-    EXPECT_EQ(score->Text(), "500/" + Utils::FormatNumberSpace(span));
+    ASSERT_LT(span, 10000);
+    // Grouped as the player's language groups digits.
+    for (const auto& [language, separator] : {std::pair{"en", ","}, {"pt", "."}}) {
+        Vexlo::Modules::LocalizationManager::SetPreferredLanguage(language);
+        popup->ShowProfile(player->PublicId());
+        StepFrames();
+        const std::string digits = std::to_string(span);
+        EXPECT_EQ(score->Text(), "500/" + digits.substr(0, 1) + separator + digits.substr(1)) << language;
+    }
+    Vexlo::Modules::LocalizationManager::SetPreferredLanguage("en");
     const auto progress = page->FindDescendant("Progress")->GetComponent<Slider>();
     EXPECT_NEAR(progress->Fraction(), 500.0f / static_cast<float>(span), 1e-4f);
 }
