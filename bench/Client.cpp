@@ -1,6 +1,6 @@
 #include "backend/server/Operator.h"
 #include "bench/Benchmark.h"
-#include "match/GameMode.h"
+#include "core/GameMode.h"
 #include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"

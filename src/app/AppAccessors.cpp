@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "app/AppStateManager.h"
 #include "app/GameConfig.h"
-#include "app/services/AppDateTime.h"
+#include "core/AppStateManager.h"
+#include "core/services/AppDateTime.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/user/PrivateProfile.h"

@@ -1,10 +1,10 @@
 #include "app/App.h"
 
-#include "app/AppStateManager.h"
-#include "app/assets/AssetManager.h"
 #include "app/services/Loading.h"
 #include "app/shell/AppUI.h"
 #include "bots/MatchBotSettings.h"
+#include "core/AppStateManager.h"
+#include "core/assets/AssetManager.h"
 #include "core/services/GameMonitor.h"
 #include "core/tasks/RoutineTask.h"
 #include "data/MapSceneData.h"

@@ -1,11 +1,11 @@
 #include "app/App.h"
 
-#include "app/AppStateManager.h"
 #include "app/GameConfig.h"
-#include "app/services/AppDateTime.h"
 #include "app/shell/AppUI.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/scenes/ScreenOverlay.h"
+#include "core/services/AppDateTime.h"
 #include "core/services/Notifications.h"
 #include "core/storage/KeychainAccess.h"
 #include "data/EventHub.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/OrderedMap.h"
-#include "match/GameMode.h"
+#include "core/GameMode.h"
 
 #include <memory>
 

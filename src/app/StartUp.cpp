@@ -1,8 +1,8 @@
 #include "app/StartUp.h"
 
 #include "app/App.h"
-#include "app/assets/AssetManager.h"
 #include "core/MainThreadDispatcher.h"
+#include "core/assets/AssetManager.h"
 #include "core/networking/ProxyObserver.h"
 #include "core/services/GDPRHelper.h"
 #include "core/services/Notifications.h"

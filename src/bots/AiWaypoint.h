@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 /// A round area that bots walk to. Its object is tagged "AiWaypoint".
 class AiWaypoint final : public Engine::Component {

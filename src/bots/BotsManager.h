@@ -1,6 +1,6 @@
 #pragma once
+#include "core/GameMode.h"
 #include "engine/scene/Component.h"
-#include "match/GameMode.h"
 
 /// Switches on the map's waypoints for the mode that is being played, and all others off.
 class BotsManager final : public Engine::Component {

@@ -1,10 +1,10 @@
 #pragma once
 #include "base/Described.h"
 #include "base/Enum.h"
+#include "core/Team.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
-#include "match/Team.h"
 
 namespace Engine {
 class CapsuleCollider;

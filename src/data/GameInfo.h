@@ -1,10 +1,10 @@
 #pragma once
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "core/GameMode.h"
 #include "core/UniqueId.h"
 #include "data/Seniority.h"
 #include "data/items/ItemKinds.h"
-#include "match/GameMode.h"
 
 /// The global balance record, with the rules that need nothing else. `GameCatalog::Rules()` gives the current one.
 /// Times are seconds.

@@ -1,6 +1,6 @@
 #include "data/MapSceneData.h"
 
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 #include "data/DefinitionFields.h"
 
 DESCRIBE(MapSceneData,

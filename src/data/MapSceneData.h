@@ -1,5 +1,5 @@
 #pragma once
-#include "app/assets/AssetId.h"
+#include "core/assets/AssetId.h"
 #include "data/Definition.h"
 #include "engine/math/Vector.h"
 

@@ -1,9 +1,9 @@
 #include "devtools/DownloadDemo.h"
 
-#include "app/assets/AssetManager.h"
 #include "app/shell/DownloadAssetScreen.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "core/assets/AssetManager.h"
 #include "core/localization/LocalizationKey.h"
 #include "engine/ui/Label.h"
 #include "ui/shell/PopupManager.h"

@@ -1,8 +1,8 @@
 #include "devtools/HitRange.h"
 
-#include "app/GameSettings.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "core/GameSettings.h"
 #include "engine/audio/Sound.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"

@@ -1,7 +1,7 @@
 #pragma once
+#include "core/GameMode.h"
+#include "core/Team.h"
 #include "engine/scene/Component.h"
-#include "match/GameMode.h"
-#include "match/Team.h"
 
 class MapSceneData;
 namespace Engine {

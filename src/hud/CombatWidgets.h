@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/math/Curve.h"
-#include "match/Team.h"
 #include "ui/UiTypes.h"
 
 class PlayerController;

@@ -1,5 +1,5 @@
 #pragma once
-#include "hud/FeedbackMessage.h"
+#include "match/FeedbackMessage.h"
 #include "ui/UiTypes.h"
 
 /// The local player's banners for notable moments, the floating lines of points, their running total and the count of

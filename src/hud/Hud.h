@@ -1,8 +1,8 @@
 #pragma once
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "engine/math/Curve.h"
 #include "hud/KeptBounds.h"
-#include "match/Team.h"
 #include "ui/UiTypes.h"
 
 #include <deque>

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Ref.h"
-#include "hud/FeedbackMessage.h"
+#include "match/FeedbackMessage.h"
 
 class GameModeController;
 

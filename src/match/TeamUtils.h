@@ -1,5 +1,5 @@
 #pragma once
-#include "match/Team.h"
+#include "core/Team.h"
 
 namespace TeamUtils {
 

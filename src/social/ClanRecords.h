@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
+#include "core/GameMode.h"
 #include "data/Seniority.h"
-#include "match/GameMode.h"
 #include "server/api/Responses.h"
 
 /// How the game server describes clans and squads. The clan manager and the screens share them through `shared_ptr`,

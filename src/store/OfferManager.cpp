@@ -1,9 +1,9 @@
 #include "store/OfferManager.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

@@ -1,10 +1,10 @@
 #include "app/GameConfig.h"
-#include "app/GameSettings.h"
-#include "app/services/BuildInfo.h"
 #include "app/services/LoadingTips.h"
 #include "app/shell/DeviceLanguage.h"
 #include "base/Json.h"
 #include "base/Version.h"
+#include "core/GameSettings.h"
+#include "core/services/BuildInfo.h"
 #include "engine/assets/Preferences.h"
 #include "support/FailureOf.h"
 

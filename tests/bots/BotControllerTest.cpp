@@ -1,10 +1,10 @@
 #include "bots/BotController.h"
 
-#include "app/assets/AssetManager.h"
 #include "bots/AiWaypoint.h"
 #include "bots/BotDifficultyData.h"
 #include "bots/BotRules.h"
 #include "bots/DebugAutoPlayController.h"
+#include "core/assets/AssetManager.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/items/ConsumableData.h"

@@ -1,6 +1,6 @@
 // A time server's datagram, which anyone on the path can forge: it gives a time or nothing, never a fault.
-#include "app/services/NetworkClocks.h"
 #include "base/DateTime.h"
+#include "core/services/NetworkClocks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<DateTime> time =

@@ -1,5 +1,5 @@
-#include "app/AppStateManager.h"
 #include "base/Json.h"
+#include "core/AppStateManager.h"
 #include "data/ContentKey.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

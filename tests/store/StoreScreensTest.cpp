@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"

@@ -2,8 +2,8 @@
 
 #include "support/TestBackend.h"
 
-#include "app/assets/AssetsData.h"
 #include "base/Files.h"
+#include "core/assets/AssetsData.h"
 #include "engine/assets/Resources.h"
 
 #include <fmt/core.h>

@@ -1,5 +1,5 @@
 #pragma once
-#include "match/GameMode.h"
+#include "core/GameMode.h"
 #include "support/DrivenGame.h"
 
 class TestBackend;

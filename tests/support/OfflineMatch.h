@@ -1,6 +1,6 @@
 #pragma once
-#include "match/GameMode.h"
-#include "match/Team.h"
+#include "core/GameMode.h"
+#include "core/Team.h"
 #include "player/controller/PlayerController.h"
 #include "support/EngineTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "engine/scene/Scenes.h"
 #include "support/EngineTest.h"
 

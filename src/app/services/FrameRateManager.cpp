@@ -1,9 +1,9 @@
 #include "app/services/FrameRateManager.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
-#include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "core/AppStateManager.h"
+#include "core/GameSettings.h"
 #include "presentation/quality/QualityDataConfig.h"
 
 using Ombrial::GFX::QualityDataConfig;

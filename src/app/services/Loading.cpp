@@ -1,9 +1,9 @@
 #include "app/services/Loading.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
 #include "base/Text.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "core/utils/TextFormats.h"
 #include "data/MapSceneData.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "app/services/LoadingTips.h"
+#include "core/GameMode.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Component.h"
-#include "match/GameMode.h"
 
 class LeagueBadgeController;
 class MapSceneData;

@@ -1,7 +1,7 @@
 #include "app/shell/MenuGameSettings.h"
 
-#include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "core/GameSettings.h"
 
 DESCRIBE(MenuGameSettings, FIELDS(_bloodEnabledCheck), METHODS(ToggleBloodEnabled))
 

@@ -1,7 +1,7 @@
 #include "app/shell/VersionInfo.h"
 
-#include "app/services/BuildInfo.h"
 #include "base/Fields.h"
+#include "core/services/BuildInfo.h"
 #include "engine/ui/Label.h"
 
 DESCRIBE(VersionInfo)

@@ -1,10 +1,10 @@
 #pragma once
 #include "base/DateTime.h"
 #include "base/OrderedMap.h"
+#include "core/GameMode.h"
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "engine/system/ChildProcess.h"
-#include "match/GameMode.h"
-#include "match/Team.h"
 
 namespace Backend {
 

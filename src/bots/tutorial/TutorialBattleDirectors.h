@@ -1,7 +1,7 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 #include <functional>
 

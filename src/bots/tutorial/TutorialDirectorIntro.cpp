@@ -1,12 +1,12 @@
 #include "bots/tutorial/TutorialDirectorIntro.h"
 
 #include "app/App.h"
-#include "app/services/BuildInfo.h"
 #include "base/Fields.h"
 #include "bots/BotController.h"
 #include "bots/tutorial/TutorialHints.h"
 #include "core/TutorialSteps.h"
 #include "core/localization/LocalizationKey.h"
+#include "core/services/BuildInfo.h"
 #include "data/PlayerServices.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/user/PrivateProfile.h"

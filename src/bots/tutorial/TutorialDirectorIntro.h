@@ -1,8 +1,8 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/math/Vector.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 class BotController;
 class CharacterData;

@@ -1,7 +1,6 @@
 #include "bots/tutorial/TutorialIntroScript.h"
 
 #include "app/App.h"
-#include "app/services/BuildInfo.h"
 #include "base/Fields.h"
 #include "bots/BotController.h"
 #include "bots/tutorial/FlyPath.h"
@@ -11,6 +10,7 @@
 #include "combat/weapons/WeaponManager.h"
 #include "core/TutorialSteps.h"
 #include "core/localization/LocalizationKey.h"
+#include "core/services/BuildInfo.h"
 #include "data/PlayerServices.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponDataItem.h"

@@ -1,8 +1,8 @@
 #pragma once
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/scene/Layers.h"
-#include "match/Team.h"
 
 class ConsumableDataItem;
 class Damageable;

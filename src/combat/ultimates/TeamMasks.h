@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/Layers.h"
-#include "match/Team.h"
 
 /// Each team's own layers, as an ultimate of the other team sees them.
 struct TeamMasks {

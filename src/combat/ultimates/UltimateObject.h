@@ -1,7 +1,7 @@
 #pragma once
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "engine/net/NetworkedComponent.h"
-#include "match/Team.h"
 
 class Damageable;
 class PlayerController;

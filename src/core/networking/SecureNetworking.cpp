@@ -1,9 +1,9 @@
 #include "core/networking/SecureNetworking.h"
 
-#include "app/services/AppDateTime.h"
 #include "base/JsonMapping.h"
 #include "base/Text.h"
 #include "core/networking/PinnedKeys.h"
+#include "core/services/AppDateTime.h"
 #include "core/services/Monitor.h"
 #include "engine/render/Picture.h"
 #include "platform/backend/BackendFolder.h"

@@ -1,9 +1,9 @@
 #include "core/scenes/SceneChanger.h"
 
-#include "app/assets/AssetManager.h"
 #include "base/Fields.h"
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "core/assets/AssetManager.h"
 #include "core/scenes/ScreenOverlay.h"
 #include "core/tasks/OperationTasks.h"
 #include "engine/system/Application.h"

@@ -1,7 +1,7 @@
 #include "core/services/Notifications.h"
 
-#include "app/services/AppDateTime.h"
 #include "base/JsonMapping.h"
+#include "core/services/AppDateTime.h"
 #include "core/services/PlayerProfile.h"
 #include "core/services/RemoteConfig.h"
 #include "engine/math/Random.h"

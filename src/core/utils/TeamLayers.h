@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/Layers.h"
-#include "match/Team.h"
 
 /// The physics layers of a team. Any team but A has those of B.
 namespace Utils {

@@ -1,8 +1,8 @@
 #pragma once
+#include "core/GameMode.h"
 #include "core/Singleton.h"
 #include "core/UniqueId.h"
 #include "engine/scene/Layers.h"
-#include "match/GameMode.h"
 #include "match/MatchState.h"
 #include "match/manager/CustomMatchConfig.h"
 #include "match/manager/SpawnPoints.h"

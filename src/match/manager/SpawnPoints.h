@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/SceneObject.h"
-#include "match/Team.h"
 
 #include <array>
 #include <span>

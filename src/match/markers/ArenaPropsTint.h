@@ -1,7 +1,7 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 namespace Engine {
 class Material;

@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 class DominationBase;
 class PlayerController;

@@ -1,6 +1,6 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 /// Where players enter the map, at their feet and facing forward. Its object is tagged "SpawnPoint".
 class SpawnPoint final : public Engine::Component {

@@ -1,8 +1,8 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneEvent.h"
-#include "match/Team.h"
 
 /// Tells the scene that a collider has entered its trigger volume.
 class SendTriggerEnter final : public Engine::Component, public Engine::ContactListener {

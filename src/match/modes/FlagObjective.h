@@ -1,8 +1,8 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/math/Color.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/physics/ContactListener.h"
-#include "match/Team.h"
 
 class CaptureTheFlag;
 class FlagReferences;

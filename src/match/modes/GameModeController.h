@@ -1,7 +1,7 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/net/NetworkedComponent.h"
-#include "hud/FeedbackMessage.h"
-#include "match/Team.h"
+#include "match/FeedbackMessage.h"
 
 class ArenaPropsTint;
 class PlayerController;

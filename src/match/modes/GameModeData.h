@@ -1,7 +1,7 @@
 #pragma once
+#include "core/GameMode.h"
 #include "core/UniqueId.h"
 #include "engine/assets/DataAsset.h"
-#include "match/GameMode.h"
 
 class GameModeController;
 namespace Engine {

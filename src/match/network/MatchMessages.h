@@ -1,8 +1,8 @@
 #pragma once
+#include "core/GameMode.h"
 #include "core/UniqueId.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "match/GameMode.h"
 #include "match/MatchState.h"
 
 // The bodies of the numbered match messages (`Constants::NetworkMessages`) that the multiplayer manager handles.

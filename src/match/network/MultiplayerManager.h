@@ -1,7 +1,7 @@
 #pragma once
 #include "base/OrderedMap.h"
+#include "core/Team.h"
 #include "engine/net/NetworkManager.h"
-#include "match/Team.h"
 #include "match/network/MatchMessages.h"
 
 class MapSceneData;

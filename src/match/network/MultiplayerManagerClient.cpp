@@ -1,8 +1,8 @@
 #include "match/network/MultiplayerManager.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/Constants.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Time.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "match/Team.h"
+#include "core/Team.h"
 #include "progression/EloManager.h"
 #include "server/api/MatchReport.h"
 

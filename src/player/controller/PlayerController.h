@@ -1,10 +1,10 @@
 #pragma once
 #include "core/CircularList.h"
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "data/items/ItemKinds.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/scene/Layers.h"
-#include "match/Team.h"
 #include "player/controller/UserInput.h"
 #include "presentation/effects/FXHitMaterial.h"
 

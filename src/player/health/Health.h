@@ -1,10 +1,10 @@
 #pragma once
 #include "base/OrderedMap.h"
+#include "core/Team.h"
 #include "core/UniqueId.h"
 #include "engine/math/Color.h"
 #include "engine/net/Messages.h"
 #include "engine/net/NetworkedComponent.h"
-#include "match/Team.h"
 
 class CollectibleItemData;
 class PlayerController;

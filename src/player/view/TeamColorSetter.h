@@ -1,7 +1,7 @@
 #pragma once
+#include "core/Team.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "match/Team.h"
 
 /// Colours the renderer beside it by whether its team is the local player's.
 class TeamColorSetter final : public Engine::Component {

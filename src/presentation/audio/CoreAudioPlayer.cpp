@@ -1,7 +1,7 @@
 #include "presentation/audio/CoreAudioPlayer.h"
 
-#include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "core/GameSettings.h"
 #include "engine/audio/Sound.h"
 
 DESCRIBE(CoreAudioCollection, FIELDS(testSfxVolume, musicVolume, sfxVolume, voiceVolume, muteAll, muteMusic, muteSfx,

@@ -1,7 +1,7 @@
 #include "presentation/audio/MixLevels.h"
 
-#include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "core/GameSettings.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/CoreAudioPlayer.h"

@@ -1,7 +1,7 @@
 #include "presentation/effects/FXManager.h"
 
-#include "app/GameSettings.h"
 #include "base/Fields.h"
+#include "core/GameSettings.h"
 #include "core/pools/SceneSceneObjectPool.h"
 #include "presentation/audio/ArenaAudioPlayer.h"
 #include "presentation/effects/BloodSystem.h"

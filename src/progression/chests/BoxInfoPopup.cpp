@@ -1,8 +1,8 @@
 #include "progression/chests/BoxInfoPopup.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "core/utils/TextFormats.h"
 #include "data/GameCatalog.h"

@@ -1,7 +1,7 @@
 #include "progression/chests/BoxResult.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestDataItem.h"

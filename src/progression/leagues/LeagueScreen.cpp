@@ -1,7 +1,7 @@
 #include "progression/leagues/LeagueScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/Constants.h"
 #include "core/utils/TextFormats.h"
 #include "data/EventHub.h"

@@ -1,8 +1,8 @@
 #include "progression/leagues/LevelRoad.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

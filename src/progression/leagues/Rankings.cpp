@@ -1,8 +1,8 @@
 #include "progression/leagues/Rankings.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/GameData.h"
 #include "data/user/PrivateProfile.h"

@@ -1,8 +1,8 @@
 #include "progression/leagues/SeasonReset.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"

@@ -1,7 +1,7 @@
 #include "progression/leagues/TopPlayersHome.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Button.h"

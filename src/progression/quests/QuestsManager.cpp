@@ -1,10 +1,10 @@
 #include "progression/quests/QuestsManager.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"

@@ -1,7 +1,7 @@
 #include "server/api/DedicatedServerHandlerClient.h"
 
 #include "base/Text.h"
-#include "match/GameMode.h"
+#include "core/GameMode.h"
 #include "server/api/RequestParts.h"
 #include "server/api/Routes.h"
 #include "server/roomservice/ServerRegion.h"

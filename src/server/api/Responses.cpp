@@ -1,8 +1,8 @@
 #include "server/api/Responses.h"
 
 #include "base/Fields.h"
+#include "core/GameMode.h"
 #include "data/rewards/Reward.h"
-#include "match/GameMode.h"
 #include "social/ClanRecords.h"
 
 namespace HandlerResponses {

@@ -1,8 +1,8 @@
 #include "server/api/UserProfileResponse.h"
 
 #include "base/Fields.h"
-#include "match/GameMode.h"
-#include "match/Team.h"
+#include "core/GameMode.h"
+#include "core/Team.h"
 #include "social/ClanRecords.h"
 
 namespace HandlerResponses {

@@ -1,9 +1,9 @@
 #include "services/analytics/AnalyticsModule.h"
 
-#include "app/services/AppDateTime.h"
-#include "app/services/BuildInfo.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "core/services/AppDateTime.h"
+#include "core/services/BuildInfo.h"
 #include "core/services/Monitor.h"
 #include "core/services/PlayerProfile.h"
 #include "engine/assets/Preferences.h"

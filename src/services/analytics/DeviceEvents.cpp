@@ -1,6 +1,6 @@
 #include "services/analytics/DeviceEvents.h"
 
-#include "app/services/DeviceInfo.h"
+#include "core/services/DeviceInfo.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/render/RenderDevice.h"
 #include "platform/SystemInfo.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 
 // The events that describe the device, and the loading of content.
 namespace Analytics {

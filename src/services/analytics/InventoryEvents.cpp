@@ -1,7 +1,7 @@
 #include "services/analytics/InventoryEvents.h"
 
 #include "app/App.h"
-#include "app/GameSettings.h"
+#include "core/GameSettings.h"
 #include "data/items/CharacterData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestData.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Ref.h"
+#include "core/GameMode.h"
+#include "core/Team.h"
 #include "core/UniqueId.h"
-#include "match/GameMode.h"
-#include "match/Team.h"
 #include "services/analytics/Analytics.h"
 
 class CollectibleItemData;

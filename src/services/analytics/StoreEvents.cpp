@@ -1,8 +1,8 @@
 #include "services/analytics/StoreEvents.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Enum.h"
+#include "core/AppStateManager.h"
 #include "data/items/BaseItem.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"

@@ -1,7 +1,7 @@
 #include "services/analytics/TutorialEvents.h"
 
-#include "app/services/AppDateTime.h"
 #include "base/Text.h"
+#include "core/services/AppDateTime.h"
 #include "engine/assets/Preferences.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/AnalyticsState.h"

@@ -1,9 +1,9 @@
 #include "services/billing/Iap.h"
 
-#include "app/services/AppDateTime.h"
 #include "base/Fields.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/services/AppDateTime.h"
 #include "core/services/PlayerProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/FrameLoop.h"

@@ -1,9 +1,9 @@
 #include "social/clans/ClanChatWindow.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/EventHub.h"
 #include "data/GameData.h"

@@ -1,8 +1,8 @@
 #include "social/clans/PlayerProfileWindow.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

@@ -1,7 +1,7 @@
 #include "store/offers/OfferPopup.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/GameData.h"
 #include "data/items/ChestDataItem.h"

@@ -1,8 +1,8 @@
 #include "store/offers/OfferPurchase.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestDataItem.h"

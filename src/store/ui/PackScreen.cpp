@@ -1,7 +1,7 @@
 #include "store/ui/PackScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/Constants.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

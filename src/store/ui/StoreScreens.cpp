@@ -1,9 +1,9 @@
 #include "store/ui/StoreScreens.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/AppStateManager.h"
 #include "core/localization/LocalizationKey.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"

@@ -1,8 +1,8 @@
 #include "store/ui/WeaponSkinsScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"

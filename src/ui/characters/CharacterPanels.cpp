@@ -1,7 +1,7 @@
 #include "ui/characters/CharacterPanels.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/GameData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/UltimateData.h"

@@ -1,7 +1,7 @@
 #include "ui/home/HomeScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "core/services/Notifications.h"
 #include "core/utils/Dates.h"

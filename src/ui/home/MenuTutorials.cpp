@@ -1,8 +1,8 @@
 #include "ui/home/MenuTutorials.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "bots/tutorial/TutorialMetagameHelper.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/user/PrivateProfile.h"
 

@@ -1,7 +1,7 @@
 #include "ui/home/TopBar.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "core/utils/TextFormats.h"
 #include "data/EventHub.h"

@@ -1,8 +1,8 @@
 #include "ui/inventory/CollectibleLevelUpScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/utils/TextFormats.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"

@@ -1,7 +1,7 @@
 #include "ui/inventory/EquipInfoPanel.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "data/LeagueData.h"

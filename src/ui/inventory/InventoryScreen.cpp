@@ -1,8 +1,8 @@
 #include "ui/inventory/InventoryScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "combat/weapons/WeaponFittings.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
 #include "data/GameData.h"

@@ -1,8 +1,8 @@
 #include "ui/inventory/WeaponPartsPanel.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/ScopeExit.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"

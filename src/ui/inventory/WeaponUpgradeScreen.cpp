@@ -1,7 +1,7 @@
 #include "ui/inventory/WeaponUpgradeScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/GameData.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"

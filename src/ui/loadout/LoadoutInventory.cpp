@@ -1,7 +1,7 @@
 #include "ui/loadout/LoadoutInventory.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"

@@ -2,8 +2,8 @@
 // automatic fill and optimisation of a whole loadout.
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/DateTime.h"
-#include "match/GameMode.h"
+#include "core/GameMode.h"
 #include "ui/UiTypes.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
 // The way from a battle press into a match: the search, the room, the map's download and the match server.
 
 #include "app/App.h"
-#include "app/assets/AssetManager.h"
 #include "base/Log.h"
 #include "core/TutorialSteps.h"
+#include "core/assets/AssetManager.h"
 #include "data/MapSceneData.h"
 #include "data/user/PrivateProfile.h"
 #include "match/manager/MatchManager.h"

@@ -1,7 +1,7 @@
 #include "ui/matchmaking/PreBattleScreen.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"

@@ -1,7 +1,7 @@
 // The squad panel of the screen before a battle: locked, join a clan, the clan's squads, or the player's own squad.
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"

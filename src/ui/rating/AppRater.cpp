@@ -1,7 +1,7 @@
 #include "ui/rating/AppRater.h"
 
 #include "app/App.h"
-#include "app/services/BuildInfo.h"
+#include "core/services/BuildInfo.h"
 #include "core/services/RemoteConfig.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"

@@ -1,8 +1,8 @@
 #include "ui/settings/LanguageSettings.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
-#include "app/GameSettings.h"
+#include "core/AppStateManager.h"
+#include "core/GameSettings.h"
 #include "core/localization/LocalizationData.h"
 #include "core/localization/LocalizationManager.h"
 #include "core/utils/PreferenceFlags.h"

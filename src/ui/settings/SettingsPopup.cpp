@@ -1,7 +1,7 @@
 #include "ui/settings/SettingsPopup.h"
 
-#include "app/GameSettings.h"
 #include "app/services/FrameRateManager.h"
+#include "core/GameSettings.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/ui/Button.h"

@@ -1,8 +1,8 @@
 #include "ui/shell/MenuBackKey.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
+#include "core/AppStateManager.h"
 #include "ui/shell/MessagePopups.h"
 #include "ui/shell/PopupManager.h"
 

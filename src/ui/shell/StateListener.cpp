@@ -1,8 +1,8 @@
 #include "ui/shell/StateListener.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
+#include "core/AppStateManager.h"
 
 DESCRIBE(StateListener)
 

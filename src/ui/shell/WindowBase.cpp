@@ -1,9 +1,9 @@
 #include "ui/shell/WindowBase.h"
 
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "core/AppStateManager.h"
 #include "data/EventHub.h"
 #include "engine/ui/Tweener.h"
 

@@ -1,6 +1,6 @@
-#include "app/GameSettings.h"
 #include "base/Fields.h"
 #include "combat/AnimationEvents.h"
+#include "core/GameSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

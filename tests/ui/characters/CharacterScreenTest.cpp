@@ -1,6 +1,6 @@
 #include "ui/characters/CharacterScreen.h"
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/ContentKey.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/user/PrivateProfile.h"

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 #include "data/ContentKey.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"

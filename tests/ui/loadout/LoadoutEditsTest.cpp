@@ -1,6 +1,6 @@
 #include "app/App.h"
-#include "app/AppStateManager.h"
 #include "base/JsonMapping.h"
+#include "core/AppStateManager.h"
 #include "core/storage/KeychainAccess.h"
 #include "data/ContentKey.h"
 #include "data/user/PrivateProfile.h"

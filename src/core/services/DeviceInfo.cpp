@@ -1,4 +1,4 @@
-#include "app/services/DeviceInfo.h"
+#include "core/services/DeviceInfo.h"
 
 #include "engine/system/Application.h"
 #include "platform/plugins/PluginClass.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/assets/AssetId.h"
+#include "core/assets/AssetId.h"
 #include "core/tasks/OperationTasks.h"
 
 namespace AssetSystem {

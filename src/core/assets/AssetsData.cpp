@@ -1,4 +1,4 @@
-#include "app/assets/AssetsData.h"
+#include "core/assets/AssetsData.h"
 
 #include "base/Files.h"
 #include "base/Format.h"

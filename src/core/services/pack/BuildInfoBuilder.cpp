@@ -1,5 +1,5 @@
-#include "app/services/BuildInfo.h"
 #include "base/Version.h"
+#include "core/services/BuildInfo.h"
 #include "engine/pack/Pack.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/GameSettings.h"
+#include "core/GameSettings.h"
 
 #include "base/JsonMapping.h"
 #include "engine/assets/Preferences.h"

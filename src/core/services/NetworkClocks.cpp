@@ -1,4 +1,4 @@
-#include "app/services/NetworkClocks.h"
+#include "core/services/NetworkClocks.h"
 
 #include "base/Format.h"
 #include "base/Log.h"

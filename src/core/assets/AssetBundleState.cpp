@@ -1,6 +1,6 @@
-#include "app/assets/AssetBundleState.h"
+#include "core/assets/AssetBundleState.h"
 
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 #include "platform/http/WebRequest.h"
 
 namespace AssetSystem {

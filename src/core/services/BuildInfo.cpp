@@ -1,4 +1,4 @@
-#include "app/services/BuildInfo.h"
+#include "core/services/BuildInfo.h"
 
 #include "base/Format.h"
 #include "base/JsonMapping.h"

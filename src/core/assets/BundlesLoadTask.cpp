@@ -1,9 +1,9 @@
-#include "app/assets/BundlesLoadTask.h"
+#include "core/assets/BundlesLoadTask.h"
 
-#include "app/assets/AssetBundleState.h"
-#include "app/assets/AssetManager.h"
 #include "base/Format.h"
 #include "base/Text.h"
+#include "core/assets/AssetBundleState.h"
+#include "core/assets/AssetManager.h"
 
 using namespace Engine;
 using namespace Framework;

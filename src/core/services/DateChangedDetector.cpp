@@ -1,6 +1,6 @@
-#include "app/services/DateChangedDetector.h"
+#include "core/services/DateChangedDetector.h"
 
-#include "app/services/DeviceInfo.h"
+#include "core/services/DeviceInfo.h"
 #include "engine/assets/Preferences.h"
 
 namespace DateChangedDetector {

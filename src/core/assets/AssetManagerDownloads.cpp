@@ -1,7 +1,7 @@
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 
-#include "app/assets/AssetBundleState.h"
 #include "base/Log.h"
+#include "core/assets/AssetBundleState.h"
 #include "core/services/Monitor.h"
 #include "engine/scene/Time.h"
 

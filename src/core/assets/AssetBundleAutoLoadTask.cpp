@@ -1,6 +1,6 @@
-#include "app/assets/AssetBundleAutoLoadTask.h"
+#include "core/assets/AssetBundleAutoLoadTask.h"
 
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 #include "core/tasks/WebTasks.h"
 
 using Engine::Bundle;

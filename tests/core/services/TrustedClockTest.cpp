@@ -1,4 +1,4 @@
-#include "app/services/AppDateTime.h"
+#include "core/services/AppDateTime.h"
 
 #include "base/Files.h"
 #include "core/PageServer.h"

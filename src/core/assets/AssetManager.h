@@ -1,9 +1,9 @@
 #pragma once
-#include "app/assets/AssetsData.h"
-#include "app/assets/BundlesLoadTask.h"
-#include "app/assets/LoadStats.h"
-#include "app/assets/OrderedSet.h"
 #include "core/Singleton.h"
+#include "core/assets/AssetsData.h"
+#include "core/assets/BundlesLoadTask.h"
+#include "core/assets/LoadStats.h"
+#include "core/assets/OrderedSet.h"
 #include "engine/system/Application.h"
 
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/assets/AssetBundleAutoLoadTask.h"
-#include "app/assets/AssetsData.h"
+#include "core/assets/AssetBundleAutoLoadTask.h"
+#include "core/assets/AssetsData.h"
 
 namespace AssetSystem {
 

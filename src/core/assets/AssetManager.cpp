@@ -1,7 +1,7 @@
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 
-#include "app/assets/AssetBundleState.h"
 #include "base/Fields.h"
+#include "core/assets/AssetBundleState.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/LowMemory.h"
 

@@ -1,5 +1,5 @@
-#include "app/assets/AssetsData.h"
 #include "base/Files.h"
+#include "core/assets/AssetsData.h"
 #include "engine/assets/Archive.h"
 #include "engine/pack/Pack.h"
 

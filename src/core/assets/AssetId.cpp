@@ -1,4 +1,4 @@
-#include "app/assets/AssetId.h"
+#include "core/assets/AssetId.h"
 
 #include "base/Format.h"
 #include "base/Json.h"

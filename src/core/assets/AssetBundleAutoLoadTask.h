@@ -1,5 +1,5 @@
 #pragma once
-#include "app/assets/LoadStats.h"
+#include "core/assets/LoadStats.h"
 #include "core/tasks/OperationTasks.h"
 #include "engine/assets/Hash128.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "app/services/NetworkClocks.h"
 #include "core/Singleton.h"
 #include "core/services/ModuleData.h"
+#include "core/services/NetworkClocks.h"
 
 namespace Vexlo {
 

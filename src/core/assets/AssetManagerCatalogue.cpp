@@ -1,8 +1,8 @@
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 
-#include "app/assets/AssetBundleState.h"
 #include "base/Log.h"
 #include "base/ScopeExit.h"
+#include "core/assets/AssetBundleState.h"
 #include "core/tasks/RoutineTask.h"
 #include "engine/assets/BundleCache.h"
 #include "platform/http/WebRequest.h"

@@ -1,4 +1,4 @@
-#include "app/AppStateManager.h"
+#include "core/AppStateManager.h"
 
 #include "base/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "app/assets/AssetManager.h"
+#include "core/assets/AssetManager.h"
 
 #include "base/Files.h"
 #include "base/JsonMapping.h"

@@ -1,7 +1,7 @@
-#include "app/services/AppDateTime.h"
+#include "core/services/AppDateTime.h"
 
-#include "app/services/DateChangedDetector.h"
 #include "base/Fields.h"
+#include "core/services/DateChangedDetector.h"
 #include "core/utils/Dates.h"
 #include "core/utils/PreferenceFlags.h"
 #include "platform/backend/BackendFolder.h"
