@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/AppStateManager.h" instead.
+#include "core/AppStateManager.h"

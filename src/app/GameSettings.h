@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/GameSettings.h" instead.
+#include "core/GameSettings.h"

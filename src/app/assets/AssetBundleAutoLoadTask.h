@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/AssetBundleAutoLoadTask.h" instead.
+#include "core/assets/AssetBundleAutoLoadTask.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/AssetBundleState.h" instead.
+#include "core/assets/AssetBundleState.h"

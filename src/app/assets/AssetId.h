@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/AssetId.h" instead.
+#include "core/assets/AssetId.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/AssetsData.h" instead.
+#include "core/assets/AssetsData.h"

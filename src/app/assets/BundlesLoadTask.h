@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/BundlesLoadTask.h" instead.
+#include "core/assets/BundlesLoadTask.h"

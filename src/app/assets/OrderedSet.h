@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/assets/OrderedSet.h" instead.
+#include "core/assets/OrderedSet.h"

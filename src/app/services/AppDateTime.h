@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/services/AppDateTime.h" instead.
+#include "core/services/AppDateTime.h"

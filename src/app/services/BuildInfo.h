@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/services/BuildInfo.h" instead.
+#include "core/services/BuildInfo.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/services/DateChangedDetector.h" instead.
+#include "core/services/DateChangedDetector.h"

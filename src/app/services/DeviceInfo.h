@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/services/DeviceInfo.h" instead.
+#include "core/services/DeviceInfo.h"

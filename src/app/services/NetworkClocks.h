@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/services/NetworkClocks.h" instead.
+#include "core/services/NetworkClocks.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "match/FeedbackMessage.h" instead.
+#include "match/FeedbackMessage.h"

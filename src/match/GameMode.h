@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/GameMode.h" instead.
+#include "core/GameMode.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/Team.h" instead.
+#include "core/Team.h"
