@@ -25,13 +25,16 @@ public:
     Mode GetMode() const { return _mode; }
     void SetMode(Mode mode) { _mode = mode; }
 
-    void Start(std::string consent) {
+    /// `key` is what identifies the game to the network: its game id, app id or SDK key.
+    void Start(std::string consent, std::string key = {}) {
         _consent = std::move(consent);
+        _key = std::move(key);
         _started = true;
     }
     bool Started() const { return _started; }
     /// What the game last said of the player's consent: "granted", "denied" or "unknown".
     const std::string& Consent() const { return _consent; }
+    const std::string& Key() const { return _key; }
 
     /// Answers in a later frame whether the placement has an advertisement, unless the face stays silent.
     void Load(const std::string& placement, std::function<void(bool loaded)> done);
@@ -46,6 +49,7 @@ private:
     std::string _id;
     Mode _mode = Mode::Succeed;
     std::string _consent = "unknown";
+    std::string _key;
     bool _started = false;
     std::map<std::string, bool> _ready;
     int _plays = 0;

@@ -7,7 +7,7 @@ namespace Platform {
 namespace {
 
 constexpr const char* ConsentReceiver = "AndroidGDPRHelperBinding";
-enum ConsentStatus { Unknown = 0, NotApplicable = 1, Granted = 2 };
+enum ConsentStatus { Unknown = 0, NotApplicable = 1, Granted = 2, NotGranted = 3 };
 
 } // namespace
 
@@ -31,6 +31,7 @@ ConsentStandIn::ConsentStandIn() : StandIn("consent"), _granted(LoadState()["gra
     On("getCurrentConsentStatus", [this] { return Status(); });
     On("grantConsent", [this] {
         _granted = true;
+        refused = false;
         SaveState(Json::Object({{"granted", true}}));
         Announce();
     });
@@ -38,7 +39,7 @@ ConsentStandIn::ConsentStandIn() : StandIn("consent"), _granted(LoadState()["gra
 
 int ConsentStandIn::Status() const {
     if (!inGdprCountry) return NotApplicable;
-    return _granted ? Granted : Unknown;
+    return _granted ? Granted : refused ? NotGranted : Unknown;
 }
 
 void ConsentStandIn::Announce() const {

@@ -24,6 +24,8 @@ public:
     ConsentStandIn();
 
     bool inGdprCountry = false;
+    /// The player has said no; a grant later replaces it.
+    bool refused = false;
 
 private:
     bool ShouldAsk() const { return inGdprCountry && !_granted; }

@@ -125,6 +125,18 @@ bool AdNetworkProvider::HasInterstitialAvailable(const AttributedProvider& attrP
     return AdNetwork::Get(Id()).IsReady(attrProvider.Placement());
 }
 
+std::string AdNetworkProvider::ConsentFor(int status) {
+    switch (static_cast<Consent>(status)) {
+    case Consent::ConsentUnknown: return "unknown";
+    case Consent::ConsentNotGranted: return "denied";
+    default: return "granted";
+    }
+}
+
+void AdNetworkProvider::StartNetwork(const std::string& key) {
+    AdNetwork::Get(Id()).Start(ConsentFor(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())), key);
+}
+
 // ---- The engine maker's network ----
 
 void EngineAds::Register() {
@@ -139,8 +151,8 @@ void EngineAds::UpdatePlacements(const PlacementsMap& allPlacements) {
 
 void EngineAds::Initialize(const PlacementsMap& allPlacements) {
     UpdatePlacements(allPlacements);
+    StartNetwork(EngineAdsData::Config().GameId);
     AdNetwork& network = AdNetwork::Get(Id());
-    network.Start(EngineAdsData::Config().GameId.empty() ? "unknown" : "granted");
     // The network loads its placements by itself.
     for (const auto* list : {&bannerPlacements, &interstitialPlacements, &videoPlacements})
         for (const std::string& placement : *list)
@@ -275,17 +287,10 @@ void VungleProvider::Initialize(const PlacementsMap& allPlacements) {
         return AdsLogger::Warning("Vungle provider was already initialized or is being initialized");
     initializing = true;
     UpdatePlacements(allPlacements);
-    if (AdsModule::VungleData::Config().AppId.empty()) return Log::Error("[Vungle] appId not defined!");
-    AdNetwork::Get(Id()).Start(ConsentFor(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())));
+    const std::string appId = AdsModule::VungleData::Config().AppId;
+    if (appId.empty()) return Log::Error("[Vungle] appId not defined!");
+    StartNetwork(appId);
     Engine::FrameLoop::Post(WhileAlive([this] { OnInitialized(); }));
-}
-
-std::string VungleProvider::ConsentFor(int status) {
-    switch (static_cast<Consent>(status)) {
-    case Consent::ConsentUnknown: return "unknown";
-    case Consent::ConsentNotGranted: return "denied";
-    default: return "granted";
-    }
 }
 
 void VungleProvider::OnInitialized() {
@@ -409,9 +414,9 @@ void AppLovinProvider::Initialize(const PlacementsMap&) {
     Engine::SceneObject::Create("AppLovinCallbackReceiver")->AddComponent<AdsModule::AppLovinCallbackReceiver>();
     AdsModule::AppLovinCallbackReceiver::EventReceived.Clear();
     AdsModule::AppLovinCallbackReceiver::EventReceived.Add(this, &AppLovinProvider::CallbackHandler);
-    AdNetwork::Get(Id()).Start(Consents(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())) ? "granted"
-                                                                                                 : "denied");
-    [[maybe_unused]] const std::string key = Text::Trim(AdsModule::AppLovinData::Config().AppKey);
+    // Its SDK knows only yes and no: an unknown answer is no.
+    AdNetwork::Get(Id()).Start(Consents(static_cast<int>(GDPRHelper::GetCurrentConsentStatus())) ? "granted" : "denied",
+                               Text::Trim(AdsModule::AppLovinData::Config().AppKey));
     _initialized = true;
 }
 
@@ -487,6 +492,7 @@ void Facebook::Initialize(const PlacementsMap&) {
     interstitialLoaded.clear();
     videoLoaded.clear();
     EnsureHandler();
+    StartNetwork({});
     _initialized = true;
 }
 

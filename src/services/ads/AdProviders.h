@@ -110,7 +110,13 @@ public:
     bool HasVideoAvailable(const AttributedProvider& attrProvider) override;
     bool HasInterstitialAvailable(const AttributedProvider& attrProvider) override;
 
+    /// What a network is told of consent: a refusal is passed on as one, and only an unknown status is undefined.
+    static std::string ConsentFor(int gdprConsentStatus);
+
 protected:
+    /// Starts the network's SDK with the player's consent, as the consent helper has it now, and the network's key.
+    void StartNetwork(const std::string& key);
+
     /// Wraps an answer from the network's SDK so that it does nothing once this provider is gone: the SDK answers in
     /// a later frame, when the ads module may have been made anew with other providers.
     template <class Callback> auto WhileAlive(Callback callback) {
@@ -175,9 +181,6 @@ public:
     void CacheVideo(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), true); }
     void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
     void CacheInterstitial(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), false); }
-
-    /// What the network is told of consent: a refusal is passed on as one, and only an unknown status is undefined.
-    static std::string ConsentFor(int gdprConsentStatus);
 
     // The SDK's events.
     void OnInitialized();

@@ -1,6 +1,8 @@
 #include "services/ads/Ads.h"
 #include "core/MainThreadDispatcher.h"
 #include "core/services/GDPRHelper.h"
+#include "platform/ads/AdNetworks.h"
+#include "platform/plugins/ServiceStandIns.h"
 #include "services/ads/AdProviders.h"
 #include "support/EngineTest.h"
 
@@ -130,10 +132,33 @@ TEST(AdNetworkConsent, ARefusalIsNeverPassedOnAsConsent) {
                                                            {Status::ConsentNotApplicable, "granted", true},
                                                            {Status::ConsentGranted, "granted", true},
                                                            {Status::ConsentNotGranted, "denied", false}};
-    for (const auto& [status, vungle, applovin] : cases) {
-        EXPECT_EQ(VungleProvider::ConsentFor(static_cast<int>(status)), vungle);
+    for (const auto& [status, text, applovin] : cases) {
+        EXPECT_EQ(AdNetworkProvider::ConsentFor(static_cast<int>(status)), text);
         EXPECT_EQ(AppLovinProvider::Consents(static_cast<int>(status)), applovin);
     }
+}
+
+// Each network starts with the player's answer as the consent helper has it, and with its own key from the ads data.
+TEST(AdNetworkConsent, ARefusalReachesEveryNetworkBesideItsKey) {
+    auto& consent = Platform::StandIn::Get<Platform::ConsentStandIn>();
+    consent.inGdprCountry = true;
+    consent.refused = true;
+    GDPRHelper::Initialize();
+    ASSERT_EQ(GDPRHelper::GetCurrentConsentStatus(), GDPRHelper::GDPRConsentStatus::ConsentNotGranted);
+    const std::pair<std::shared_ptr<IProvider>, std::string> cases[] = {
+        {std::make_shared<EngineAds>(), "3100227"},
+        {std::make_shared<VungleProvider>(), "local-vungle-app"},
+        {std::make_shared<AppLovinProvider>(), "local-applovin-key"},
+        {std::make_shared<Facebook>(), ""}};
+    for (const auto& [provider, key] : cases) {
+        provider->Initialize({});
+        const Platform::AdNetwork& network = Platform::AdNetwork::Get(provider->Id());
+        EXPECT_TRUE(network.Started()) << provider->Id();
+        EXPECT_EQ(network.Consent(), "denied") << provider->Id();
+        EXPECT_EQ(network.Key(), key) << provider->Id();
+    }
+    StepFrames(2);
+    consent.refused = consent.inGdprCountry = false;
 }
 
 TEST(AudienceNetworkBanner, ItsViewFollowsTheRequestedSizeAndPlace) {
