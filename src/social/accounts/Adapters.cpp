@@ -58,7 +58,11 @@ void ServicePlatform::LogOut() {
 namespace SocialExtension {
 
 void RequestToken(ISocialPlatform* platform, std::function<void(const std::string&)> done) {
-    if (!platform) return;
+    // Only the two services below have tokens; any other would leave the login waiting for an answer for ever.
+    if (!platform) {
+        Log::Warning("No token can be asked without a sign-in service");
+        return done({});
+    }
     if (!platform->IsAuthenticated()) Log::Info("not authenticated");
     if (auto* social = dynamic_cast<FacebookPlatform*>(platform)) return done(social->Token());
     if (auto* games = dynamic_cast<GamesServicePlatform*>(platform)) {
@@ -68,6 +72,8 @@ void RequestToken(ISocialPlatform* platform, std::function<void(const std::strin
         Log::Info("email {}", email);
         return done(email.empty() ? "canceled" : token);
     }
+    Log::Warning("No token can be asked of {}", platform->TypeName());
+    done({});
 }
 
 void ShowNativeLogin(ISocialPlatform* platform, std::function<void(bool)> done) {

@@ -75,7 +75,8 @@ public:
 
 /// What the services do beyond their user: tokens, the interactive login and signing out.
 namespace SocialExtension {
-/// Calls back once: the token, empty when there is none, or "canceled" when the player declined.
+/// Calls back once: the token, empty when there is none (as for a service that has no tokens), or "canceled" when
+/// the player declined.
 void RequestToken(ISocialPlatform* platform, std::function<void(const std::string&)> done);
 void ShowNativeLogin(ISocialPlatform* platform, std::function<void(bool success)> done);
 void Deauthenticate(ISocialPlatform* platform);

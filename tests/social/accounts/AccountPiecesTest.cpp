@@ -171,7 +171,30 @@ struct PlayingAccounts final : Account::ProfileOperation {
     void ChangeCurrentPlayer(UniqueId) override {}
 };
 
+/// A sign-in service that the token request knows nothing of.
+struct OtherPlatform final : Account::ISocialPlatform {
+    std::string TypeName() const override { return "OtherPlatform"; }
+    std::string UserId() const override { return "other"; }
+    std::string UserName() const override { return "Other"; }
+    bool IsAuthenticated() const override { return true; }
+    void Authenticate(std::function<void(bool)> done) override { done(true); }
+    void ReportProgress(const std::string&, double, std::function<void(bool)> done) override { done(false); }
+    void ShowAchievementsUI() override {}
+};
+
 } // namespace
+
+// A login through it ends as one without a token, instead of waiting for an answer that never comes.
+TEST(SocialExtension, ATokenRequestOfAnUnknownServiceIsAnsweredAsHavingNone) {
+    OtherPlatform other;
+    for (Account::ISocialPlatform* platform :
+         {static_cast<Account::ISocialPlatform*>(&other), static_cast<Account::ISocialPlatform*>(nullptr)}) {
+        std::vector<std::string> answers;
+        Account::SocialExtension::RequestToken(platform, [&](const std::string& token) { answers.push_back(token); });
+        EXPECT_THAT(answers, testing::ElementsAre("")) << (platform ? "another kind" : "no platform");
+    }
+    EXPECT_TRUE(WasLogged("No token can be asked of OtherPlatform"));
+}
 
 TEST_F(AccountPieces, ALoginAfterAnAccountSwitchFindsTheAccountNowPlaying) {
     auto& service = Platform::StandIn::Get<Platform::SocialNetworkSignIn>();
