@@ -1,3 +1,4 @@
+#include "base/Fields.h"
 #include "base/Files.h"
 #include "combat/consumables/ConsumableControllerBase.h"
 #include "combat/ultimates/UltimateManager.h"
@@ -7,6 +8,7 @@
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/markers/LevelGlobals.h"
 #include "match/modes/GameModeController.h"
+#include "match/modes/GameModeData.h"
 #include "match/network/NetworkMessageList.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -160,6 +162,22 @@ TEST_F(MatchServer, RanksALeaverThenRefusesAllUntilItHasRestarted) {
     EXPECT_EQ(MatchManager::State(), MatchState::Lobby);
     EXPECT_EQ(MultiplayerManager::Instance()->PlayerCount(), 0);
     EXPECT_TRUE(Scenes::FindComponents<PlayerController>().empty());
+}
+
+// Trophies move only in the ranked mode; a mode list without one still ends and reports its matches.
+TEST_F(MatchServer, EndsAMatchThoughNoModeIsRanked) {
+    StartMatch();
+    MatchManager& matches = *MatchManager::Instance();
+    const auto field = std::ranges::find(TypeOf<MatchManager>().fields, "gameModes", &FieldInfo::name);
+    ASSERT_NE(field, TypeOf<MatchManager>().fields.end());
+    auto& modes = *static_cast<std::vector<Ref<GameModeData>>*>(field->In(static_cast<void*>(&matches)));
+    std::erase_if(modes, [](const Ref<GameModeData>& mode) { return mode->GetGameType() == GameType::Ranked; });
+    ASSERT_FALSE(matches.RankedMode());
+
+    matches.GetObjective()->WinTeamA();
+    ASSERT_TRUE(StepUntil(MatchManager::HasMatchEnded));
+    EXPECT_EQ(ana->UserProfile()->trophyDelta, 0);
+    EXPECT_NE(ana->UserProfile()->trueEloDelta, 0) << "the hidden rating still moves";
 }
 
 TEST_F(MatchServer, RelaysQuickChatToItsAudienceWithinTheLimit) {

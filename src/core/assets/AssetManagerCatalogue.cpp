@@ -43,7 +43,7 @@ Routine AssetManager::DoLoadAssetsData(AssetsDataId id) {
     const auto load = AssetBundleAutoLoadTask::Start(path, id.GetHash128(), id.Crc());
     co_await load;
     if (load->IsFaulted()) {
-        if (!ErrorAs<UnreadableBundle>(load->Exception())) ReportAssetsData(id, *load);
+        ReportAssetsData(id, *load);
         load->Rethrow();
     }
 

@@ -117,7 +117,9 @@ void MatchManager::ApplyAndSubmitMatchResult(const std::vector<Profile>& victori
     if (!_isSinglePlayer && !tie) {
         const EloManager& ratings = *App::GetEloManager();
         ratings.CalculateAndApplyTrueEloDelta(Rated(victoriousPlayers), Rated(defeatedPlayers));
-        if (_currentGameMode == RankedMode()->GetGameMode())
+        // A mode list without a ranked mode moves no trophies.
+        const Ref<GameModeData> ranked = RankedMode();
+        if (ranked && _currentGameMode == ranked->GetGameMode())
             ratings.CalculateAndApplyRegularEloDelta(Rated(victoriousPlayers), Rated(defeatedPlayers));
     }
 

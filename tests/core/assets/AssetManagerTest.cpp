@@ -159,6 +159,25 @@ TEST_F(Assets, ADamagedDownloadOrFileFailsItsTask) {
     EXPECT_THAT(events, ElementsAre("a failed", "b failed", "a read"));
 }
 
+// Whether the catalogue's file is missing or is no bundle at all, its switch fails and says so to those who listen.
+TEST_F(Assets, ACatalogueThatCannotBeReadIsReportedAsALoadError) {
+    std::vector<std::string> reported;
+    AssetManager::AssetsDataLoadError.Add(manager.Get(),
+                                          [&](const AssetsDataId& id, const LoadStats&, const std::exception_ptr&) {
+                                              reported.push_back(id.ToString());
+                                          });
+    const std::string bytes = "not a bundle";
+    const AssetsDataId served(Hash128::Of(bytes).ToString(), Crc32(bytes));
+    server.Serve("/" + served.AssetBundleFileName(), bytes);
+    EXPECT_THAT(Outcome(AssetManager::LoadAssetsDataTask(served)), HasSubstr("Cannot open"));
+
+    AssetManager::UseLocalRepository();
+    const AssetsDataId missing(Hash128::Of("missing").ToString(), 0);
+    EXPECT_THAT(Outcome(AssetManager::LoadAssetsDataTask(missing)), HasSubstr("Cannot open"));
+    EXPECT_THAT(reported, ElementsAre(served.ToString(), missing.ToString()));
+    EXPECT_EQ(AssetManager::AssetsDataIds().size(), 1u);
+}
+
 TEST_F(Assets, AnAbandonedFileLoadLeavesNoBundleOpen) {
     AssetManager::UseLocalRepository();
     LoadTask task = Load({"A"});
