@@ -41,6 +41,8 @@ Routine ProximityUltimateController::SpawnCards() {
     const Ref<CardController> device = SpawnCard(_deal._deviceTemplate, start, Quaternion::Identity, Vector3::Zero);
 
     const int half = std::max(_deal._nCards / 2, 1);
+    // A card learns from its caster whom it is against and whose kills it scores, so a caster who leaves mid-deal
+    // deals no more: the cards already out stay, and explode and hurt as usual.
     for (int index = 0; index < _deal._nCards && _player; ++index) {
         const float pitch = GetAngleFrom(index < half ? _deal._nearRimDistance : _deal._farRimDistance);
         const float yaw = 360.0f / static_cast<float>(half) * static_cast<float>(index % half);
