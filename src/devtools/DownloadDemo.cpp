@@ -6,7 +6,7 @@
 #include "core/assets/AssetManager.h"
 #include "core/localization/LocalizationKey.h"
 #include "engine/ui/Label.h"
-#include "ui/shell/PopupManager.h"
+#include "presentation/shell/PopupManager.h"
 
 using AssetSystem::AssetManager;
 

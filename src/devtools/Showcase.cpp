@@ -6,7 +6,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Label.h"
-#include "ui/shell/MenuDecorations.h"
+#include "presentation/shell/MenuDecorations.h"
 
 using namespace Engine;
 

@@ -7,7 +7,7 @@
 #include "hud/HudAudioPlayer.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 #include <cmath>
 

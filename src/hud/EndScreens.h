@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Event.h"
 #include "core/AudioClipGroup.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class ClanBadge;
 class PlayerController;

@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "hud/HudAudioPlayer.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "match/FeedbackMessage.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 /// The local player's banners for notable moments, the floating lines of points, their running total and the count of
 /// kills in a row. One lives in the HUD scene; the static calls do nothing without it.

@@ -32,11 +32,11 @@
 #include "player/health/Health.h"
 #include "player/input/InputManager.h"
 #include "player/view/HeadBobController.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UITweenerGroup.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/settings/SettingsPopup.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
-#include "ui/shell/UITweenerGroup.h"
 
 using namespace Engine;
 namespace Steps = Constants::TutorialSteps;

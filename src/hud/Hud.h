@@ -3,7 +3,7 @@
 #include "core/UniqueId.h"
 #include "engine/math/Curve.h"
 #include "hud/KeptBounds.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <deque>
 #include <memory>

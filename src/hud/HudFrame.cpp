@@ -26,8 +26,8 @@
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "player/input/InputManager.h"
-#include "ui/UiKit.h"
-#include "ui/shell/UITweenerGroup.h"
+#include "presentation/shell/UITweenerGroup.h"
+#include "presentation/shell/UiKit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 // The match log: join and leave lines, and the kill feed.
 

@@ -12,7 +12,7 @@
 #include "player/controller/PlayerController.h"
 #include "player/input/InputManager.h"
 #include "player/view/PerspectiveControl.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 // The end of a match: the podium of the winners, then the final ranking.
 

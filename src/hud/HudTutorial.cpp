@@ -5,7 +5,7 @@
 #include "core/localization/LocalizationKey.h"
 #include "engine/input/Input.h"
 #include "hud/Hud.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

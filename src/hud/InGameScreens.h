@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 /// The layers of a match scene (the HUD, the prematch overlay, the tutorial panels), found, shown and hidden by the
 /// kind of component that they carry.

@@ -4,7 +4,7 @@
 #include "data/items/CharacterDataItem.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 #include <cmath>
 

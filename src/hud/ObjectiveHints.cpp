@@ -7,7 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeData.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

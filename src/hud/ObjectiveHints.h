@@ -1,6 +1,6 @@
 #pragma once
 #include "match/MatchState.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 namespace Engine {
 class Renderer;

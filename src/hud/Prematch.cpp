@@ -12,8 +12,8 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "presentation/shell/UiKit.h"
 #include "social/clans/ClanBadge.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

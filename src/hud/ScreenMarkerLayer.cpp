@@ -4,7 +4,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "hud/WorldToScreenHudItem.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/math/Shapes.h"
 #include "hud/KeptBounds.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <cstdint>
 #include <optional>

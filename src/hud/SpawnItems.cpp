@@ -10,7 +10,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "engine/ui/Button.h"
 #include "player/controller/PlayerController.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

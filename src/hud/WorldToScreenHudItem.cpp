@@ -3,7 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "hud/Hud.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 namespace Engine {
 class Camera;

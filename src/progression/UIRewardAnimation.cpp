@@ -8,7 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/LayoutRect.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

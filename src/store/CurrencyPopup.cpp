@@ -2,8 +2,8 @@
 
 #include "base/Fields.h"
 #include "data/GameCatalog.h"
+#include "presentation/shell/UiKit.h"
 #include "store/ui/PackListItem.h"
-#include "ui/UiKit.h"
 
 using PackCategory = StorePackData::PackCategory;
 

@@ -1,6 +1,6 @@
 #pragma once
+#include "presentation/shell/MessagePopups.h"
 #include "store/StorePackData.h"
-#include "ui/shell/MessagePopups.h"
 
 #include "core/localization/LocalizationKey.h"
 class PackListItem;

@@ -13,10 +13,10 @@
 #include "data/user/OfferProfile.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/scene/Time.h"
+#include "presentation/shell/PopupManager.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "store/OfferItem.h"
 #include "store/offers/OfferPopup.h"
-#include "ui/shell/PopupManager.h"
 
 DESCRIBE(OfferManager)
 

@@ -8,14 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Tweener.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Purchasing::Currency;

@@ -2,7 +2,7 @@
 #include "base/DateTime.h"
 #include "core/localization/LocalizationKey.h"
 #include "engine/math/Color.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
 
 namespace Engine {
 class Image;

@@ -17,6 +17,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/shell/PopupManager.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxSlot.h"
 #include "progression/chests/ChestProps.h"
@@ -29,7 +30,6 @@
 #include "progression/quests/QuestsManager.h"
 #include "server/api/ProfileRecords.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/PopupManager.h"
 
 #include <gmock/gmock.h>
 

@@ -13,6 +13,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/AnalyticsState.h"
 #include "services/analytics/InventoryEvents.h"
@@ -28,8 +30,6 @@
 #include "store/ui/WeaponSkinsScreen.h"
 #include "support/OfflineMenu.h"
 #include "ui/loadout/WeaponSkinListItem.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using PackCategory = StorePackData::PackCategory;

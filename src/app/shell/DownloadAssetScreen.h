@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
 
 namespace Engine {
 class Label;

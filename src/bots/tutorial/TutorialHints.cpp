@@ -12,7 +12,7 @@
 #include "engine/ui/Tweener.h"
 #include "hud/WorldToScreenHudItem.h"
 #include "player/health/Health.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchManager.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "hud/chat/InGameChatMessagesData.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 /// A button that sends one message.
 class InGameChatMessageButton final : public Engine::Component {

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/AudioClipGroup.h"
 #include "engine/scene/Component.h"
-#include "ui/shell/ToggleFollower.h"
+#include "presentation/shell/ToggleFollower.h"
 
 namespace Engine {
 class Button;

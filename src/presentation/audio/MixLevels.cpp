@@ -5,8 +5,8 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/CoreAudioPlayer.h"
+#include "presentation/shell/PopupManager.h"
 #include "ui/settings/SettingsPopup.h"
-#include "ui/shell/PopupManager.h"
 
 DESCRIBE(MixLevels, FIELDS(musicSlider, sfxSlider), METHODS(GetSoundLevels, SetMusicLvl, SetSfxLvl))
 

@@ -12,15 +12,15 @@
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "store/BuyableInfo.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
-#include "ui/UiKit.h"
-#include "ui/shell/NotificationManager.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 namespace Steps = Constants::TutorialSteps;

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/items/ItemKinds.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 class ChestDataItem;
 namespace Purchasing {

@@ -10,10 +10,10 @@
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/ChestProps.h"
 #include "progression/chests/ChestRewardItem.h"
 #include "progression/chests/ChestStateParameter.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 using State = BoxResult::AnimationCurrentState;

@@ -2,8 +2,8 @@
 #include "core/UniqueId.h"
 #include "data/items/ItemKinds.h"
 #include "engine/scene/SceneEvent.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class ChestDataItem;
 class ItemData;

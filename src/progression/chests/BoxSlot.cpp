@@ -15,6 +15,8 @@
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
 #include "presentation/audio/CoreAudioPlayer.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "server/api/MetagameHandlerClient.h"
@@ -24,8 +26,6 @@
 #include "services/analytics/InventoryEvents.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/CurrencyPopup.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 namespace Steps = Constants::TutorialSteps;

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
 #include "engine/math/Curve.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class BoxInfoPopup;
 class ChestDataItem;

@@ -7,7 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/LayoutRect.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

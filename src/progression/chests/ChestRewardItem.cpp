@@ -9,9 +9,9 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Slider.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/ChestProps.h"
 #include "store/BuyableInfo.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

@@ -17,11 +17,11 @@
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Slider.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/ProfileRecords.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using HandlerResponses::SeasonReset;

@@ -13,9 +13,9 @@
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Slider.h"
+#include "presentation/shell/ProgressBar.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
-#include "ui/UiKit.h"
-#include "ui/shell/ProgressBar.h"
 
 using namespace Engine;
 

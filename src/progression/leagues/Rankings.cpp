@@ -9,13 +9,13 @@
 #include "engine/assets/Preferences.h"
 #include "engine/ui/LayoutRect.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/ProfileRecords.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/ProfileAndClanPopUp.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using HandlerResponses::TopClansResponse;

@@ -1,10 +1,10 @@
 #pragma once
 #include "core/UniqueId.h"
 #include "engine/ui/RecyclingList.h"
+#include "presentation/shell/TabButton.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 #include "server/api/Responses.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/TabButton.h"
-#include "ui/shell/WindowBase.h"
 
 class ClanBadge;
 namespace Framework {

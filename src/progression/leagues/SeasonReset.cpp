@@ -12,6 +12,8 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/math/Random.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
@@ -20,8 +22,6 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using HandlerResponses::SeasonReset;

@@ -5,8 +5,8 @@
 #include "core/TutorialSteps.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 namespace Steps = Constants::TutorialSteps;

@@ -1,6 +1,6 @@
 #pragma once
+#include "presentation/shell/UiTypes.h"
 #include "server/api/Responses.h"
-#include "ui/UiTypes.h"
 
 /// On the home screen, in turn: the three best players of the world and of the region, then the three best clans of
 /// each. It stays hidden until the first tutorial steps are done.

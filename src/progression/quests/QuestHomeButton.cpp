@@ -6,10 +6,10 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Button.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/quests/QuestPopup.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 namespace Steps = Constants::TutorialSteps;
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 class ChestDataItem;
 

@@ -9,11 +9,11 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/quests/QuestRows.h"
 #include "progression/quests/QuestsManager.h"
 #include "store/SubscriptionPopUp.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

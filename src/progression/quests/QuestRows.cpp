@@ -11,9 +11,9 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/ChestProps.h"
 #include "progression/quests/QuestsManager.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

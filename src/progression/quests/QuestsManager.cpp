@@ -13,6 +13,10 @@
 #include "data/rewards/Reward.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/scene/Scenes.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "progression/quests/QuestHomeButton.h"
@@ -22,10 +26,6 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
-#include "ui/UiKit.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/NotificationManager.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using HandlerResponses::QuestResponse;

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
+#include "presentation/shell/UiTypes.h"
 #include "progression/QuestList.h"
-#include "ui/UiTypes.h"
 
 class ChestDataItem;
 class QuestData;

@@ -8,12 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "platform/plugins/SignInStandIns.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/UserProfileResponse.h"
 #include "social/accounts/Adapters.h"
-#include "ui/UiKit.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Account::LinkState;

@@ -1,9 +1,9 @@
 #pragma once
+#include "presentation/shell/InfoPopupData.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 #include "social/accounts/LinkAccount.h"
-#include "ui/UiTypes.h"
 #include "ui/settings/SettingsPopup.h"
-#include "ui/shell/InfoPopupData.h"
-#include "ui/shell/PopupWindow.h"
 
 class FacebookLinkAccount;
 class GooglePlayLinkAccount;

@@ -6,10 +6,10 @@
 #include "core/utils/TextFormats.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/chat/ChatFilters.h"
 #include "social/chat/MessagesController.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

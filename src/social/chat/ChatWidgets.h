@@ -1,10 +1,10 @@
 #pragma once
 #include "base/DateTime.h"
 #include "core/UniqueId.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/TabButton.h"
+#include "presentation/shell/UiTypes.h"
 #include "server/api/AbuseReason.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
-#include "ui/shell/TabButton.h"
 
 #include <functional>
 

@@ -7,11 +7,11 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/UiKit.h"
 #include "social/ClanManager.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatMessages.h"
 #include "social/clans/ClanBadge.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 using Kind = Chat::ChatMessageObject::ChatMessageType;

@@ -5,7 +5,7 @@
 #include "data/Seniority.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/RecyclingList.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 namespace Clan {
 struct Icon;

@@ -14,13 +14,13 @@
 #include "engine/assets/Preferences.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/ScrollView.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "social/ClanRecords.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/Mentions.h"
 #include "social/clans/ProfileAndClanPopUp.h"
-#include "ui/UiKit.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Chat::ChatMessage;

@@ -1,12 +1,12 @@
 #pragma once
 #include "engine/ui/RecyclingList.h"
+#include "presentation/shell/InfoPopupData.h"
 #include "social/chat/ChatFilters.h"
 #include "social/chat/ChatRows.h"
 #include "social/chat/ChatWidgets.h"
 #include "social/clans/ClanSquadRows.h"
 #include "social/clans/IClanSquadRows.h"
 #include "social/mqtt/MqttTypes.h"
-#include "ui/shell/InfoPopupData.h"
 
 class ChatController;
 class ChatBanBlockPanel;

@@ -5,15 +5,15 @@
 #include "core/localization/LocalizationKey.h"
 #include "data/user/PrivateProfile.h"
 #include "match/modes/GameModeData.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/ClanManager.h"
 #include "social/chat/MessageItem.h"
 #include "social/chat/MessagesController.h"
 #include "social/clans/ClanSquadRows.h"
-#include "ui/UiKit.h"
 #include "ui/matchmaking/GameModes.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 ClanSquadRows<Chat::MessageInfo> MessagesController::SquadRowsOf() {
     return {_clanItems, _newClanCount, _maxMessages, [this](const Clan::Squad& squad) {

@@ -3,8 +3,8 @@
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "engine/render/Shader.h"
+#include "presentation/shell/UiKit.h"
 #include "social/ClanRecords.h"
-#include "ui/UiKit.h"
 
 DESCRIBE(ClanBadge,
          FIELDS(_icon, _backgroud, _horizontal, _vertical, _leftRange, _leftRangeVertical, _rightRange,

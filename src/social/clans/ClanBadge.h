@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Curve.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 namespace Clan {
 struct Icon;

@@ -16,6 +16,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
@@ -27,11 +31,7 @@
 #include "social/clans/CreateClan.h"
 #include "social/clans/IClanSquadRows.h"
 #include "social/clans/ProfileAndClanPopUp.h"
-#include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/NotificationManager.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Constants::AppState;

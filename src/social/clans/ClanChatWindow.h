@@ -3,10 +3,10 @@
 #include "base/Event.h"
 #include "core/UniqueId.h"
 #include "engine/ui/RecyclingList.h"
+#include "presentation/shell/TabButton.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 #include "server/api/Responses.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/TabButton.h"
-#include "ui/shell/WindowBase.h"
 
 #include <memory>
 #include <optional>

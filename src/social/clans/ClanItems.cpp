@@ -1,13 +1,13 @@
 #include "social/clans/ClanItems.h"
 
 #include "app/App.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/ProfileRecords.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/ClanRules.h"
 #include "social/clans/ProfileAndClanPopUp.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 DESCRIBE(ClanInvite, FIELDS(_clanBadge, _clanName), METHODS(JoinButton, DeclineButton, VisitButton))
 DESCRIBE(ClanMessage, FIELDS(_clanName, _senderName, _messageTitle, _messageBody, _time, _clanBadge))

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Event.h"
 #include "core/UniqueId.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <memory>
 

@@ -6,15 +6,15 @@
 #include "data/GameData.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/ClanItems.h"
 #include "social/clans/ClanRules.h"
 #include "social/clans/CreateClan.h"
-#include "ui/UiKit.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Clan::PlayerStatus;

@@ -3,7 +3,7 @@
 #include "base/Event.h"
 #include "core/UniqueId.h"
 #include "engine/ui/RecyclingList.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <memory>
 

@@ -10,13 +10,13 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/LayoutHelpers.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/ClanRecords.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/SelectCountry.h"
-#include "ui/UiKit.h"
-#include "ui/shell/LayoutHelpers.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Clan::ClanType;

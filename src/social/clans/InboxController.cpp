@@ -2,12 +2,12 @@
 
 #include "app/App.h"
 #include "data/user/PrivateProfile.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/ProfileRecords.h"
 #include "social/ClanRecords.h"
 #include "social/clans/ClanItems.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

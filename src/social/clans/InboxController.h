@@ -1,7 +1,7 @@
 #pragma once
 #include "base/Event.h"
 #include "core/UniqueId.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <optional>
 #include <vector>

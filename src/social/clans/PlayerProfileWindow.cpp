@@ -15,6 +15,9 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/ClanRecords.h"
@@ -22,10 +25,7 @@
 #include "social/clans/ClanRules.h"
 #include "social/clans/InboxController.h"
 #include "social/clans/SetNamePopup.h"
-#include "ui/UiKit.h"
 #include "ui/loadout/LoadoutMenuItem.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

@@ -2,8 +2,8 @@
 #include "base/Enum.h"
 #include "base/Event.h"
 #include "core/UniqueId.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/TabButton.h"
+#include "presentation/shell/TabButton.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 #include "base/Log.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/UserProfileResponse.h"
 #include "social/ClanRecords.h"
 #include "social/clans/ClanWindow.h"
 #include "social/clans/PlayerProfileWindow.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

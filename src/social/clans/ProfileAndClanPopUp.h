@@ -1,7 +1,7 @@
 #pragma once
 #include "core/UniqueId.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <memory>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "data/GameData.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

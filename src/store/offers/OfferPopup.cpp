@@ -7,12 +7,12 @@
 #include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
 #include "ui/inventory/InventoryStateParameters.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;

@@ -1,6 +1,6 @@
 #pragma once
+#include "presentation/shell/PopupWindow.h"
 #include "store/offers/OfferPurchase.h"
-#include "ui/shell/PopupWindow.h"
 
 /// Shows a new one-time or recurring offer as it is made: what it gives, its price and how long it lasts.
 class OfferPopup final : public PopupWindow, public OfferPurchase {

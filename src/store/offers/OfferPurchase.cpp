@@ -10,13 +10,13 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Slider.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;

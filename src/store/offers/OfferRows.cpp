@@ -8,12 +8,12 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Tweener.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using DisplayType = OfferItem::OfferDisplayType;

@@ -7,14 +7,14 @@
 #include "core/utils/TextFormats.h"
 #include "data/items/ChestData.h"
 #include "data/user/PrivateProfile.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxInfoPopup.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

@@ -9,12 +9,12 @@
 #include "data/items/ChestDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/ScrollView.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/OfferItem.h"
 #include "store/OfferManager.h"
 #include "store/offers/OfferRows.h"
 #include "store/ui/PackListItem.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

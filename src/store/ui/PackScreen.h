@@ -1,6 +1,6 @@
 #pragma once
+#include "presentation/shell/WindowBase.h"
 #include "store/StorePackData.h"
-#include "ui/shell/WindowBase.h"
 
 namespace Engine {
 class Label;

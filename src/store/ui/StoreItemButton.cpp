@@ -1,8 +1,8 @@
 #include "store/ui/StoreItemButton.h"
 
 #include "data/items/ItemData.h"
+#include "presentation/shell/UiKit.h"
 #include "store/StoreItemPackData.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

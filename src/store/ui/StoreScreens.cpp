@@ -13,13 +13,13 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 namespace StoreScreens {
 

@@ -6,12 +6,12 @@
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
-#include "ui/UiKit.h"
 #include "ui/inventory/ModelPreview.h"
 #include "ui/loadout/WeaponSkinListItem.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/localization/LocalizationKey.h"
 #include "data/items/WeaponSkinData.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/WindowBase.h"
 
 namespace Engine {
 class Image;

@@ -9,7 +9,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/math/Random.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/inventory/StatsPanel.h"
 #include "ui/loadout/LoadoutInventory.h"
 

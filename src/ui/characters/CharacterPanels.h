@@ -1,7 +1,7 @@
 #pragma once
 #include "core/utils/Chance.h"
 #include "data/items/ItemKinds.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class CharacterDataItem;
 class WeaponStat;

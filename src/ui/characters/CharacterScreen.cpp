@@ -11,14 +11,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
-#include "ui/UiKit.h"
 #include "ui/characters/CharacterUpgradeScreen.h"
 #include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/loadout/CharacterListItem.h"
-#include "ui/shell/NotificationManager.h"
 
 using namespace Engine;
 using Purchasing::Currency;

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/scene/SceneEvent.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 #include "ui/inventory/InventoryStateParameters.h"
-#include "ui/shell/WindowBase.h"
 
 class BaseItem;
 class CharacterData;

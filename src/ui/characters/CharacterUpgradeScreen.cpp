@@ -3,7 +3,7 @@
 #include "data/items/CharacterDataItem.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -14,17 +14,17 @@
 #include "engine/math/Random.h"
 #include "match/manager/CustomMatchConfig.h"
 #include "match/manager/MatchManager.h"
+#include "presentation/shell/MenuSound.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/ConnectionEvents.h"
 #include "services/analytics/InventoryEvents.h"
-#include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
 #include "ui/home/MenuScreen.h"
 #include "ui/home/MenuTutorials.h"
-#include "ui/shell/MenuSound.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Constants::AppState;

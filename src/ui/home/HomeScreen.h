@@ -1,7 +1,7 @@
 #pragma once
-#include "ui/UiTypes.h"
-#include "ui/shell/InfoPopupData.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/InfoPopupData.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class CharacterData;
 class ChestDataItem;

@@ -6,6 +6,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "presentation/shell/PopupManager.h"
 #include "progression/chests/ChestStateParameter.h"
 #include "progression/leagues/LeagueScreen.h"
 #include "progression/leagues/TopPlayersHome.h"
@@ -16,7 +17,6 @@
 #include "store/ui/PackScreen.h"
 #include "ui/inventory/InventoryStateParameters.h"
 #include "ui/loadout/LoadoutInventory.h"
-#include "ui/shell/PopupManager.h"
 
 namespace MenuNavigation {
 

@@ -12,16 +12,16 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MixLevels.h"
+#include "presentation/shell/MenuBackKey.h"
+#include "presentation/shell/MenuSound.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "store/OfferManager.h"
-#include "ui/UiKit.h"
 #include "ui/home/MenuNavigation.h"
 #include "ui/home/MenuTutorials.h"
 #include "ui/settings/SettingsPopup.h"
-#include "ui/shell/MenuBackKey.h"
-#include "ui/shell/MenuSound.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Constants::AppState;

@@ -9,12 +9,12 @@
 #include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/MenuSound.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/ProgressBar.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/home/MenuNavigation.h"
 #include "ui/settings/SettingsPopup.h"
-#include "ui/shell/MenuSound.h"
-#include "ui/shell/PopupManager.h"
-#include "ui/shell/ProgressBar.h"
 
 using namespace Engine;
 using Constants::AppState;

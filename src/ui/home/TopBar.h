@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/scene/SceneEvent.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class GameRewardData;
 class ProgressBar;

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/items/ItemKinds.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class ConsumableDataItem;
 class WeaponDataItem;

@@ -9,7 +9,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/inventory/ModelPreview.h"
 
 #include <cmath>

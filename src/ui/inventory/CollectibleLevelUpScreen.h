@@ -2,7 +2,7 @@
 #include "base/Fields.h"
 #include "core/AppState.h"
 #include "core/localization/LocalizationGroup.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <string>
 #include <vector>

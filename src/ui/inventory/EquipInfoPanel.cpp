@@ -9,8 +9,8 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/UiKit.h"
 #include "store/ui/WeaponSkinsScreen.h"
-#include "ui/UiKit.h"
 #include "ui/loadout/LoadoutInventory.h"
 
 using namespace Engine;

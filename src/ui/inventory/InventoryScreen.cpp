@@ -13,17 +13,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
-#include "ui/UiKit.h"
 #include "ui/inventory/EquipInfoPanel.h"
 #include "ui/inventory/ModelPreview.h"
 #include "ui/inventory/UpgradeFlow.h"
 #include "ui/inventory/WeaponList.h"
 #include "ui/inventory/WeaponUpgradeScreen.h"
 #include "ui/loadout/CharacterListItem.h"
-#include "ui/shell/NotificationManager.h"
 
 #include <numbers>
 

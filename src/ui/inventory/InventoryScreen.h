@@ -3,9 +3,9 @@
 #include "data/items/ItemKinds.h"
 #include "engine/scene/SceneEvent.h"
 #include "engine/ui/RecyclingList.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 #include "ui/inventory/InventoryStateParameters.h"
-#include "ui/shell/WindowBase.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Slider.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

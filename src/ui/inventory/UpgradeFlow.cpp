@@ -10,12 +10,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/routines/Routine.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
 #include "store/Store.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 namespace UpgradeFlow {
 namespace {

@@ -2,7 +2,7 @@
 #include "base/Event.h"
 #include "data/items/ItemKinds.h"
 #include "engine/ui/RecyclingList.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class BaseItem;
 class WeaponDataItem;

@@ -9,10 +9,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
 #include "store/ui/PartListItem.h"
-#include "ui/UiKit.h"
 #include "ui/inventory/CollectibleLevelUpScreen.h"
 #include "ui/inventory/UpgradeFlow.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/items/ItemKinds.h"
 #include "engine/scene/SceneEvent.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class CollectibleLevelUpScreen;
 class PartListItem;

@@ -8,7 +8,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -2,8 +2,8 @@
 #include "core/StateParameter.h"
 #include "data/items/ConsumableData.h"
 #include "data/items/WeaponInfo.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class ConsumableDataItem;
 class WeaponDataItem;

@@ -10,7 +10,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

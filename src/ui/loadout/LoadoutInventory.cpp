@@ -12,7 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/loadout/CharacterListItem.h"
 #include "ui/loadout/LoadoutMenuItem.h"
 

@@ -2,9 +2,9 @@
 #include "base/Event.h"
 #include "core/StateParameter.h"
 #include "data/user/Loadout.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/InfoPopupData.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/InfoPopupData.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class BaseItem;
 class CharacterListItem;

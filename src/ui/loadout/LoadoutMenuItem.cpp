@@ -8,12 +8,12 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/Analytics.h"
 #include "store/CurrencyPopup.h"
 #include "store/Store.h"
-#include "ui/UiKit.h"
 #include "ui/loadout/CharacterListItem.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Purchasing::Currency;

@@ -3,7 +3,7 @@
 #include "app/App.h"
 #include "data/GameData.h"
 #include "data/items/WeaponDataItem.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

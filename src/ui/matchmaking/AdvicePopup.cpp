@@ -6,8 +6,8 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 

@@ -8,10 +8,10 @@
 #include "data/user/PrivateProfile.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeData.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/ClanManager.h"
 #include "social/ClanRecords.h"
-#include "ui/UiKit.h"
 
 using namespace Engine;
 

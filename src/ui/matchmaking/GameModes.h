@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
 #include "core/GameMode.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 #include <optional>
 

@@ -6,9 +6,9 @@
 #include "data/GameInfo.h"
 #include "data/MapSceneData.h"
 #include "data/user/PrivateProfile.h"
-#include "ui/UiKit.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "ui/matchmaking/GameModes.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

@@ -9,18 +9,18 @@
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeData.h"
 #include "match/network/MultiplayerManager.h"
+#include "presentation/shell/MenuSound.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
 #include "services/analytics/ConnectionEvents.h"
 #include "social/ClanManager.h"
 #include "social/ClanRecords.h"
-#include "ui/UiKit.h"
 #include "ui/matchmaking/GameModes.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
-#include "ui/shell/MenuSound.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using HandlerResponses::FindMatchResponse;

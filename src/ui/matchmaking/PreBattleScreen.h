@@ -1,9 +1,9 @@
 #pragma once
 #include "core/UniqueId.h"
 #include "core/tasks/Task.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/InfoPopupData.h"
-#include "ui/shell/WindowBase.h"
+#include "presentation/shell/InfoPopupData.h"
+#include "presentation/shell/UiTypes.h"
+#include "presentation/shell/WindowBase.h"
 
 class BaseItem;
 class CharacterDataItem;

@@ -8,16 +8,16 @@
 #include "engine/ui/Button.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeData.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/Responses.h"
 #include "social/ClanManager.h"
 #include "social/ClanRecords.h"
-#include "ui/UiKit.h"
 #include "ui/matchmaking/GameModes.h"
 #include "ui/matchmaking/PreBattleScreen.h"
 #include "ui/matchmaking/SquadRows.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Constants::AppState;

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/UniqueId.h"
-#include "ui/UiTypes.h"
+#include "presentation/shell/UiTypes.h"
 
 class WeaponDataItem;
 namespace Clan {

@@ -7,9 +7,9 @@
 #include "engine/assets/Preferences.h"
 #include "engine/system/Application.h"
 #include "platform/SystemInfo.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 #include "services/analytics/StoreEvents.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/OrderedMap.h"
 #include "core/Singleton.h"
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 /// Once a player has won enough, asks once per installation, after a short wait, whether they would rate the game.
 class AppRater final : public Framework::Singleton<AppRater> {

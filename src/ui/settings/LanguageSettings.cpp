@@ -9,8 +9,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "player/input/InputManager.h"
-#include "ui/UiKit.h"
-#include "ui/shell/MenuSound.h"
+#include "presentation/shell/MenuSound.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 namespace Localization = Vexlo::Modules::LocalizationManager;

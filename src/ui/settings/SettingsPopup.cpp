@@ -7,8 +7,8 @@
 #include "engine/ui/Button.h"
 #include "presentation/audio/MixLevels.h"
 #include "presentation/quality/QualityDataConfig.h"
-#include "ui/UiKit.h"
-#include "ui/shell/PopupManager.h"
+#include "presentation/shell/PopupManager.h"
+#include "presentation/shell/UiKit.h"
 
 using namespace Engine;
 using Ombrial::GFX::QualityDataConfig;

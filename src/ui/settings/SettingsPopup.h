@@ -1,6 +1,6 @@
 #pragma once
-#include "ui/UiTypes.h"
-#include "ui/shell/PopupWindow.h"
+#include "presentation/shell/PopupWindow.h"
+#include "presentation/shell/UiTypes.h"
 
 /// Blood, the match frame rate and the graphics quality. Each change applies at once; the settings reach the disk
 /// when the popup closes.

@@ -5,13 +5,13 @@
 #include "engine/assets/Preferences.h"
 #include "engine/render/Picture.h"
 #include "platform/plugins/SignInStandIns.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/PopupManager.h"
 #include "social/accounts/Adapters.h"
 #include "social/accounts/FacebookBehaviourHelper.h"
 #include "social/accounts/LinkAccountUI.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/NotificationManager.h"
-#include "ui/shell/PopupManager.h"
 
 #include <gmock/gmock.h>
 

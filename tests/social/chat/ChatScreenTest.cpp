@@ -4,11 +4,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "platform/plugins/StandIn.h"
+#include "presentation/shell/PopupManager.h"
 #include "social/chat/ChatWidgets.h"
 #include "social/chat/Mentions.h"
 #include "social/chat/MessagesController.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/PopupManager.h"
 
 #include <gmock/gmock.h>
 

@@ -4,10 +4,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RecyclingList.h"
+#include "presentation/shell/PopupManager.h"
 #include "social/ClanRecords.h"
 #include "social/clans/SelectCountry.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using Clan::ClanType;

@@ -6,11 +6,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "presentation/shell/PopupManager.h"
 #include "social/accounts/LinkAccountUI.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 #include "social/clans/SetNamePopup.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using State = ProfileAndClanPopUp::State;

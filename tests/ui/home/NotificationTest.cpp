@@ -1,6 +1,6 @@
 #include "engine/ui/Label.h"
+#include "presentation/shell/NotificationManager.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/NotificationManager.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
 #include "ui/inventory/CollectibleLevelUpScreen.h"
 #include "ui/inventory/EquipInfoPanel.h"
@@ -15,8 +17,6 @@
 #include "ui/inventory/WeaponList.h"
 #include "ui/inventory/WeaponPartsPanel.h"
 #include "ui/inventory/WeaponUpgradeScreen.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 

@@ -6,10 +6,10 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
 #include "ui/loadout/LoadoutMenuItem.h"
-#include "ui/shell/MessagePopups.h"
-#include "ui/shell/PopupManager.h"
 
 using namespace Engine;
 using enum User::LoadoutSlots;

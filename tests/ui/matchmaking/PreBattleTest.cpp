@@ -6,12 +6,12 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Scenes.h"
+#include "presentation/shell/NotificationManager.h"
+#include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
 #include "ui/loadout/LoadoutMenuItem.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
-#include "ui/shell/NotificationManager.h"
-#include "ui/shell/PopupManager.h"
 
 using Constants::AppState;
 

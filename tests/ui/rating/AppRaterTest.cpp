@@ -1,7 +1,7 @@
 #include "ui/rating/AppRater.h"
 #include "engine/assets/Preferences.h"
+#include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
-#include "ui/shell/PopupManager.h"
 
 namespace {
 
