@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/InfoPopupData.h" instead.
+#include "presentation/shell/InfoPopupData.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/MenuBackKey.h" instead.
+#include "presentation/shell/MenuBackKey.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/MenuControls.h" instead.
+#include "presentation/shell/MenuControls.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/MessagePopups.h" instead.
+#include "presentation/shell/MessagePopups.h"

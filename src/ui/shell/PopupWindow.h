@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/PopupWindow.h" instead.
+#include "presentation/shell/PopupWindow.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/StateListener.h" instead.
+#include "presentation/shell/StateListener.h"

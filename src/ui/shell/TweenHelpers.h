@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/TweenHelpers.h" instead.
+#include "presentation/shell/TweenHelpers.h"

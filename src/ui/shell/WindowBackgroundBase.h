@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/WindowBackgroundBase.h" instead.
+#include "presentation/shell/WindowBackgroundBase.h"

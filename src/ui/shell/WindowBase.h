@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/WindowBase.h" instead.
+#include "presentation/shell/WindowBase.h"
