@@ -14,6 +14,8 @@
 #include <chrono>
 #include <csignal>
 #include <fmt/core.h>
+#include <fstream>
+#include <memory>
 #include <span>
 #include <unistd.h>
 
@@ -50,6 +52,81 @@ Figures Server(double seconds) {
     client.WaitUntil("the server has reported", [&] { return Text::Contains(log(), "step_p99_ms="); });
     figures.emplace_back("step_p99_ms", FigureAfter(log(), "step_p99_ms="));
     return figures;
+}
+
+/// A match server's memory from `/proc/PID/smaps_rollup`, in MiB: what it alone holds (`uss`, of which `dirty` is
+/// written to), and its share of what it holds with others (`pss`).
+struct Footprint {
+    double uss = 0, pss = 0, dirty = 0;
+};
+
+Footprint FootprintOf(int process) {
+    std::ifstream file(fmt::format("/proc/{}/smaps_rollup", process));
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    const auto mebibytes = [&](std::string_view key) { return FigureAfter(text, key) / 1024; };
+    return {.uss = mebibytes("Private_Clean:") + mebibytes("Private_Dirty:"),
+            .pss = mebibytes("\nPss:"),
+            .dirty = mebibytes("Private_Dirty:")};
+}
+
+/// Where each `mark` in the text ends.
+std::vector<size_t> Occurrences(const std::string& text, std::string_view mark) {
+    std::vector<size_t> ends;
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+        ends.push_back(at + mark.size());
+    return ends;
+}
+
+/// The ids of the match servers that the back end has started, in the order it started them.
+std::vector<int> MatchServerProcesses(const std::string& log) {
+    std::vector<int> processes;
+    for (const size_t end : Occurrences(log, "Match server process ")) processes.push_back(std::stoi(log.substr(end)));
+    return processes;
+}
+
+/// `count` match servers side by side, each in a match of one client that plays by itself and seven bots (the modes on
+/// both packaged arenas in turn), and one more that waits for its next match. After ten seconds of play: the mean of
+/// those in play, and the one that waits.
+Figures Servers(double count) {
+    constexpr double PlaySeconds = 10;
+    const int matches = static_cast<int>(count);
+    const TestScope scope;
+    const QuickMatches quick(1, 3600);
+    TestBackend backend(matches + 1);
+    const auto log = [&] { return Files::Read(backend.DataFolder() / "private/match-servers.log"); };
+
+    std::vector<std::unique_ptr<DrivenGame>> clients;
+    for (int match = 0; match < matches; ++match) {
+        DrivenGame::Options options = OnlineClient(backend, fmt::format("Player{}", match + 1));
+        options.picture = DrivenGame::Picture::None;
+        clients.push_back(std::make_unique<DrivenGame>(options));
+    }
+    // A room takes more players while it gathers them: one of another mode or map is opened for each next client.
+    for (int match = 0; match < matches; ++match) {
+        DrivenGame& client = *clients[match];
+        StartOnlineMatch(backend, {&client}, static_cast<GameMode>(match % 4), match / 4 % 2 ? "refinery" : "harbour");
+        Deploy(client);
+        AutoPlay(client);
+    }
+    // The one that waits has started when every match server has.
+    clients.back()->WaitUntil("the waiting match server has started", [&] {
+        const std::string text = log();
+        return std::ssize(MatchServerProcesses(text)) == matches + 1 &&
+               std::ssize(Occurrences(text, "Start Server on ")) == matches + 1;
+    });
+    clients.back()->Play(PlaySeconds);
+
+    const std::vector<int> processes = MatchServerProcesses(log());
+    Footprint playing;
+    for (int match = 0; match < matches; ++match) {
+        const Footprint one = FootprintOf(processes[match]);
+        playing.uss += one.uss / matches;
+        playing.pss += one.pss / matches;
+        playing.dirty += one.dirty / matches;
+    }
+    const Footprint waiting = FootprintOf(processes.back());
+    return {{"servers", matches},        {"uss_mb", playing.uss},      {"pss_mb", playing.pss},
+            {"dirty_mb", playing.dirty}, {"idle_uss_mb", waiting.uss}, {"idle_dirty_mb", waiting.dirty}};
 }
 
 /// Twenty matches of that many game seconds, in this process and as fast as it can, to show that memory stays flat.
@@ -154,5 +231,7 @@ BENCHMARK("server-steps", [](double seconds) { return SteppedServer(seconds, 0);
 // The same steps, each starting with cold caches, as on a match server that slept for the rest of its frame.
 BENCHMARK("server-steps-cold", [](double seconds) { return SteppedServer(seconds, CacheSweepBytes); });
 BENCHMARK("server-memory", ServerMemory);
+// Its number is how many match servers play, not seconds.
+BENCHMARK("servers", Servers);
 
 } // namespace

@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
     UseReadableHelp(app);
     app.set_version_flag("--version", std::string(ProgramVersion()));
     app.add_option("name", name, "The benchmark")->required()->check(CLI::IsMember(Benchmarks()));
-    app.add_option("seconds", seconds, "How long to measure")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("seconds", seconds, "How long to measure; for servers, how many play")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
     if (const auto stop = ParseCommandLine(app, argc, argv)) return *stop;
     try {
         std::string line;

@@ -3,6 +3,7 @@
 #include "base/CommandLine.h"
 #include "base/Log.h"
 #include "base/Version.h"
+#include "engine/audio/Sound.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
@@ -128,6 +129,7 @@ void Serve(const Options& options) {
     Log::Info("Match server process {}", getpid());
     SetServerRegion(options.region);
     RenderDevice::NeverDraw();
+    Sound::NeverPlay();
     Platform::BackendFolder::Join(options.backendFolder);
     Platform::BackendFolder::OverrideAddress("matchServers", options.services);
     StartUp::MatchServer();

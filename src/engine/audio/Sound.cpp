@@ -57,6 +57,8 @@ struct State {
     RandomGenerator chance{0};
 } state;
 
+bool neverPlays = false;
+
 template <class Map> const typename Map::mapped_type* Find(const Map& map, std::string_view name) {
     const auto found = map.find(typename Map::key_type(name));
     return found == map.end() ? nullptr : &found->second;
@@ -162,9 +164,13 @@ void SetOutput(std::unique_ptr<SoundOutput> output) {
     Voices::Get().SetOutput(std::move(output));
 }
 
+void NeverPlay(bool never) {
+    neverPlays = never;
+}
+
 bool LoadBank(std::string_view bank) {
-    const Ref<SoundBankData> data = BankData(bank);
-    if (!data) return false;
+    const Ref<SoundBankData> data = neverPlays ? nullptr : BankData(bank);
+    if (neverPlays ? !HasBank(bank) : !data) return false;
     LoadedBank& loaded = state.banks[std::string(bank)];
     loaded.data = data;
     ++loaded.loads;

@@ -24,6 +24,9 @@ namespace Sound {
 /// The start-up default is the silent one.
 void SetOutput(std::unique_ptr<SoundOutput> output);
 
+/// For a program that never plays a sound, as a match server: a bank's loads are counted, but its sounds are never
+/// read, so that every post is unknown.
+void NeverPlay(bool never = true);
 /// False when there is no such bank. Loads are counted: a bank goes, with its sounds, at its last unload.
 bool LoadBank(std::string_view bank);
 /// Loads in a coming frame, then calls `done(succeeded)`. Unloading the bank before that cancels both.

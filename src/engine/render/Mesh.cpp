@@ -172,6 +172,12 @@ Json Mesh::Pack(const MeshData& data) {
 void Mesh::OnEnabled() {
     List();
     if (!RenderDevice::NeverDraws() || _shape) return;
+    // Most meshes are only drawn, and a program that never draws asks them for their measures alone: one read from
+    // content waits there until a collider or a hit test first asks for its shape.
+    if (!Forget()) KeepShapeOnly();
+}
+
+void Mesh::KeepShapeOnly() const {
     Measure();
     _shape = Shape();
     // Swapped out, since assigning an empty string would keep its memory.
@@ -179,9 +185,15 @@ void Mesh::OnEnabled() {
     _data = {};
 }
 
+void Mesh::Recall() const {
+    _forgotten = false;
+    AssetStore::Reread(const_cast<Mesh&>(*this));
+    if (RenderDevice::NeverDraws()) KeepShapeOnly();
+}
+
 MeshShape Mesh::Shape() const {
+    if (_forgotten) Recall();
     if (_shape) return *_shape;
-    if (_forgotten) Data();
     MeshShape shape;
     shape.corners.reserve(_vertices.bytes.empty() ? _data.vertices.size() : _vertices.bytes.size() / sizeof(Vertex));
     EachVertex(_vertices, _data.vertices, [&](const Vertex& vertex) { shape.corners.push_back(vertex.position); });
@@ -204,10 +216,7 @@ void Mesh::Unpack() const {
 const MeshData& Mesh::Data() const {
     // Reading content fills only the stored fields, which is what this holds of itself.
     // Read before it is written, as most calls find it false and a store would dirty a line that may be cold.
-    if (_forgotten) {
-        _forgotten = false;
-        AssetStore::Reread(const_cast<Mesh&>(*this));
-    }
+    if (_forgotten) Recall();
     if (!_vertices.bytes.empty()) Unpack();
     if (_data.vertices.empty() && _shape && !_shape->corners.empty()) {
         for (const Vector3 corner : _shape->corners) _data.vertices.push_back({.position = corner});

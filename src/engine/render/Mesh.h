@@ -57,7 +57,8 @@ public:
     ~Mesh() override;
     /// The fields of a packed mesh, for a builder's `AddAsset(path, "Mesh", ...)`.
     static Json Pack(const MeshData& data);
-    /// Where `RenderDevice::NeverDraws`, keeps only its shape and its measures; `Data` then has positions alone.
+    /// Where `RenderDevice::NeverDraws`, keeps only its measures, and its shape once that is asked for; `Data` then has
+    /// positions alone.
     void OnEnabled() override;
 
     const MeshData& Data() const;
@@ -122,6 +123,10 @@ private:
     };
 
     void Unpack() const;
+    /// Drops all but the positions and the triangles, and measures.
+    void KeepShapeOnly() const;
+    /// Reads again from content what `Forget` let go.
+    void Recall() const;
     void List();
     /// Keeps the ranges of the first sub-meshes as they were uploaded.
     void KeepRanges();
@@ -167,7 +172,7 @@ private:
 
     mutable MeshData _data;
     /// Instead of all of `_data`, where only shapes are kept.
-    std::optional<MeshShape> _shape;
+    mutable std::optional<MeshShape> _shape;
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/audio/Sound.h"
 
+#include "base/ScopeExit.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -118,6 +119,20 @@ TEST_F(SoundEvents, OnlyLoadedBanksAnswerAndUnknownNamesAreHarmless) {
     EXPECT_EQ(Sound::TimesPosted("a.hum"), 1);
     EXPECT_EQ(Sound::TimesPosted("a.beep"), 0);
     EXPECT_FALSE(Sound::LoadBank("b"));
+}
+
+TEST_F(SoundEvents, AProgramThatNeverPlaysCountsBanksButReadsNoneOfTheirSounds) {
+    Sound::UnloadBank("a");
+    Sound::NeverPlay();
+    const ScopeExit playing{[] { Sound::NeverPlay(false); }};
+    EXPECT_TRUE(Sound::LoadBank("a"));
+    EXPECT_FALSE(Sound::LoadBank("b"));
+    EXPECT_TRUE(Sound::IsBankLoaded("a"));
+    Sound::Post("a.beep", thing);
+    EXPECT_TRUE(channels->empty());
+    EXPECT_EQ(Sound::TimesPosted("a.beep"), 0);
+    Sound::UnloadBank("a");
+    EXPECT_FALSE(Sound::IsBankLoaded("a"));
 }
 
 TEST_F(SoundEvents, ASourceReplacesItsClipButLayersOneShots) {

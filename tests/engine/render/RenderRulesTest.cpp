@@ -323,6 +323,24 @@ TEST(Mesh, OneReadFromContentLetsGoOfItsTrianglesUnlessTheProgramMadeOrChangedTh
     EXPECT_FALSE(made.Forget());
 }
 
+TEST(Mesh, OneReadFromContentWhereNothingIsDrawnGivesTheShapeAndMeasuresOfOneDrawn) {
+    Ref<Mesh> mesh = Resources::Load<Mesh>("meshes/cube");
+    const MeshData cube = mesh->Data();
+    const Bounds bounds = mesh->GetBounds();
+    DestroyNow(mesh);
+    RenderDevice::NeverDraw();
+    const ScopeExit drawing{[] { RenderDevice::NeverDraw(false); }};
+
+    mesh = Resources::Load<Mesh>("meshes/cube");
+    EXPECT_FALSE(mesh->Forget()) << "it holds nothing to let go of";
+    EXPECT_EQ(mesh->GetBounds().Size(), bounds.Size());
+    const MeshShape shape = mesh->Shape();
+    EXPECT_EQ(shape.indices, std::vector<int>(cube.indices.begin(), cube.indices.end()));
+    ASSERT_EQ(shape.corners.size(), cube.vertices.size());
+    EXPECT_EQ(shape.corners.back(), cube.vertices.back().position);
+    EXPECT_EQ(mesh->Data().vertices.size(), cube.vertices.size()) << "its positions, from the shape it kept";
+}
+
 TEST(Mesh, AnExchangeForTheSameTrianglesKeepsTheDevicesCopy) {
     auto owned = std::make_unique<CountingDevice>();
     CountingDevice& device = *owned;
