@@ -107,6 +107,10 @@ bool IsControl(char32_t character) {
     return InCategory(character, U_GC_CC_MASK);
 }
 
+bool IsControlOrFormat(char32_t character) {
+    return InCategory(character, U_GC_CC_MASK | U_GC_CF_MASK);
+}
+
 std::string ToUpper(std::string_view text) {
     return MapCharacters(text, u_toupper);
 }

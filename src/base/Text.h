@@ -24,6 +24,9 @@ bool IsLetterOrDigit(char32_t character);
 bool IsWhiteSpace(char32_t character);
 bool IsUpper(char32_t character);
 bool IsControl(char32_t character);
+/// A control character, or an invisible one that steers the layout (zero-width spaces and joiners, direction marks,
+/// embeddings and overrides): what a name or a title that others read must not hold.
+bool IsControlOrFormat(char32_t character);
 
 /// Character by character, so the length stays.
 std::string ToUpper(std::string_view text);

@@ -4,6 +4,8 @@
 #include "data/Calibration.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
+#include "data/GameInfo.h"
+#include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "platform/native/Wire.h"
@@ -90,6 +92,10 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
         {Routes::UpdateNameRoute, Json::Object({{"name", 7}}), "ZRV-400"},
         {Routes::UpdateNameRoute, Json::Array(), "ZRV-400"},
         {Routes::UpdateNameRoute, Json::Object({{"name", std::string(17, 'x')}}), "ZRV-400"},
+        // A right-to-left override, a zero-width space and a directional isolate would make a name show another.
+        {Routes::UpdateNameRoute, Json::Object({{"name", "Mod\u202Erotare"}}), "ZRV-400"},
+        {Routes::UpdateNameRoute, Json::Object({{"name", "Mode\u200Brator"}}), "ZRV-400"},
+        {Routes::UpdateNameRoute, Json::Object({{"name", "\u2066Moderator\u2069"}}), "ZRV-400"},
         {Routes::FinishTutorialStepRoute, Json::Object({{"step", ""}}), "ZRV-400"},
         {Routes::SendMatchEnded, OwnMatch(ToJson(other->id), "m"), "ZRV-403"},
         {Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "m", -5), "ZRV-400"},
@@ -288,17 +294,58 @@ TEST(Backend, AnOperatorFillsFurtherLoadoutsInTurn) {
     EXPECT_TRUE(loadouts.at(2)->weapons.at(0)) << "a new loadout starts from the first, weapons and all";
 }
 
-TEST(Backend, PaysASinglePlayerWinOnceAndWithoutTrophiesOrChest) {
+// A match on the device is the player's word alone: fifty forged wins with huge figures earn what a day of honest
+// wins on the device earns, the victory's coins within the day's limit, and move nothing else.
+// Names are not unique: a command that names a player by a name that two share changes neither of them.
+TEST(Backend, AnOperatorCommandRefusesANameThatSeveralPlayersShare) {
+    TestBackend backend;
+    const auto first = backend.LogIn(), second = backend.LogIn();
+    for (TestPlayer* player : {first.get(), second.get()})
+        player->Call(Routes::UpdateNameRoute, Json::Object({{"name", "Moderator"}}));
+    EXPECT_THAT([&] { backend.Admin("grant Moderator hard 1000"); },
+                testing::ThrowsMessage<Backend::Refusal>(testing::HasSubstr("2 players are named \"Moderator\"")));
+    EXPECT_THAT([&] { backend.Admin("wallet Moderator"); }, testing::Throws<Backend::Refusal>());
+
+    backend.Admin("grant " + second->id.ToString() + " hard 1000");
+    EXPECT_EQ(ModelOf(*backend.LogIn(first->token))->HardCurrency(), first->profile["player"]["hardCurrency"].AsInt());
+    EXPECT_THAT(backend.Admin("wallet " + second->id.ToString()), testing::StartsWith("soft "));
+    const auto renamed = backend.LogIn(second->token);
+    EXPECT_EQ(ModelOf(*renamed)->HardCurrency(), second->profile["player"]["hardCurrency"].AsInt() + 1000);
+    renamed->Call(Routes::UpdateNameRoute, Json::Object({{"name", "Deputy"}}));
+    EXPECT_THAT(backend.Admin("wallet Moderator"), testing::StartsWith("soft ")) << "a name that one player has";
+}
+
+TEST(Backend, PaysAMatchOnTheDeviceOnlyAVictorysCoinsWithinTheDaysLimit) {
     TestBackend backend;
     const auto player = backend.LogIn();
     const auto before = ModelOf(*player);
+    const int reward = before->GetVictorySoftReward();
     for (int report = 0; report < 2; ++report)
         player->Call(Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "TutorialMatch1", 1));
+    EXPECT_EQ(ModelOf(*player)->SoftCurrency(), before->SoftCurrency() + reward);
 
+    for (int report = 0; report < 50; ++report)
+        player->Call(Routes::SendMatchEnded,
+                     OwnMatch(ToJson(player->id), ("forged-" + std::to_string(report)).c_str(), 100'000));
     const auto after = ModelOf(*player);
-    EXPECT_EQ(after->SoftCurrency(), before->SoftCurrency() + before->GetVictorySoftReward());
-    EXPECT_EQ(after->VictorySoftRewardDailyCount(), 1);
-    EXPECT_EQ(after->BattleStats().Matches(), 1);
-    EXPECT_EQ(after->Trophies(), 0);
+    const int limit = GameCatalog::Rules().global.victoryRewardDailyLimit;
+    EXPECT_EQ(after->SoftCurrency(), before->SoftCurrency() + limit * reward);
+    EXPECT_EQ(after->HardCurrency(), before->HardCurrency());
+    EXPECT_EQ(std::tuple(after->Score(), after->Rank(), after->Trophies(), after->TrueElo()),
+              std::tuple(before->Score(), before->Rank(), 0, before->TrueElo()));
+    const User::BattleStatsProfile& stats = after->BattleStats();
+    EXPECT_EQ(std::tuple(stats.wins, stats.losses, stats.kills, stats.deaths), std::tuple(0, 0, 0, 0));
+    EXPECT_EQ(stats.Matches(), 40) << "a day's matches on the device count as played, and no more";
+    const auto dailyPoints = [](const User::PrivateProfile& profile) {
+        const auto& chest = profile.GetChestInventory().GetDailyChest();
+        return chest ? chest->currentUnlockPoints : -1;
+    };
+    EXPECT_EQ(dailyPoints(*after), dailyPoints(*before));
     EXPECT_TRUE(after->GetChestInventory().IsChestSlotEmpty(0));
+
+    // The next day's limit is a new one.
+    backend.Admin("clock 86400");
+    const auto tomorrow = backend.LogIn(player->token);
+    tomorrow->Call(Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "TutorialMatch2", 1));
+    EXPECT_EQ(ModelOf(*tomorrow)->SoftCurrency(), after->SoftCurrency() + reward);
 }

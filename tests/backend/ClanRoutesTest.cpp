@@ -169,10 +169,11 @@ TEST_F(ClanRoutes, KillsOnContributionDaysFillAChestThatEachContributorOpensOnce
     const Json clanId = Found(*ana, "Night Owls")["publicId"];
     bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
 
+    // The kills of a match on the player's own device are the player's word alone: they count for nothing.
     ana->Call(Routes::SendMatchEnded, OwnMatch(*ana, "m1", 7));
     backend.Admin("clan-kills " + ana->id.ToString() + " " + std::to_string(chest.requiredKills.at(0)));
     const Json counted = ana->Call(Routes::GetClanRoute, Json::Object({{"ClanID", clanId}}))["clan"]["clanChest"];
-    EXPECT_EQ(counted["totalKills"], chest.requiredKills.at(0) + 7);
+    EXPECT_EQ(counted["totalKills"], chest.requiredKills.at(0));
     EXPECT_EQ(counted["members"].Size(), 2u) << "every member is listed, with no kills if need be";
     ana->Reload();
     EXPECT_EQ(ana->ErrorOf(Routes::OpenClanChestRoute, InSync(*ana)), "ZRV-403") << "not before the collect day";
@@ -252,6 +253,33 @@ TEST_F(ClanRoutes, OnlyTheLeaderOfAReadySquadStartsItsSearch) {
     bo->Call(Routes::SetSquadMemberReadyRoute);
     EXPECT_EQ(search(*bo, Routes::FindSquadMatchRoute), "ZRV-403") << "only the leader searches";
     EXPECT_EQ(search(*ana, Routes::FindCasualSquadMatchRoute), "");
+}
+
+// One put out of the clan, or leaving it, could otherwise still set ready and be seated with the squad.
+TEST_F(ClanRoutes, AMemberWhoIsKickedOrLeavesTheClanLeavesTheSquad) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyra");
+    const Json clanId = Found(*ana, "Night Owls")["publicId"];
+    const Json squadId =
+        ana->Call(Routes::CreateSquadRoute, Json::Object({{"ClanID", clanId}, {"MatchType", "Casual"}}))["squadId"];
+    for (TestPlayer* member : {bo.get(), cy.get()}) {
+        member->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
+        member->Call(Routes::JoinSquadRoute, Json::Object({{"SquadID", squadId}}));
+    }
+    const auto members = [&] {
+        const Json squads = ana->Call(Routes::GetClanSquadsRoute, Json::Object({{"ClanID", clanId}}))["squads"];
+        return squads.Size() == 1 ? squads.At(0)["members"].Size() : 0;
+    };
+    ASSERT_EQ(members(), 3u);
+
+    // Asked without a balance, so that no new login takes anyone out of the squad on the way.
+    const auto setReady = [](TestPlayer& player) { return player.ErrorOf(Routes::SetSquadMemberReadyRoute, Json()); };
+    ana->Call(Routes::DeleteMembershipRoute, Target("PlayerPublicID", *bo));
+    EXPECT_EQ(members(), 2u);
+    EXPECT_EQ(setReady(*bo), "ZRV-403");
+    cy->Call(Routes::LeaveClanRoute);
+    EXPECT_EQ(members(), 1u);
+    EXPECT_EQ(setReady(*cy), "ZRV-403");
+    EXPECT_EQ(setReady(*ana), "") << "the leader's squad stands";
 }
 
 TEST_F(ClanRoutes, ASignInIsLinkedToOneGameAccountWhichItFindsAgain) {

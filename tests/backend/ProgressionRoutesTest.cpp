@@ -81,15 +81,20 @@ TEST(ProgressionRoutes, RefuseAChestOpenedTooEarlyTwiceOrAtAWrongPrice) {
     EXPECT_TRUE(after->GetChestInventory().IsChestSlotEmpty(0));
 }
 
-TEST(ProgressionRoutes, CountAQuestFromMatchesAndRefuseASecondClaim) {
+TEST(ProgressionRoutes, CountNoQuestFromTheDevicesOwnMatchesAndRefuseASecondClaim) {
     TestBackend backend;
-    const auto player = QuestingPlayer(backend);
+    auto player = QuestingPlayer(backend);
     const Json first = player->Call(Routes::GetQuestsRoute);
     ASSERT_EQ(first["quests"].Size(), 1u);
     const Json questId = first["quests"].At(0)["id"];
     EXPECT_EQ(player->ErrorOf(Routes::ClaimQuestRoute, Json::Object({{"questId", questId}})), "ZRV-403");
 
     for (const char* match : {"a", "b", "c", "d", "e", "f"}) player->Call(Routes::SendMatchEnded, Won(*player, match));
+    EXPECT_EQ(player->Call(Routes::GetQuestsRoute)["quests"].At(0)["questPoints"].AsInt(), 0);
+    EXPECT_EQ(player->ErrorOf(Routes::ClaimQuestRoute, Json::Object({{"questId", questId}})), "ZRV-403");
+
+    backend.Admin("quests-done all");
+    player = backend.LogIn(player->token);
     const Json played = player->Call(Routes::GetQuestsRoute);
     const Json claim = Json::Object({{"questId", questId}});
     ASSERT_GE(played["quests"].At(0)["questPoints"].AsInt(), 1);

@@ -1,24 +1,10 @@
 #include "support/DrivenGame.h"
-#include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
 
 namespace {
-
-/// Short matches on the player's own device, which the back end counts for the quests.
-void PlayMatches(DrivenGame& game, int matches) {
-    for (int match = 0; match < matches; ++match) {
-        game.Restart("Sandbox");
-        StartOfflineMatch(game, {.bots = false, .matchTime = 5});
-        Deploy(game);
-        game.WaitForValue("MatchManager.State", "Ended", 300);
-        game.Play(3);
-    }
-    game.Restart("");
-    SettleAtHome(game);
-}
 
 void OpenQuests(DrivenGame& game) {
     game.Click("/Quests");
@@ -49,8 +35,8 @@ TEST(Journey, Quests) {
     ASSERT_EQ(first, "Quest");
     game.Click("/QuestPopup/Close");
 
-    PlayMatches(game, 3);
-    OpenQuests(game);
+    // Matches on the device count for no quest; what match servers report does, which the operator stands in for.
+    BackToQuestsAfter(game, backend, "quests-done all");
     game.WaitFor("/QuestRow > Claim");
     game.Screenshot("complete");
     game.Resize(2340, 1080);

@@ -54,7 +54,7 @@ TEST_F(GameModes, ADeathScoresForTheEnemyAndTheTargetEndsTheMatch) {
     EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(0.0f, 1.0f));
 
     const User::PrivateProfile& user = *App::PrivateUser();
-    const int coins = user.SoftCurrency(), wins = user.BattleStats().wins;
+    const int coins = user.SoftCurrency(), wins = user.BattleStats().wins, played = user.BattleStats().Matches();
     mode.SetScoreTeamA(static_cast<float>(mode.TargetScore()) - 0.5f);
     enemy->GetHealth()->Kill();
     StepFrames(5);
@@ -66,7 +66,8 @@ TEST_F(GameModes, ADeathScoresForTheEnemyAndTheTargetEndsTheMatch) {
     EXPECT_EQ(results[0].ranking.back().userId, enemy->UserProfile()->UserId());
     EXPECT_GT(results[0].matchEndPlayerInfo.receivedVictorySoft, 0);
     EXPECT_EQ(user.SoftCurrency(), coins + results[0].matchEndPlayerInfo.receivedVictorySoft);
-    EXPECT_EQ(user.BattleStats().wins, wins + 1);
+    // As the back end pays a match on the device: it counts as played, but not as a win.
+    EXPECT_EQ(std::pair(user.BattleStats().wins, user.BattleStats().Matches()), std::pair(wins, played + 1));
 }
 
 TEST_F(GameModes, OvertimeEndsWhenTheWholeScoresDiffer) {

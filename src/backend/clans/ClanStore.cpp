@@ -170,7 +170,8 @@ void ClanStore::Enrol(Player& player, const ClanRecord& clan, Seniority level) {
     player.Notes<ClanInbox>().pendingInvites.clear();
 }
 
-void ClanStore::Release(Player& player) {
+void ClanStore::Release(Request& request, Player& player) {
+    request.GetServer().LeftClan.Raise(request, player.Id());
     User::PrivateProfile& profile = player.Profile();
     profile.SetClanId(UniqueId::Empty);
     profile.SetClanName("");

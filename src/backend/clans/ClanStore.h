@@ -75,7 +75,8 @@ public:
 
     /// Brings the member's own copy of the clan's name, badge and their seniority up to date.
     static void Enrol(Player& player, const ClanRecord& clan, Seniority level);
-    static void Release(Player& player);
+    /// Clears it, for a player who leaves or is put out, and tells the services (`Server::LeftClan`).
+    static void Release(Request& request, Player& player);
 
     /// To every member but `except`.
     static void PushToMembers(Request& request, const ClanRecord& clan, const char* route, const Json& body,

@@ -50,7 +50,7 @@ Json Code(const char* code) {
 
 std::string ShortText(Request& request, const char* argument, int limit) {
     const auto text = request.Argument<std::string>(argument);
-    Demand(Text::Utf16Length(text) <= limit && std::ranges::none_of(Text::Decode(text), Text::IsControl),
+    Demand(Text::Utf16Length(text) <= limit && std::ranges::none_of(Text::Decode(text), Text::IsControlOrFormat),
            "The text is too long or holds control characters");
     return text;
 }
@@ -188,7 +188,7 @@ Json Leave(Request& request) {
     const bool wasCommander = clan.FindMember(caller.Id())->level == Seniority::commander;
     Notify(request, clan.id, Notice::MemberLeft, caller, caller);
     std::erase_if(clan.members, [&](const Member& member) { return member.publicId == caller.Id(); });
-    ClanStore::Release(caller);
+    ClanStore::Release(request, caller);
     if (clan.members.empty()) {
         ClanStore::Delete(request, clan.id);
         return Request::Done();
@@ -239,7 +239,7 @@ Json Kick(Request& request) {
     const UniqueId kicked = command.target.publicId;
     Notify(request, command.clan.id, Notice::MemberLeft, request.GetPlayer(kicked), request.Caller());
     std::erase_if(command.clan.members, [&](const Member& member) { return member.publicId == kicked; });
-    ClanStore::Release(request.GetPlayer(kicked));
+    ClanStore::Release(request, request.GetPlayer(kicked));
     ClanStore::Save(request, command.clan);
     request.Push(kicked, MetagameRoutes::DeleteMembershipPushRoute, Json::Object());
     ClanStore::PushToMembers(request, command.clan, MetagameRoutes::ClanChangedPushRoute, Json::Object(),

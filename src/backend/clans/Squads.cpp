@@ -38,6 +38,7 @@ public:
         // A player who leaves the game, or the clan, leaves their squad too.
         server.WentOffline.Add(
             this, [this](UniqueId player) { _server.Transact([&](Request& request) { Remove(request, player); }); });
+        server.LeftClan.Add(this, &Squads::Remove);
     }
 
 private:

@@ -10,6 +10,8 @@ namespace {
 constexpr size_t MaxMatchIdLength = 80;
 /// Far above what a match can give; it keeps a forged report from overflowing a total.
 constexpr int MaxFigure = 100'000;
+/// As many as the day's victory rewards, with as many losses again.
+constexpr int OfflineMatchesADay = 40;
 
 bool IsPlausible(const MatchReport::Player& line) {
     const auto counts = [](int figure) { return figure >= 0 && figure <= MaxFigure; };
@@ -24,15 +26,38 @@ void PayVictory(User::PrivateProfile& profile, const PlayedMatch& match) {
     ++profile.BattleStats().wins;
 }
 
-/// A match on the player's own device. It never moves a rating, whatever the report says.
-Json ReportOwnMatch(Server& server, Request& request) {
-    for (PlayedMatch& match : ReadMatchReport(request, false)) {
-        Demand(match.line.playerPublicId == request.Caller().Id(), "A player reports only their own line",
-               Refusal::Forbidden);
-        match.line.eloDelta = 0;
-        match.line.trueEloDelta = 0;
-        match.line.hasVip = false;
-        ApplyMatchResult(server, request, request.Caller(), match);
+/// Notes the match as paid to the player; false when it was already.
+bool FirstReport(Request& request, const Player& player, const PlayedMatch& match) {
+    return !request.Data()
+                .Run("INSERT OR IGNORE INTO paid_matches VALUES (?, ?) RETURNING id", match.id, player.Id())
+                .empty();
+}
+
+/// What a player's own device has reported today.
+struct OfflineMatches {
+    DESCRIBED(OfflineMatches)
+    DateTime day;
+    int counted = 0;
+};
+DESCRIBE(OfflineMatches, FIELDS(day, counted))
+
+/// A match on the player's own device, which nobody else saw, so nothing in its report can be believed. It counts as a
+/// match played, which opens modes, maps and lessons, and a win earns the victory's coins as the device pays them,
+/// within the day's limit of victory rewards. No rating, score, other statistic, quest, clan kill or chest moves:
+/// those come from match servers' reports only.
+Json ReportOwnMatch(Request& request) {
+    Player& player = request.Caller();
+    User::PrivateProfile& profile = player.Profile();
+    OfflineMatches& today = player.Notes<OfflineMatches>();
+    if (today.day != Clock::UtcNow().Date()) today = {Clock::UtcNow().Date()};
+    for (const PlayedMatch& match : ReadMatchReport(request, false)) {
+        Demand(match.line.playerPublicId == player.Id(), "A player reports only their own line", Refusal::Forbidden);
+        // Past the limit nothing is noted, so that a flood of reports leaves nothing behind.
+        if (today.counted >= OfflineMatchesADay || !FirstReport(request, player, match)) continue;
+        ++today.counted;
+        profile.BattleStats().SetMatches(profile.BattleStats().Matches() + 1);
+        if (match.line.winner && !match.tie)
+            profile.ApplyVictorySoftReward(profile.GetVictorySoftReward() * (profile.HasVip() ? 2 : 1));
     }
     return Request::Done();
 }
@@ -42,8 +67,7 @@ public:
     explicit MatchResults(Server& server) {
         server.Data().Define(
             "CREATE TABLE IF NOT EXISTS paid_matches (id TEXT, player TEXT, PRIMARY KEY (id, player)) WITHOUT ROWID");
-        server.Serve(MetagameRoutes::SendMatchEnded, Server::Access::LoggedIn,
-                     std::bind_front(ReportOwnMatch, std::ref(server)));
+        server.Serve(MetagameRoutes::SendMatchEnded, Server::Access::LoggedIn, ReportOwnMatch);
     }
 };
 
@@ -64,10 +88,7 @@ std::vector<PlayedMatch> ReadMatchReport(const Request& request, bool online) {
 }
 
 void ApplyMatchResult(Server& server, Request& request, Player& player, const PlayedMatch& match) {
-    if (request.Data()
-            .Run("INSERT OR IGNORE INTO paid_matches VALUES (?, ?) RETURNING id", match.id, player.Id())
-            .empty())
-        return;
+    if (!FirstReport(request, player, match)) return;
 
     User::PrivateProfile& profile = player.Profile();
     const MatchReport::Player& line = match.line;

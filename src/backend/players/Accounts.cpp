@@ -45,7 +45,7 @@ void EquipFirstLoadout(User::PrivateProfile& profile, const Reward& items) {
 /// Beyond the free changes the client has bought one, which no request of its own reports.
 Json UpdateName(Request& request) {
     const auto name = request.Argument<std::string>("name");
-    const bool printable = std::ranges::none_of(Text::Decode(name), Text::IsControl);
+    const bool printable = std::ranges::none_of(Text::Decode(name), Text::IsControlOrFormat);
     Demand(Utils::IsValidNickName(name) && Text::Utf16Length(name) <= MaxNameLength && printable,
            "That is not a valid name");
 

@@ -175,6 +175,8 @@ std::vector<Player*> Operator::PlayersNamed(Request& request, const std::string&
          request.Data().Run("SELECT id FROM players WHERE ?1 IN ('all', id, name) ORDER BY rowid", name))
         players.push_back(&request.GetPlayer(FromJson<UniqueId>(row[0])));
     Demand(!players.empty() || name == "all", "There is no such player", Refusal::NotFound);
+    if (players.size() > 1 && name != "all")
+        throw Refusal(fmt::format("{} players are named {:?}; give one's id (see players)", players.size(), name));
     return players;
 }
 

@@ -14,7 +14,8 @@ public:
 
     /// For other services. `usage` is the command's name and its arguments: "grant PLAYER WHAT AMOUNT".
     static void AddCommand(Server& server, const std::string& usage, Command command);
-    /// The players that an argument names: a public id, a nickname, or "all".
+    /// The players that an argument names: a public id, a nickname that only one player has, or "all". Names are not
+    /// unique, so a name that several players share is refused rather than changing them all.
     static std::vector<Player*> PlayersNamed(Request& request, const std::string& name);
 
     /// Writes the file through which `Send` finds this back end.

@@ -91,6 +91,8 @@ public:
     Event<Request&, Player&, HandlerResponses::UserProfileResponse&, bool> DescribingPlayer;
     /// After the match's own rewards.
     Event<Request&, Player&, const PlayedMatch&> MatchPlayed;
+    /// The player is leaving their clan, or is put out of it, in this request.
+    Event<Request&, UniqueId> LeftClan;
     /// Outside any transaction.
     Event<UniqueId> WentOnline, WentOffline;
 

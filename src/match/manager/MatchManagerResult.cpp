@@ -56,14 +56,16 @@ void ApplyLine(User::PrivateProfile& user, const Line& line) {
 
 void GrantVictory(User::PrivateProfile& user, const Line& line, bool offline, MatchEndPlayerInfo& info) {
     Analytics::SetupCurrencyVar("MatchWon");
-    const int soft = user.GetVictorySoftReward() * (line.hasVip ? 2 : 1);
+    // The back end pays a match on the device by the player's own VIP, which the line cannot claim.
+    const bool doubled = offline ? user.HasVip() : line.hasVip;
+    const int soft = user.GetVictorySoftReward() * (doubled ? 2 : 1);
     const bool granted = user.ApplyVictorySoftReward(soft);
     info.receivedVictorySoft = granted ? soft : 0;
     info.reachedVictorySoftDailyLimit = !granted;
 
     User::ChestInventory& chests = user.GetChestInventory();
     info.receivedChest = offline ? chests.NextChestFromCycle() : chests.AddNextChestFromCycle();
-    ++user.BattleStats().wins;
+    if (!offline) ++user.BattleStats().wins;
 
     if (line.trophiesDelta > 0) UIRewardAnimation::CacheAnimation({TrophyAnimation, AnimatedIcons});
     if (granted) UIRewardAnimation::CacheAnimation({SoftCurrencyAnimation, AnimatedIcons});
@@ -91,22 +93,25 @@ void ReportMatchEnd(const MatchManager& matches, const MatchEndInfoMessage& resu
                          .earnedTrophies = line.trophiesDelta});
 }
 
+/// A match on the device counts as played and earns a victory's coins, as the back end pays it, and no more: no one
+/// else saw it, so its rating, score, other statistics and chest progress count only when a match server reports them.
 void ApplyResult(const MatchManager& matches, MatchEndInfoMessage& result, int position) {
     User::PrivateProfile& user = Require(App::PrivateUser());
     const Line& line = result.ranking.at(position);
+    const bool offline = MatchManager::IsSinglePlayer();
     const int oldTrophies = user.Trophies();
-    ApplyLine(user, line);
+    if (!offline) ApplyLine(user, line);
     ReportMatchEnd(matches, result, position, oldTrophies);
     user.BattleStats().SetMatches(user.BattleStats().Matches() + 1);
     Log::Info("Matches played: {}", user.BattleStats().Matches());
 
     MatchEndPlayerInfo& info = result.matchEndPlayerInfo;
     info = {.winner = result.victoriousTeam == matches.LocalPlayerTeam(),
-            .receivedTrophies = line.trophiesDelta,
-            .receivedScore = line.score};
+            .receivedTrophies = offline ? 0 : line.trophiesDelta,
+            .receivedScore = offline ? 0 : line.score};
     if (info.winner)
-        GrantVictory(user, line, MatchManager::IsSinglePlayer(), info);
-    else if (result.victoriousTeam != Team::None)
+        GrantVictory(user, line, offline, info);
+    else if (result.victoriousTeam != Team::None && !offline)
         ++user.BattleStats().losses;
 }
 
