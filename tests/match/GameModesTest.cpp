@@ -1,5 +1,6 @@
 #include "bots/BotController.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/render/Cloth.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/modes/CaptureTheFlag.h"
 #include "match/modes/ConquestController.h"
@@ -159,6 +160,11 @@ TEST_F(GameModes, AFlagIsCapturedOnlyWhileTheOwnIsAtHome) {
     EXPECT_EQ(mode.ScoreTeamA(), 0);
 
     thief->GetHealth()->Kill();
+    // Its cloth is laid out at rest where it fell, at its full size, rather than swinging in from its carrier's back.
+    const Ref<Engine::Cloth> cloth = ours.GetComponentInChildren<Engine::Cloth>();
+    ASSERT_TRUE(cloth);
+    EXPECT_TRUE((cloth->Point(cloth->Columns() - 1, 0) - cloth->Point(0, 0)).IsNear({0.66f, 0, 0}));
+    EXPECT_TRUE(cloth->Point(0, 0).IsNear(ours.GetObject().Position() + Vector3(0.03f, 2.44f, 0)));
     StepFrames(4);
     EXPECT_FALSE(ours.InSpawn() || ours.Captured());
     moveTo(guard, ours.GetObject().Position());

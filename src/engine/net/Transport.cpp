@@ -12,8 +12,10 @@ namespace {
 constexpr uint32_t SilenceLimitMilliseconds = 10'000;
 constexpr uint32_t PingIntervalMilliseconds = 250;
 constexpr size_t MaxWaitingBytes = 4 * 1024 * 1024;
-/// Sent with every closing, so that the other side can tell it from a peer that went silent.
+/// Sent with every closing, so that the other side can tell it from a peer that went silent, which the library
+/// reports as a closing whose code is 0.
 constexpr uint32_t ClosedOnPurpose = 1;
+constexpr uint32_t WentSilent = 0;
 
 std::optional<ENetAddress> Resolve(const std::string& host, int port) {
     [[maybe_unused]] static const int initialised = enet_initialize();
@@ -153,7 +155,7 @@ private:
             Forget(event.peer);
             if (peer == 0) return false;
             translated.kind = TransportEvent::Kind::Closed;
-            translated.timedOut = event.data != ClosedOnPurpose;
+            translated.timedOut = event.data == WentSilent;
             translated.bytes.clear();
         }
         translated.peer = peer;

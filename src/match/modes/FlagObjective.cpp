@@ -143,6 +143,8 @@ void FlagObjective::RpcFlagStolen(uint32_t holderId) {
     // It would be in its carrier's own eyes.
     GetObject().SetLocalScale(Vector3::One * (_holder->IsLocalHuman() ? 0 : CarriedScale));
     if (_hudItem) _hudItem->SetTarget(_holder->GetObject(), true);
+    FollowHolder();
+    ClearClothSimulation();
 }
 
 void FlagObjective::DropFlag(Vector3 position) {
@@ -151,6 +153,11 @@ void FlagObjective::DropFlag(Vector3 position) {
     GetObject().SetPose(position, Quaternion());
     GetObject().SetLocalScale(Vector3::One);
     if (_hudItem) _hudItem->SetTarget(GetObject(), true);
+    ClearClothSimulation();
+}
+
+void FlagObjective::ClearClothSimulation() {
+    if (_model) _model->ClearClothSimulation();
 }
 
 void FlagObjective::RpcFlagDropped(Vector3 position) {
@@ -171,8 +178,11 @@ void FlagObjective::RpcNeedToRecoverFlag() {
 
 void FlagObjective::OnLateFrame() {
     if (IsClient() && _holderId != 0 && !_holder) RpcFlagStolen(_holderId);
-    if (!_holder) return;
+    FollowHolder();
+}
 
+void FlagObjective::FollowHolder() {
+    if (!_holder) return;
     const Ref<PlayerModel> body = IsServer() ? nullptr : _holder->GetPerspectiveControl()->GetPlayerModel();
     if (!body || body->Attachments().empty()) return GetObject().SetPosition(_holder->GetObject().Position());
     const Quaternion facing = body->GetObject().Rotation();

@@ -45,6 +45,9 @@ private:
     void ResetHolder();
     void SetAtHome();
     bool CheckIfInsideObjective() const;
+    /// Puts it on its carrier's back, or where the carrier is on a match server.
+    void FollowHolder();
+    void ClearClothSimulation();
 
     // Every copy runs these: the authority's directly, a client's by remote call.
     void DropFlag(Vector3 position);
