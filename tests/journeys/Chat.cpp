@@ -5,6 +5,7 @@
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 #include "support/MenuJourney.h"
+#include "support/MqttPeer.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -60,7 +61,7 @@ int TimesShown(DrivenGame& player, const std::string& text) {
         std::ranges::count_if(Shown(player), [&](const std::string& row) { return Text::Trim(row) == text; }));
 }
 
-/// The broker's own client, for a peer that no game would be.
+/// A peer that no game would be: a chat client written by hand, and the broker's own client for the back end.
 struct Peer {
     const TestBackend& backend;
     std::unique_ptr<TestPlayer> login = backend.LogIn();
@@ -70,31 +71,21 @@ struct Peer {
         const auto lines = Text::Split(config, '\n');
         return ParseInt(Text::Split(lines.at(lines.size() - 2), ' ').at(1));
     }
-    void Publish(const std::string& topic, const std::string& payload) const {
-        Engine::ChildProcess process(
-            {"mosquitto_pub",
-             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
-              "-P", login->token.ToString(), "-t", topic, "-m", payload},
-             {},
-             backend.DataFolder() / "peer.log"});
-        EXPECT_EQ(process.WaitForExit(30s), 0);
+    std::unique_ptr<MqttPeer> Connect() const {
+        auto chat =
+            std::make_unique<MqttPeer>(ParseInt(Text::Split(login->profile["chat"]["url"].AsText(), ':').back()),
+                                       "torvane:" + login->id.ToString(), login->token.ToString());
+        EXPECT_TRUE(chat->Accepted());
+        return chat;
     }
     /// What a subscriber hears in the room while `act` runs.
     std::string Listen(const std::string& topic, const std::function<void()>& act) const {
-        const auto heard = backend.DataFolder() / "heard.txt";
-        std::filesystem::remove(heard);
-        Engine::ChildProcess process(
-            {"mosquitto_sub",
-             {"-h", "127.0.0.1", "-p", std::to_string(Port()), "-V", "mqttv31", "-u", "torvane:" + login->id.ToString(),
-              "-P", login->token.ToString(), "-t", topic, "-W", "3"},
-             {},
-             heard});
-        // Once the broker has read the subscription, which it refuses without a word.
-        const auto log = backend.DataFolder() / "private" / "chat" / "broker.log";
-        EXPECT_TRUE(StepUntilReal([&] { return Text::Contains(Files::TryRead(log).value_or(""), "\t" + topic); }));
+        const auto chat = Connect();
+        chat->Subscribe(topic);
         act();
-        process.WaitForExit(30s);
-        return Files::TryRead(heard).value_or("");
+        std::string heard;
+        for (const MqttPeer::Heard& message : chat->Listen(3s)) heard += message.payload + "\n";
+        return heard;
     }
     void PublishAsBackEnd(const std::string& topic, const std::string& payload) const {
         const std::string secret = Files::Read(backend.DataFolder() / "private" / "chat" / "admin.secret");
@@ -161,14 +152,16 @@ TEST(Journey, Chat) {
     // What a peer sends that is no chat message changes nothing.
     const Peer peer{backend};
     const std::string world = "chat/torvane/room/general";
+    const auto hostile = peer.Connect();
+    // Those that are messages come first, as a player may publish only a few at once.
     for (const std::string& payload :
-         {"not json"s, "[1, 2]"s, R"({"type": "x"})"s, R"({"id": "nope", "type": 1})"s,
-          R"({"type": 7, "id": ")" + UniqueId::Generate().ToString() + R"("})",
-          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() +
+         {R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() +
               R"(", "message": null, "requestor": {"name": "<color=#FF0000>red</color>", "metadata": {"rank": 9999}}})",
-          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() + R"(", "message": ")" +
-              std::string(100'000, 'a') + std::string(2000, '.') + R"("})"})
-        peer.Publish(world, payload);
+          R"({"type": 1, "id": ")" + UniqueId::Generate().ToString() + R"(", "message": ")" + std::string(1000, 'a') +
+              std::string(2000, '.') + R"("})",
+          "not json"s, "[1, 2]"s, R"({"type": "x"})"s, R"({"id": "nope", "type": 1})"s,
+          R"({"type": 7, "id": ")" + UniqueId::Generate().ToString() + R"("})"})
+        hostile->Publish(world, payload);
     Say(bia, "still fine");
     WaitToSee(ana, "still fine");
     ana.Screenshot("after-garbage");

@@ -6,12 +6,14 @@
 #include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "core/localization/LocalizationData.h"
 #include "engine/system/ChildProcess.h"
 #include "engine/system/FreePort.h"
 #include "platform/crypto/Digest.h"
 #include "server/api/AbuseReason.h"
 #include "server/api/Routes.h"
 #include "server/api/UserProfileResponse.h"
+#include "social/chat/ChatMessages.h"
 
 #include <mosquitto.h>
 
@@ -24,6 +26,8 @@ namespace {
 
 constexpr const char* Broker = "/usr/sbin/mosquitto";
 constexpr const char* SecurityPlugin = "/usr/lib/x86_64-linux-gnu/mosquitto_dynamic_security.so";
+/// Built beside the programs.
+constexpr const char* GatePlugin = "gravik-chat-gate.so";
 constexpr const char* ControlTopic = "$CONTROL/dynamic-security/v1";
 /// The back end's own topic: an order published here after others comes back once the broker has carried them out,
 /// as it handles one client's messages in turn.
@@ -32,10 +36,17 @@ constexpr std::string_view Barrier = "chat/torvane/backend/barrier";
 constexpr auto RightsLimit = std::chrono::seconds(2);
 constexpr const char* AdminName = "gravik-backend";
 constexpr std::string_view RoomPrefix = "chat/torvane/room/", WorldRoom = "chat/torvane/room/general",
-                           UserPrefix = "torvane:";
+                           UserPrefix = "torvane:", InboxPrefix = "chat/torvane/inbox/";
 constexpr const char* PublicRole = "public-rooms";
 constexpr const char* GameId = "torvane";
-constexpr size_t KeptPerRoom = 100;
+constexpr size_t KeptPerRoom = 100, KeptRooms = 1000, KeptBytes = 32 << 20;
+/// What a player may publish: a message's size, and how many at once and each second.
+constexpr int MaxPayloadBytes = 4096, Burst = 5, PerSecond = 1;
+/// Bounds every packet that the broker reads, well above what the back end writes for a message.
+constexpr int MaxPacketBytes = 16384, MaxQueuedMessages = 200;
+constexpr size_t MaxMentions = 10;
+/// The broker's log, and the one before it, are each kept under this size.
+constexpr uintmax_t MaxLogBytes = 4 << 20;
 constexpr int ConnectAttempts = 100, KeepAliveSeconds = 30;
 // The broker's own form of a stored password.
 constexpr int SaltBytes = 12, HashBytes = 64, Iterations = 101;
@@ -106,6 +117,7 @@ struct ChatBroker::Connection {
         mosquitto_connect_callback_set(client, [](mosquitto* self, void*, int code) {
             if (code != 0) return;
             mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
+            mosquitto_subscribe(self, nullptr, "chat/torvane/inbox/#", 0);
             mosquitto_subscribe(self, nullptr, Barrier.data(), 0);
         });
         mosquitto_message_callback_set(client, [](mosquitto*, void* owner, const mosquitto_message* message) {
@@ -113,6 +125,8 @@ struct ChatBroker::Connection {
             ChatBroker& broker = *static_cast<ChatBroker*>(owner);
             if (message->topic == Barrier) {
                 if (broker._connection) broker._connection->OnBarrier(payload);
+            } else if (std::string_view(message->topic).starts_with(InboxPrefix)) {
+                broker.Relay(message->topic, payload);
             } else {
                 broker.Keep(message->topic, std::move(payload));
             }
@@ -142,6 +156,9 @@ ChatBroker::ChatBroker(Server& server)
     server.Started.Add(this, [this](const Server::Addresses& addresses) {
         _identity = addresses.certificates.chat;
         _web = addresses.web;
+        _publicRooms.insert(std::string(WorldRoom));
+        for (const std::string& language : Vexlo::Modules::LocalizationModule::LocalizationData::Get().Languages)
+            _publicRooms.insert(std::string(WorldRoom) + "/" + language);
         EnsureSecurityFile();
         Launch();
         _connection = std::make_unique<Connection>(*this, _adminPort, _adminSecret);
@@ -151,6 +168,7 @@ ChatBroker::ChatBroker(Server& server)
             Log::Warning("The chat broker stopped; starting it again");
             Launch();
         }
+        BoundLog();
     });
     server.DescribingPlayer.Add(
         this, [this](Request& request, Player& player, HandlerResponses::UserProfileResponse& answer, bool login) {
@@ -160,9 +178,12 @@ ChatBroker::ChatBroker(Server& server)
             request.BeforeAnswer([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
         });
     server.PlayerLoaded.Add(this, [this](Request& request, Player& player) {
-        // A clan joined or left, or a ban, in this request.
+        // A clan joined or left, or a ban, in this request; or a new name, league or rank.
         request.BeforeAnswer([this, &player] {
-            if (IsOutdated(player)) UpdateAccess(player);
+            if (IsOutdated(player))
+                UpdateAccess(player);
+            else if (IsKnown(player))
+                Describe(player);
         });
     });
     server.Serve(MetagameRoutes::AuthorizeChatRoute, Server::Access::LoggedIn, [this](Request& request) {
@@ -250,12 +271,16 @@ void ChatBroker::Launch() {
     const std::filesystem::path config = _folder / "broker.conf";
     Files::WriteAtomically(
         config,
-        fmt::format("user {0}\nlog_type all\nper_listener_settings false\nallow_anonymous false\npersistence false\n"
+        fmt::format("user {0}\nlog_type error\nlog_type warning\nlog_type notice\nper_listener_settings false\n"
+                    "allow_anonymous false\npersistence false\nmax_packet_size {8}\nmax_queued_messages {9}\n"
                     "plugin {1}\nplugin_opt_config_file {2}\n"
+                    "plugin {10}\nplugin_opt_back_end {11}\nplugin_opt_max_payload {12}\nplugin_opt_burst {13}\n"
+                    "plugin_opt_per_second {14}\n"
                     "listener {3} {4}\ncertfile {5}\nkeyfile {6}\nlistener {7} 127.0.0.1\n",
                     CurrentUser(), SecurityPlugin, (_folder / "security.json").string(), _port,
                     _server.GetSettings().listenAddress, _identity->certificate.string(), _identity->key.string(),
-                    _adminPort),
+                    _adminPort, MaxPacketBytes, MaxQueuedMessages, (Files::ProgramFolder() / GatePlugin).string(),
+                    AdminName, MaxPayloadBytes, Burst, PerSecond),
         Files::Access::OwnerOnly);
     _process.reset();
     _process = std::make_unique<Engine::ChildProcess>(
@@ -327,6 +352,7 @@ void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> pass
     const bool banned = ban && *ban > Clock::UtcNow();
     commands.Add(Json::Object({{"command", banned ? "disableClient" : "enableClient"}, {"username", user}}));
     Send(std::move(commands));
+    Describe(player);
 
     const std::scoped_lock lock(_mutex);
     _clans[player.Id()] = banned ? UniqueId::Empty : clan;
@@ -335,6 +361,59 @@ void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> pass
     else
         _banned.erase(player.Id());
     if (password) _tokens[player.Id()] = Crypto::Sha256(password->ToString());
+}
+
+void ChatBroker::Describe(const Player& player) {
+    auto sender = std::make_shared<Chat::ChatMessageObject>();
+    Chat::SetSender(*sender, player.Profile());
+    const std::scoped_lock lock(_mutex);
+    _senders[player.Id()] = std::move(sender);
+}
+
+bool ChatBroker::MayWrite(const Chat::ChatMessageObject& sender, const std::string& room, int type) const {
+    using Kind = Chat::ChatMessageObject::ChatMessageType;
+    const bool clanRoom = sender.clan && room == std::string(RoomPrefix) + sender.clan->publicID.ToString();
+    switch (static_cast<Kind>(type)) {
+    case Kind::Normal: return clanRoom || _publicRooms.contains(room);
+    case Kind::ClanWarOptIn:
+    case Kind::ClanWarOptOut: return clanRoom;
+    default: return false; // the clan's notices come from the back end alone
+    }
+}
+
+void ChatBroker::Relay(std::string_view topic, std::string_view payload) {
+    // The gate names the room after the sender: "chat/torvane/inbox/torvane:ID/general".
+    const std::string_view rest = topic.substr(InboxPrefix.size());
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || !rest.starts_with(UserPrefix)) return;
+    const auto player = UniqueId::TryParse(rest.substr(UserPrefix.size(), slash - UserPrefix.size()));
+    const std::string room = std::string(RoomPrefix) + std::string(rest.substr(slash + 1));
+    const auto message = player ? Chat::ParseMessageJson(payload) : nullptr;
+    if (!message) return;
+    {
+        const std::scoped_lock lock(_mutex);
+        const auto sender = _senders.find(*player);
+        if (sender == _senders.end() || _banned.contains(*player) || !MayWrite(*sender->second, room, message->type))
+            return;
+        message->requestor = sender->second->requestor;
+        message->clan = sender->second->clan;
+    }
+    message->player = message->newOwner = message->previousOwner = nullptr;
+    if (message->message)
+        message->message = std::make_shared<std::string>(Text::Utf16Prefix(*message->message, Chat::MaxTextLength));
+    if (message->mentions && message->mentions->size() > MaxMentions) message->mentions->resize(MaxMentions);
+    const std::string text = Chat::CreateMessageJson(*message, UniqueId::Generate(), Clock::UtcNow()).ToString();
+    mosquitto_publish(_connection->client, nullptr, room.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
+}
+
+void ChatBroker::BoundLog() const {
+    const std::filesystem::path log = _folder / "broker.log";
+    std::error_code ignored;
+    if (std::filesystem::file_size(log, ignored) < MaxLogBytes || ignored) return;
+    // The broker appends, so it goes on at the start of the emptied file.
+    std::filesystem::copy_file(log, _folder / "broker.log.1", std::filesystem::copy_options::overwrite_existing,
+                               ignored);
+    std::filesystem::resize_file(log, 0, ignored);
 }
 
 bool ChatBroker::IsOutdated(const Player& player) const {
@@ -354,9 +433,27 @@ bool ChatBroker::IsKnown(const Player& player) const {
 
 void ChatBroker::Keep(std::string topic, std::string payload) {
     const std::scoped_lock lock(_mutex);
-    std::deque<HistoryRecord>& room = _history[topic];
-    room.push_back({Clock::UtcNow(), std::move(payload), std::move(topic)});
-    if (room.size() > KeptPerRoom) room.pop_front();
+    const auto Forget = [this](std::map<std::string, Room>::iterator room) {
+        _keptBytes -= room->second.bytes;
+        _history.erase(room);
+    };
+    const auto LeastRecent = [this] {
+        return std::ranges::min_element(_history, {}, [](const auto& room) { return room.second.lastKept; });
+    };
+    if (!_history.contains(topic) && _history.size() >= KeptRooms) Forget(LeastRecent());
+    Room& room = _history[topic];
+    const size_t bytes = payload.size() + topic.size();
+    room.records.push_back({Clock::UtcNow(), std::move(payload), std::move(topic)});
+    room.bytes += bytes;
+    _keptBytes += bytes;
+    room.lastKept = ++_keeps;
+    if (room.records.size() > KeptPerRoom) {
+        const size_t dropped = room.records.front().payload.size() + room.records.front().topic.size();
+        room.bytes -= dropped;
+        _keptBytes -= dropped;
+        room.records.pop_front();
+    }
+    while (_keptBytes > KeptBytes && _history.size() > 1) Forget(LeastRecent());
 }
 
 std::optional<std::vector<ChatBroker::HistoryRecord>>
@@ -367,13 +464,12 @@ ChatBroker::History(const std::string& topic, std::string_view userId, std::stri
     const auto clan = player ? _clans.find(*player) : _clans.end();
     const auto known = player ? _tokens.find(*player) : _tokens.end();
     if (clan == _clans.end() || known == _tokens.end() || known->second != Crypto::Sha256(token)) return std::nullopt;
-    const bool isPublic = topic == WorldRoom || (topic.starts_with(std::string(WorldRoom) + "/") &&
-                                                 topic.find('/', WorldRoom.size() + 1) == std::string::npos);
-    if (!isPublic && (clan->second.IsEmpty() || topic != std::string(RoomPrefix) + clan->second.ToString()))
+    if (!_publicRooms.contains(topic) &&
+        (clan->second.IsEmpty() || topic != std::string(RoomPrefix) + clan->second.ToString()))
         return std::nullopt;
     const auto room = _history.find(topic);
     if (room == _history.end()) return std::vector<HistoryRecord>{};
-    const auto& records = room->second;
+    const auto& records = room->second.records;
     return std::vector(records.end() - static_cast<ptrdiff_t>(std::min(limit, records.size())), records.end());
 }
 

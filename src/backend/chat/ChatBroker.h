@@ -8,11 +8,16 @@
 namespace Engine {
 class ChildProcess;
 }
+namespace Chat {
+struct ChatMessageObject;
+}
 
 namespace Backend {
 
 /// The chat: it runs the broker, lets each player into the public rooms and their own clan's room only, and keeps the
-/// last messages of every room for the history that the web server hands out.
+/// last messages of every room for the history that the web server hands out. What a player publishes reaches the
+/// back end first (the broker's gate sends it to an inbox under the name that they signed in with), and the back end
+/// puts it in the room with the sender that it knows, so that nobody can speak as another or post a clan's notices.
 class ChatBroker final : public Service {
 public:
     struct HistoryRecord {
@@ -53,6 +58,14 @@ private:
     void EnsureSecurityFile();
     void Send(Json commands) const;
     void Keep(std::string topic, std::string payload);
+    /// A player's message from the inbox, put in its room with its sender, or dropped.
+    void Relay(std::string_view topic, std::string_view payload);
+    /// Whether the player may write in the room, as the sender they are now.
+    bool MayWrite(const Chat::ChatMessageObject& sender, const std::string& room, int type) const;
+    /// The sender's blocks of the player's messages, as they are now.
+    void Describe(const Player& player);
+    /// Keeps the broker's log to two files of a bounded size.
+    void BoundLog() const;
     /// Whether the broker was told of the player, and holds rights for them that have since changed.
     bool IsOutdated(const Player& player) const;
     bool IsKnown(const Player& player) const;
@@ -65,8 +78,21 @@ private:
     std::unique_ptr<Engine::ChildProcess> _process;
     std::unique_ptr<Connection> _connection;
 
+    struct Room {
+        std::deque<HistoryRecord> records;
+        size_t bytes = 0;
+        uint64_t lastKept = 0;
+    };
+
     mutable std::mutex _mutex;
-    std::map<std::string, std::deque<HistoryRecord>> _history;
+    /// The rooms most recently written, within a count and a size.
+    std::map<std::string, Room> _history;
+    size_t _keptBytes = 0;
+    uint64_t _keeps = 0;
+    /// The world room and the language rooms.
+    std::set<std::string> _publicRooms;
+    /// How each player's messages name them, for the players whom the broker knows.
+    std::map<UniqueId, std::shared_ptr<const Chat::ChatMessageObject>> _senders;
     /// The clan room that each player may read, the empty id for none.
     std::map<UniqueId, UniqueId> _clans;
     /// The players whom the broker was told to refuse.

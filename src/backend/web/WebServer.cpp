@@ -8,6 +8,8 @@
 #include "engine/assets/Resources.h"
 #include "platform/crypto/Digest.h"
 
+#include <asio.hpp>
+#include <asio/ssl.hpp>
 #include <httplib.h>
 
 namespace Backend {
@@ -17,9 +19,16 @@ namespace fs = std::filesystem;
 using HttpRequest = httplib::Request;
 using HttpResponse = httplib::Response;
 
+using asio::ip::tcp;
+using namespace std::chrono_literals;
+
 constexpr int Unauthorized = 401, Forbidden = 403, NotFound = 404, HistoryLimit = 40;
-constexpr size_t Threads = 8, MaxRequestBytes = 4096;
-constexpr std::string_view BearerPrefix = "Bearer ";
+constexpr size_t Threads = 4, MaxRequestBytes = 4096;
+constexpr std::string_view BearerPrefix = "Bearer ", HeadEnd = "\r\n\r\n";
+/// A connection has this long for its handshake and its request, and then this long to take the answer.
+constexpr auto ReadLimit = 2s, WriteLimit = 30s;
+/// Connections open at once, from one address and from all.
+constexpr int MaxPerAddress = 32, MaxConnections = 512;
 
 void ServeConfiguration(httplib::Server& web, const fs::path& file) {
     const auto& access = Vexlo::Modules::RemoteConfigModule::RemoteConfigData::Data().Access;
@@ -73,27 +82,171 @@ void ServeHistory(httplib::Server& web, const ChatBroker& chat) {
     });
 }
 
+/// The routes, answered by the library's own request handling for a request that the door has read whole.
+class Routes final : public httplib::Server {
+public:
+    /// The bytes of the answer to the request `head` (a request line and headers; the routes take no body).
+    std::string Answer(std::string head, const tcp::endpoint& peer) {
+        Buffered stream(std::move(head), peer);
+        bool closed = false;
+        process_request(stream, true, closed, [](HttpRequest&) {});
+        return std::move(stream.written);
+    }
+
+private:
+    class Buffered final : public httplib::Stream {
+    public:
+        Buffered(std::string read, const tcp::endpoint& peer) : _read(std::move(read)), _peer(peer) {}
+
+        bool is_readable() const override { return _at < _read.size(); }
+        bool is_writable() const override { return true; }
+        ssize_t read(char* into, size_t size) override {
+            const size_t count = std::min(size, _read.size() - _at);
+            std::memcpy(into, _read.data() + _at, count);
+            _at += count;
+            return static_cast<ssize_t>(count);
+        }
+        ssize_t write(const char* from, size_t size) override {
+            written.append(from, size);
+            return static_cast<ssize_t>(size);
+        }
+        void get_remote_ip_and_port(std::string& ip, int& port) const override {
+            ip = _peer.address().to_string();
+            port = _peer.port();
+        }
+        void get_local_ip_and_port(std::string& ip, int& port) const override {
+            ip.clear();
+            port = 0;
+        }
+        socket_t socket() const override { return INVALID_SOCKET; }
+
+        std::string written;
+
+    private:
+        std::string _read;
+        size_t _at = 0;
+        tcp::endpoint _peer;
+    };
+};
+
+/// Counts the connections open from each address.
+class Admission {
+public:
+    bool Admit(const asio::ip::address& address) {
+        const std::scoped_lock lock(_mutex);
+        int& open = _open[address];
+        if (open >= MaxPerAddress || _total >= MaxConnections) {
+            if (open == 0) _open.erase(address);
+            return false;
+        }
+        ++open;
+        ++_total;
+        return true;
+    }
+    void Release(const asio::ip::address& address) {
+        const std::scoped_lock lock(_mutex);
+        if (--_open[address] == 0) _open.erase(address);
+        --_total;
+    }
+
+private:
+    std::mutex _mutex;
+    std::map<asio::ip::address, int> _open;
+    int _total = 0;
+};
+
+/// One request and its answer. Nothing waits on a connection: a silent or slow one holds a socket and its deadline,
+/// never a thread.
+class WebConnection final : public std::enable_shared_from_this<WebConnection> {
+public:
+    WebConnection(tcp::socket socket, tcp::endpoint peer, asio::ssl::context& tls, Routes& routes, Admission& admission)
+        : _peer(std::move(peer)),
+          _stream(std::move(socket), tls),
+          _deadline(_stream.get_executor()),
+          _routes(routes),
+          _admission(admission) {}
+    ~WebConnection() { _admission.Release(_peer.address()); }
+
+    void Start() {
+        Expire(ReadLimit);
+        _stream.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](asio::error_code error) {
+            if (error) return self->Close();
+            self->ReadHead();
+        });
+    }
+
+private:
+    void Expire(std::chrono::steady_clock::duration after) {
+        _deadline.expires_after(after);
+        _deadline.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (!error) self->Close();
+        });
+    }
+
+    /// Ends what is pending, so that the connection goes at once.
+    void Close() {
+        asio::error_code ignored;
+        _deadline.cancel();
+        _stream.lowest_layer().close(ignored);
+    }
+
+    void ReadHead() {
+        asio::async_read_until(_stream, asio::dynamic_buffer(_head, MaxRequestBytes), HeadEnd,
+                               [self = shared_from_this()](asio::error_code error, size_t size) {
+                                   if (error) return self->Close();
+                                   self->Answer(size);
+                               });
+    }
+
+    void Answer(size_t headSize) {
+        _head.resize(headSize);
+        _answer = _routes.Answer(std::move(_head), _peer);
+        Expire(WriteLimit);
+        asio::async_write(_stream, asio::buffer(_answer),
+                          [self = shared_from_this()](asio::error_code, size_t) { self->Close(); });
+    }
+
+    tcp::endpoint _peer;
+    asio::ssl::stream<tcp::socket> _stream;
+    asio::steady_timer _deadline;
+    Routes& _routes;
+    Admission& _admission;
+    std::string _head, _answer;
+};
+
 } // namespace
 
 struct WebServer::Listener {
-    httplib::SSLServer web;
-    std::jthread thread;
+    // The connections that the io context still holds when it goes use all that is declared before it.
+    Routes web;
+    asio::ssl::context tls{asio::ssl::context::tls_server};
+    Admission admission;
+    asio::io_context io{static_cast<int>(Threads)};
+    tcp::acceptor acceptor{io};
+    std::vector<std::jthread> threads;
+
+    void Accept() {
+        acceptor.async_accept(asio::make_strand(io), [this](asio::error_code error, tcp::socket socket) {
+            if (error == asio::error::operation_aborted) return;
+            if (!error) {
+                asio::error_code unknown;
+                const tcp::endpoint peer = socket.remote_endpoint(unknown);
+                if (!unknown && admission.Admit(peer.address()))
+                    std::make_shared<WebConnection>(std::move(socket), peer, tls, web, admission)->Start();
+            } else {
+                // Out of descriptors: the pause lets connections end before the next try.
+                std::this_thread::sleep_for(10ms);
+            }
+            Accept();
+        });
+    }
 };
 
 WebServer::WebServer(const Server& server, const Platform::IdentityFiles& identity)
-    : _listener(new Listener{{identity.certificate.c_str(), identity.key.c_str()}}) {
+    : _listener(std::make_unique<Listener>()) {
     const Server::Settings& settings = server.GetSettings();
-    httplib::SSLServer& web = _listener->web;
-    web.new_task_queue = [] { return new httplib::ThreadPool(Threads); };
+    Routes& web = _listener->web;
     web.set_payload_max_length(MaxRequestBytes);
-    web.set_tcp_nodelay(true);
-    // An idle connection would hold a thread, and delay the stop.
-    web.set_keep_alive_max_count(1);
-    // The library's default lets a second server share a port unnoticed.
-    web.set_socket_options([](int socket) {
-        const int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    });
 
     ServeConfiguration(web, settings.dataFolder / "config.json");
     ServeCalibration(web, server.Get<ServedContent>().CalibrationFiles());
@@ -107,18 +260,29 @@ WebServer::WebServer(const Server& server, const Platform::IdentityFiles& identi
                              "text/plain");
     });
 
-    _port = settings.webPort == 0                                        ? web.bind_to_any_port(settings.listenAddress)
-            : web.bind_to_port(settings.listenAddress, settings.webPort) ? settings.webPort
-                                                                         : -1;
-    if (_port < 0)
-        throw Error(ErrorKind::Io, fmt::format("Cannot listen on {}:{}", settings.listenAddress, settings.webPort));
-    _listener->thread = std::jthread([&web] { web.listen_after_bind(); });
-    // Stopping a server that has not begun to listen does nothing.
-    while (!web.is_running()) std::this_thread::yield();
+    Listener& listener = *_listener;
+    listener.tls.use_certificate_chain_file(identity.certificate);
+    listener.tls.use_private_key_file(identity.key, asio::ssl::context::pem);
+    SSL_CTX_set_min_proto_version(listener.tls.native_handle(), TLS1_2_VERSION);
+    try {
+        const tcp::endpoint at(asio::ip::make_address(settings.listenAddress), static_cast<uint16_t>(settings.webPort));
+        listener.acceptor.open(at.protocol());
+        listener.acceptor.set_option(tcp::acceptor::reuse_address(true));
+        listener.acceptor.bind(at);
+        listener.acceptor.listen();
+    } catch (const std::system_error& error) {
+        throw Error(ErrorKind::Io, fmt::format("Cannot listen on {}:{}: {}", settings.listenAddress, settings.webPort,
+                                               error.code().message()));
+    }
+    _port = listener.acceptor.local_endpoint().port();
+    listener.Accept();
+    for (size_t thread = 0; thread < Threads; ++thread)
+        listener.threads.emplace_back([&listener] { listener.io.run(); });
 }
 
 WebServer::~WebServer() {
-    _listener->web.stop();
+    _listener->io.stop();
+    _listener->threads.clear();
 }
 
 } // namespace Backend

@@ -3,6 +3,7 @@
 #include "base/Error.h"
 #include "platform/crypto/Certificate.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
 #include <netdb.h>
@@ -60,7 +61,7 @@ void SocketStream::Await(short events, int limitMilliseconds) const {
     if (watched[1].revents != 0) throw Error(ErrorKind::Disposed, "The stream is closed");
 }
 
-void SocketStream::Connect(const std::string& host, int port) {
+void SocketStream::Connect(const std::string& host, int port, const std::string& from) {
     const addrinfo hints{.ai_socktype = SOCK_STREAM};
     addrinfo* found = nullptr;
     if (const int code = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found))
@@ -72,6 +73,12 @@ void SocketStream::Connect(const std::string& host, int port) {
     }
     const int on = 1;
     setsockopt(_socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (!from.empty()) {
+        sockaddr_in local{.sin_family = AF_INET};
+        if (inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1)
+            throw Error(ErrorKind::Io, "Not an address: " + from);
+        if (bind(_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) Fail(errno);
+    }
     if (connect(_socket, address->ai_addr, address->ai_addrlen) != 0 && errno != EINPROGRESS) Fail(errno);
 
     Await(POLLOUT, NoLimit);
@@ -108,12 +115,13 @@ void SocketStream::StartTls(const std::string& host, const CertificateCheck& che
     SSL_set1_host(_tls, host.c_str());
     SSL_set_tlsext_host_name(_tls, host.c_str());
     SSL_set_fd(_tls, _socket);
-    if (Perform(POLLIN, NoLimit, [this] { return SSL_connect(_tls); }) == 0 || (check && !check(PeerCertificate(_tls))))
+    if (Perform(POLLIN, _readLimitMilliseconds, [this] { return SSL_connect(_tls); }) == 0 ||
+        (check && !check(PeerCertificate(_tls))))
         throw Error(ErrorKind::Io, "The server's certificate was refused");
 }
 
 size_t SocketStream::Read(std::span<char> buffer) {
-    return Perform(POLLIN, NoLimit, [&] {
+    return Perform(POLLIN, _readLimitMilliseconds, [&] {
         return _tls ? SSL_read(_tls, buffer.data(), static_cast<int>(buffer.size()))
                     : recv(_socket, buffer.data(), buffer.size(), 0);
     });

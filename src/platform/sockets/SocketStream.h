@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/sockets/ByteStream.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,8 +23,11 @@ public:
     SocketStream();
     ~SocketStream() override;
 
-    /// To the host's first address. Throws `Timeout` when the system gives up waiting, else `Io`.
-    void Connect(const std::string& host, int port);
+    /// To the host's first address, from the local address `from` when one is named. Throws `Timeout` when the system
+    /// gives up waiting, else `Io`.
+    void Connect(const std::string& host, int port, const std::string& from = {});
+    /// From then on, a read or a handshake that waits longer throws `Timeout`; none waits for ever by default.
+    void SetReadLimit(std::chrono::milliseconds limit) { _readLimitMilliseconds = static_cast<int>(limit.count()); }
     /// A check replaces the usual one of the certificate's chain and name.
     void StartTls(const std::string& host, const CertificateCheck& check);
 
@@ -38,7 +42,7 @@ private:
 
     /// Never held while waiting.
     std::mutex _mutex;
-    int _socket = -1;
+    int _socket = -1, _readLimitMilliseconds = -1;
     /// Becomes readable at `Close`.
     int _closed;
     ssl_st* _tls = nullptr;

@@ -4,6 +4,7 @@
 #include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "base/Text.h"
+#include "data/user/PrivateProfile.h"
 #include "social/ClanRecords.h"
 
 namespace Chat {
@@ -21,7 +22,7 @@ DESCRIBE(ChatHistoryMessage, FIELDS(timestamp, payload, topic))
 
 namespace {
 
-constexpr const char* GameId = "torvane";
+constexpr const char *GameId = "torvane", *NoNickname = "Player";
 constexpr size_t LongestDate = 28, KeptDateStart = 27;
 
 Json UserJson(const UserInfo& user) {
@@ -65,6 +66,23 @@ Seniority UserInfo::Seniority() const {
             if (Text::EqualsIgnoringCase(EnumName(static_cast<::Seniority>(level)), *membershipLevel))
                 return static_cast<::Seniority>(level);
     throw Error(ErrorKind::Format, "The membership level names no seniority");
+}
+
+void SetSender(ChatMessageObject& message, const User::PrivateProfile& profile) {
+    message.requestor = std::make_shared<UserInfo>();
+    message.requestor->name =
+        std::make_shared<std::string>(profile.Nickname().empty() ? NoNickname : profile.Nickname());
+    message.requestor->publicID = profile.PublicId();
+    message.requestor->metadata =
+        std::make_shared<UserInfo::Metadata>(UserInfo::Metadata{profile.League(), profile.Rank()});
+    message.clan = nullptr;
+    if (profile.ClanId().IsEmpty()) return;
+    message.clan = std::make_shared<ClanInfo>();
+    message.clan->name = std::make_shared<std::string>(profile.ClanName());
+    message.clan->publicID = profile.ClanId();
+    message.clan->metadata = std::make_shared<ClanInfo::Metadata>();
+    message.clan->metadata->icon = profile.ClanBadge();
+    message.clan->seniority = static_cast<int>(profile.ClanLevel());
 }
 
 Json CreateMessageJson(const ChatMessageObject& message, UniqueId id, DateTime now) {

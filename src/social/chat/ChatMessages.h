@@ -13,6 +13,9 @@ class Json;
 namespace Clan {
 struct Icon;
 }
+namespace User {
+class PrivateProfile;
+}
 
 /// What travels in a chat room: one JSON text per message.
 namespace Chat {
@@ -20,6 +23,8 @@ namespace Chat {
 /// A room's topic. The language room adds the language's id to the world room's.
 inline constexpr std::string_view WorldTopic = "chat/torvane/room/general", RoomPrefix = "chat/torvane/room/",
                                   UserPrefix = "torvane:";
+/// The longest text that a message shows, in UTF-16 units.
+inline constexpr int MaxTextLength = 140;
 
 struct ChatMessageObject {
     DESCRIBED(ChatMessageObject)
@@ -103,6 +108,8 @@ struct ChatHistoryMessage {
     std::string payload, topic;
 };
 
+/// Names the sender as their messages show them: their nickname, league and rank, and their clan with their seniority.
+void SetSender(ChatMessageObject& message, const User::PrivateProfile& profile);
 /// With a new id and the trusted time; a notice's text and mentions are left out.
 Json CreateMessageJson(const ChatMessageObject& message, UniqueId id, DateTime now);
 /// Null, after a warning, when the text is no message.

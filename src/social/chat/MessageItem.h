@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/RecyclingList.h"
 #include "presentation/shell/UiTypes.h"
+#include "social/chat/ChatMessages.h"
 
 namespace Clan {
 struct Icon;
@@ -50,7 +51,7 @@ class MessageItem final : public Engine::Component {
 
 public:
     /// The longest text shown, in UTF-16 units.
-    static constexpr int MaxLength = 140;
+    static constexpr int MaxLength = Chat::MaxTextLength;
     /// A squad's row: its title above the places of its members.
     static constexpr float SquadHeight = 260;
 

@@ -50,7 +50,6 @@ constexpr const char* TermsKey = "CheckTermsOfServiceSaveKey";
 constexpr float LineHeight = 29, NoticePadding = 32, DefaultCellHeight = 116;
 /// A reader further than this from the newest row, in layout units, is told how many rows arrived below.
 constexpr float HiddenRowsDistance = 10;
-constexpr const char* NoNickname = "Player";
 
 std::shared_ptr<User::PrivateProfile> Profile() {
     return App::PrivateUser();
@@ -554,20 +553,7 @@ ChatMessageObject MessagesController::BuildMessage(std::string msg, std::shared_
     message.mentions = std::move(mentions);
     message.message = std::make_shared<std::string>(std::move(msg));
     message.type = static_cast<int>(type);
-    message.requestor = std::make_shared<ChatMessageObject::UserInfo>();
-    message.requestor->name =
-        std::make_shared<std::string>(profile->Nickname().empty() ? NoNickname : profile->Nickname());
-    message.requestor->publicID = profile->PublicId();
-    message.requestor->metadata = std::make_shared<ChatMessageObject::UserInfo::Metadata>(
-        ChatMessageObject::UserInfo::Metadata{profile->League(), profile->Rank()});
-    if (!profile->ClanId().IsEmpty()) {
-        message.clan = std::make_shared<ChatMessageObject::ClanInfo>();
-        message.clan->name = std::make_shared<std::string>(profile->ClanName());
-        message.clan->publicID = profile->ClanId();
-        message.clan->metadata = std::make_shared<ChatMessageObject::ClanInfo::Metadata>();
-        message.clan->metadata->icon = profile->ClanBadge();
-        message.clan->seniority = static_cast<int>(profile->ClanLevel());
-    }
+    Chat::SetSender(message, *profile);
     return message;
 }
 

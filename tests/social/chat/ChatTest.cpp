@@ -15,7 +15,7 @@ namespace {
 
 const DateTime Now(2026, 3, 7, 18, 4, 5);
 
-std::shared_ptr<ChatMessageObject::UserInfo> User(std::string name, UniqueId id = UniqueId::Generate()) {
+std::shared_ptr<ChatMessageObject::UserInfo> Person(std::string name, UniqueId id = UniqueId::Generate()) {
     auto user = std::make_shared<ChatMessageObject::UserInfo>();
     user->name = std::make_shared<std::string>(std::move(name));
     user->publicID = id;
@@ -28,7 +28,7 @@ ChatMessageObject Message(Kind kind, std::string text = "hi", DateTime at = Now)
     message.type = static_cast<int>(kind);
     message.timestamp = at;
     message.message = std::make_shared<std::string>(std::move(text));
-    message.requestor = User("ana");
+    message.requestor = Person("ana");
     return message;
 }
 
@@ -67,7 +67,7 @@ TEST(ChatMessages, AreWrittenWithWhatTheirKindCarries) {
 TEST(ChatMessages, WriteTheSendersClanAndBadgeInTheirOrder) {
     const UniqueId id = UniqueId::Parse("0a1b2c3d-0000-0000-0000-000000000001");
     ChatMessageObject message = Message(Kind::ClanWarOptIn);
-    message.requestor = User("ana", id);
+    message.requestor = Person("ana", id);
     message.requestor->metadata = std::make_shared<ChatMessageObject::UserInfo::Metadata>();
     message.requestor->metadata->league = 2;
     message.requestor->metadata->rank = 5;
@@ -147,7 +147,7 @@ TEST(ChatRows, NoticesThatLackTheirPlayersAreDropped) {
     EXPECT_EQ(CreateMessageInfo(applied, Rules().texts)->message, "7.0 ana");
 
     ChatMessageObject demoted = Message(Kind::MemberDemoted);
-    demoted.player = User("bia");
+    demoted.player = Person("bia");
     EXPECT_EQ(CreateMessageInfo(demoted, Rules().texts), nullptr);
     demoted.player->membershipLevel = std::make_shared<std::string>("viceCommander");
     EXPECT_EQ(CreateMessageInfo(demoted, Rules().texts)->message, "11.0 bia bia");
@@ -192,7 +192,7 @@ TEST(ChatRows, AnAnsweredApplicationGoes) {
     AddToList(rows, applied, true, Rules());
     ChatMessageObject approved = Message(Kind::MembershipApproved, "", Now.AddSeconds(-1));
     approved.player = applied.player;
-    approved.requestor = User("officer");
+    approved.requestor = Person("officer");
     EXPECT_EQ(FindTriggerMessage(approved, rows), UniqueId::Empty) << "not after the application";
     approved.timestamp = Now.AddSeconds(1);
     EXPECT_EQ(FindTriggerMessage(approved, rows), applied.id);
