@@ -1,6 +1,7 @@
 #include "backend/server/Refusal.h"
 #include "base/Files.h"
 #include "base/JsonMapping.h"
+#include "base/Text.h"
 #include "data/Calibration.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
@@ -16,6 +17,7 @@
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 using Routes = MetagameRoutes;
 
@@ -296,6 +298,56 @@ TEST(Backend, AnOperatorFillsFurtherLoadoutsInTurn) {
 
 // A match on the device is the player's word alone: fifty forged wins with huge figures earn what a day of honest
 // wins on the device earns, the victory's coins within the day's limit, and move nothing else.
+// A connection that floods the back end is answered "too many" until it slows down; another is served meanwhile.
+TEST(Backend, RequestsOfAConnectionAreLimitedAndOthersAreServed) {
+    TestBackend backend;
+    const auto flooder = backend.LogIn(), bystander = backend.LogIn();
+    std::string frames;
+    for (int id = 1'000; id < 1'300; ++id)
+        frames += Platform::Wire::Frame(
+            Json::Object({{"id", id}, {"route", Routes::GetQuestsRoute}, {"body", Json::Object()}}).ToString());
+    flooder->SendRaw(frames);
+    // Asked without a balance, which would log in again first.
+    EXPECT_EQ(flooder->ErrorOf(Routes::GetQuestsRoute, Json()), "ZRV-429");
+    EXPECT_EQ(bystander->ErrorOf(Routes::GetQuestsRoute, Json()), "");
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (flooder->ErrorOf(Routes::GetQuestsRoute, Json()) == "ZRV-429" && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(flooder->ErrorOf(Routes::GetQuestsRoute, Json()), "") << "a connection that waits is served again";
+}
+
+// Reports are kept in the database: each is small, each player files a few a day, and moderators read them by page.
+TEST(Backend, AbuseReportsAreBoundedAndReadByPage) {
+    TestBackend backend;
+    const auto offender = backend.LogIn();
+    const auto report = [&](TestPlayer& reporter, Json metadata) {
+        return reporter.ErrorOf(Routes::ReportAbuseRoute, Json::Object({{"offenderPublicId", ToJson(offender->id)},
+                                                                        {"reason", "harassmentOrStalking"},
+                                                                        {"metadata", std::move(metadata)},
+                                                                        {"stateHash", 0}}));
+    };
+    const auto huge = Json::Object({{"message", std::string(1'000'000, 'x')}});
+    const auto small = Json::Object({{"message", "buy gems at my site"}});
+    std::vector<std::unique_ptr<TestPlayer>> reporters;
+    for (int count = 0; count < 3; ++count) reporters.push_back(backend.LogIn());
+    EXPECT_EQ(report(*reporters[0], huge), "ZRV-400");
+    for (const auto& reporter : reporters)
+        for (int count = 0; count < 20; ++count) ASSERT_EQ(report(*reporter, small), "");
+    EXPECT_EQ(report(*reporters[0], small), "ZRV-403") << "a day's reports are a score";
+
+    const std::vector<std::string> first = Text::Split(backend.Admin("chat-reports"), '\n');
+    ASSERT_EQ(first.size(), 51u);
+    EXPECT_THAT(first[0], testing::HasSubstr("buy gems at my site"));
+    EXPECT_EQ(first.back(), "(50 of 60 reports; chat-reports 2 shows the next)");
+    EXPECT_EQ(Text::Split(backend.Admin("chat-reports 2"), '\n').size(), 10u);
+    EXPECT_EQ(backend.Admin("chat-reports 3"), "");
+    EXPECT_THROW(backend.Admin("chat-reports 0"), Backend::Refusal);
+
+    backend.Admin("clock 86400");
+    EXPECT_EQ(report(*backend.LogIn(reporters[0]->token), small), "") << "and the next day's are new";
+}
+
 // Names are not unique: a command that names a player by a name that two share changes neither of them.
 TEST(Backend, AnOperatorCommandRefusesANameThatSeveralPlayersShare) {
     TestBackend backend;

@@ -319,3 +319,26 @@ TEST_F(ClanRoutes, RankingsNameClansFromTheirRecordsAndLeaveOutPlayersWithoutOne
         EXPECT_EQ(entry["clanName"].AsText(), entry["name"].AsText() == "Anaïs" ? "Night Owls" : "")
             << entry["name"].AsText();
 }
+
+// The database ranks the clans and the answer reads only the page's records; the caller's own clan comes with its
+// place, wherever it stands.
+TEST_F(ClanRoutes, ClanRankingsArePagesOfTheDatabasesOrder) {
+    const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyra");
+    const std::pair<TestPlayer*, int> founders[] = {{bo.get(), 200}, {ana.get(), 300}, {cy.get(), 100}};
+    for (const auto& [founder, trophies] : founders) {
+        Found(*founder, founder->profile["player"]["name"].AsText() + "'s Own");
+        backend.Admin("grant " + founder->id.ToString() + " trophies " + std::to_string(trophies));
+    }
+    const auto last = backend.LogIn(cy->token);
+    for (const char* route : {Routes::GetTopClansGlobalRoute, Routes::GetTopClansLocalRoute}) {
+        const Json top = last->Call(route, Json::Object({{"pageSize", 1}}));
+        ASSERT_EQ(top["ranking"].Size(), 1u) << route;
+        EXPECT_EQ(top["ranking"].At(0)["name"], "Anaïs's Own") << route;
+        EXPECT_EQ(top["clan"]["name"], "Cyra's Own") << route;
+        EXPECT_EQ(top["clan"]["position"], 3) << route;
+        EXPECT_EQ(top["clan"]["elo"], 100) << route;
+        const Json all = last->Call(route, Json::Object({{"pageSize", 10}}))["ranking"];
+        ASSERT_EQ(all.Size(), 3u) << route;
+        EXPECT_EQ(all.At(1)["name"], "Boris's Own") << route;
+    }
+}

@@ -10,7 +10,6 @@
 #include "engine/system/ChildProcess.h"
 #include "engine/system/FreePort.h"
 #include "platform/crypto/Digest.h"
-#include "server/api/AbuseReason.h"
 #include "server/api/Routes.h"
 #include "server/api/UserProfileResponse.h"
 #include "social/chat/ChatMessages.h"
@@ -76,15 +75,6 @@ std::string UserName(UniqueId player) {
 std::string CurrentUser() {
     const passwd* entry = getpwuid(getuid());
     return entry ? entry->pw_name : "root";
-}
-
-/// A reason as it travels: its name with the first letter in lower case.
-bool IsReason(const std::string& text) {
-    for (int value = 0; IsDefined(static_cast<AbuseReason>(value)); ++value)
-        if (const std::string name = EnumName(static_cast<AbuseReason>(value));
-            text == Text::ToLower(name.substr(0, 1)) + name.substr(1))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -194,19 +184,6 @@ ChatBroker::ChatBroker(Server& server)
         });
         return Request::Done();
     });
-    server.Data().Define("CREATE TABLE IF NOT EXISTS abuse_reports (reporter TEXT NOT NULL, offender TEXT NOT NULL,"
-                         " reason TEXT, metadata TEXT NOT NULL, reported TEXT NOT NULL)");
-    server.Serve(MetagameRoutes::ReportAbuseRoute, Server::Access::LoggedIn, [](Request& request) {
-        const auto offender = request.Argument<UniqueId>("offenderPublicId");
-        Demand(request.FindPlayer(offender) != nullptr, "There is no such player", Refusal::NotFound);
-        const Json& reason = request.Body()["reason"];
-        Demand(reason.IsNull() || (reason.IsText() && IsReason(reason.AsText())), "There is no such reason");
-        const Json& metadata = request.Body()["metadata"];
-        Demand(metadata.IsNull() || metadata.IsObject(), "The metadata must be an object");
-        request.Data().Run("INSERT INTO abuse_reports VALUES (?, ?, ?, ?, ?)", request.Caller().Id(), offender, reason,
-                           metadata.ToString(), Clock::UtcNow().ToIso());
-        return Request::Done();
-    });
     Operator::AddCommand(server, "chat-ban PLAYER HOURS",
                          [this](Request& request, const Operator::Arguments& words) -> std::string {
                              const auto hours = TryParseInt(words[1]);
@@ -217,13 +194,6 @@ ChatBroker::ChatBroker(Server& server)
                              }
                              return "Done";
                          });
-    Operator::AddCommand(server, "chat-reports", [](Request& request, const Operator::Arguments&) -> std::string {
-        std::vector<std::string> lines;
-        for (const auto& row : request.Data().Run("SELECT reporter, offender, reason, metadata FROM abuse_reports"))
-            lines.push_back(Text::Join(
-                std::vector{row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToString()}, " "));
-        return Text::Join(lines, "\n");
-    });
     Operator::AddCommand(server, "chat-restart", [this](Request&, const Operator::Arguments&) -> std::string {
         Restart();
         return "Done";

@@ -81,32 +81,50 @@ Json LastSeason(Request& request) {
                          own.IsNull() ? 0 : static_cast<int>(own.AsInt64()));
 }
 
-/// A clan counts the trophies of all its members.
+// The clans that a ranking holds, with the sum of their members' trophies: all, or those with a member in the region
+// (?1, empty for all). A player outside any clan is stored with the empty id, and has no row in `clans`.
+#define RANKED_CLANS                                                                                                   \
+    "WITH ranked AS (SELECT players.clan AS id, SUM(players.trophies) AS total, COUNT(*) AS members FROM players"      \
+    " JOIN clans ON clans.id = players.clan"                                                                           \
+    " WHERE ?1 = '' OR players.clan IN (SELECT clan FROM players WHERE region = ?1) GROUP BY players.clan) "
+
+constexpr const char* TopClansPage =
+    RANKED_CLANS "SELECT id, total, members FROM ranked ORDER BY total DESC, id LIMIT ?2";
+/// One clan's row, and how many clans rank above it.
+constexpr const char* ClanPlace =
+    RANKED_CLANS "SELECT id, total, members, (SELECT COUNT(*) FROM ranked AS ahead WHERE ahead.total > ranked.total"
+                 " OR (ahead.total = ranked.total AND ahead.id < ranked.id)) FROM ranked WHERE id = ?2";
+#undef RANKED_CLANS
+
+/// A clan counts the trophies of all its members. The database ranks them, and only the page's records are read.
 Json TopClans(Request& request, bool local) {
     const int size = PageSize(request);
     const Player& caller = request.Caller();
-    const std::vector<Database::Row> rows =
-        // A player outside any clan is stored with the empty id.
-        request.Data().Run("SELECT clan, SUM(trophies), COUNT(*) FROM players WHERE clan NOT IN ('', ?2)"
-                           " AND (?1 = '' OR clan IN (SELECT clan FROM players WHERE region = ?1))"
-                           " GROUP BY clan ORDER BY SUM(trophies) DESC, clan",
-                           local ? caller.region : std::string(), UniqueId());
-    TopClansResponse answer{{"200"}};
-    for (const Database::Row& row : rows) {
-        // The clan's own record names it; a member's profile may not carry the name.
+    const std::string region = local ? caller.region : std::string();
+    const auto entry = [&](const Database::Row& row, int position) -> std::optional<TopClansResponse::Clan> {
         const UniqueId id = FromJson<UniqueId>(row[0]);
+        // The clan's own record names it; a member's profile may not carry the name.
         const std::optional<ClanRecord> record = ClanStore::Load(request, id);
-        if (!record) continue;
-        TopClansResponse::Clan clan{record->name,
-                                    BadgeOf(record),
-                                    id,
-                                    static_cast<int>(answer.ranking.size()) + 1,
-                                    static_cast<int>(row[1].AsInt64()),
-                                    static_cast<int>(row[2].AsInt64()),
-                                    0};
-        if (clan.clanId == caller.Profile().ClanId()) answer.clan = clan;
-        if (std::ssize(answer.ranking) < size) answer.ranking.push_back(std::move(clan));
-    }
+        if (!record) return std::nullopt;
+        return TopClansResponse::Clan{record->name,
+                                      BadgeOf(record),
+                                      id,
+                                      position,
+                                      static_cast<int>(row[1].AsInt64()),
+                                      static_cast<int>(row[2].AsInt64()),
+                                      0};
+    };
+    TopClansResponse answer{{"200"}};
+    for (const Database::Row& row : request.Data().Run(TopClansPage, region, size))
+        if (auto clan = entry(row, static_cast<int>(answer.ranking.size()) + 1)) answer.ranking.push_back(*clan);
+
+    const UniqueId own = caller.Profile().ClanId();
+    if (const auto listed = std::ranges::find(answer.ranking, own, &TopClansResponse::Clan::clanId);
+        listed != answer.ranking.end())
+        answer.clan = *listed;
+    else if (!own.IsEmpty())
+        for (const Database::Row& row : request.Data().Run(ClanPlace, region, own))
+            answer.clan = entry(row, static_cast<int>(row[3].AsInt64()) + 1);
     return ToJson(answer);
 }
 

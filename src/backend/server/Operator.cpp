@@ -155,12 +155,14 @@ Operator::Operator(Server& server) : _server(server) {
 void Operator::AddCommand(Server& server, const std::string& usage, Command command) {
     Usages().insert(usage);
     const std::vector<std::string> words = Text::Split(usage, ' ');
+    const size_t most = words.size() - 1;
+    const size_t least = most - std::ranges::count_if(words, [](const std::string& word) { return word[0] == '['; });
     server.Serve(words[0], Server::Access::Operator,
-                 [usage, count = words.size() - 1, command = std::move(command)](Request& request) {
+                 [usage, least, most, command = std::move(command)](Request& request) {
                      Demand(Crypto::Sha256(request.Argument<std::string>("secret")) == Crypto::Sha256(Secret()),
                             "Wrong secret", Refusal::Forbidden);
                      const auto arguments = request.Argument<Arguments>("arguments");
-                     if (arguments.size() != count) throw Refusal("Usage: " + usage);
+                     if (arguments.size() < least || arguments.size() > most) throw Refusal("Usage: " + usage);
                      return Json::Object({{"text", command(request, arguments)}});
                  });
 }

@@ -12,7 +12,8 @@ public:
 
     explicit Operator(Server& server);
 
-    /// For other services. `usage` is the command's name and its arguments: "grant PLAYER WHAT AMOUNT".
+    /// For other services. `usage` is the command's name and its arguments, the optional ones last and in brackets:
+    /// "grant PLAYER WHAT AMOUNT", "chat-reports [PAGE]".
     static void AddCommand(Server& server, const std::string& usage, Command command);
     /// The players that an argument names: a public id, a nickname that only one player has, or "all". Names are not
     /// unique, so a name that several players share is refused rather than changing them all.

@@ -1,12 +1,36 @@
 #pragma once
 #include "core/UniqueId.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string_view>
+#include <utility>
 
 namespace Backend {
 
 /// The listener through which a peer came, which decides the routes that it can reach.
 enum class Door { Players, MatchServers, Operator };
+
+/// How many requests a connection may send: a burst of `Burst`, and `PerSecond` a second after it. A game client sends
+/// a few a second, and a few dozen at a login.
+class RequestBudget {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr double Burst = 200, PerSecond = 40;
+
+    /// False when the budget is spent, which takes nothing from it.
+    bool Take(Clock::time_point now) {
+        const std::chrono::duration<double> passed = now - std::exchange(_at, now);
+        _left = std::min(Burst, _left + passed.count() * PerSecond);
+        if (_left < 1) return false;
+        --_left;
+        return true;
+    }
+
+private:
+    double _left = Burst;
+    Clock::time_point _at = Clock::now();
+};
 
 /// The other end of a connection.
 class Peer {
@@ -21,6 +45,8 @@ public:
     const Door door;
     /// Empty until it has logged in.
     UniqueId player;
+    /// Spent by a player's requests only: match servers and the operator are the back end's own.
+    RequestBudget requests;
 };
 
 } // namespace Backend

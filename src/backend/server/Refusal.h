@@ -11,6 +11,7 @@ public:
     static constexpr const char* NotLoggedIn = "ZRV-401";
     static constexpr const char* Forbidden = "ZRV-403";
     static constexpr const char* NotFound = "ZRV-404";
+    static constexpr const char* TooMany = "ZRV-429";
 
     explicit Refusal(const std::string& message, std::string code = BadRequest)
         : Error(message), _code(std::move(code)) {}

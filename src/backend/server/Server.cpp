@@ -49,6 +49,18 @@ Json DescribeFailure(const std::string& route) {
     return error(MetagameCodes::CodeInternal, "The server failed");
 }
 
+/// An answer that does not fit in a frame becomes an error that says so, since the connection could not carry it.
+std::string AnswerText(const Json& answer, const std::string& route) {
+    std::string text = answer.ToString();
+    if (text.size() <= Platform::Wire::MaxFrameSize) return text;
+    const std::string message = fmt::format("The answer is too large for a frame: {} bytes, of {} at most", text.size(),
+                                            Platform::Wire::MaxFrameSize);
+    Log::Error("{}: {}", Excerpt(route, 80), message);
+    return Json::Object({{"id", answer["id"]},
+                         {"error", Json::Object({{"code", MetagameCodes::CodeInternal}, {"msg", message}})}})
+        .ToString();
+}
+
 void RunAll(const std::vector<std::function<void()>>& actions) {
     for (const auto& action : actions) {
         try {
@@ -128,13 +140,18 @@ void Server::Receive(Peer& peer, std::string_view payload) {
     const std::string route = (*frame)["route"].AsText();
     Json answer = Json::Object({{"id", (*frame)["id"]}});
     Request request(*this, &peer, frame->Take("body"));
+    // Refused without a log line, which a flood would otherwise fill.
+    if (peer.door == Door::Players && !peer.requests.Take(RequestBudget::Clock::now())) {
+        answer.Set("error", Json::Object({{"code", Refusal::TooMany}, {"msg", "Too many requests: slow down"}}));
+        return peer.Send(answer.ToString());
+    }
     try {
         answer.Set("body", RunInTransaction(request, Authorize(peer, route).handler));
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
     }
     RunAll(request._beforeAnswer);
-    peer.Send(answer.ToString());
+    peer.Send(AnswerText(answer, route));
     RunAll(request._afterCommit);
 }
 

@@ -1,0 +1,43 @@
+#include "backend/server/Server.h"
+#include "backend/server/Peer.h"
+#include "platform/native/Wire.h"
+#include "support/TestScope.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class RecordingPeer final : public Backend::Peer {
+public:
+    using Peer::Peer;
+    void Send(std::string_view payload) override { answers.emplace_back(payload); }
+    void Close() override { closed = true; }
+
+    std::vector<std::string> answers;
+    bool closed = false;
+};
+
+} // namespace
+
+// A connection cannot carry an answer over a frame's size; the caller learns why, instead of losing the connection.
+TEST(BackendServer, AnAnswerTooLargeForAFrameIsAnErrorThatSaysSo) {
+    Backend::Server server({.dataFolder = TestScope::Current().Folder() / "backend", .matchServers = 0});
+    server.Serve("large", Backend::Server::Access::Operator, [](Backend::Request& request) {
+        return Json::Object({{"text", std::string(request.Argument<int>("size"), 'x')}});
+    });
+    RecordingPeer operatorPeer(Backend::Door::Operator);
+    const auto ask = [&](int size) {
+        server.Receive(
+            operatorPeer,
+            Json::Object({{"id", size}, {"route", "large"}, {"body", Json::Object({{"size", size}})}}).ToString());
+        return Json::Parse(operatorPeer.answers.back());
+    };
+
+    EXPECT_EQ(ask(1000)["body"]["text"].AsText().size(), 1000u);
+    const Json refused = ask(Platform::Wire::MaxFrameSize);
+    EXPECT_EQ(refused["id"], Platform::Wire::MaxFrameSize);
+    EXPECT_THAT(refused["error"]["msg"].AsText(), testing::HasSubstr("too large for a frame"));
+    EXPECT_LE(operatorPeer.answers.back().size(), Platform::Wire::MaxFrameSize);
+    EXPECT_FALSE(operatorPeer.closed);
+    EXPECT_TRUE(TestScope::Current().WasLogged("too large for a frame"));
+}
