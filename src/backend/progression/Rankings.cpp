@@ -131,6 +131,9 @@ Json TopClans(Request& request, bool local) {
 class Rankings final : public Service {
 public:
     explicit Rankings(Server& server) {
+        // The clans' sums read these alone, not the players' records.
+        server.Data().Define("CREATE INDEX IF NOT EXISTS players_by_clan_trophies ON players (clan, trophies);"
+                             "CREATE INDEX IF NOT EXISTS players_by_region_clan ON players (region, clan)");
         using Access = Server::Access;
         server.Serve(MetagameRoutes::GetTopGlobalRoute, Access::LoggedIn,
                      [](Request& r) { return TopPlayers(r, false); });
