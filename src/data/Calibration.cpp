@@ -12,9 +12,9 @@
 #include "data/items/ConsumableData.h"
 #include "data/items/WeaponData.h"
 #include "data/rewards/GameRewardData.h"
+#include "data/store/StoreData.h"
+#include "data/store/StorePackData.h"
 #include "engine/assets/Resources.h"
-#include "store/StoreData.h"
-#include "store/StorePackData.h"
 
 namespace Calibration {
 namespace {

@@ -10,10 +10,10 @@
 #include "data/items/ConsumableData.h"
 #include "data/items/WeaponData.h"
 #include "data/rewards/GameRewardData.h"
+#include "data/store/IapId.h"
+#include "data/store/StoreData.h"
+#include "data/store/StorePackData.h"
 #include "engine/assets/Resources.h"
-#include "store/IapId.h"
-#include "store/StoreData.h"
-#include "store/StorePackData.h"
 
 DESCRIBE(GameCatalog, FIELDS(_gameData, _storeData, _botData, _collectibleItems, _chestsData, _packs, _rewardsData,
                              _leagueData, _questData, _products))

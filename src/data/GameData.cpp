@@ -2,8 +2,8 @@
 
 #include "data/DefinitionFields.h"
 #include "data/FindRow.h"
+#include "data/FlagData.h"
 #include "engine/render/Material.h"
-#include "social/FlagData.h"
 
 DESCRIBE(GameData::WeaponCategoryLocalization, FIELDS(category, localizationKey), OPTIONAL(spriteIcon))
 DESCRIBE(GameData::ClanMembership, FIELDS(membershipLevel, localizationKey))

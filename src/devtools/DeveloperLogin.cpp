@@ -11,13 +11,13 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MultiplayerManager.h"
 #include "player/controller/PlayerController.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "store/Store.h"
-#include "store/StorePackData.h"
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
          PROPERTIES(IsReady, PlayerId, Coins, Trophies, MatchesPlayed, PlayableLoadouts, Level),

@@ -1,6 +1,6 @@
 #pragma once
+#include "data/store/StorePackData.h"
 #include "progression/leagues/Rankings.h"
-#include "store/StorePackData.h"
 
 /// Listens to the pack-category and ranking-region tabs under it, which no screen listens to, and says which was
 /// chosen last; each group marks its chosen tab.

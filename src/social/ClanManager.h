@@ -2,7 +2,7 @@
 #include "core/AppState.h"
 #include "core/tasks/Task.h"
 #include "engine/scene/Component.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 class MetagameHandlerClient;
 namespace User {

@@ -1,6 +1,6 @@
 #pragma once
+#include "data/store/StorePackData.h"
 #include "presentation/shell/MessagePopups.h"
-#include "store/StorePackData.h"
 
 #include "core/localization/LocalizationKey.h"
 class PackListItem;

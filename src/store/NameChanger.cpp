@@ -1,8 +1,8 @@
 #include "store/NameChanger.h"
 
 #include "data/GameCatalog.h"
+#include "data/store/StorePackData.h"
 #include "store/Store.h"
-#include "store/StorePackData.h"
 
 NameChanger::NameChanger() {
     const auto& packs = GameCatalog::Get().Packs();

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/Ref.h"
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 class StorePackData;
 

@@ -10,12 +10,12 @@
 #include "data/LeagueData.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/OfferItem.h"
 #include "data/user/OfferProfile.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/scene/Time.h"
 #include "presentation/shell/PopupManager.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "store/OfferItem.h"
 #include "store/offers/OfferPopup.h"
 
 DESCRIBE(OfferManager)

@@ -1,8 +1,8 @@
 #pragma once
 #include "core/AppState.h"
 #include "core/StateParameter.h"
+#include "data/store/StoreData.h"
 #include "engine/scene/Component.h"
-#include "store/StoreData.h"
 
 class BaseItem;
 class GameRewardData;

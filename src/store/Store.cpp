@@ -2,7 +2,7 @@
 
 #include "base/Fields.h"
 #include "data/PlayerServices.h"
-#include "store/IapId.h"
+#include "data/store/IapId.h"
 
 DESCRIBE(Store, METHODS(UpdateItems, ConsumeAllItems))
 

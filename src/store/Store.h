@@ -1,9 +1,9 @@
 #pragma once
 #include "core/services/Parameters.h"
+#include "data/store/Order.h"
+#include "data/store/OrderCollection.h"
 #include "engine/scene/Component.h"
 #include "services/billing/Iap.h"
-#include "store/Order.h"
-#include "store/OrderCollection.h"
 
 class IapId;
 

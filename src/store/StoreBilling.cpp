@@ -3,9 +3,9 @@
 #include "core/localization/GlobalLocalization.h"
 #include "data/FindRow.h"
 #include "data/GameCatalog.h"
+#include "data/store/IapId.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Time.h"
-#include "store/IapId.h"
 #include "store/Store.h"
 
 namespace {

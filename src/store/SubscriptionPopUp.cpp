@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "base/Fields.h"
 #include "base/ScopeExit.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/ui/Image.h"
@@ -14,7 +15,6 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/StoreEvents.h"
 #include "store/Store.h"
-#include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 
 using namespace Engine;

@@ -3,10 +3,10 @@
 #include "app/App.h"
 #include "base/Fields.h"
 #include "data/GameCatalog.h"
+#include "data/store/StorePackData.h"
 #include "engine/ui/Label.h"
 #include "platform/plugins/BillingStandIn.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "store/StorePackData.h"
 
 using Platform::BillingStandIn;
 

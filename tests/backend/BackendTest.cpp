@@ -8,11 +8,11 @@
 #include "data/GameInfo.h"
 #include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 #include "server/api/UserProfileResponse.h"
-#include "store/StorePackData.h"
 #include "support/EngineTest.h"
 #include "support/TestBackend.h"
 

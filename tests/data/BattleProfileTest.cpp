@@ -5,7 +5,7 @@
 #include "data/user/PublicProfile.h"
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 namespace {
 

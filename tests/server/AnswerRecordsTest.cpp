@@ -2,6 +2,7 @@
 #include "data/Calibration.h"
 #include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/OfferItem.h"
 #include "data/user/OfferProfile.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
@@ -10,7 +11,6 @@
 #include "server/api/DedicatedServerHandlerClient.h"
 #include "server/api/GetOffersResponse.h"
 #include "server/api/UserProfileResponse.h"
-#include "store/OfferItem.h"
 
 using namespace HandlerResponses;
 using namespace testing;

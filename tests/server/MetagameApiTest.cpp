@@ -4,15 +4,15 @@
 #include "data/GameCatalog.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/OfferItem.h"
+#include "data/store/Order.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "server/ConnectedClient.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/DedicatedServerHandlerClient.h"
 #include "server/api/MetagameServerSync.h"
-#include "social/ClanRecords.h"
-#include "store/OfferItem.h"
-#include "store/Order.h"
-#include "store/StorePackData.h"
 
 using namespace testing;
 

@@ -5,16 +5,16 @@
 #include "data/items/ChestDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/IapId.h"
+#include "data/store/OfferItem.h"
+#include "data/store/Order.h"
+#include "data/store/OrderCollection.h"
+#include "data/store/StorePackData.h"
 #include "data/user/OfferProfile.h"
 #include "engine/assets/Resources.h"
 #include "platform/plugins/BillingStandIn.h"
-#include "store/IapId.h"
 #include "store/NameChanger.h"
-#include "store/OfferItem.h"
-#include "store/Order.h"
-#include "store/OrderCollection.h"
 #include "store/StoreItemPackData.h"
-#include "store/StorePackData.h"
 
 namespace {
 

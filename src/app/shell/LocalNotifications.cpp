@@ -5,9 +5,9 @@
 #include "core/services/Notifications.h"
 #include "data/QuestData.h"
 #include "data/items/ChestDataItem.h"
+#include "data/store/OfferItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Random.h"
-#include "store/OfferItem.h"
 #include "store/OfferManager.h"
 
 using List = LocalNotifications::List;

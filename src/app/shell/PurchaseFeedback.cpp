@@ -4,12 +4,12 @@
 #include "app/shell/AppUI.h"
 #include "base/Fields.h"
 #include "base/Log.h"
+#include "data/store/IapId.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "services/analytics/Analytics.h"
 #include "services/attribution/Adjust.h"
 #include "social/SocialNetworkSdk.h"
-#include "store/IapId.h"
 #include "store/IapProcessing.h"
 #include "store/Store.h"
 

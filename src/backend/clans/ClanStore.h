@@ -1,6 +1,6 @@
 #pragma once
 #include "backend/server/Request.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 namespace Backend {
 

@@ -10,10 +10,10 @@
 #include "data/GameInfo.h"
 #include "engine/math/Random.h"
 #include "engine/system/FreePort.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/Responses.h"
 #include "server/api/Routes.h"
 #include "server/api/UserProfileResponse.h"
-#include "social/ClanRecords.h"
 
 namespace Backend {
 namespace {

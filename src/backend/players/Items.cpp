@@ -6,9 +6,9 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "server/api/ItemResponses.h"
 #include "server/api/Routes.h"
-#include "store/StorePackData.h"
 
 namespace Backend {
 namespace {

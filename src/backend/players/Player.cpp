@@ -5,8 +5,8 @@
 #include "data/items/ChestDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/UserProfileResponse.h"
-#include "social/ClanRecords.h"
 
 namespace Backend {
 namespace {

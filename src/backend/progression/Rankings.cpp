@@ -2,9 +2,9 @@
 
 #include "backend/clans/ClanStore.h"
 #include "backend/server/Server.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/Responses.h"
 #include "server/api/Routes.h"
-#include "social/ClanRecords.h"
 
 namespace Backend {
 namespace {

@@ -8,8 +8,8 @@
 #include "base/Files.h"
 #include "data/GameCatalog.h"
 #include "data/rewards/GameRewardData.h"
+#include "data/store/StorePackData.h"
 #include "server/api/Routes.h"
-#include "store/StorePackData.h"
 
 namespace Backend {
 namespace {

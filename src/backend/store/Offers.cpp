@@ -7,10 +7,10 @@
 #include "data/GameCatalog.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StoreData.h"
+#include "data/store/StorePackData.h"
 #include "server/api/GetOffersResponse.h"
 #include "server/api/Routes.h"
-#include "store/StoreData.h"
-#include "store/StorePackData.h"
 
 namespace Backend {
 

@@ -4,7 +4,7 @@
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "data/PlayerServices.h"
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 #include <algorithm>
 

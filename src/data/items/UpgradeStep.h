@@ -1,6 +1,6 @@
 #pragma once
 #include "base/OrderedMap.h"
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 /// One level of one part of a weapon, character or consumable, which the store sells for currency and the item's cards.
 struct UpgradeStep : Purchasing::IBuyable {

@@ -10,8 +10,8 @@
 #include "data/items/WeaponInfo.h"
 #include "data/pack/CalibrationSources.h"
 #include "data/rewards/GameRewardData.h"
-#include "store/StoreData.h"
-#include "store/StorePackData.h"
+#include "data/store/StoreData.h"
+#include "data/store/StorePackData.h"
 
 /// The whole calibration in the records that the game will read, each beside the source to blame for it.
 struct Balance {

@@ -1,8 +1,8 @@
 #include "data/GameCatalog.h"
 #include "data/pack/Balance.h"
 #include "data/pack/BalanceTables.h"
+#include "data/store/IapId.h"
 #include "platform/plugins/BillingStandIn.h"
-#include "store/IapId.h"
 
 // Turns the sources that say `asset: Calibration` into the calibration files, the back end's own rules, the
 // billing stand-in's price list, and the catalogue of the definitions that they name.

@@ -1,5 +1,5 @@
 #include "data/pack/Balance.h"
-#include "store/OfferItem.h"
+#include "data/store/OfferItem.h"
 
 namespace {
 

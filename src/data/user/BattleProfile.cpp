@@ -4,7 +4,7 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PublicProfile.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 // The wire form of a `PublicProfile`. An empty slot is the empty id and nothing more.
 

@@ -1,6 +1,6 @@
 #include "data/user/OfferProfile.h"
 
-#include "store/OfferItem.h"
+#include "data/store/OfferItem.h"
 
 void User::OfferProfile::UpdateLeague(int league) const {
     for (const Offers* offers : {&mainOffers, &secondaryOffers, &oneTimeOffers})

@@ -1,15 +1,15 @@
 #pragma once
 #include "data/Seniority.h"
+#include "data/store/OrderCollection.h"
 #include "data/user/AdsInfo.h"
 #include "data/user/BattleStatsProfile.h"
 #include "data/user/ChestInventory.h"
 #include "data/user/Loadout.h"
 #include "data/user/PlayerInventory.h"
+#include "data/user/QuestList.h"
 #include "data/user/TutorialProfile.h"
 #include "data/user/UserWallet.h"
-#include "progression/QuestList.h"
 #include "server/api/ProfileRecords.h"
-#include "store/OrderCollection.h"
 
 #include <deque>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 class BaseItem;
 

@@ -10,6 +10,7 @@
 #include "data/GameInfo.h"
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/Reward.h"
+#include "data/store/BuyableInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "presentation/shell/NotificationManager.h"
@@ -18,7 +19,6 @@
 #include "progression/chests/ChestStateParameter.h"
 #include "server/api/Responses.h"
 #include "services/analytics/Analytics.h"
-#include "store/BuyableInfo.h"
 #include "store/Store.h"
 #include "store/SubscriptionPopUp.h"
 

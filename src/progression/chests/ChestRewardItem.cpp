@@ -6,12 +6,12 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/BuyableInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Slider.h"
 #include "presentation/shell/UiKit.h"
 #include "progression/chests/ChestProps.h"
-#include "store/BuyableInfo.h"
 
 using namespace Engine;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
+#include "data/user/QuestList.h"
 #include "presentation/shell/UiTypes.h"
-#include "progression/QuestList.h"
 
 class ChestDataItem;
 class QuestData;

@@ -2,10 +2,10 @@
 
 #include "base/Fields.h"
 #include "data/GameCatalog.h"
+#include "data/store/OfferItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/OfferProfile.h"
 #include "services/analytics/OfferEvents.h"
-#include "store/OfferItem.h"
-#include "store/StorePackData.h"
 
 namespace HandlerResponses {
 namespace {

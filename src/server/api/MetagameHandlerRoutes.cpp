@@ -2,9 +2,9 @@
 #include "core/services/Region.h"
 #include "data/items/UpgradeStep.h"
 #include "data/user/PrivateProfile.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/RequestParts.h"
-#include "social/ClanRecords.h"
 
 using namespace HandlerResponses;
 using namespace RequestParts;

@@ -6,11 +6,11 @@
 #include "data/items/CharacterData.h"
 #include "data/items/ConsumableData.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/OfferItem.h"
+#include "data/store/Order.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "store/OfferItem.h"
-#include "store/Order.h"
-#include "store/StorePackData.h"
 
 using Purchasing::OrderState;
 

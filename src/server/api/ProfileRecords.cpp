@@ -1,7 +1,7 @@
 #include "server/api/ProfileRecords.h"
 
 #include "base/JsonMapping.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 namespace HandlerResponses {
 

@@ -3,7 +3,7 @@
 #include "base/Fields.h"
 #include "core/GameMode.h"
 #include "core/Team.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 namespace HandlerResponses {
 

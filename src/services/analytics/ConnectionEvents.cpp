@@ -1,8 +1,8 @@
 #include "services/analytics/ConnectionEvents.h"
 
 #include "app/App.h"
+#include "server/api/ClanRecords.h"
 #include "social/ClanManager.h"
-#include "social/ClanRecords.h"
 
 namespace Analytics {
 namespace {

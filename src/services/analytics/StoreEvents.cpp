@@ -11,7 +11,6 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/AnalyticsState.h"
 #include "services/analytics/InventoryEvents.h"
-#include "store/Purchasing.h"
 
 namespace Analytics {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "data/user/PrivateProfile.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 namespace Chat {
 

@@ -1,6 +1,6 @@
 #include "social/chat/ChatRows.h"
 
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "social/chat/ChatFilters.h"
 
 namespace Chat {

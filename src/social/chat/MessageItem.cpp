@@ -8,8 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "social/ClanManager.h"
-#include "social/ClanRecords.h"
 #include "social/chat/ChatMessages.h"
 #include "social/clans/ClanBadge.h"
 

@@ -17,7 +17,7 @@
 #include "presentation/shell/MessagePopups.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "social/chat/ChatController.h"
 #include "social/chat/Mentions.h"
 #include "social/clans/ProfileAndClanPopUp.h"

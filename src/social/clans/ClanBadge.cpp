@@ -4,7 +4,7 @@
 #include "data/GameData.h"
 #include "engine/render/Shader.h"
 #include "presentation/shell/UiKit.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 DESCRIBE(ClanBadge,
          FIELDS(_icon, _backgroud, _horizontal, _vertical, _leftRange, _leftRangeVertical, _rightRange,

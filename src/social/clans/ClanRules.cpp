@@ -1,12 +1,12 @@
 #include "social/clans/ClanRules.h"
 
 #include "app/App.h"
+#include "data/FlagData.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "data/GameInfo.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
-#include "social/FlagData.h"
 
 namespace ClanRules {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "base/DateTime.h"
 #include "data/GameInfo.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "base/DateTime.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 #include <functional>
 #include <memory>

@@ -13,8 +13,8 @@
 #include "presentation/shell/LayoutHelpers.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "social/ClanRecords.h"
 #include "social/clans/ClanBadge.h"
 #include "social/clans/SelectCountry.h"
 

@@ -4,9 +4,9 @@
 #include "data/user/PrivateProfile.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/ProfileRecords.h"
-#include "social/ClanRecords.h"
 #include "social/clans/ClanItems.h"
 
 using namespace Engine;

@@ -5,9 +5,9 @@
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "server/api/UserProfileResponse.h"
-#include "social/ClanRecords.h"
 #include "social/clans/ClanWindow.h"
 #include "social/clans/PlayerProfileWindow.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 #include "base/Event.h"
+#include "data/FlagData.h"
 #include "engine/ui/RecyclingList.h"
 #include "presentation/shell/TabButton.h"
 #include "presentation/shell/UiTypes.h"
-#include "social/FlagData.h"
 
 /// A row of the country picker.
 class CountryListItem final : public Engine::ListCell {

@@ -6,11 +6,11 @@
 #include "data/GameData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "progression/chests/BoxInfoPopup.h"
-#include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 #include "ui/inventory/InventoryStateParameters.h"
 

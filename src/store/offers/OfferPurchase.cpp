@@ -8,6 +8,7 @@
 #include "data/items/ChestDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Slider.h"
 #include "presentation/shell/UiKit.h"
@@ -15,7 +16,6 @@
 #include "progression/chests/ChestStateParameter.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
-#include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 
 using namespace Engine;

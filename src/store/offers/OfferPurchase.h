@@ -1,8 +1,8 @@
 #pragma once
 #include "core/localization/LocalizationKey.h"
+#include "data/store/OfferItem.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Component.h"
-#include "store/OfferItem.h"
 
 namespace Engine {
 class Image;

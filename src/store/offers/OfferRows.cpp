@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Tweener.h"
@@ -12,7 +13,6 @@
 #include "presentation/shell/UiKit.h"
 #include "progression/UIRewardAnimation.h"
 #include "progression/chests/BoxInfoPopup.h"
-#include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 
 using namespace Engine;

@@ -6,6 +6,7 @@
 #include "core/localization/GlobalLocalization.h"
 #include "core/utils/TextFormats.h"
 #include "data/items/ChestData.h"
+#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
@@ -13,7 +14,6 @@
 #include "progression/chests/BoxInfoPopup.h"
 #include "services/analytics/Analytics.h"
 #include "store/Store.h"
-#include "store/StorePackData.h"
 #include "store/ui/StoreScreens.h"
 
 using namespace Engine;

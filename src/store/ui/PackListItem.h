@@ -1,8 +1,8 @@
 #pragma once
 #include "core/localization/LocalizationKey.h"
+#include "data/store/Purchasing.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneEvent.h"
-#include "store/Purchasing.h"
 
 namespace Engine {
 class Image;

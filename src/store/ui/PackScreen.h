@@ -1,6 +1,6 @@
 #pragma once
+#include "data/store/StorePackData.h"
 #include "presentation/shell/WindowBase.h"
-#include "store/StorePackData.h"
 
 namespace Engine {
 class Label;

@@ -1,7 +1,7 @@
 #pragma once
 #include "core/localization/LocalizationKey.h"
+#include "data/store/Purchasing.h"
 #include "engine/routines/Routine.h"
-#include "store/Purchasing.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "base/Event.h"
+#include "data/store/Purchasing.h"
 #include "data/user/Loadout.h"
 #include "presentation/shell/UiTypes.h"
-#include "store/Purchasing.h"
 
 class CharacterListItem;
 class StorePackData;

@@ -9,9 +9,9 @@
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeData.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "social/ClanManager.h"
-#include "social/ClanRecords.h"
 
 using namespace Engine;
 

@@ -10,8 +10,8 @@
 #include "presentation/shell/MessagePopups.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "social/ClanRecords.h"
 
 using namespace Engine;
 

@@ -2,13 +2,13 @@
 
 #include "data/items/UpgradeStep.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/store/Purchasing.h"
 #include "data/user/PrivateProfile.h"
 #include "platform/PluginCalls.h"
 #include "platform/plugins/AnalyticsStandIns.h"
 #include "services/analytics/Analytics.h"
 #include "services/analytics/AnalyticsState.h"
 #include "services/analytics/StoreEvents.h"
-#include "store/Purchasing.h"
 #include "support/OfflineMenu.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 #include "base/JsonMapping.h"
 #include "engine/assets/Preferences.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "social/chat/ChatFilters.h"
 #include "social/chat/ChatMessages.h"
 #include "social/chat/ChatRows.h"

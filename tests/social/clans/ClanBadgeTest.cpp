@@ -5,7 +5,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "support/OfflineMenu.h"
 
 #include <limits>

@@ -2,8 +2,8 @@
 #include "data/GameInfo.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
+#include "server/api/ClanRecords.h"
 #include "server/api/Responses.h"
-#include "social/ClanRecords.h"
 #include "social/clans/ClanChatWindow.h"
 #include "support/OfflineMenu.h"
 

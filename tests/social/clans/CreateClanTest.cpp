@@ -5,7 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RecyclingList.h"
 #include "presentation/shell/PopupManager.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "social/clans/SelectCountry.h"
 #include "support/OfflineMenu.h"
 

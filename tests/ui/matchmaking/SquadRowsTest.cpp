@@ -2,7 +2,7 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
 #include "engine/ui/Label.h"
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 #include "support/OfflineMenu.h"
 
 using namespace Engine;

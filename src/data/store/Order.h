@@ -1,6 +1,6 @@
 #pragma once
 #include "core/tasks/Task.h"
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 namespace Purchasing {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "data/rewards/Reward.h"
-#include "store/Purchasing.h"
-#include "store/StoreData.h"
+#include "data/store/Purchasing.h"
+#include "data/store/StoreData.h"
 
 class ChestDataItem;
 class PendingChest;

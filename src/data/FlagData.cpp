@@ -1,4 +1,4 @@
-#include "social/FlagData.h"
+#include "data/FlagData.h"
 
 #include "base/Fields.h"
 #include "base/Text.h"

@@ -1,4 +1,4 @@
-#include "social/ClanRecords.h"
+#include "server/api/ClanRecords.h"
 
 #include "base/Fields.h"
 #include "data/FindRow.h"

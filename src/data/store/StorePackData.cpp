@@ -1,4 +1,4 @@
-#include "store/StorePackData.h"
+#include "data/store/StorePackData.h"
 
 #include "data/DefinitionFields.h"
 

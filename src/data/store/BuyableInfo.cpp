@@ -1,4 +1,4 @@
-#include "store/BuyableInfo.h"
+#include "data/store/BuyableInfo.h"
 
 #include "base/Fields.h"
 #include "base/Format.h"

@@ -2,7 +2,7 @@
 #include "base/Enum.h"
 #include "core/IUniquelyIdentified.h"
 #include "data/rewards/ProfileChange.h"
-#include "store/BuyableInfo.h"
+#include "data/store/BuyableInfo.h"
 
 namespace Purchasing {
 

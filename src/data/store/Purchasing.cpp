@@ -1,7 +1,7 @@
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
-#include "store/Order.h"
-#include "store/OrderCollection.h"
+#include "data/store/Order.h"
+#include "data/store/OrderCollection.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "store/IapId.h"
+#include "data/store/IapId.h"
 
 #include "base/Fields.h"
 #include "data/FindRow.h"

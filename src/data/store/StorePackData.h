@@ -2,7 +2,7 @@
 #include "data/Definition.h"
 #include "data/InjectReceiver.h"
 #include "data/rewards/Reward.h"
-#include "store/Purchasing.h"
+#include "data/store/Purchasing.h"
 
 /// A pack's calibration record.
 struct PackInfo {

@@ -1,4 +1,4 @@
-#include "store/StoreData.h"
+#include "data/store/StoreData.h"
 
 #include "base/Fields.h"
 

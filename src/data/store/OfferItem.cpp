@@ -1,4 +1,4 @@
-#include "store/OfferItem.h"
+#include "data/store/OfferItem.h"
 
 #include "core/localization/GlobalLocalization.h"
 #include "core/utils/TextFormats.h"

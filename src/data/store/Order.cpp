@@ -1,4 +1,4 @@
-#include "store/Order.h"
+#include "data/store/Order.h"
 
 #include "base/Format.h"
 

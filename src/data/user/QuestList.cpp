@@ -1,4 +1,4 @@
-#include "progression/QuestList.h"
+#include "data/user/QuestList.h"
 
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"

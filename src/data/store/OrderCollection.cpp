@@ -1,8 +1,8 @@
-#include "store/OrderCollection.h"
+#include "data/store/OrderCollection.h"
 
 #include "base/Format.h"
 #include "base/Text.h"
-#include "store/Order.h"
+#include "data/store/Order.h"
 
 #include <algorithm>
 
