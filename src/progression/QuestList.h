@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/user/QuestList.h" instead.
+#include "data/user/QuestList.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "server/api/ClanRecords.h" instead.
+#include "server/api/ClanRecords.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/FlagData.h" instead.
+#include "data/FlagData.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/store/StoreData.h" instead.
+#include "data/store/StoreData.h"

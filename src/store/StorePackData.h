@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/store/StorePackData.h" instead.
+#include "data/store/StorePackData.h"
