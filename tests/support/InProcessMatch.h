@@ -23,17 +23,18 @@ inline bool StartWithoutBackend() {
     return StepMatchUntil([] { return App::PrivateUser() != nullptr; });
 }
 
-/// The server role on a scripted wire. It stands in for the game server's answers.
+/// The server role on a scripted wire, or on the real transport that it is given. It stands in for the game server's
+/// answers.
 class ScriptedMatchServer {
 public:
     using Answer = HandlerResponses::UserMatchProfileResponse;
 
     ScriptedWire wire;
 
-    explicit ScriptedMatchServer(GameMode mode) : _mode(mode) {
+    explicit ScriptedMatchServer(GameMode mode, std::unique_ptr<Engine::Transport> transport = nullptr) : _mode(mode) {
         MultiplayerManager& network = *MultiplayerManager::Instance();
         network.SetStartRule({.minPlayersToStart = 2, .minTimeWaitForPlayers = 0, .maxTimeWaitForPlayers = 5});
-        network.StartServer(wire.MakeTransport());
+        network.StartServer(transport ? std::move(transport) : wire.MakeTransport());
         _onConnected = network.Server().Connected.Add(
             [this](const Engine::ConnectionPtr& connection) { _connections[connection->Id()] = connection; });
     }
@@ -62,6 +63,10 @@ public:
     /// The admission runs on from here, as frames are stepped.
     void BeginAdmission(Engine::PeerId peer, const std::shared_ptr<Answer>& answer) {
         Open(peer);
+        Admit(peer, answer);
+    }
+    /// The same for a connection that is open already, as one on a real transport is once it has been reported.
+    void Admit(Engine::PeerId peer, const std::shared_ptr<Answer>& answer) {
         MultiplayerManager& network = *MultiplayerManager::Instance();
         network.StartRoutine(network.Admit(_connections.at(peer), answer->playerProfile->player->publicId, answer));
     }
@@ -76,6 +81,9 @@ public:
         StepMatchUntil([&] { return connection->Player() || !connection->IsOpen(); });
         return connection->Player();
     }
+
+    /// The connections reported so far, by peer.
+    const std::map<Engine::PeerId, Engine::ConnectionPtr>& Connections() const { return _connections; }
 
 private:
     GameMode _mode;

@@ -4,7 +4,6 @@
 #include "base/Fields.h"
 #include "combat/weapons/LocalWeapon.h"
 #include "combat/weapons/WeaponManager.h"
-#include "core/SynchronizedRandom.h"
 #include "data/GameData.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/Loadout.h"
@@ -61,7 +60,9 @@ void RaycastWeapon::Shoot(const UserInput& input) {
 
     const float spread = (_player->IsScoped() ? 0 : _currentAttriutes.spreadVariance) + _movingSpreadFactor;
     const float greatestOffset = std::tan(spread * Math::DegreesToRadians / 2);
-    SynchronizedRandom random = input.Random();
+    SynchronizedRandom predicted = input.Random();
+    if (isServer && !_serverSpread) _serverSpread.emplace();
+    SynchronizedRandom& random = isServer ? *_serverSpread : predicted;
     Shot shot;
     for (int bullet = 0; bullet < _currentAttriutes.bulletsPerShot; ++bullet) {
         const Vector3 aim = Vector3::From(random.InsideUnitCircle() * greatestOffset, 1);

@@ -1,11 +1,13 @@
 #pragma once
 #include "combat/weapons/Weapon.h"
+#include "core/SynchronizedRandom.h"
 #include "presentation/effects/FXHitMaterial.h"
 
 class Damageable;
 
-/// A gun whose bullets arrive at once. Their spread comes from the input's random stream, so the client that predicts
-/// a shot and the server draw the same rays.
+/// A gun whose bullets arrive at once. Offline and on a predicting client their spread comes from the input's random
+/// stream; the match server draws it from a stream of its own, which no client can choose or foresee, so that a client
+/// cannot pick the ticks whose shots fly straight. The client's own tracers are then only close to the server's.
 class RaycastWeapon final : public Weapon {
     ENGINE_COMPONENT(RaycastWeapon)
 
@@ -48,6 +50,8 @@ private:
     float GetTimeForBullet(int index) const;
     void ForgetReload();
 
+    /// The match server's, seeded at its first shot.
+    std::optional<SynchronizedRandom> _serverSpread;
     /// Degrees.
     float _movingSpreadFactor = 0;
     float _lastTimeShot = 0;

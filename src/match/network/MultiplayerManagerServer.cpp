@@ -37,13 +37,14 @@ void MultiplayerManager::StartDedicatedServer() {
 }
 
 bool MultiplayerManager::StartServer(Ref<MapSceneData> serverMap) {
-    _randomBaseSeed = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     _serverMap = serverMap;
     return StartServer();
 }
 
 void MultiplayerManager::OnServerRoleStarted() {
     Log::Info("Start Server on {}:{}", Address(), Port());
+    // Each round's players get a new seed for the spread that they draw themselves.
+    _randomBaseSeed = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     _clientsProfile.clear();
     _networkPlayers.clear();
     Server().Handle(Messages::CmdClientConnect, this, &MultiplayerManager::OnServerReceiveConnection);

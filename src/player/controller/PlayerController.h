@@ -5,6 +5,7 @@
 #include "data/items/ItemKinds.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/scene/Layers.h"
+#include "player/controller/InputPace.h"
 #include "player/controller/UserInput.h"
 #include "presentation/effects/FXHitMaterial.h"
 
@@ -132,8 +133,10 @@ public:
 
     // ---- The server's authority (PlayerControllerAuthority.cpp) ----
 
-    /// Simulates, at once, those that are finite and newer than the current state.
+    /// Simulates, at once, those that are finite, newer than the last one simulated and within the server's pace.
     void OnReceiveInputs(std::span<const UserInput> inputs);
+    /// The inputs that came faster than the server's clock, or numbered ahead of it, and were dropped.
+    int RefusedInputs() const { return _inputPace.Refused(); }
     void ProcessInput(const UserInput& input);
     /// Puts the player where it was `seconds` ago, until `RestoreState`.
     void RewindState(float seconds);
@@ -453,6 +456,7 @@ private:
     CircularList<PlayerState> _serverStateHistory{StateHistoryLength};
     CircularList<int> _latencyHistory{LatencySamples};
     int _currentLatencyMean = 0;
+    InputPace _inputPace;
 
     std::vector<UserInputState> _sentInputStates;
     std::vector<UserInput> _accumulatedInputs;

@@ -1,12 +1,18 @@
+#include "base/Log.h"
 #include "engine/scene/Time.h"
 #include "player/controller/PlayerController.h"
 
 using namespace Engine;
 
 void PlayerController::OnReceiveInputs(std::span<const UserInput> inputs) {
-    const int32_t simulatedTick = _currentServerState.Tick;
+    const float now = Time::RealNow();
+    const bool refusedBefore = _inputPace.Refused() > 0;
     for (const UserInput& input : inputs.first(std::min(inputs.size(), MaxInputs)))
-        if (input.Tick > simulatedTick && input.IsFinite()) ProcessInput(input);
+        if (input.Tick > _currentServerState.Tick && input.IsFinite() && _inputPace.Admit(input.Tick, now))
+            ProcessInput(input);
+    if (!refusedBefore && _inputPace.Refused() > 0)
+        Log::Warning("{}'s inputs come faster than the server's clock; those over its pace are dropped",
+                     GetObject().Name());
 }
 
 void PlayerController::ProcessInput(const UserInput& input) {
