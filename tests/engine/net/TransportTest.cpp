@@ -106,3 +106,25 @@ TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
     EXPECT_FALSE(server->PollInto(event));
     EXPECT_EQ(event.kind, Kind::Closed);
 }
+
+// The library reports a peer that stops answering as a closing with code 0; one that closes on purpose sends another.
+TEST(Transport, APeerThatGoesSilentIsToldFromOneThatCloses) {
+    const auto server = Transport::Listen("127.0.0.1", 0, 2);
+    ASSERT_TRUE(server);
+    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
+    const Sides start = RoundsUntil(*server, *client,
+                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
+    ASSERT_FALSE(start.server.empty() || start.client.empty());
+
+    // From now on the client is never polled again, so it acknowledges nothing.
+    std::optional<TransportEvent> closed;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!closed && std::chrono::steady_clock::now() < deadline) {
+        for (TransportEvent& event : Round(*server))
+            if (event.kind == Kind::Closed) closed = std::move(event);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(closed->peer, start.server.front().peer);
+    EXPECT_TRUE(closed->timedOut);
+}
