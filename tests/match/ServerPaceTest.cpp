@@ -228,6 +228,7 @@ protected:
 };
 
 TEST_F(ServerPace, AClientThatSendsFasterThanItPlaysGainsNothing) {
+    EXPECT_NE(*honest.client->baseSeed, 0) << "a dedicated server sends a seed for the spread that clients draw";
     const WeaponParams& weapon = honest.player->GetWeaponManager()->CurrentWeapon()->CurrentAttributes();
     ASSERT_GT(weapon.spreadVariance, 0);
     ASSERT_GT(weapon.clipSize, 1);
@@ -263,24 +264,25 @@ TEST_F(ServerPace, AClientThatSendsFasterThanItPlaysGainsNothing) {
     EXPECT_GE(hostileFigures.reloadSeconds, honestFigures.reloadSeconds - 2 * Step);
     EXPECT_NEAR(honestFigures.reloadSeconds, weapon.reloadTime, 2 * Step);
 
-    // Aiming by the clock: the hostile client fires only on the ticks whose own stream would fly straight.
+    // Aiming by the clock: the hostile client fires only on the ticks whose own stream would fly straightest.
     const int32_t seed = *hostile.client->baseSeed;
     const auto straight = [seed](int32_t tick) {
         return SynchronizedRandom(static_cast<int32_t>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(tick)))
                    .InsideUnitCircle()
-                   .Length() < 0.2f;
+                   .Length() < 0.5f;
     };
     const float picking = Time::RealNow();
     hostile.tick = hostile.client->serverTick;
     std::vector<UserInput> hostileBatch;
-    Play(FireSeconds, fire, [&] {
+    constexpr double PickingSeconds = 10;
+    Play(PickingSeconds, fire, [&] {
         ++hostile.tick;
         hostileBatch.push_back({.Tick = hostile.tick, .Fire = straight(hostile.tick)});
         return hostileBatch.size() == 5 ? std::exchange(hostileBatch, {}) : std::vector<UserInput>{};
     });
-    const Figures picked = FireFigures(hostile, picking, FireSeconds);
-    honestFigures = FireFigures(honest, since, 2 * FireSeconds);
-    ASSERT_GT(picked.shotsPerSecond, 0.5f);
+    const Figures picked = FireFigures(hostile, picking, PickingSeconds);
+    honestFigures = FireFigures(honest, since, FireSeconds + PickingSeconds);
+    ASSERT_GT(picked.shotsPerSecond, 2);
     EXPECT_GT(honestFigures.spreadDegrees, weapon.spreadVariance / 6);
     EXPECT_GT(picked.spreadDegrees, honestFigures.spreadDegrees * 0.75f);
 
