@@ -249,18 +249,30 @@ TEST_F(ProgressionScreens, TheLeagueRoadOpensOnTheProfilesLeagueAtAnyFrameRate) 
     const Ref<SceneObject> column = screen->GetObject().Find("Content/Templates/LeagueItem");
     ASSERT_TRUE(content && column);
     const float width = LayoutRect::Of(*column).Width();
-    const auto visit = [&](double frameSeconds, Framework::StateParameter parameter) {
+    const auto visit = [&](double frameSeconds, Framework::StateParameter parameter, int frames = 30) {
         App::GetAppStateManager()->GoToState(AppState::League, parameter);
-        for (int frame = 0; frame < 30; ++frame) FrameLoop::Step(frameSeconds);
+        for (int frame = 0; frame < frames; ++frame) FrameLoop::Step(frameSeconds);
         EXPECT_EQ(State(), AppState::League);
         return LayoutRect::Of(*content).AnchoredPosition().x;
     };
+    const auto home = [] {
+        App::GetAppStateManager()->GoToState(AppState::Home);
+        return WaitForHome();
+    };
     EXPECT_EQ(visit(1.0 / 20, nullptr), -width * league) << "first visit";
-    App::GetAppStateManager()->GoToState(AppState::Home);
-    ASSERT_TRUE(WaitForHome());
+    ASSERT_TRUE(home());
     EXPECT_EQ(visit(1.0 / 144, std::make_shared<LeagueScreen::LeagueUpStateParam>(league, league - 1)),
               -width * (league - 1))
         << "a promotion's visit";
+
+    // The top league's column lies past the road's end: the road opens at its end, without sliding there.
+    const int top = static_cast<int>(GameCatalog::Get().Leagues().size()) - 1;
+    player.SetLeague(top);
+    ASSERT_TRUE(home());
+    const float quick = visit(1.0 / 144, nullptr, 2);
+    ASSERT_TRUE(home());
+    EXPECT_EQ(visit(1.0 / 20, nullptr), quick);
+    EXPECT_GT(quick, -width * top);
 }
 
 TEST_F(ProgressionScreens, ARankWithoutAPictureHidesTheRowsRankImage) {

@@ -16,6 +16,7 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
@@ -172,6 +173,10 @@ void LeagueScreen::SetupScreen(const LeagueUpStateParam* promotion) {
         _trophySlider->SetValue(value);
         _scrollContent->SetAnchoredPosition({-width * static_cast<float>(profileLeague), 0});
     }
+    // A column that lies past the road's end (the top leagues, on a wide view) leaves the road at its end at once,
+    // rather than sliding back there.
+    if (const Ref<ScrollView> road = _scrollContent->GetComponentInParents<ScrollView>())
+        road->SetOffset(road->Offset());
     _leagueGradient->SetAnchoredPosition({width * static_cast<float>(profileLeague), 0});
     _leagueGradient->SetWidth(width);
     SetupSeasonReset();
