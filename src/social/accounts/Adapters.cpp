@@ -80,8 +80,11 @@ void ShowNativeLogin(ISocialPlatform* platform, std::function<void(bool)> done) 
     if (auto* social = dynamic_cast<FacebookPlatform*>(platform)) return social->LogIn(std::move(done));
     if (auto* games = dynamic_cast<GamesServicePlatform*>(platform)) {
         games->LogOut();
-        games->LogIn(std::move(done));
+        return games->LogIn(std::move(done));
     }
+    // As for tokens: a login that nothing would answer fails at once.
+    Log::Warning("No login can be shown for {}", platform ? platform->TypeName() : "no sign-in service");
+    done(false);
 }
 
 void Deauthenticate(ISocialPlatform* platform) {

@@ -184,14 +184,18 @@ struct OtherPlatform final : Account::ISocialPlatform {
 
 } // namespace
 
-// A login through it ends as one without a token, instead of waiting for an answer that never comes.
-TEST(SocialExtension, ATokenRequestOfAnUnknownServiceIsAnsweredAsHavingNone) {
+// A login through it fails, and its token request is answered as having none, instead of waiting for an answer
+// that never comes.
+TEST(SocialExtension, AnUnknownServiceIsAnsweredAsHavingNoLoginAndNoToken) {
     OtherPlatform other;
     for (Account::ISocialPlatform* platform :
          {static_cast<Account::ISocialPlatform*>(&other), static_cast<Account::ISocialPlatform*>(nullptr)}) {
         std::vector<std::string> answers;
         Account::SocialExtension::RequestToken(platform, [&](const std::string& token) { answers.push_back(token); });
         EXPECT_THAT(answers, testing::ElementsAre("")) << (platform ? "another kind" : "no platform");
+        std::vector<bool> logins;
+        Account::SocialExtension::ShowNativeLogin(platform, [&](bool success) { logins.push_back(success); });
+        EXPECT_THAT(logins, testing::ElementsAre(false)) << (platform ? "another kind" : "no platform");
     }
     EXPECT_TRUE(WasLogged("No token can be asked of OtherPlatform"));
 }
