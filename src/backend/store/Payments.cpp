@@ -25,14 +25,16 @@ std::string NewOrderId() {
     return id;
 }
 
-/// Made at first start, for the owner only.
+/// Made at first start, for the owner only; its public half is written again at every start, for delivery to read.
 std::string SigningKey(const std::filesystem::path& privateFolder) {
     const std::filesystem::path file = privateFolder / "payments" / "receipts.key";
-    if (std::optional<std::string> key = Files::TryRead(file)) return *key;
-    std::string key = Crypto::NewSigningKey();
-    Files::WriteAtomically(file, key, Files::Access::OwnerOnly);
-    Files::WriteAtomically(Receipt::PublicKeyFile(privateFolder), Crypto::PublicKeyOf(key), Files::Access::OwnerOnly);
-    return key;
+    std::optional<std::string> key = Files::TryRead(file);
+    if (!key) {
+        key = Crypto::NewSigningKey();
+        Files::WriteAtomically(file, *key, Files::Access::OwnerOnly);
+    }
+    Files::WriteAtomically(Receipt::PublicKeyFile(privateFolder), Crypto::PublicKeyOf(*key), Files::Access::OwnerOnly);
+    return *key;
 }
 
 class Payments final : public Service {
