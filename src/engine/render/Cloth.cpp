@@ -1,6 +1,8 @@
 #include "engine/render/Cloth.h"
 
 #include "base/Fields.h"
+#include "base/Log.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
 #include <cmath>
@@ -28,6 +30,24 @@ constexpr float EmblemLift = 0.012f;
 uint8_t Byte(float share) {
     return static_cast<uint8_t>(std::lround(Math::Clamp01(share) * 255));
 }
+
+std::vector<Ref<Cloth>>& EnabledCloths() {
+    static std::vector<Ref<Cloth>> cloths;
+    return cloths;
+}
+
+void SimulateCloths() {
+    std::erase_if(EnabledCloths(), [](const Ref<Cloth>& cloth) { return !cloth; });
+    for (const Ref<Cloth>& cloth : std::vector(EnabledCloths())) {
+        try {
+            if (cloth) cloth->Simulate(Time::Delta());
+        } catch (...) {
+            Log::Fault("Cloth");
+        }
+    }
+}
+
+ENGINE_SYSTEM(Effects, SimulateCloths)
 
 } // namespace
 
@@ -82,11 +102,13 @@ void Cloth::Reset() {
 
 void Cloth::OnEnabled() {
     Renderer::OnEnabled();
+    EnabledCloths().push_back(Ref(this));
     Reset();
 }
 
-void Cloth::OnLateFrame() {
-    Simulate(Time::Delta());
+void Cloth::OnDisabled() {
+    Renderer::OnDisabled();
+    std::erase(EnabledCloths(), Ref(this));
 }
 
 void Cloth::Simulate(float seconds) {

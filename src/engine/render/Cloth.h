@@ -12,11 +12,10 @@ class Cloth final : public Renderer {
     ENGINE_COMPONENT(Cloth)
 
 public:
-    static constexpr bool ForDrawing = true;
-
     /// Lays the cloth out flat at rest where the object is now, so that a jump of the object does not swing it.
     void Reset();
-    /// Moves the cloth on by `seconds`, in steps of its own; the frame does this by itself.
+    /// Moves the cloth on by `seconds`, in steps of its own. The frame does this by itself, with the effects, once
+    /// everything has moved: so a program that never draws moves no cloth.
     void Simulate(float seconds);
     /// Where the point of row `row` (0 at the top) and column `column` (0 at the pinned edge) is in the world.
     Vector3 Point(int column, int row) const;
@@ -25,7 +24,7 @@ public:
 
     void Submit(const View& view, DrawList& list) override;
     void OnEnabled() override;
-    void OnLateFrame() override;
+    void OnDisabled() override;
 
 protected:
     Bounds MeasureBounds() const override;
