@@ -16,9 +16,6 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 using namespace Engine;
@@ -145,27 +142,9 @@ void Serve(const Options& options) {
     RunFrames(MatchDrill::Named(options.drill));
 }
 
-/// A match server sleeps between frames and wakes with few of its pages' translations left, and on a virtual machine
-/// each one missed costs a walk of two tables. Its heap in 2 MiB pages (which the C library takes from its tunables,
-/// read only at start) needs a few hundred times fewer of them; so it starts again at once with that set, unless
-/// tunables were given.
-void UseLargeHeapPages(char** argv) {
-    constexpr const char* Tunables = "GLIBC_TUNABLES";
-    if (getenv(Tunables)) {
-        // Started again through /proc/self/exe, it would be listed as "exe".
-        const char* slash = strrchr(argv[0], '/');
-        prctl(PR_SET_NAME, slash ? slash + 1 : argv[0]);
-        return;
-    }
-    setenv(Tunables, "glibc.malloc.hugetlb=1", 1);
-    execv("/proc/self/exe", argv);
-    // Without it, the heap keeps ordinary pages.
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    UseLargeHeapPages(argv);
     Options options;
     CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");
     UseReadableHelp(line);
