@@ -76,7 +76,81 @@ Figures Startup(double) {
     return {{"seconds", Percentile(launches, 0.5)}};
 }
 
+constexpr int SessionMatches = 10;
+/// Of regular time; a tie goes on into overtime.
+constexpr int SessionMatchSeconds = 30;
+
+/// From home into each screen of the menu bar and out again, the top bar's menu, the settings and, through the
+/// pre-battle screen, a loadout.
+void VisitEveryMenu(DrivenGame& game) {
+    for (const auto& [button, state] : {std::pair{"Heroes", "Characters"},
+                                        {"Armoury", "Weapons"},
+                                        {"Store", "Packs"},
+                                        {"League", "League"},
+                                        {"Ranking", "Ranking"},
+                                        {"Clan", "Clan"}}) {
+        game.Click(std::string("/MenuBar/") + button);
+        game.WaitForValue("AppStateManager.CurrentState", state);
+        CloseOffers(game);
+        game.Click("/TopBar/Back");
+        SettleAtHome(game);
+    }
+    game.Click("/TopBar/Menu");
+    game.Locate("Inbox");
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone("Inbox");
+    game.Click("/MenuBar/Settings");
+    game.Click("/Popups/SettingsPopup/Window/Top/Close");
+    game.WaitUntilGone("/Popups/SettingsPopup");
+
+    game.Click("/Home/Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/PreBattle/LoadoutCard[0]/Primary");
+    game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    game.Click("/TopBar/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Click("/TopBar/Back");
+    SettleAtHome(game);
+}
+
+/// An online match against bots, to its end and back home through its results. The player enters the field and is
+/// left there for the bots after a few steps forward.
+void PlayMatch(DrivenGame& game) {
+    constexpr double LongestMatch = 4 * SessionMatchSeconds + 60;
+    BattleFromHome(game);
+    Deploy(game);
+    game.Hold(Engine::Key::W, 2);
+    game.WaitForValue("MatchManager.State", "Ended", LongestMatch);
+    game.WaitUntil("the final ranking", [&] { return game.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
+    game.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+    SettleAtHome(game);
+}
+
+/// A player past the tutorial plays short matches in a row against bots and visits every menu after
+/// each: how much more the client holds after the last than after the first.
+Figures Session(double) {
+    const TestScope scope;
+    const QuickMatches quick(1, SessionMatchSeconds);
+    const TestBackend backend(1);
+    DrivenGame game(
+        {.name = "session", .backend = backend.PublicFolder(), .realTime = true, .picture = WindowIfPossible()});
+    ReachHome(game, backend, {"soft 20000", "hard 500", "trophies 1000", "score 1600"});
+    CloseOffers(game);
+    double first = 0;
+    for (int match = 0; match < SessionMatches; ++match) {
+        PlayMatch(game);
+        VisitEveryMenu(game);
+        fmt::print(stderr, "After match {}: rss_mb={:.1f}\n", match + 1, ResidentMegabytes(game.ProcessId()));
+        if (match == 0) first = ResidentMegabytes(game.ProcessId());
+    }
+    const double last = ResidentMegabytes(game.ProcessId());
+    game.Screenshot("home");
+    return {{"first_mb", first}, {"last_mb", last}, {"growth_pct", (last - first) / first * 100}};
+}
+
 BENCHMARK("client", Client);
 BENCHMARK("startup", Startup);
+BENCHMARK("session", Session);
 
 } // namespace
