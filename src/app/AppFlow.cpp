@@ -54,6 +54,7 @@ RoutineOf<bool> TryToJoin(Ref<MultiplayerManager> multiplayer, CurrentMatch matc
     Log::Info("TryReconnect {} {}", attempt, RejoinAttemptSeconds);
     multiplayer->SetAddress(match.ip);
     multiplayer->SetPort(match.port);
+    multiplayer->SetTicket(match.ticket);
     multiplayer->StartClient();
     for (float left = RejoinAttemptSeconds; left > 0; left -= Engine::Time::Delta()) {
         if (multiplayer->Client().IsConnected()) co_return true;

@@ -67,6 +67,7 @@ void DeveloperLogin::FindMatch() {
         MultiplayerManager& network = *MultiplayerManager::Instance();
         network.SetAddress(room->ip);
         network.SetPort(room->port);
+        network.SetTicket(room->ticket);
         network.StartClient();
     });
 }

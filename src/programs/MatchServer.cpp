@@ -1,7 +1,9 @@
 #include "app/App.h"
 #include "app/StartUp.h"
 #include "base/CommandLine.h"
+#include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "base/Version.h"
 #include "engine/audio/Sound.h"
 #include "engine/render/RenderDevice.h"
@@ -12,6 +14,7 @@
 #include "match/network/FrameCosts.h"
 #include "match/network/MultiplayerManager.h"
 #include "platform/backend/BackendFolder.h"
+#include "server/api/DedicatedServerHandlerClient.h"
 #include "server/roomservice/ServerRegion.h"
 
 #include <CLI/CLI.hpp>
@@ -40,6 +43,7 @@ const CLI::Validator
 struct Options {
     std::string backendFolder;
     std::string services;
+    std::string credential;
     std::string address = "127.0.0.1";
     int port = 0;
     std::string advertise;
@@ -58,6 +62,12 @@ void DeclareOptions(CLI::App& line, Options& options) {
     line.add_option("--services", options.services, "Where the back end listens for match servers")
         ->required()
         ->option_text("HOST:PORT");
+    line.add_option("--credential", options.credential,
+                    "A file that holds what names this server to the back end: one that the back end wrote, or the "
+                    "operator's match-server-credential")
+        ->required()
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
     line.add_option("--listen", options.address, "The address for players (default: 127.0.0.1)")
         ->option_text("ADDRESS");
     line.add_option("--port", options.port, "Their UDP port (default: any free one)")
@@ -129,6 +139,7 @@ void Serve(const Options& options) {
     Sound::NeverPlay();
     Platform::BackendFolder::Join(options.backendFolder);
     Platform::BackendFolder::OverrideAddress("matchServers", options.services);
+    DedicatedServerHandlerClient::SetCredential(Text::Trim(Files::Read(options.credential)));
     StartUp::MatchServer();
 
     MultiplayerManager& network = *App::Get<MultiplayerManager>();

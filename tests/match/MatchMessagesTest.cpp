@@ -26,7 +26,7 @@ TEST(MatchMessages, HaveTheirWireForms) {
     EXPECT_EQ(BytesOf(NetworkResponseMessage<NetworkStringMessage>{.data = {"Ended"}, .errorCode = 3}), (Bytes{3, 0}));
     EXPECT_EQ(BytesOf(ServerStateMesssage{MatchState::Countdown, 4.5f}), (Bytes{1, 0, 0, 0, 0x90, 0x40}));
     EXPECT_EQ(BytesOf(ServerStateMesssage{MatchState::Running, 4.5f}), (Bytes{2, 0}));
-    EXPECT_EQ(BytesOf(NetworkClientConnectMessage{"a", ""}), (Bytes{1, 0, 'a', 0, 0}));
+    EXPECT_EQ(BytesOf(NetworkClientConnectMessage{"a", "", "t"}), (Bytes{1, 0, 'a', 0, 0, 1, 0, 't'}));
     EXPECT_EQ(BytesOf(MatchEndInfoMessage(Team::A, 3, 1, {})),
               (Bytes{1, 0, 'A', 0, 0, 0x40, 0x40, 0, 0, 0x80, 0x3F, 0, 0}));
     EXPECT_THROW(Read<ServerStateMesssage>({9, 0}), MalformedPacket);

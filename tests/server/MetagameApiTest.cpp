@@ -110,7 +110,7 @@ TEST_F(MetagameApi, TheMatchServerSumsItsBotsAndKeepsTokensOutOfTheLog) {
     AnswerWith(Json::Parse(Text::Replace(
         R"({"response": {"playerPrivateId": "ID", "playerProfile": {"player": {"accessToken": "ID", "name": "Marlo"}}}})",
         "ID", Id.ToString())));
-    EXPECT_EQ(Finished(dedicated.GetUserMatchProfile({}))->Result()->playerPrivateId, Id);
+    EXPECT_EQ(Finished(dedicated.GetUserMatchProfile({}, "ticket"))->Result()->playerPrivateId, Id);
     EXPECT_TRUE(WasLogged("Marlo"));
     EXPECT_FALSE(WasLogged(Id.ToString()));
 }

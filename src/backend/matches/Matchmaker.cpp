@@ -5,11 +5,13 @@
 #include "backend/server/Operator.h"
 #include "base/Files.h"
 #include "base/Log.h"
+#include "base/Text.h"
 #include "data/ContentKey.h"
 #include "data/GameCatalog.h"
 #include "data/GameInfo.h"
 #include "engine/math/Random.h"
 #include "engine/system/FreePort.h"
+#include "platform/crypto/Digest.h"
 #include "server/api/ClanRecords.h"
 #include "server/api/Responses.h"
 #include "server/api/Routes.h"
@@ -37,6 +39,25 @@ constexpr int RestAfterMatch = 5;
 constexpr int RestAfterLaunch = 2;
 /// The longest name that the net allows.
 constexpr size_t MaxHostLength = 253;
+/// Random bytes in a seat's ticket and a match server's credential.
+constexpr size_t TicketBytes = 16, CredentialBytes = 32;
+/// The operator's names for the match servers started elsewhere, by the hashes of their credentials.
+constexpr const char* RemoteServersSetting = "remoteMatchServers";
+constexpr size_t MaxServerNameLength = 40;
+
+std::string RandomText(size_t bytes) {
+    return Text::ToHex(Crypto::RandomBytes(bytes));
+}
+
+/// The name under which a match server that we start is trusted. It has a colon, which an operator's name has not.
+std::string LaunchedName(int port) {
+    return "launched:" + std::to_string(port);
+}
+
+bool IsServerName(const std::string& name) {
+    return !name.empty() && name.size() <= MaxServerNameLength &&
+           std::ranges::all_of(name, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
 
 GameMode CasualMode(int matchesPlayed) {
     const GameInfo::Casual& casual = GameCatalog::Rules().matchmaker.casual;
@@ -75,7 +96,7 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     for (const auto& [route, argument] : {std::pair{MatchServerRoutes::NotifyRespawnNowRoute, "playerPublicId"},
                                           {MatchServerRoutes::UseConsumableRoute, "publicId"}})
         server.Serve(route, Access::MatchServer, [this, argument](Request& request) {
-            Demand(RoomOf(request.Argument<UniqueId>(argument)) != nullptr, "The player is in no match",
+            Demand(HasLetIn(request, request.Argument<UniqueId>(argument)), "The player is in no match of yours",
                    Refusal::NotFound);
             return Request::Done();
         });
@@ -88,6 +109,27 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     Operator::AddCommand(server, "fix-matches MODE|any MAP|any", [this](Request&, const Operator::Arguments& words) {
         return FixMatches(words.at(0), words.at(1));
     });
+    Operator::AddCommand(server, "match-server-credential NAME", [this](Request& request, const Operator::Arguments& words) {
+        return IssueCredential(request, words.at(0));
+    });
+    TrustRemoteServers();
+}
+
+void Matchmaker::TrustRemoteServers() {
+    const Json known = _server.Data().Setting(RemoteServersSetting);
+    if (!known.IsObject()) return;
+    for (const auto& [name, hash] : known.Members()) _server.TrustMatchServer(name, hash.AsText());
+}
+
+std::string Matchmaker::IssueCredential(Request& request, const std::string& name) {
+    Demand(IsServerName(name), "A match server's name is letters, digits and hyphens, 40 at most");
+    const std::string credential = RandomText(CredentialBytes);
+    Json known = request.Data().Setting(RemoteServersSetting);
+    if (!known.IsObject()) known = Json::Object();
+    known.Set(name, Server::CredentialHash(credential));
+    request.Data().SetSetting(RemoteServersSetting, known);
+    request.AfterCommit([this, name, credential] { _server.TrustMatchServer(name, Server::CredentialHash(credential)); });
+    return credential;
 }
 
 std::string Matchmaker::FixMatches(const std::string& mode, const std::string& map) {
@@ -144,11 +186,12 @@ bool Matchmaker::Seat(const Ticket& ticket) {
     Room* room = RoomFor(ticket);
     if (!room) return false;
     const Team team = room->SmallerTeam();
-    const FindMatchResponse found{
+    FindMatchResponse found{
         {"200"},   room->Host(_server.GetSettings().publicHost), room->PublicPort(), room->map, ticket.squadId,
         room->mode};
     for (const UniqueId member : ticket.party) {
-        room->seats.Set(member, {team});
+        found.ticket = RandomText(TicketBytes);
+        room->seats.Set(member, {team, found.ticket});
         _server.Push(member, ticket.pushRoute, ToJson(found));
     }
     return true;
@@ -162,15 +205,32 @@ void Matchmaker::Unseat(UniqueId player) {
 std::shared_ptr<CurrentMatch> Matchmaker::CurrentMatchOf(UniqueId player) {
     const Room* room = RoomOf(player);
     if (!room || !room->seats.At(player).arrived) return nullptr;
+    const Room::Seat& seat = room->seats.At(player);
     return std::make_shared<CurrentMatch>(CurrentMatch{room->Host(_server.GetSettings().publicHost), room->PublicPort(),
-                                                       room->map, room->seats.At(player).team, room->mode});
+                                                       room->map, seat.team, room->mode, seat.ticket});
+}
+
+Room* Matchmaker::RoomOfCaller(const Request& request) {
+    const auto room = std::ranges::find(_rooms, request.CallingMatchServer(), &Room::server);
+    return room == _rooms.end() ? nullptr : &*room;
+}
+
+bool Matchmaker::HasLetIn(const Request& request, UniqueId player) {
+    const Room* room = RoomOfCaller(request);
+    return room && std::ranges::count(room->admitted, player) > 0;
 }
 
 Json Matchmaker::AdmitPlayer(Request& request) {
     const auto id = request.Argument<UniqueId>("playerPublicId");
-    Room* room = RoomOf(id);
-    // An error would cancel the match server's other requests.
-    if (!room) return Json::Object({{"response", nullptr}});
+    const Json& ticket = request.Body()["ticket"];
+    Room* room = RoomOfCaller(request);
+    // An error would cancel the match server's other requests. The tickets are compared by their hashes, so that the
+    // time taken tells nothing of the right one.
+    if (!room || !room->seats.Contains(id) || !ticket.IsText() ||
+        Crypto::Sha256(ticket.AsText()) != Crypto::Sha256(room->seats.At(id).ticket)) {
+        Log::Info("A match server asked for a player who holds no seat of its room under that ticket");
+        return Json::Object({{"response", nullptr}});
+    }
 
     UserMatchProfileResponse answer{
         // It only has to be stable; the real token stays here.
@@ -180,7 +240,10 @@ Json Matchmaker::AdmitPlayer(Request& request) {
         .roomInfo = UserMatchProfileResponse::Info{room->map, room->mode, EnumName(room->seats.At(id).team)},
     };
     if (const auto& clan = answer.playerProfile->clan; clan && clan->badge) answer.clan = {clan->name, clan->badge};
-    request.AfterCommit([room, id] { room->loaded = room->seats.At(id).arrived = true; });
+    request.AfterCommit([room, id] {
+        room->loaded = room->seats.At(id).arrived = true;
+        if (std::ranges::count(room->admitted, id) == 0) room->admitted.push_back(id);
+    });
     return Json::Object({{"response", ToJson(answer)}});
 }
 
@@ -190,9 +253,16 @@ Json Matchmaker::AdvertiseAddress(Request& request) {
     Demand(advertisedPort > 0 && advertisedPort <= std::numeric_limits<uint16_t>::max() && !host.empty() &&
                host.size() <= MaxHostLength,
            "That is not an address");
-    const auto found = std::ranges::find(_rooms, port, &Room::port);
-    Demand(found != _rooms.end(), "No match server of ours listens on that port", Refusal::NotFound);
-    Room* room = &*found;
+    Room* room = RoomOfCaller(request);
+    Demand(room ? room->port == port : port > 0 && port <= std::numeric_limits<uint16_t>::max(),
+           "That match server listens elsewhere", Refusal::Forbidden);
+    if (!room) {
+        // One started elsewhere joins by saying where players reach it.
+        Room joined;
+        joined.port = port;
+        joined.server = request.CallingMatchServer();
+        room = &_rooms.emplace_back(std::move(joined));
+    }
     Log::Info("The match server on port {} is reached at {}:{}", port, host, advertisedPort);
     request.AfterCommit([room, host, advertisedPort] {
         room->advertisedHost = host;
@@ -202,17 +272,23 @@ Json Matchmaker::AdvertiseAddress(Request& request) {
 }
 
 Json Matchmaker::EndMatch(Request& request) {
+    Room* room = RoomOfCaller(request);
+    bool ended = false;
     for (const PlayedMatch& match : ReadMatchReport(request, true)) {
         const UniqueId id = match.line.playerPublicId;
-        Room* room = RoomOf(id);
-        // Someone who has gone on to another match is paid, but says nothing about which room this is.
-        if (room && room->seats.At(id).arrived && room->mode == match.mode && room->age >= GatheringTime)
-            request.AfterCommit([room] {
-                *room = {std::move(room->process), room->port, RestAfterMatch, room->advertisedHost,
-                         room->advertisedPort};
-            });
+        // A match server reports only on those whom it has let in.
+        if (!HasLetIn(request, id)) {
+            Log::Info("A match report names a player whom its server has not let in");
+            continue;
+        }
+        ended = ended || (room->mode == match.mode && room->age >= GatheringTime);
         if (Player* player = request.FindPlayer(id)) ApplyMatchResult(_server, request, *player, match);
     }
+    if (ended)
+        request.AfterCommit([room] {
+            *room = {std::move(room->process), room->port, room->server, RestAfterMatch, room->advertisedHost,
+                     room->advertisedPort};
+        });
     return Request::Done();
 }
 
@@ -222,6 +298,11 @@ void Matchmaker::Tick() {
         ++room.age;
         const bool abandoned = room.loaded && (room.seats.empty() || room.age > LongestMatch);
         if (!room.loaded && room.age > ArrivalTime) room.seats.clear();
+        if (!room.process) {
+            // The operator's to restart; the room is kept for when it tells us where it is again.
+            if (abandoned) room = {nullptr, room.port, room.server, RestAfterMatch, room.advertisedHost, room.advertisedPort};
+            continue;
+        }
         if (const auto exitCode = room.process->ExitCode())
             Log::Warning("The match server on port {} ended with code {}", room.port, *exitCode);
         if (abandoned || !room.process->IsRunning()) Launch(room);
@@ -231,22 +312,38 @@ void Matchmaker::Tick() {
 }
 
 void Matchmaker::KeepOneWarm() {
-    if (std::ssize(_rooms) >= _server.GetSettings().matchServers || std::ranges::any_of(_rooms, &Room::IsFree)) return;
+    const auto ours = std::ranges::count_if(_rooms, [](const Room& room) { return room.process != nullptr; });
+    if (ours >= _server.GetSettings().matchServers || std::ranges::any_of(_rooms, &Room::IsFree)) return;
     Room room;
     Launch(room);
     _rooms.push_back(std::move(room));
 }
 
+std::filesystem::path Matchmaker::CredentialFile(int port) const {
+    return _server.PrivateFolder() / "match-servers" / (std::to_string(port) + ".credential");
+}
+
+/// Each start has a credential of its own, which reaches the match server in a file that only this user can read,
+/// never on its command line or in its environment.
 void Matchmaker::Launch(Room& room) {
     const Server::Settings& settings = _server.GetSettings();
     if (room.process) room.process->Kill();
+    if (!room.server.empty()) {
+        _server.DistrustMatchServer(room.server);
+        std::error_code ignored;
+        std::filesystem::remove(CredentialFile(room.port), ignored);
+    }
     const int port = Engine::FreePort(Engine::Protocol::Udp);
-    auto process = std::make_unique<Engine::ChildProcess>(
-        Engine::ChildProcess::Options{.program = Files::ProgramFolder() / "gravik-match-server",
-                                      .arguments = {"--backend", settings.dataFolder, "--services", _servicesAddress,
-                                                    "--listen", settings.listenAddress, "--port", std::to_string(port)},
-                                      .outputFile = _server.PrivateFolder() / "match-servers.log"});
-    room = {std::move(process), port, RestAfterLaunch};
+    const std::string credential = RandomText(CredentialBytes);
+    Files::WriteAtomically(CredentialFile(port), credential, Files::Access::OwnerOnly);
+    _server.TrustMatchServer(LaunchedName(port), Server::CredentialHash(credential));
+    auto process = std::make_unique<Engine::ChildProcess>(Engine::ChildProcess::Options{
+        .program = Files::ProgramFolder() / "gravik-match-server",
+        .arguments = {"--backend", settings.dataFolder, "--services", _servicesAddress, "--listen",
+                      settings.listenAddress, "--port", std::to_string(port), "--credential",
+                      CredentialFile(port).string()},
+        .outputFile = _server.PrivateFolder() / "match-servers.log"});
+    room = {std::move(process), port, LaunchedName(port), RestAfterLaunch};
 }
 
 } // namespace Backend

@@ -33,6 +33,13 @@ private:
     };
 
     std::string FixMatches(const std::string& mode, const std::string& map);
+    /// For a match server that is started elsewhere: shown once, and kept here only as a hash.
+    std::string IssueCredential(Request& request, const std::string& name);
+    void TrustRemoteServers();
+    std::filesystem::path CredentialFile(int port) const;
+    /// The room of the match server that calls; null for one started elsewhere that has not said where it is.
+    Room* RoomOfCaller(const Request& request);
+    bool HasLetIn(const Request& request, UniqueId player);
     Json AdmitPlayer(Request& request);
     Json EndMatch(Request& request);
     /// A match server's word on where players reach it.

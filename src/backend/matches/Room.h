@@ -15,12 +15,17 @@ struct Room {
 
     struct Seat {
         Team team;
+        /// What the player shows the match server, which shows it here: the seat's proof, given to the player alone.
+        std::string ticket;
         /// The match server has asked for this player.
         bool arrived = false;
     };
 
+    /// Null for a match server that was started elsewhere and has joined with the operator's credential.
     std::unique_ptr<Engine::ChildProcess> process;
     int port = 0;
+    /// The name under which its match server is trusted at the match servers' door.
+    std::string server;
     /// Its match server takes nobody for this much longer.
     int restingSeconds = 0;
     /// Where players reach it, when its match server has named another place than where it listens.
@@ -31,6 +36,9 @@ struct Room {
     GameMode mode{};
     UniqueId map;
     OrderedMap<UniqueId, Seat> seats;
+    /// Those whom its match server has let in since the room was opened, who alone may be in its report: a seat is
+    /// given up when its player looks for another match, but the match that they left still pays them.
+    std::vector<UniqueId> admitted;
     /// Since it was opened.
     int age = 0;
     /// Its match server has loaded the map, and cannot be given another until it reports or is started afresh.

@@ -31,6 +31,9 @@ public:
         return FromJson<T>(_body[name]);
     }
 
+    /// On the match servers' door, the name under which the calling server was trusted.
+    const std::string& CallingMatchServer() const { return _matchServer; }
+
     /// The player who is logged in on this connection.
     Player& Caller();
     /// The caller, after comparing the request's "stateHash" with their balances.
@@ -56,6 +59,7 @@ private:
     Server& _server;
     Peer* _peer;
     Json _body;
+    std::string _matchServer;
     std::map<UniqueId, Player> _players;
     /// Not brought up to date (`PlayerLoaded`) and never saved; kept again as they came, however the request ends.
     std::map<UniqueId, Player> _peeked;

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/Text.h"
+#include "platform/crypto/Digest.h"
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 
@@ -98,6 +99,28 @@ const Server::Route& Server::Authorize(const Peer& peer, const std::string& name
     return route->second;
 }
 
+std::string Server::CredentialHash(std::string_view credential) {
+    return Text::ToHex(Crypto::Sha256(credential));
+}
+
+void Server::TrustMatchServer(const std::string& name, std::string credentialHash) {
+    DistrustMatchServer(name);
+    _matchServers[std::move(credentialHash)] = name;
+}
+
+void Server::DistrustMatchServer(const std::string& name) {
+    std::erase_if(_matchServers, [&name](const auto& entry) { return entry.second == name; });
+}
+
+std::string Server::IdentifyMatchServer(const Json& body) const {
+    const Json& credential = body["credential"];
+    // Compared by their hashes, so that the time taken tells nothing of the credential.
+    const auto known =
+        credential.IsText() ? _matchServers.find(CredentialHash(credential.AsText())) : _matchServers.end();
+    Demand(known != _matchServers.end(), "This match server is not known here", Refusal::Forbidden);
+    return known->second;
+}
+
 Json Server::RunInTransaction(Request& request, const Handler& handler) {
     _database.Begin();
     try {
@@ -146,7 +169,9 @@ void Server::Receive(Peer& peer, std::string_view payload) {
         return peer.Send(answer.ToString());
     }
     try {
-        answer.Set("body", RunInTransaction(request, Authorize(peer, route).handler));
+        const Route& served = Authorize(peer, route);
+        if (served.access == Access::MatchServer) request._matchServer = IdentifyMatchServer(request.Body());
+        answer.Set("body", RunInTransaction(request, served.handler));
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
     }

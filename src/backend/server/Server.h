@@ -73,6 +73,13 @@ public:
     /// Runs work of the back end's own as one transaction. A failure is logged.
     void Transact(const std::function<void(Request&)>& work);
 
+    /// The form in which a match server's credential is kept.
+    static std::string CredentialHash(std::string_view credential);
+    /// Lets a match server through its door, under `name`, when its requests carry the credential of that hash (as a
+    /// "credential" member in each body): in place of any credential that name had.
+    void TrustMatchServer(const std::string& name, std::string credentialHash);
+    void DistrustMatchServer(const std::string& name);
+
     bool IsOnline(UniqueId player) const { return _online.contains(player); }
     std::vector<UniqueId> OnlinePlayers() const;
     /// Now; inside a request use `Request::Push`.
@@ -114,6 +121,8 @@ private:
     friend class Request;
 
     const Route& Authorize(const Peer& peer, const std::string& route) const;
+    /// The name of the match server whose credential the request carries; refuses one that carries none we know.
+    std::string IdentifyMatchServer(const Json& body) const;
     Json RunInTransaction(Request& request, const Handler& handler);
     std::optional<Player> TakeKeptPlayer(UniqueId id);
     void KeepPlayers(std::map<UniqueId, Player>& players);
@@ -123,6 +132,8 @@ private:
     ServerRules _rules;
     std::map<std::string, Route> _routes;
     std::map<UniqueId, Peer*> _online;
+    /// The names of the match servers that may call, by the hash of their credential.
+    std::map<std::string, std::string> _matchServers;
     std::vector<std::unique_ptr<Service>> _services;
     /// The players of the requests that committed lately, as they were saved, so that the next request need not read
     /// and parse them again. The database holds the truth: a request that fails takes its players with it.

@@ -17,6 +17,9 @@ public:
     bool IsOpen() const { return _transport != nullptr; }
     /// It gets spawns, state and remote calls only once it has declared itself ready.
     bool IsReady() const { return _ready; }
+    /// On a server that requires admission, it may declare itself ready, or ask for a player, only once admitted.
+    bool IsAdmitted() const { return _admitted; }
+    void Admit() { _admitted = true; }
     Ref<NetworkIdentity> Player() const { return _player; }
     int RoundTripMilliseconds() const;
 
@@ -35,6 +38,7 @@ private:
     PeerId _id;
     std::string _address;
     bool _ready = false;
+    bool _admitted = false;
     Ref<NetworkIdentity> _player;
     PacketGuard _guard;
 };

@@ -16,7 +16,7 @@ DESCRIBE(NetworkManager, FIELDS(_address, _port, _maxConnections), ADDED_BY_CODE
 bool NetworkManager::StartServer() {
     if (Server().IsRunning()) return false;
     errno = 0;
-    auto transport = Transport::Listen(_address, _port, _maxConnections * PeersPerPlayer);
+    auto transport = Transport::Listen(_address, _port, _maxConnections * PeersPerPlayer, _maxPeersPerAddress);
     if (!transport) {
         // The socket's own complaint, such as a port that another program holds, when the library left it.
         Log::Error("Cannot listen on {}:{}{}", _address, _port, errno ? fmt::format(": {}", std::strerror(errno)) : "");
@@ -51,6 +51,7 @@ void NetworkManager::StopBothRoles() {
 
 void NetworkManager::ListenToRoles() {
     if (std::exchange(_listening, true)) return;
+    Server().Connected.Add(this, &NetworkManager::OnConnectionOpened);
     Server().Disconnected.Add(this, &NetworkManager::OnConnectionClosed);
     Server().PlayerRequested.Add(this, &NetworkManager::OnPlayerRequested);
     Client().Connected.Add(this, &NetworkManager::OnConnectedToServer);

@@ -21,6 +21,8 @@ public:
     int Port() const { return _port; }
     void SetPort(int port) { _port = port; }
     int MaxConnections() const { return _maxConnections; }
+    /// Peers from one address that a server started after this takes at once; 0 for any number.
+    void SetMaxPeersPerAddress(int peers) { _maxPeersPerAddress = peers; }
 
     /// False when the port cannot be bound.
     bool StartServer();
@@ -35,6 +37,7 @@ public:
 protected:
     /// The place to register the server's message handlers.
     virtual void OnServerRoleStarted() {}
+    virtual void OnConnectionOpened(const ConnectionPtr& /*connection*/) {}
     /// The connection's player object is destroyed at the end of the frame.
     virtual void OnConnectionClosed(const ConnectionPtr& /*connection*/) {}
     /// Answer with `Server().SpawnPlayer`, or close the connection.
@@ -52,6 +55,7 @@ private:
     std::string _address = "127.0.0.1";
     int _port = 0;
     int _maxConnections = 8;
+    int _maxPeersPerAddress = 0;
     bool _listening = false;
 };
 

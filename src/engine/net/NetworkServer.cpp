@@ -1,5 +1,6 @@
 #include "engine/net/NetworkServer.h"
 
+#include "base/Log.h"
 #include "engine/net/NetworkedComponent.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/SceneObject.h"
@@ -46,6 +47,7 @@ void NetworkServer::Start(std::unique_ptr<Transport> transport) {
 void NetworkServer::Stop() {
     for (const auto& [peer, connection] : std::exchange(_connections, {})) connection->_transport = nullptr;
     _transport.reset();
+    _admissionRequired = false;
     ClearHandlers();
     for (std::vector<Due>* list : {&_due, &_sending})
         for (const Due& due : std::exchange(*list, {}))
@@ -126,11 +128,22 @@ void NetworkServer::HandleEvent(const TransportEvent& event) {
 void NetworkServer::HandlePacket(const ConnectionPtr& sender, NetworkReader reader) {
     switch (static_cast<PacketKind>(reader.ReadByte())) {
     case PacketKind::Message: return DispatchMessage(sender, reader);
-    case PacketKind::Ready: return MakeReady(*sender);
-    case PacketKind::RequestPlayer: return PlayerRequested.Raise(sender);
+    case PacketKind::Ready:
+        if (IsAdmitted(*sender)) MakeReady(*sender);
+        return;
+    case PacketKind::RequestPlayer:
+        if (IsAdmitted(*sender)) PlayerRequested.Raise(sender);
+        return;
     case PacketKind::Call: return HandleCommand(*sender, reader);
     default: throw MalformedPacket("a client may not send its kind");
     }
+}
+
+bool NetworkServer::IsAdmitted(NetworkConnection& sender) const {
+    if (MayHear(sender)) return true;
+    Log::Info("Closed a connection from {} that wanted the match before it was admitted", sender.Address());
+    sender.Close();
+    return false;
 }
 
 void NetworkServer::HandleCommand(const NetworkConnection& sender, NetworkReader& reader) {

@@ -23,6 +23,9 @@ public:
     /// Closes every connection, destroys the spawned objects and forgets the handlers. The port is free at once.
     void Stop();
     bool IsRunning() const { return _transport != nullptr; }
+    /// From now until `Stop`, a connection that has not been `Admit`ted gets nothing from `SendToAll`, and is closed
+    /// when it declares itself ready or asks for a player: for a server that checks who connects.
+    void RequireAdmission() { _admissionRequired = true; }
     int Port() const { return _transport ? _transport->LocalPort() : 0; }
 
     /// Gives every ready client a copy of an instance of a template that has a `NetworkIdentity`.
@@ -31,10 +34,11 @@ public:
     void SpawnPlayer(Ref<SceneObject> object, const ConnectionPtr& owner);
     Ref<NetworkIdentity> Find(uint32_t id) const;
 
-    /// Ready or not.
+    /// Ready or not, but admitted if need be.
     template <class Message> void SendToAll(MessageId id, const Message& message, Channel channel = Channel::Reliable) {
         const NetworkWriter packet = MakePacket(PacketKind::Message, id.value, message);
-        for (const auto& [peer, connection] : _connections) connection->SendPacket(packet, channel);
+        for (const auto& [peer, connection] : _connections)
+            if (MayHear(*connection)) connection->SendPacket(packet, channel);
     }
 
     /// The two halves of a frame's work.
@@ -54,9 +58,14 @@ private:
         Ref<NetworkedComponent> component;
     };
 
+    bool MayHear(const NetworkConnection& connection) const {
+        return !_admissionRequired || connection.IsAdmitted();
+    }
     void HandleEvent(const TransportEvent& event);
     void HandlePacket(const ConnectionPtr& sender, NetworkReader reader);
     void HandleCommand(const NetworkConnection& sender, NetworkReader& reader);
+    /// Closes one that is not.
+    bool IsAdmitted(NetworkConnection& sender) const;
     void MakeReady(NetworkConnection& connection);
     void SendSpawn(NetworkConnection& connection, Ref<NetworkIdentity> identity);
     void SendState(NetworkedComponent& component);
@@ -65,6 +74,7 @@ private:
     void SendToReady(const NetworkWriter& packet, Channel channel);
 
     std::unique_ptr<Transport> _transport;
+    bool _admissionRequired = false;
     /// What the last packet was read into, kept for its room.
     TransportEvent _received;
     std::map<PeerId, ConnectionPtr> _connections;

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -27,7 +28,8 @@ std::optional<ENetAddress> Resolve(const std::string& host, int port) {
 class UdpTransport final : public Transport {
 public:
     /// Takes over the host, which is null when none could be made.
-    explicit UdpTransport(ENetHost* host) : _host(host) {
+    explicit UdpTransport(ENetHost* host, int maxPeersPerAddress = 0)
+        : _host(host), _maxPeersPerAddress(maxPeersPerAddress) {
         if (!_host) return;
         _host->maximumPacketSize = MaxPacketBytes;
         _host->maximumWaitingData = MaxWaitingBytes;
@@ -124,6 +126,13 @@ private:
         enet_peer_ping_interval(peer, PingIntervalMilliseconds);
     }
 
+    bool IsCrowded(const ENetAddress& address) const {
+        if (_maxPeersPerAddress <= 0) return false;
+        const auto fromThere = std::ranges::count_if(
+            _peers, [&](const auto& entry) { return entry.second->address.host == address.host; });
+        return fromThere >= _maxPeersPerAddress;
+    }
+
     void Forget(ENetPeer* peer) {
         _peers.erase(IdOf(peer));
         peer->data = nullptr;
@@ -132,7 +141,13 @@ private:
     /// False for what is not to be reported, leaving `translated` as it was.
     bool Translate(const ENetEvent& event, TransportEvent& translated) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            if (IdOf(event.peer) == 0) Adopt(event.peer);
+            if (IdOf(event.peer) == 0) {
+                if (IsCrowded(event.peer->address)) {
+                    enet_peer_disconnect_now(event.peer, ClosedOnPurpose);
+                    return false;
+                }
+                Adopt(event.peer);
+            }
             // Left alone, the library answers jitter by dropping unreliable packets itself.
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
@@ -163,6 +178,7 @@ private:
     }
 
     ENetHost* _host;
+    int _maxPeersPerAddress;
     std::map<PeerId, ENetPeer*> _peers;
     std::deque<PeerId> _closed;
     PeerId _lastId = 0;
@@ -177,10 +193,11 @@ bool Transport::PollInto(TransportEvent& event) {
     return next.has_value();
 }
 
-std::unique_ptr<Transport> Transport::Listen(const std::string& address, int port, int maxPeers) {
+std::unique_ptr<Transport> Transport::Listen(const std::string& address, int port, int maxPeers,
+                                             int maxPeersPerAddress) {
     const auto resolved = Resolve(address, port);
     ENetHost* host = resolved ? enet_host_create(&*resolved, maxPeers, ChannelCount, 0, 0) : nullptr;
-    return host ? std::make_unique<UdpTransport>(host) : nullptr;
+    return host ? std::make_unique<UdpTransport>(host, maxPeersPerAddress) : nullptr;
 }
 
 std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port) {

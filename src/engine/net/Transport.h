@@ -28,8 +28,10 @@ class Transport {
 public:
     static constexpr size_t MaxPacketBytes = 256 * 1024;
 
-    /// Null when the address cannot be bound. Port 0 picks a free one.
-    static std::unique_ptr<Transport> Listen(const std::string& address, int port, int maxPeers);
+    /// Null when the address cannot be bound. Port 0 picks a free one. A peer beyond `maxPeersPerAddress` from one
+    /// address is turned away unreported; 0 sets no such limit.
+    static std::unique_ptr<Transport> Listen(const std::string& address, int port, int maxPeers,
+                                             int maxPeersPerAddress = 0);
     /// Reports `Opened` or `Closed` later, whatever goes wrong.
     static std::unique_ptr<Transport> Connect(const std::string& address, int port);
 

@@ -19,9 +19,11 @@ struct NetworkClientConnectMessage {
     std::string publicRemoteId;
     /// Empty, unless the client has lost its connection to that match.
     std::string matchId;
+    /// The proof of the seat that the game server gave this player alone, which the match server has it check.
+    std::string ticket;
 
-    void Serialize(Engine::NetworkWriter& writer) const { writer.Write(publicRemoteId, matchId); }
-    void Deserialize(Engine::NetworkReader& reader) { reader.Read(publicRemoteId, matchId); }
+    void Serialize(Engine::NetworkWriter& writer) const { writer.Write(publicRemoteId, matchId, ticket); }
+    void Deserialize(Engine::NetworkReader& reader) { reader.Read(publicRemoteId, matchId, ticket); }
 };
 
 struct NetworkStringMessage {

@@ -77,7 +77,10 @@ public:
     /// The team with fewer players; else the one that the trophies make the better match.
     Team SelectTeamBalanced(int trophies) const;
 
-    // ---- The client. Set the address and port, then `StartClient`. ----
+    // ---- The client. Set the address, port and ticket, then `StartClient`. ----
+
+    /// The seat's ticket from the search's answer, which every admission and readmission to that match shows.
+    void SetTicket(std::string ticket) { _ticket = std::move(ticket); }
 
     /// Whenever the connection closes, or cannot be made.
     Event<> OnConnectionError;
@@ -128,8 +131,13 @@ private:
     // MultiplayerManagerAdmission.cpp
     void OnServerReceiveConnection(const ConnectionPtr& sender, const NetworkClientConnectMessage& request);
     Routine ValidatePlayer(ConnectionPtr connection, NetworkClientConnectMessage request);
-    bool RefuseIfOver(Engine::NetworkConnection& connection, const std::string& matchId) const;
-    RoutineOf<std::shared_ptr<AdmissionAnswer>> AskGameServer(ConnectionPtr connection, UniqueId publicId);
+    bool RefuseIfOver(const ConnectionPtr& connection, const std::string& matchId);
+    RoutineOf<std::shared_ptr<AdmissionAnswer>> AskGameServer(ConnectionPtr connection, UniqueId publicId,
+                                                               std::string ticket);
+    void OnConnectionOpened(const ConnectionPtr& connection) override;
+    /// Closes the connection unless it has asked to be admitted by then.
+    void ExpectAskingBy(const ConnectionPtr& connection, float seconds);
+    void CloseSilentConnections();
     Profile ChooseProfile(const std::string& publicId, const AdmissionAnswer& answer);
     ConnectionPtr GetDuplicatedPlayer(const std::string& publicId) const;
     Profile TakeOverProfile(const std::string& publicId, const std::string& privateId);
@@ -175,6 +183,8 @@ private:
     OrderedMap<ConnectionPtr, Ref<PlayerController>> _networkPlayers;
     /// The connections whose admission waits for the game server.
     std::vector<ConnectionPtr> _matchQueue;
+    /// Those that have yet to ask for admission, or to leave after a refusal, and when they are closed.
+    std::vector<std::pair<ConnectionPtr, float>> _silent;
     float _waitingPlayersTimer = 0;
     Ref<MapSceneData> _serverMap;
     GameMode _serverGameMode{};
@@ -184,6 +194,7 @@ private:
     // The client's
     std::vector<Ref<PlayerController>> _clientNetworkPlayer;
     Profile _localProfile;
+    std::string _ticket;
     PingStatistics _ping;
     bool _connecting = false;
     float _pauseTime = 0;

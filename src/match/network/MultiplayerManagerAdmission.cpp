@@ -9,6 +9,7 @@
 #include "data/MapSceneData.h"
 #include "data/user/PublicProfile.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Time.h"
 #include "match/manager/MatchManager.h"
 #include "match/manager/MatchmakingComm.h"
 #include "match/network/NetworkUserProfile.h"
@@ -28,6 +29,11 @@ std::optional<Team> ParseTeam(std::string_view name) {
     return std::nullopt;
 }
 
+/// An honest client asks at once; a connection that stays silent only holds a slot that a player could use.
+constexpr float AskWithinSeconds = 2;
+/// A refused client leaves by itself, after reading why.
+constexpr float LeaveWithinSeconds = 2;
+
 void Refuse(NetworkConnection& connection, int16_t code) {
     connection.Send(Messages::CmdClientConnect,
                     NetworkResponseMessage<NetworkStringMessage>{.data = {"Ended"}, .errorCode = code});
@@ -35,10 +41,30 @@ void Refuse(NetworkConnection& connection, int16_t code) {
 
 } // namespace
 
+void MultiplayerManager::OnConnectionOpened(const ConnectionPtr& connection) {
+    ExpectAskingBy(connection, AskWithinSeconds);
+}
+
+void MultiplayerManager::ExpectAskingBy(const ConnectionPtr& connection, float seconds) {
+    _silent.emplace_back(connection, Time::UnscaledNow() + seconds);
+}
+
+void MultiplayerManager::CloseSilentConnections() {
+    const float now = Time::UnscaledNow();
+    std::erase_if(_silent, [now](const auto& entry) {
+        const auto& [connection, deadline] = entry;
+        if (now < deadline) return false;
+        Log::Info("Closed a connection from {} that did not ask to be admitted in time", connection->Address());
+        connection->Close();
+        return true;
+    });
+}
+
 void MultiplayerManager::OnServerReceiveConnection(const ConnectionPtr& sender,
                                                    const NetworkClientConnectMessage& request) {
     // A connection speaks for one player, and asks once.
     if (_clientsProfile.Contains(sender) || std::ranges::count(_matchQueue, sender) > 0) return;
+    std::erase_if(_silent, [&sender](const auto& entry) { return entry.first == sender; });
     StartRoutine(ValidatePlayer(sender, request));
 }
 
@@ -49,13 +75,13 @@ Routine MultiplayerManager::ValidatePlayer(ConnectionPtr connection, NetworkClie
         co_return connection->Close();
     }
     Log::Info("ValidatePlayer {}", *publicId);
-    if (RefuseIfOver(*connection, request.matchId)) co_return;
+    if (RefuseIfOver(connection, request.matchId)) co_return;
     if (request.matchId.empty()) Log::Info("First Connection {}", request.matchId);
     Log::Info("was connected {}", _clientsProfile.Contains(connection) ? "True" : "False");
 
-    const std::shared_ptr<AdmissionAnswer> answer = co_await AskGameServer(connection, *publicId);
+    const std::shared_ptr<AdmissionAnswer> answer = co_await AskGameServer(connection, *publicId, request.ticket);
     // The player may have gone, or the match ended, in the meantime.
-    if (!connection->IsOpen() || RefuseIfOver(*connection, request.matchId)) co_return;
+    if (!connection->IsOpen() || RefuseIfOver(connection, request.matchId)) co_return;
     if (answer)
         co_await Admit(connection, *publicId, answer);
     else
@@ -64,6 +90,7 @@ Routine MultiplayerManager::ValidatePlayer(ConnectionPtr connection, NetworkClie
 
 Routine MultiplayerManager::Admit(ConnectionPtr connection, UniqueId publicId,
                                   std::shared_ptr<AdmissionAnswer> answer) {
+    std::erase_if(_silent, [&connection](const auto& entry) { return entry.first == connection; });
     const Profile profile = ChooseProfile(publicId.ToString(), *answer);
     if (!profile) co_return connection->Close();
 
@@ -80,23 +107,25 @@ Routine MultiplayerManager::Admit(ConnectionPtr connection, UniqueId publicId,
         connection->Close();
 }
 
-bool MultiplayerManager::RefuseIfOver(NetworkConnection& connection, const std::string& matchId) const {
+bool MultiplayerManager::RefuseIfOver(const ConnectionPtr& connection, const std::string& matchId) {
     if (_restarting) {
         Log::Info("Trying to connect to a restarting server");
-        Refuse(connection, ErrorServerRestarting);
+        Refuse(*connection, ErrorServerRestarting);
+        ExpectAskingBy(connection, LeaveWithinSeconds);
         return true;
     }
     if (matchId.empty() || matchId == _matchManager->MatchId()) return false;
     Log::Info("Send Disconnect + Reconnect Metagame");
-    Refuse(connection, ErrorMatchEndedOffline);
+    Refuse(*connection, ErrorMatchEndedOffline);
+    ExpectAskingBy(connection, LeaveWithinSeconds);
     return true;
 }
 
 /// Null for a player whom the game server does not expect.
 RoutineOf<std::shared_ptr<MultiplayerManager::AdmissionAnswer>>
-MultiplayerManager::AskGameServer(ConnectionPtr connection, UniqueId publicId) {
+MultiplayerManager::AskGameServer(ConnectionPtr connection, UniqueId publicId, std::string ticket) {
     _matchQueue.push_back(connection);
-    const auto request = App::MetagameServer()->GetUserMatchProfile(publicId);
+    const auto request = App::MetagameServer()->GetUserMatchProfile(publicId, ticket);
     co_await request;
     std::erase(_matchQueue, connection);
 
@@ -188,6 +217,7 @@ void MultiplayerManager::SendAdmission(NetworkConnection& connection, const Netw
     if (loadedMap != roomMap)
         Log::Warning("The loaded map in this room is diferrent from selected for player. loaded: {} selected: {}",
                      loadedMap, roomMap);
+    connection.Admit();
     connection.Send(Messages::CmdClientConnect,
                     NetworkResponseMessage<NetworkUserProfile>{profile, loadedMap, _matchId, _serverGameMode,
                                                                MatchManager::MatchRunning(), ErrorNone});
@@ -208,6 +238,7 @@ void MultiplayerManager::OnPlayerRequested(const ConnectionPtr& connection) {
 }
 
 void MultiplayerManager::DisconnectPlayer(ConnectionPtr connection) {
+    std::erase_if(_silent, [&connection](const auto& entry) { return entry.first == connection; });
     const Profile profile = _clientsProfile.ValueOr(connection);
     const Ref<PlayerController> player = _networkPlayers.ValueOr(connection);
     _clientsProfile.Remove(connection);

@@ -74,7 +74,7 @@ void MultiplayerManager::OnConnectedToServer() {
     if (_flyingCamera) _flyingCamera->SetActive(false);
     // Only a lost match is asked for by name. The manager may still hold the id of one that was left some other way.
     const std::string matchId = _reconnecting.IsRunning() ? _matchManager->MatchId() : "";
-    Client().Send(Messages::CmdClientConnect, NetworkClientConnectMessage{App::UserPublicRemoteId(), matchId});
+    Client().Send(Messages::CmdClientConnect, NetworkClientConnectMessage{App::UserPublicRemoteId(), matchId, _ticket});
     OnClientConnectedSuccess.Raise();
 }
 

@@ -32,6 +32,9 @@ bool MultiplayerManager::StartRule::IsMet(int players, int maxPlayers, float wai
 }
 
 void MultiplayerManager::StartDedicatedServer() {
+    // A team of four behind one router, with the dead connections of those who come back before they time out.
+    constexpr int PeersPerAddress = 8;
+    SetMaxPeersPerAddress(PeersPerAddress);
     // The failure has been logged, with its cause.
     if (!StartServer()) Application::Quit(1);
 }
@@ -47,6 +50,8 @@ void MultiplayerManager::OnServerRoleStarted() {
     _randomBaseSeed = Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     _clientsProfile.clear();
     _networkPlayers.clear();
+    _silent.clear();
+    Server().RequireAdmission();
     Server().Handle(Messages::CmdClientConnect, this, &MultiplayerManager::OnServerReceiveConnection);
     Server().Handle(Messages::CmdClientCancel, this, &MultiplayerManager::OnClientCancel);
     HandlePlayerMessages();
@@ -64,6 +69,7 @@ void MultiplayerManager::LoadingFinished() {
 }
 
 void MultiplayerManager::UpdateServer() {
+    CloseSilentConnections();
     if (MatchManager::MatchRunning())
         for (const auto& [connection, player] : _networkPlayers)
             if (player) player->SetLatency(connection->RoundTripMilliseconds());

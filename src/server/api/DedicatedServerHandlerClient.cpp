@@ -12,6 +12,16 @@ using Routes = MatchServerRoutes;
 
 namespace {
 
+std::string& Credential() {
+    static std::string credential;
+    return credential;
+}
+
+/// A request's body, with the credential.
+Json Signed(std::initializer_list<Member> members) {
+    return Body({{"credential", Credential()}}, Body(members));
+}
+
 /// A copy that is fit for the log.
 Json WithoutSecrets(Json value) {
     if (!value.IsObject()) return value;
@@ -38,18 +48,22 @@ std::vector<MatchReport::Bot> SumByBot(const std::vector<MatchReport::Bot>& bots
 
 DESCRIBE(DedicatedServerHandlerClient)
 
+void DedicatedServerHandlerClient::SetCredential(std::string credential) {
+    Credential() = std::move(credential);
+}
+
 std::string DedicatedServerHandlerClient::ForLog(const UserMatchProfileResponse& answer) {
     return WithoutSecrets(ToJson(answer)).ToString();
 }
 
 Framework::TaskPtrOf<std::shared_ptr<UserMatchProfileResponse>>
-DedicatedServerHandlerClient::GetUserMatchProfile(UniqueId publicId) {
+DedicatedServerHandlerClient::GetUserMatchProfile(UniqueId publicId, const std::string& ticket) {
     const Reader<UserMatchProfileResponse> read = [](const Json& answer) {
         Log::Debug("{}", WithoutSecrets(answer).ToString());
         return FromJson<std::shared_ptr<UserMatchProfileResponse>>(FilterRequest(answer));
     };
     return CreateRequest(Routes::GetPlayerProfileRoute,
-                         Body({{"playerPublicId", publicId}, {"region", ServerRegion()}}), read);
+                         Signed({{"playerPublicId", publicId}, {"ticket", ticket}, {"region", ServerRegion()}}), read);
 }
 
 Framework::TaskPtrOf<std::string> DedicatedServerHandlerClient::GetMetagameHash(const std::string& fileName) {
@@ -57,23 +71,23 @@ Framework::TaskPtrOf<std::string> DedicatedServerHandlerClient::GetMetagameHash(
         Log::Debug("hash {}", answer.ToString());
         return ReadHash(answer);
     };
-    return CreateRequest<std::string>(Routes::GetMetagameHashRoute, Body({{"fileName", Text::ToLower(fileName)}}),
+    return CreateRequest<std::string>(Routes::GetMetagameHashRoute, Signed({{"fileName", Text::ToLower(fileName)}}),
                                       read);
 }
 
 void DedicatedServerHandlerClient::NotifyRespawnNow(UniqueId playerPublicId) {
-    CreateRequest(Routes::NotifyRespawnNowRoute, Body({{"playerPublicId", playerPublicId}}));
+    CreateRequest(Routes::NotifyRespawnNowRoute, Signed({{"playerPublicId", playerPublicId}}));
 }
 
 void DedicatedServerHandlerClient::AdvertiseAddress(int port, const std::string& host, int advertisedPort) {
     CreateRequest(Routes::AdvertiseAddressRoute,
-                  Body({{"port", port}, {"host", host}, {"advertisedPort", advertisedPort}}));
+                  Signed({{"port", port}, {"host", host}, {"advertisedPort", advertisedPort}}));
 }
 
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(
     const std::string& matchId, const std::vector<MatchReport::Player>& playerList,
     const std::vector<MatchReport::Bot>& botList, GameMode gameMode, bool tie) {
-    return CreateRequest(Routes::MatchEndedRoute, Body({{"players", playerList},
+    return CreateRequest(Routes::MatchEndedRoute, Signed({{"players", playerList},
                                                         {"bots", SumByBot(botList)},
                                                         {"matchId", matchId},
                                                         {"gameMode", gameMode},
@@ -83,5 +97,5 @@ Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitUsedConsumable(UniqueId playerId, UniqueId consumableId,
                                                                               int quantity) {
     return CreateRequest(Routes::UseConsumableRoute,
-                         Body({{"publicId", playerId}, {"itemId", consumableId}, {"quantity", quantity}}));
+                         Signed({{"publicId", playerId}, {"itemId", consumableId}, {"quantity", quantity}}));
 }

@@ -11,9 +11,13 @@ public:
     /// The JSON form of an answer, with the player's private id and login token masked.
     static std::string ForLog(const HandlerResponses::UserMatchProfileResponse& answer);
 
-    /// Who a joining player is, and which room they belong to. Null for a player whom the server does not expect.
+    /// What every request of this process shows the game server, which names this match server to it.
+    static void SetCredential(std::string credential);
+
+    /// Who a joining player is, and which room they belong to. Null for a player whom the server does not expect
+    /// here, or who does not show the ticket of their seat.
     Framework::TaskPtrOf<std::shared_ptr<HandlerResponses::UserMatchProfileResponse>>
-    GetUserMatchProfile(UniqueId publicId);
+    GetUserMatchProfile(UniqueId publicId, const std::string& ticket);
     Framework::TaskPtrOf<std::string> GetMetagameHash(const std::string& fileName);
     void NotifyRespawnNow(UniqueId playerPublicId);
     /// Players are to reach the server that listens on `port` at `host:advertisedPort` instead.

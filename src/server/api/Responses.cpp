@@ -8,7 +8,7 @@
 namespace HandlerResponses {
 
 DESCRIBE(Response, FIELDS(code))
-DESCRIBE(FindMatchResponse, FIELDS(ip, port, map, squadId, mode))
+DESCRIBE(FindMatchResponse, FIELDS(ip, port, map, squadId, mode, ticket))
 DESCRIBE(PaymentResponse, FIELDS(orderId, receipt))
 DESCRIBE(BuyResponse, FIELDS(response))
 DESCRIBE(OpenChestResponse, FIELDS(reward))

@@ -26,6 +26,8 @@ struct FindMatchResponse : Response {
     UniqueId map;
     UniqueId squadId;
     GameMode mode{};
+    /// The seat's proof, which the match server asks the back end to check: for this player only.
+    std::string ticket;
 };
 
 struct BuyResponse : Response {

@@ -9,7 +9,7 @@ namespace HandlerResponses {
 
 DESCRIBE(AdsResponse, FIELDS(Counter, LastTimeGems))
 DESCRIBE(Chat, FIELDS(url, historyUrl, ssl))
-DESCRIBE(CurrentMatch, FIELDS(ip, port, map, team, mode))
+DESCRIBE(CurrentMatch, FIELDS(ip, port, map, team, mode, ticket))
 
 DESCRIBE(UserProfileResponse::ProfileMetadataVictoryReward, FIELDS(count))
 DESCRIBE(UserProfileResponse::ProfileMetadata, FIELDS(receivedChests, victoryRewardCounter, nameChangesUsed))

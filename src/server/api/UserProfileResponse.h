@@ -34,6 +34,8 @@ struct CurrentMatch {
     UniqueId map;
     Team team{};
     GameMode mode{};
+    /// The seat's proof, as the search's answer gave it.
+    std::string ticket;
 };
 
 /// The answer to a login, and to a request for another player's profile.

@@ -158,6 +158,7 @@ void PreBattleScreen::ConnectToBattleServer(const FindMatchResponse& response) {
     MultiplayerManager& multiplayer = *App::Get<MultiplayerManager>();
     multiplayer.SetAddress(response.ip);
     multiplayer.SetPort(response.port);
+    multiplayer.SetTicket(response.ticket);
     multiplayer.StartClient();
     _enteringMatch = true;
 }
