@@ -21,6 +21,11 @@ namespace {
 /// How long a back end waits for the one before it in the same folder to end, such as a crashed client's.
 constexpr std::chrono::seconds LockPatience{5};
 
+/// Where the match servers that it starts reach their door.
+std::string MatchServersHost(const Server::Settings& settings) {
+    return settings.matchServerPort == 0 || settings.listenAddress == "0.0.0.0" ? "127.0.0.1" : settings.listenAddress;
+}
+
 void Serve(const Server::Settings& settings) {
     std::signal(SIGPIPE, SIG_IGN);
     const Engine::FolderLock lock(settings.dataFolder, "back end", LockPatience);
@@ -33,14 +38,16 @@ void Serve(const Server::Settings& settings) {
                                               Vexlo::Modules::SecureNetworkingData::Data().clientCertificatePassword);
     Network network(server, certificates.game);
     const WebServer web(server, certificates.web);
-    const Server::Addresses addresses{fmt::format("{}:{}", settings.publicHost, network.PortOf(Door::Players)),
-                                      fmt::format("https://{}:{}", settings.publicHost, web.Port()),
-                                      fmt::format("127.0.0.1:{}", network.PortOf(Door::MatchServers)), certificates};
+    const Server::Addresses addresses{
+        fmt::format("{}:{}", settings.publicHost, network.PortOf(Door::Players)),
+        fmt::format("https://{}:{}", settings.publicHost, web.Port()),
+        fmt::format("{}:{}", MatchServersHost(settings), network.PortOf(Door::MatchServers)), certificates};
     server.Started.Raise(addresses);
     Operator::Publish(server, network.PortOf(Door::Operator));
     Files::WriteAtomically(addressFile, Json::Object({{"game", addresses.game}, {"web", addresses.web}}).ToString());
 
     Log::Info("Ready on {}. Players join with --backend {}", addresses.game, addressFile.parent_path().string());
+    Log::Info("Match servers reach us at {}", addresses.matchServers);
     network.Run();
     Log::Info("Stopping");
 }
@@ -71,6 +78,11 @@ int main(int argc, char** argv) {
     line.add_option("--match-servers", settings.matchServers, "How many matches can run at once")
         ->check(CLI::Range(0, 256))
         ->option_text("N [4]");
+    line.add_option("--match-server-port", settings.matchServerPort,
+                    "Where match servers on other hosts reach it, with the operator's match-server-credential "
+                    "(default: loopback only)")
+        ->check(CLI::Range(1, 65535))
+        ->option_text("N");
     auto* admin = line.add_subcommand("admin", "Give a command to the running back end; \"admin help\" lists them");
     admin->fallthrough()->add_option("words", words, "The command and its arguments")->required();
 

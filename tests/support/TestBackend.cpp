@@ -68,8 +68,17 @@ std::filesystem::path NewFolder() {
 
 } // namespace
 
-TestBackend::TestBackend(int matchServers)
-    : BackendProcess(NewFolder(), {"--match-servers", std::to_string(matchServers)}) {}
+namespace {
+
+std::vector<std::string> With(std::vector<std::string> options, int matchServers) {
+    options.insert(options.begin(), {"--match-servers", std::to_string(matchServers)});
+    return options;
+}
+
+} // namespace
+
+TestBackend::TestBackend(int matchServers, std::vector<std::string> options)
+    : BackendProcess(NewFolder(), With(std::move(options), matchServers)) {}
 
 TestBackend::~TestBackend() {
     if (Process().IsRunning()) EXPECT_EQ(Process().Stop(std::chrono::seconds(20)), 0);

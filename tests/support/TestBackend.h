@@ -24,7 +24,7 @@ public:
 /// The real `gravik-backend` in the test's folder. A fault in its log, or a match server's, fails the test.
 class TestBackend : public Platform::BackendProcess {
 public:
-    explicit TestBackend(int matchServers = 0);
+    explicit TestBackend(int matchServers = 0, std::vector<std::string> options = {});
     ~TestBackend();
 
     /// For `DrivenGame::Options::backend`.

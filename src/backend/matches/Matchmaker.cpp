@@ -44,6 +44,8 @@ constexpr size_t TicketBytes = 16, CredentialBytes = 32;
 /// The operator's names for the match servers started elsewhere, by the hashes of their credentials.
 constexpr const char* RemoteServersSetting = "remoteMatchServers";
 constexpr size_t MaxServerNameLength = 40;
+/// In the private folder.
+constexpr const char* CredentialFolder = "match-servers";
 
 std::string RandomText(size_t bytes) {
     return Text::ToHex(Crypto::RandomBytes(bytes));
@@ -109,10 +111,13 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     Operator::AddCommand(server, "fix-matches MODE|any MAP|any", [this](Request&, const Operator::Arguments& words) {
         return FixMatches(words.at(0), words.at(1));
     });
-    Operator::AddCommand(server, "match-server-credential NAME", [this](Request& request, const Operator::Arguments& words) {
-        return IssueCredential(request, words.at(0));
-    });
+    Operator::AddCommand(
+        server, "match-server-credential NAME",
+        [this](Request& request, const Operator::Arguments& words) { return IssueCredential(request, words.at(0)); });
     TrustRemoteServers();
+    // Those of match servers that an earlier run started.
+    std::error_code ignored;
+    std::filesystem::remove_all(_server.PrivateFolder() / CredentialFolder, ignored);
 }
 
 void Matchmaker::TrustRemoteServers() {
@@ -128,7 +133,8 @@ std::string Matchmaker::IssueCredential(Request& request, const std::string& nam
     if (!known.IsObject()) known = Json::Object();
     known.Set(name, Server::CredentialHash(credential));
     request.Data().SetSetting(RemoteServersSetting, known);
-    request.AfterCommit([this, name, credential] { _server.TrustMatchServer(name, Server::CredentialHash(credential)); });
+    request.AfterCommit(
+        [this, name, credential] { _server.TrustMatchServer(name, Server::CredentialHash(credential)); });
     return credential;
 }
 
@@ -253,18 +259,19 @@ Json Matchmaker::AdvertiseAddress(Request& request) {
     Demand(advertisedPort > 0 && advertisedPort <= std::numeric_limits<uint16_t>::max() && !host.empty() &&
                host.size() <= MaxHostLength,
            "That is not an address");
-    Room* room = RoomOfCaller(request);
-    Demand(room ? room->port == port : port > 0 && port <= std::numeric_limits<uint16_t>::max(),
+    const Room* known = RoomOfCaller(request);
+    // We know the ports of those that we start; one started elsewhere may come back on another.
+    Demand(known && known->process ? known->port == port : port > 0 && port <= std::numeric_limits<uint16_t>::max(),
            "That match server listens elsewhere", Refusal::Forbidden);
-    if (!room) {
-        // One started elsewhere joins by saying where players reach it.
-        Room joined;
-        joined.port = port;
-        joined.server = request.CallingMatchServer();
-        room = &_rooms.emplace_back(std::move(joined));
-    }
     Log::Info("The match server on port {} is reached at {}:{}", port, host, advertisedPort);
-    request.AfterCommit([room, host, advertisedPort] {
+    request.AfterCommit([this, name = request.CallingMatchServer(), port, host, advertisedPort] {
+        auto room = std::ranges::find(_rooms, name, &Room::server);
+        if (room == _rooms.end()) {
+            // One started elsewhere joins by saying where players reach it.
+            room = _rooms.emplace(_rooms.end());
+            room->server = name;
+        }
+        room->port = port;
         room->advertisedHost = host;
         room->advertisedPort = advertisedPort;
     });
@@ -286,8 +293,8 @@ Json Matchmaker::EndMatch(Request& request) {
     }
     if (ended)
         request.AfterCommit([room] {
-            *room = {std::move(room->process), room->port, room->server, RestAfterMatch, room->advertisedHost,
-                     room->advertisedPort};
+            *room = {std::move(room->process), room->port,           room->server,
+                     RestAfterMatch,           room->advertisedHost, room->advertisedPort};
         });
     return Request::Done();
 }
@@ -300,7 +307,8 @@ void Matchmaker::Tick() {
         if (!room.loaded && room.age > ArrivalTime) room.seats.clear();
         if (!room.process) {
             // The operator's to restart; the room is kept for when it tells us where it is again.
-            if (abandoned) room = {nullptr, room.port, room.server, RestAfterMatch, room.advertisedHost, room.advertisedPort};
+            if (abandoned)
+                room = {nullptr, room.port, room.server, RestAfterMatch, room.advertisedHost, room.advertisedPort};
             continue;
         }
         if (const auto exitCode = room.process->ExitCode())
@@ -320,7 +328,7 @@ void Matchmaker::KeepOneWarm() {
 }
 
 std::filesystem::path Matchmaker::CredentialFile(int port) const {
-    return _server.PrivateFolder() / "match-servers" / (std::to_string(port) + ".credential");
+    return _server.PrivateFolder() / CredentialFolder / (std::to_string(port) + ".credential");
 }
 
 /// Each start has a credential of its own, which reaches the match server in a file that only this user can read,
@@ -337,12 +345,12 @@ void Matchmaker::Launch(Room& room) {
     const std::string credential = RandomText(CredentialBytes);
     Files::WriteAtomically(CredentialFile(port), credential, Files::Access::OwnerOnly);
     _server.TrustMatchServer(LaunchedName(port), Server::CredentialHash(credential));
-    auto process = std::make_unique<Engine::ChildProcess>(Engine::ChildProcess::Options{
-        .program = Files::ProgramFolder() / "gravik-match-server",
-        .arguments = {"--backend", settings.dataFolder, "--services", _servicesAddress, "--listen",
-                      settings.listenAddress, "--port", std::to_string(port), "--credential",
-                      CredentialFile(port).string()},
-        .outputFile = _server.PrivateFolder() / "match-servers.log"});
+    auto process = std::make_unique<Engine::ChildProcess>(
+        Engine::ChildProcess::Options{.program = Files::ProgramFolder() / "gravik-match-server",
+                                      .arguments = {"--backend", settings.dataFolder, "--services", _servicesAddress,
+                                                    "--listen", settings.listenAddress, "--port", std::to_string(port),
+                                                    "--credential", CredentialFile(port).string()},
+                                      .outputFile = _server.PrivateFolder() / "match-servers.log"});
     room = {std::move(process), port, LaunchedName(port), RestAfterLaunch};
 }
 

@@ -107,7 +107,11 @@ public:
         _tls.use_private_key_file(identity.key, asio::ssl::context::pem);
         SSL_CTX_set_min_proto_version(_tls.native_handle(), TLS1_2_VERSION);
         Listen(Door::Players, server.GetSettings().listenAddress, server.GetSettings().gamePort);
-        Listen(Door::MatchServers, "127.0.0.1", 0);
+        const Server::Settings& settings = server.GetSettings();
+        if (settings.matchServerPort == 0)
+            Listen(Door::MatchServers, "127.0.0.1", 0);
+        else
+            Listen(Door::MatchServers, settings.listenAddress, settings.matchServerPort);
         Listen(Door::Operator, "127.0.0.1", 0);
         _signals.async_wait([this](asio::error_code, int) { _io.stop(); });
     }

@@ -34,6 +34,9 @@ public:
         std::string listenAddress = "127.0.0.1", publicHost = "127.0.0.1";
         /// 0 picks a free one.
         int gamePort = 0, webPort = 0;
+        /// With a port, the match servers' door listens beside the players' one, for match servers started on other
+        /// hosts; without one, on loopback only, at a free port.
+        int matchServerPort = 0;
         /// How many may run at once.
         int matchServers = 4;
     };

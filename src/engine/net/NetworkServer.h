@@ -58,9 +58,7 @@ private:
         Ref<NetworkedComponent> component;
     };
 
-    bool MayHear(const NetworkConnection& connection) const {
-        return !_admissionRequired || connection.IsAdmitted();
-    }
+    bool MayHear(const NetworkConnection& connection) const { return !_admissionRequired || connection.IsAdmitted(); }
     void HandleEvent(const TransportEvent& event);
     void HandlePacket(const ConnectionPtr& sender, NetworkReader reader);
     void HandleCommand(const NetworkConnection& sender, NetworkReader& reader);

@@ -2,7 +2,6 @@
 
 #include <enet/enet.h>
 
-#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -28,11 +27,12 @@ std::optional<ENetAddress> Resolve(const std::string& host, int port) {
 class UdpTransport final : public Transport {
 public:
     /// Takes over the host, which is null when none could be made.
-    explicit UdpTransport(ENetHost* host, int maxPeersPerAddress = 0)
-        : _host(host), _maxPeersPerAddress(maxPeersPerAddress) {
+    explicit UdpTransport(ENetHost* host, int maxPeersPerAddress = 0) : _host(host) {
         if (!_host) return;
         _host->maximumPacketSize = MaxPacketBytes;
         _host->maximumWaitingData = MaxWaitingBytes;
+        // The library leaves the rest unanswered, even half-way through their handshake, so they hold no slot.
+        if (maxPeersPerAddress > 0) _host->duplicatePeers = static_cast<size_t>(maxPeersPerAddress);
     }
 
     ~UdpTransport() override {
@@ -126,13 +126,6 @@ private:
         enet_peer_ping_interval(peer, PingIntervalMilliseconds);
     }
 
-    bool IsCrowded(const ENetAddress& address) const {
-        if (_maxPeersPerAddress <= 0) return false;
-        const auto fromThere = std::ranges::count_if(
-            _peers, [&](const auto& entry) { return entry.second->address.host == address.host; });
-        return fromThere >= _maxPeersPerAddress;
-    }
-
     void Forget(ENetPeer* peer) {
         _peers.erase(IdOf(peer));
         peer->data = nullptr;
@@ -141,13 +134,7 @@ private:
     /// False for what is not to be reported, leaving `translated` as it was.
     bool Translate(const ENetEvent& event, TransportEvent& translated) {
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            if (IdOf(event.peer) == 0) {
-                if (IsCrowded(event.peer->address)) {
-                    enet_peer_disconnect_now(event.peer, ClosedOnPurpose);
-                    return false;
-                }
-                Adopt(event.peer);
-            }
+            if (IdOf(event.peer) == 0) Adopt(event.peer);
             // Left alone, the library answers jitter by dropping unreliable packets itself.
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
@@ -178,7 +165,6 @@ private:
     }
 
     ENetHost* _host;
-    int _maxPeersPerAddress;
     std::map<PeerId, ENetPeer*> _peers;
     std::deque<PeerId> _closed;
     PeerId _lastId = 0;

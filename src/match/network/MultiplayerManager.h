@@ -133,7 +133,7 @@ private:
     Routine ValidatePlayer(ConnectionPtr connection, NetworkClientConnectMessage request);
     bool RefuseIfOver(const ConnectionPtr& connection, const std::string& matchId);
     RoutineOf<std::shared_ptr<AdmissionAnswer>> AskGameServer(ConnectionPtr connection, UniqueId publicId,
-                                                               std::string ticket);
+                                                              std::string ticket);
     void OnConnectionOpened(const ConnectionPtr& connection) override;
     /// Closes the connection unless it has asked to be admitted by then.
     void ExpectAskingBy(const ConnectionPtr& connection, float seconds);

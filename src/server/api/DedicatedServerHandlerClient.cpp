@@ -88,10 +88,10 @@ Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(
     const std::string& matchId, const std::vector<MatchReport::Player>& playerList,
     const std::vector<MatchReport::Bot>& botList, GameMode gameMode, bool tie) {
     return CreateRequest(Routes::MatchEndedRoute, Signed({{"players", playerList},
-                                                        {"bots", SumByBot(botList)},
-                                                        {"matchId", matchId},
-                                                        {"gameMode", gameMode},
-                                                        {"tie", tie}}));
+                                                          {"bots", SumByBot(botList)},
+                                                          {"matchId", matchId},
+                                                          {"gameMode", gameMode},
+                                                          {"tie", tie}}));
 }
 
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitUsedConsumable(UniqueId playerId, UniqueId consumableId,
