@@ -46,6 +46,13 @@ public:
         ADD_FAILURE() << "the match server on port " << port << " takes no connection";
     }
 
+    /// A connection that has asked to be admitted.
+    static Knock Asking(int port, UniqueId publicId, const std::string& ticket) {
+        Knock knock(port);
+        knock.Ask(publicId, ticket);
+        return knock;
+    }
+
     void Ask(UniqueId publicId, const std::string& ticket) {
         Send(MakePacket(PacketKind::Message, AdmissionMessage,
                         NetworkClientConnectMessage{publicId.ToString(), "", ticket}));
@@ -147,28 +154,23 @@ TEST(MatchDoors, ASeatIsTakenOnlyWithItsTicketAndOnlyOnItsServer) {
 
     // The victim's id with no ticket, a made-up one, or the attacker's own.
     for (const std::string& ticket : {std::string(), std::string(32, '0'), elsewhere.ticket}) {
-        Knock thief(seat.port);
-        thief.Ask(victim->id, ticket);
+        Knock thief = Knock::Asking(seat.port, victim->id, ticket);
         EXPECT_EQ(thief.AwaitAnswer(), std::nullopt) << "ticket " << ticket;
         EXPECT_FALSE(thief.IsOpen());
     }
     // The right ticket at another match server.
-    Knock astray(elsewhere.port);
-    astray.Ask(victim->id, seat.ticket);
+    Knock astray = Knock::Asking(elsewhere.port, victim->id, seat.ticket);
     EXPECT_EQ(astray.AwaitAnswer(), std::nullopt);
 
-    Knock player(seat.port);
-    player.Ask(victim->id, seat.ticket);
+    Knock player = Knock::Asking(seat.port, victim->id, seat.ticket);
     EXPECT_EQ(player.AwaitAnswer(), 0);
     // Without the ticket, a second connection for the seat does not push the player out.
-    Knock evictor(seat.port);
-    evictor.Ask(victim->id, "");
+    Knock evictor = Knock::Asking(seat.port, victim->id, "");
     EXPECT_EQ(evictor.AwaitAnswer(), std::nullopt);
     EXPECT_FALSE(player.AwaitClosed(500ms));
 
     // The player comes back on a new connection after a drop, with the same ticket.
-    Knock back(seat.port);
-    back.Ask(victim->id, seat.ticket);
+    Knock back = Knock::Asking(seat.port, victim->id, seat.ticket);
     EXPECT_EQ(back.AwaitAnswer(), 0);
     EXPECT_TRUE(player.AwaitClosed(5s));
 }
@@ -197,8 +199,7 @@ TEST(MatchDoors, UnaskedConnectionsHoldNoSlotAndGetNothing) {
     EXPECT_LT(Clock::now() - start, 5s);
 
     // Then the player still comes in.
-    Knock player(seat.port);
-    player.Ask(honest->id, seat.ticket);
+    Knock player = Knock::Asking(seat.port, honest->id, seat.ticket);
     ASSERT_EQ(player.AwaitAnswer(), 0);
     player.Send(PacketKind::Ready);
     player.Send(PacketKind::RequestPlayer);
@@ -220,8 +221,7 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     TestBackend backend(1);
     const auto victim = backend.LogIn();
     const Seat seat = Search(*victim);
-    Knock player(seat.port);
-    player.Ask(victim->id, seat.ticket);
+    Knock player = Knock::Asking(seat.port, victim->id, seat.ticket);
     ASSERT_EQ(player.AwaitAnswer(), 0);
     const Json before = victim->Reload()["player"];
 
@@ -294,8 +294,7 @@ TEST(MatchDoors, AMatchServerStartedElsewhereJoinsWithTheOperatorsCredential) {
     const auto player = backend.LogIn();
     const Seat seat = Search(*player);
     EXPECT_EQ(std::to_string(seat.port), port);
-    Knock knock(seat.port);
-    knock.Ask(player->id, seat.ticket);
+    Knock knock = Knock::Asking(seat.port, player->id, seat.ticket);
     EXPECT_EQ(knock.AwaitAnswer(), 0);
     EXPECT_EQ(far.Stop(20s), 0);
 }
