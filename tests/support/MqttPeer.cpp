@@ -59,7 +59,8 @@ void MqttPeer::Publish(const std::string& topic, std::string_view payload, bool 
     Send(PublishKind | (retain ? 1 : 0), Text16(topic) + std::string(payload));
 }
 
-std::vector<MqttPeer::Heard> MqttPeer::Listen(std::chrono::milliseconds time) {
+std::vector<MqttPeer::Heard> MqttPeer::Listen(std::chrono::milliseconds time,
+                                              const std::function<bool(const Heard&)>& enough) {
     std::vector<Heard> heard;
     for (const auto until = std::chrono::steady_clock::now() + time;;) {
         const auto packet = Next(until);
@@ -69,6 +70,7 @@ std::vector<MqttPeer::Heard> MqttPeer::Listen(std::chrono::milliseconds time) {
             static_cast<unsigned char>(packet->body[0]) * 256 + static_cast<unsigned char>(packet->body[1]);
         // Only messages at most once come to a subscriber at QoS 0, so there is no packet id.
         heard.push_back({packet->body.substr(2, topicSize), packet->body.substr(2 + topicSize)});
+        if (enough && enough(heard.back())) return heard;
     }
 }
 

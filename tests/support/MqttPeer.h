@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,8 @@ public:
     /// Waits for the broker's answer; false when it refused the filter.
     bool Subscribe(const std::string& filter);
     void Publish(const std::string& topic, std::string_view payload, bool retain = false);
-    /// The messages that arrive within the time, or until the broker closes the connection.
-    std::vector<Heard> Listen(std::chrono::milliseconds time);
+    /// The messages that arrive within the time, or until the broker closes the connection, or until one is `enough`.
+    std::vector<Heard> Listen(std::chrono::milliseconds time, const std::function<bool(const Heard&)>& enough = {});
     /// Whether the broker has closed the connection, waiting at most that long to learn it.
     bool IsClosed(std::chrono::milliseconds time);
 
