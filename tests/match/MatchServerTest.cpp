@@ -2,6 +2,8 @@
 #include "base/Files.h"
 #include "combat/consumables/ConsumableControllerBase.h"
 #include "combat/ultimates/UltimateManager.h"
+#include "combat/weapons/WeaponManager.h"
+#include "data/items/WeaponDataItem.h"
 #include "engine/scene/Scenes.h"
 #include "engine/system/ChildProcess.h"
 #include "hud/chat/InGameChatManager.h"
@@ -251,6 +253,31 @@ TEST_F(MatchServer, TellsOfAFallAsOfADeath) {
     EXPECT_EQ(hurtHer[0].whoId.value, ana->NetworkObjectId());
     EXPECT_EQ(bia->UserProfile()->kills, 0);
     EXPECT_EQ(ana->UserProfile()->deaths, 1);
+}
+
+// A reload ends early by the round trip, so that the news of it arrives on time; a slow link, or acknowledgements held
+// back, never make it shorter than that by more than a few hundred milliseconds.
+TEST_F(MatchServer, AReloadEndsEarlyByTheRoundTripWithinALimit) {
+    using Inputs = NetworkMessageList<UserInput>;
+    StartMatch();
+    Wire().ReceiveMessage(1, CmdClientSpawnNow, 0);
+    ASSERT_TRUE(StepUntil([&] { return ana->IsInitialized(); }));
+    const WeaponManager& weapons = *ana->GetWeaponManager();
+    const float reloadTime = weapons.CurrentWeapon()->CurrentAttributes().reloadTime;
+    int tick = 0;
+    const auto play = [&](bool fire) {
+        Wire().ReceiveMessage(1, CmdClientInputs, Inputs(std::vector{UserInput{.Tick = ++tick, .Fire = fire}}));
+        StepFrames();
+    };
+    for (const auto [roundTrip, early] : {std::pair{0, 0.0f}, {200, 0.2f}, {3000, 0.3f}}) {
+        SCOPED_TRACE(roundTrip);
+        Wire().roundTrips[1] = roundTrip;
+        for (int step = 0; step < 500 && !weapons.Reloading(); ++step) play(true);
+        ASSERT_TRUE(weapons.Reloading());
+        int steps = 0;
+        for (; steps < 500 && weapons.Reloading(); ++steps) play(false);
+        EXPECT_NEAR(steps * TestFrameSeconds, reloadTime - early, 2 * TestFrameSeconds);
+    }
 }
 
 TEST_F(MatchServer, RefusesACommandForAnothersPlayer) {

@@ -19,6 +19,8 @@ public:
     /// Beside `sent`, the channel of each.
     std::map<Engine::PeerId, std::vector<Engine::Channel>> channels;
     std::vector<Engine::PeerId> closed;
+    /// Milliseconds, by peer; 0 for the others.
+    std::map<Engine::PeerId, int> roundTrips;
 
     /// The wire must outlive it.
     std::unique_ptr<Engine::Transport> MakeTransport() { return std::make_unique<End>(*this); }
@@ -62,7 +64,10 @@ private:
             _wire.closed.push_back(peer);
             _wire.incoming.push_back({Kind::Closed, peer});
         }
-        int RoundTripMilliseconds(Engine::PeerId) const override { return 0; }
+        int RoundTripMilliseconds(Engine::PeerId peer) const override {
+            const auto found = _wire.roundTrips.find(peer);
+            return found == _wire.roundTrips.end() ? 0 : found->second;
+        }
         std::string AddressOf(Engine::PeerId) const override { return "a script"; }
         int LocalPort() const override { return 0; }
 

@@ -28,6 +28,9 @@ constexpr float EarliestCancelSeconds = 0.2f;
 /// How much more ultimate charge the strongest hit earns than the weakest.
 constexpr float ChargeBonus = 0.1f;
 constexpr int NobodyHit = -1;
+/// Seconds: the most that the server ends a reload early for a player's round trip. A longer lead would let a player
+/// whose link is slow, or who holds back their acknowledgements, skip reloads.
+constexpr float MostReloadLead = 0.3f;
 } // namespace
 
 float RaycastWeapon::FollowMovement(float value, float whenMoving, float speed) {
@@ -167,7 +170,8 @@ void RaycastWeapon::AdvanceReload() {
     if (!HasAuthority()) return;
 
     // The server ends it early, so that the news arrives on time.
-    const float lead = isSinglePlayer || isBot ? 0 : static_cast<float>(_player->Latency()) / 1000;
+    const float roundTrip = static_cast<float>(_player->Latency()) / 1000;
+    const float lead = isSinglePlayer || isBot ? 0 : std::min(roundTrip, MostReloadLead);
     if (_reloadTimer >= _currentAttriutes.reloadTime - lead) FinishReloadEverywhere();
 }
 
