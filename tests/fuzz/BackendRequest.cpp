@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     Log::SetConsoleLevel(Log::Level::Fault);
     static Fixture fixture;
+    // Inputs come far faster than any client's requests, and the limit on a connection's pace would refuse them.
+    for (RecordingPeer* each : {&fixture.player, &fixture.stranger, &fixture.matchServer}) each->requests = {};
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     if (input.starts_with('{')) {
