@@ -278,23 +278,36 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     }
 }
 
-// A match server started elsewhere joins with the operator's credential, and the back end seats players there.
+// A match server started elsewhere joins with the operator's credential, and the back end seats players there while
+// it is connected.
 TEST(MatchDoors, AMatchServerStartedElsewhereJoinsWithTheOperatorsCredential) {
     TestBackend backend(0, {"--match-server-port", std::to_string(FreePort(Protocol::Tcp))});
     const std::filesystem::path credential = TestFolder() / "far.credential";
     Files::WriteAtomically(credential, backend.Admin("match-server-credential far"), Files::Access::OwnerOnly);
-    const std::string port = std::to_string(FreePort(Protocol::Udp));
-    ChildProcess far(
-        {.program = Files::ProgramFolder() / "gravik-match-server",
-         .arguments = {"--backend", backend.PublicFolder().string(), "--services", DoorOf(backend), "--credential",
-                       credential.string(), "--port", port, "--advertise", "127.0.0.1:" + port},
-         .outputFile = TestFolder() / "far.log"});
+    const auto start = [&](int port) {
+        return std::make_unique<ChildProcess>(ChildProcess::Options{
+            .program = Files::ProgramFolder() / "gravik-match-server",
+            .arguments = {"--backend", backend.PublicFolder().string(), "--services", DoorOf(backend), "--credential",
+                          credential.string(), "--port", std::to_string(port), "--advertise",
+                          "127.0.0.1:" + std::to_string(port)},
+            .outputFile = TestFolder() / "far.log"});
+    };
+    auto far = start(FreePort(Protocol::Udp));
     backend.AdvertisedMatchServerPort();
+    EXPECT_EQ(far->Stop(20s), 0);
+    const auto lost = [&] { return Text::Contains(Files::Read(backend.LogFile()), "far has lost its connection"); };
+    for (const auto deadline = Clock::now() + 20s; !lost() && Clock::now() < deadline;)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(lost());
 
+    // The search waits for the server to come back, here on another port, and sends nobody to the old one.
     const auto player = backend.LogIn();
-    const Seat seat = Search(*player);
-    EXPECT_EQ(std::to_string(seat.port), port);
-    Knock knock = Knock::Asking(seat.port, player->id, seat.ticket);
+    player->CallInSync(MetagameRoutes::FindCasualMatchRoute);
+    const int port = FreePort(Protocol::Udp);
+    far = start(port);
+    const Json found = player->AwaitPush(MetagameRoutes::FindMatchRoute);
+    ASSERT_EQ(found.At("port"), port);
+    Knock knock = Knock::Asking(port, player->id, found.At("ticket").AsText());
     EXPECT_EQ(knock.AwaitAnswer(), 0);
-    EXPECT_EQ(far.Stop(20s), 0);
+    EXPECT_EQ(far->Stop(20s), 0);
 }

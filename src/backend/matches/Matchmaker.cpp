@@ -108,6 +108,12 @@ Matchmaker::Matchmaker(Server& server) : _server(server) {
     });
     server.Started.Add(this, [this](const Server::Addresses& addresses) { _servicesAddress = addresses.matchServers; });
     server.EverySecond.Add(this, &Matchmaker::Tick);
+    server.MatchServerLeft.Add(this, [this](const std::string& name) {
+        const auto room = std::ranges::find(_rooms, name, &Room::server);
+        if (room == _rooms.end() || room->process) return;
+        Log::Info("The match server {} has lost its connection", name);
+        room->away = true;
+    });
     Operator::AddCommand(server, "fix-matches MODE|any MAP|any", [this](Request&, const Operator::Arguments& words) {
         return FixMatches(words.at(0), words.at(1));
     });
@@ -175,10 +181,10 @@ Room* Matchmaker::RoomFor(const Ticket& ticket) {
         const bool suits =
             room.type == ticket.type && room.mode == ticket.mode && std::ranges::count(ticket.maps, room.map) > 0;
         const bool fits = room.SeatsTaken(room.SmallerTeam()) + std::ssize(ticket.party) <= Room::TeamSize;
-        if (!room.seats.empty() && room.age < GatheringTime && suits && fits) return &room;
+        if (!room.seats.empty() && room.age < GatheringTime && suits && fits && !room.away) return &room;
     }
     for (Room& room : _rooms) {
-        if (!room.IsFree() || room.restingSeconds > 0) continue;
+        if (!room.IsFree() || room.restingSeconds > 0 || room.away) continue;
         room.type = ticket.type;
         room.mode = ticket.mode;
         room.map = ticket.maps.at(Engine::Random::Range(0, static_cast<int>(ticket.maps.size())));
@@ -272,6 +278,7 @@ Json Matchmaker::AdvertiseAddress(Request& request) {
             room->server = name;
         }
         room->port = port;
+        room->away = false;
         room->advertisedHost = host;
         room->advertisedPort = advertisedPort;
     });

@@ -43,6 +43,9 @@ struct Room {
     int age = 0;
     /// Its match server has loaded the map, and cannot be given another until it reports or is started afresh.
     bool loaded = false;
+    /// Its match server, started elsewhere, has lost its connection: nobody is seated here until it says again where
+    /// players reach it.
+    bool away = false;
 
     /// For players: the back end's own host, or the advertised place.
     std::string Host(const std::string& publicHost) const { return advertisedPort ? advertisedHost : publicHost; }

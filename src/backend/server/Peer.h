@@ -45,6 +45,8 @@ public:
     const Door door;
     /// Empty until it has logged in.
     UniqueId player;
+    /// The name of the match server that has shown its credential on this connection.
+    std::string matchServer;
     /// Spent by a player's requests only: match servers and the operator are the back end's own.
     RequestBudget requests;
 };

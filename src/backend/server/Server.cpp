@@ -170,7 +170,8 @@ void Server::Receive(Peer& peer, std::string_view payload) {
     }
     try {
         const Route& served = Authorize(peer, route);
-        if (served.access == Access::MatchServer) request._matchServer = IdentifyMatchServer(request.Body());
+        if (served.access == Access::MatchServer)
+            peer.matchServer = request._matchServer = IdentifyMatchServer(request.Body());
         answer.Set("body", RunInTransaction(request, served.handler));
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
@@ -220,6 +221,8 @@ void Server::LogIn(Peer& peer, UniqueId player) {
 void Server::Disconnected(Peer& peer) {
     const UniqueId player = std::exchange(peer.player, {});
     if (_online.erase(player) > 0) RunAll({[&] { WentOffline.Raise(player); }});
+    if (const std::string server = std::exchange(peer.matchServer, {}); !server.empty())
+        RunAll({[&] { MatchServerLeft.Raise(server); }});
 }
 
 } // namespace Backend

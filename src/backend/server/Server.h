@@ -105,6 +105,8 @@ public:
     Event<Request&, UniqueId> LeftClan;
     /// Outside any transaction.
     Event<UniqueId> WentOnline, WentOffline;
+    /// The connection on which a match server showed its credential has closed; outside any transaction.
+    Event<std::string> MatchServerLeft;
 
     // ---- For the network ----
 

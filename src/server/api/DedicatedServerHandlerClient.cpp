@@ -80,8 +80,12 @@ void DedicatedServerHandlerClient::NotifyRespawnNow(UniqueId playerPublicId) {
 }
 
 void DedicatedServerHandlerClient::AdvertiseAddress(int port, const std::string& host, int advertisedPort) {
-    CreateRequest(Routes::AdvertiseAddressRoute,
-                  Signed({{"port", port}, {"host", host}, {"advertisedPort", advertisedPort}}));
+    _advertised = Signed({{"port", port}, {"host", host}, {"advertisedPort", advertisedPort}});
+    CreateRequest(Routes::AdvertiseAddressRoute, _advertised);
+}
+
+void DedicatedServerHandlerClient::OnClientConnect() {
+    if (!_advertised.IsNull()) CreateRequest(Routes::AdvertiseAddressRoute, _advertised);
 }
 
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(

@@ -20,7 +20,8 @@ public:
     GetUserMatchProfile(UniqueId publicId, const std::string& ticket);
     Framework::TaskPtrOf<std::string> GetMetagameHash(const std::string& fileName);
     void NotifyRespawnNow(UniqueId playerPublicId);
-    /// Players are to reach the server that listens on `port` at `host:advertisedPort` instead.
+    /// Players are to reach the server that listens on `port` at `host:advertisedPort` instead. Said again on every
+    /// new connection, since a back end stops sending players to a server started elsewhere that has lost its own.
     void AdvertiseAddress(int port, const std::string& host, int advertisedPort);
     /// Bots of one id report the sum of their rating changes; those without an id are left out.
     Framework::TaskPtrOf<bool> SubmitMatchEnd(const std::string& matchId,
@@ -28,4 +29,11 @@ public:
                                               const std::vector<MatchReport::Bot>& botList, GameMode gameMode,
                                               bool tie);
     Framework::TaskPtrOf<bool> SubmitUsedConsumable(UniqueId playerId, UniqueId consumableId, int quantity);
+
+protected:
+    void OnClientConnect() override;
+
+private:
+    /// The body of the latest advertisement; null before one.
+    Json _advertised;
 };
