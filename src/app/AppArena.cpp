@@ -2,7 +2,6 @@
 
 #include "app/services/Loading.h"
 #include "app/shell/AppUI.h"
-#include "bots/MatchBotSettings.h"
 #include "core/AppStateManager.h"
 #include "core/assets/AssetManager.h"
 #include "core/services/GameMonitor.h"
@@ -14,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/PaintedTextures.h"
 #include "engine/render/Shader.h"
+#include "match/manager/MatchBotSettings.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "presentation/quality/QualityDataConfig.h"

@@ -1,7 +1,7 @@
 #include "bots/BotAIFactory.h"
 
 #include "bots/BotController.h"
-#include "bots/MatchBotSettings.h"
+#include "match/manager/MatchBotSettings.h"
 #include "player/controller/PlayerController.h"
 
 void BotAIFactory::GenerateBot(PlayerController& player, const MatchBotSettings& botSettings, GameMode) {

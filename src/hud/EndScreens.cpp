@@ -27,8 +27,8 @@
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/PlayerModel.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/UiKit.h"
-#include "social/clans/ClanBadge.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/UiKit.h"
-#include "social/clans/ClanBadge.h"
 
 using namespace Engine;
 

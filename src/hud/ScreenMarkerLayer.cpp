@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "presentation/shell/UiKit.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 #include <algorithm>
 #include <cstring>

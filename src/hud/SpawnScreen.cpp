@@ -21,8 +21,8 @@
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/UiKit.h"
-#include "social/clans/ClanBadge.h"
 #include "ui/loadout/LoadoutMenuItem.h"
 
 #include <cmath>

@@ -1,15 +1,7 @@
 #pragma once
 #include "engine/scene/Component.h"
+#include "match/RatedPlayer.h"
 #include "progression/EloCalculator.h"
-
-/// What the ratings read and write of someone in a match. A player's match profile derives from it.
-struct RatedPlayer {
-    uint32_t trophyCount = 0;
-    float trueElo = 0;
-    bool isBot = false;
-    int trophyDelta = 0;
-    float trueEloDelta = 0;
-};
 
 /// Works out the rating changes at the end of a match that was not a tie. It is a component of the application object.
 class EloManager final : public Engine::Component {

@@ -1,7 +1,7 @@
-#include "bots/MatchBotSettings.h"
+#include "match/manager/MatchBotSettings.h"
 
-#include "bots/NameDatabase.h"
 #include "data/LeagueData.h"
+#include "data/NameDatabase.h"
 #include "data/SignedInPlayer.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"

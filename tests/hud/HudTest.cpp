@@ -27,7 +27,6 @@
 #include "hud/ScreenMarkerLayer.h"
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "hud/chat/InGameChatManager.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
@@ -39,6 +38,7 @@
 #include "player/input/InputManager.h"
 #include "player/input/VirtualJoystick.h"
 #include "player/view/PerspectiveControl.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 #include "support/OfflineMatch.h"
 
 #include <gmock/gmock.h>

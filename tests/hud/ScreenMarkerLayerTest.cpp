@@ -7,9 +7,9 @@
 #include "engine/ui/UiTest.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/KeptBounds.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 #include "support/OfflineMatch.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "player/health/Health.h"
 #include "data/ContentKey.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/health/Damageable.h"
 #include "player/health/Owner.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 #include "support/OfflineMatch.h"
 
 using namespace Engine;

@@ -9,6 +9,7 @@
 #include "data/items/ChestDataItem.h"
 #include "data/rewards/GameRewardData.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/ProfileRecords.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
@@ -28,7 +29,6 @@
 #include "progression/quests/QuestPopup.h"
 #include "progression/quests/QuestRows.h"
 #include "progression/quests/QuestsManager.h"
-#include "server/api/ProfileRecords.h"
 #include "support/OfflineMenu.h"
 
 #include <gmock/gmock.h>

@@ -10,9 +10,9 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Tweener.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "player/health/Health.h"
 #include "presentation/shell/UiKit.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "combat/AnimationEvents.h"
 #include "combat/consumables/DeployedConsumable.h"
+#include "core/AnimationEvents.h"
 
 namespace Engine {
 class AnimationClip;

@@ -1,9 +1,9 @@
 #include "combat/ultimates/LocalUltimate.h"
 
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
 #include "combat/RoundTrip.h"
 #include "combat/weapons/WeaponFittings.h"
+#include "core/AnimationEvents.h"
 #include "core/AnimatorHashes.h"
 #include "core/utils/SceneUtils.h"
 #include "data/items/CharacterDataItem.h"

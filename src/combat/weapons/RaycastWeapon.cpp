@@ -9,12 +9,12 @@
 #include "data/user/Loadout.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
+#include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Damageable.h"
 #include "player/input/HapticPlugin.h"
 #include "presentation/effects/FXManager.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

@@ -2,7 +2,7 @@
 #include "data/items/UpgradableItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponSkinData.h"
-#include "server/api/ProfileRecords.h"
+#include "data/user/ProfileRecords.h"
 
 /// A player's copy of a weapon.
 class WeaponDataItem final : public UpgradableItem<WeaponPart> {

@@ -6,10 +6,10 @@
 #include "data/user/ChestInventory.h"
 #include "data/user/Loadout.h"
 #include "data/user/PlayerInventory.h"
+#include "data/user/ProfileRecords.h"
 #include "data/user/QuestList.h"
 #include "data/user/TutorialProfile.h"
 #include "data/user/UserWallet.h"
-#include "server/api/ProfileRecords.h"
 
 #include <deque>
 

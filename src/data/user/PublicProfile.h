@@ -1,7 +1,7 @@
 #pragma once
 #include "data/Seniority.h"
 #include "data/user/Loadout.h"
-#include "server/api/ProfileRecords.h"
+#include "data/user/ProfileRecords.h"
 
 namespace User {
 

@@ -2,11 +2,11 @@
 
 #include "app/App.h"
 #include "bots/BotAIFactory.h"
-#include "bots/MatchBotSettings.h"
 #include "data/BotData.h"
 #include "data/user/PublicProfile.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkServer.h"
+#include "match/manager/MatchBotSettings.h"
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"

@@ -5,12 +5,12 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Time.h"
+#include "match/MatchEvents.h"
 #include "match/MatchHud.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/SpectatorController.h"
-#include "services/analytics/MatchEvents.h"
 
 // From loading a map to the start of play.
 

@@ -6,14 +6,15 @@
 #include "data/rewards/ProfileChange.h"
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
+#include "match/MatchEvents.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/modes/GameModeController.h"
 #include "match/modes/GameModeData.h"
+#include "progression/EloManager.h"
 #include "progression/UIRewardAnimation.h"
 #include "server/api/DedicatedServerHandlerClient.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "services/analytics/MatchEvents.h"
 
 // The result of a match: reported by whoever decided it, and applied to the profile on each player's device.
 

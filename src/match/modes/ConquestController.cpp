@@ -2,11 +2,11 @@
 
 #include "base/Fields.h"
 #include "engine/scene/Time.h"
+#include "match/MatchEvents.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/DominationBase.h"
 #include "player/controller/PlayerController.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

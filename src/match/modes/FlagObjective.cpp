@@ -4,7 +4,6 @@
 #include "engine/net/Messages.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Image.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/FlagSpawn.h"
 #include "match/modes/CaptureTheFlag.h"
@@ -13,6 +12,7 @@
 #include "player/view/HeadBobController.h"
 #include "player/view/PerspectiveControl.h"
 #include "player/view/PlayerModel.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 // A carried flag follows its carrier and is never its child, so that it outlives a carrier who leaves.
 

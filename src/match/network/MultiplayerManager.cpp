@@ -1,7 +1,7 @@
 #include "match/network/MultiplayerManager.h"
 
 #include "base/Fields.h"
-#include "bots/NameDatabase.h"
+#include "data/NameDatabase.h"
 #include "match/manager/MatchManager.h"
 #include "match/manager/MatchmakingComm.h"
 #include "match/network/NetworkUserProfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/Team.h"
-#include "progression/EloManager.h"
+#include "match/RatedPlayer.h"
 #include "server/api/MatchReport.h"
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 #include "hud/Hud.h"
+#include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Damageable.h"
@@ -13,7 +14,6 @@
 #include "player/view/PerspectiveControl.h"
 #include "player/view/PlayerArmsModel.h"
 #include "player/view/PlayerModel.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

@@ -7,9 +7,9 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "hud/Hud.h"
+#include "match/MatchEvents.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/PlayerModel.h"
-#include "services/analytics/MatchEvents.h"
 
 namespace {
 

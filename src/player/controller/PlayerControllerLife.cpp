@@ -15,6 +15,7 @@
 #include "engine/physics/Colliders.h"
 #include "engine/scene/Time.h"
 #include "hud/Hud.h"
+#include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MatchMessages.h"
 #include "match/network/NetworkUserProfile.h"
@@ -27,7 +28,6 @@
 #include "player/view/PerspectiveControl.h"
 #include "player/view/PlayerArmsModel.h"
 #include "player/view/PlayerModel.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

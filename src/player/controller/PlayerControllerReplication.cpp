@@ -1,13 +1,13 @@
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
 #include "engine/scene/Time.h"
+#include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/input/InputManager.h"
 #include "services/analytics/Analytics.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 using namespace Engine;
 using namespace Constants::NetworkMessages;

@@ -5,11 +5,11 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
-#include "hud/WorldToScreenHudItem.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "player/view/HeadBobController.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 using namespace Engine;
 

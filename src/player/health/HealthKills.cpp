@@ -6,6 +6,7 @@
 #include "engine/net/NetworkConnection.h"
 #include "hud/FeedbackMessages.h"
 #include "hud/Hud.h"
+#include "match/MatchEvents.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
@@ -15,7 +16,6 @@
 #include "player/view/PerspectiveControl.h"
 #include "player/view/PlayerModel.h"
 #include "player/view/Ragdoll.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 using namespace Constants::NetworkMessages;

@@ -6,10 +6,10 @@
 #include "data/items/WeaponDataItem.h"
 #include "engine/scene/Time.h"
 #include "hud/Hud.h"
+#include "match/MatchEvents.h"
 #include "player/controller/PlayerController.h"
 #include "player/input/TouchDrag.h"
 #include "player/input/VirtualJoystick.h"
-#include "services/analytics/MatchEvents.h"
 
 using namespace Engine;
 

@@ -1,8 +1,8 @@
 #include "player/view/PlayerArmsModel.h"
 
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
 #include "combat/consumables/ConsumableFPFXs.h"
+#include "core/AnimationEvents.h"
 #include "core/utils/SceneUtils.h"
 #include "data/items/CharacterDataItem.h"
 #include "engine/animation/Animator.h"

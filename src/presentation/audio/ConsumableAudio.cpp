@@ -1,7 +1,7 @@
 #include "presentation/audio/ConsumableAudio.h"
 
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
+#include "core/AnimationEvents.h"
 
 DESCRIBE(ConsumableAudioCollection, FIELDS(Recall, Shoot))
 DESCRIBE(GrenadeAudioCollection, void())

@@ -1,7 +1,7 @@
 #include "presentation/audio/UltimateAudio.h"
 
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
+#include "core/AnimationEvents.h"
 
 DESCRIBE(UltimateAudioCollection, FIELDS(Recall, Shoot))
 DESCRIBE(AgentUltimateAudioCollection, void())

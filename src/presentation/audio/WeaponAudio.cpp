@@ -1,7 +1,7 @@
 #include "presentation/audio/WeaponAudio.h"
 
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
+#include "core/AnimationEvents.h"
 
 DESCRIBE(WeaponAudioCollection, FIELDS(Shoot, ReloadStart, ReloadLoop, ReloadEnd, Recall, Knock))
 DESCRIBE(SniperAudioCollection, FIELDS(AfterShot))

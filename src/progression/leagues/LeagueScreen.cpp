@@ -14,6 +14,7 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/ProfileRecords.h"
 #include "engine/math/Math.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
@@ -21,7 +22,6 @@
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
-#include "server/api/ProfileRecords.h"
 #include "store/ui/StoreScreens.h"
 
 using namespace Engine;

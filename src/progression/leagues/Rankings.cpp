@@ -6,15 +6,15 @@
 #include "core/utils/TextFormats.h"
 #include "data/GameData.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/ProfileRecords.h"
 #include "engine/assets/Preferences.h"
 #include "engine/ui/LayoutRect.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "progression/LeagueBadgeController.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "server/api/ProfileRecords.h"
-#include "social/clans/ClanBadge.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 
 using namespace Engine;

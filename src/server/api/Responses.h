@@ -1,5 +1,5 @@
 #pragma once
-#include "server/api/ProfileRecords.h"
+#include "data/user/ProfileRecords.h"
 
 #include <vector>
 

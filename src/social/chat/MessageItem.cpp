@@ -7,11 +7,11 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/UiKit.h"
 #include "server/api/ClanRecords.h"
 #include "social/ClanManager.h"
 #include "social/chat/ChatMessages.h"
-#include "social/clans/ClanBadge.h"
 
 using namespace Engine;
 using Kind = Chat::ChatMessageObject::ChatMessageType;

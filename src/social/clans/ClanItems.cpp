@@ -1,11 +1,11 @@
 #include "social/clans/ClanItems.h"
 
 #include "app/App.h"
+#include "data/user/ProfileRecords.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "server/api/ProfileRecords.h"
-#include "social/clans/ClanBadge.h"
 #include "social/clans/ClanRules.h"
 #include "social/clans/ProfileAndClanPopUp.h"
 

@@ -10,12 +10,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "presentation/audio/MenuAudioPlayer.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/LayoutHelpers.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "social/clans/ClanBadge.h"
 #include "social/clans/SelectCountry.h"
 
 using namespace Engine;

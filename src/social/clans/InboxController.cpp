@@ -2,11 +2,11 @@
 
 #include "app/App.h"
 #include "data/user/PrivateProfile.h"
+#include "data/user/ProfileRecords.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "server/api/ClanRecords.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "server/api/ProfileRecords.h"
 #include "social/clans/ClanItems.h"
 
 using namespace Engine;

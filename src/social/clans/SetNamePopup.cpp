@@ -12,10 +12,10 @@
 #include "engine/math/Random.h"
 #include "engine/ui/InputField.h"
 #include "match/network/MultiplayerManager.h"
+#include "presentation/shell/ClanBadge.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"
 #include "social/accounts/Adapters.h"
-#include "social/clans/ClanBadge.h"
 #include "store/NameChanger.h"
 #include "store/Store.h"
 

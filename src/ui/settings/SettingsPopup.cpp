@@ -1,11 +1,11 @@
 #include "ui/settings/SettingsPopup.h"
 
-#include "app/services/FrameRateManager.h"
 #include "core/GameSettings.h"
 #include "core/localization/LocalizationManager.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/ui/Button.h"
 #include "presentation/audio/MixLevels.h"
+#include "presentation/quality/FrameRateManager.h"
 #include "presentation/quality/QualityDataConfig.h"
 #include "presentation/shell/PopupManager.h"
 #include "presentation/shell/UiKit.h"

@@ -1,5 +1,5 @@
 #include "base/Fields.h"
-#include "combat/AnimationEvents.h"
+#include "core/AnimationEvents.h"
 #include "core/GameSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"

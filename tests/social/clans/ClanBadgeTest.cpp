@@ -1,4 +1,4 @@
-#include "social/clans/ClanBadge.h"
+#include "presentation/shell/ClanBadge.h"
 #include "data/GameCatalog.h"
 #include "data/GameData.h"
 #include "engine/assets/Resources.h"

@@ -1,4 +1,4 @@
-#include "hud/WorldToScreenHudItem.h"
+#include "presentation/shell/WorldToScreenHudItem.h"
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"

@@ -1,4 +1,4 @@
-#include "combat/AnimationEvents.h"
+#include "core/AnimationEvents.h"
 
 #include "base/Fields.h"
 

@@ -1,4 +1,4 @@
-#include "bots/NameDatabase.h"
+#include "data/NameDatabase.h"
 
 #include "base/Fields.h"
 #include "core/utils/Chance.h"

@@ -1,4 +1,4 @@
-#include "services/analytics/MatchEvents.h"
+#include "match/MatchEvents.h"
 
 #include "app/App.h"
 #include "combat/weapons/WeaponManager.h"

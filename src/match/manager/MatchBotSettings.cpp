@@ -1,4 +1,4 @@
-#include "bots/MatchBotSettings.h"
+#include "match/manager/MatchBotSettings.h"
 
 #include "data/GameData.h"
 #include "data/LeagueData.h"

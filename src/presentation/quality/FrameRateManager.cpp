@@ -1,4 +1,4 @@
-#include "app/services/FrameRateManager.h"
+#include "presentation/quality/FrameRateManager.h"
 
 #include "app/App.h"
 #include "base/Fields.h"

@@ -1,4 +1,4 @@
-#include "server/api/ProfileRecords.h"
+#include "data/user/ProfileRecords.h"
 
 #include "base/JsonMapping.h"
 #include "server/api/ClanRecords.h"
