@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "match/manager/MatchBotSettings.h" instead.
+#include "match/manager/MatchBotSettings.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/NameDatabase.h" instead.
+#include "data/NameDatabase.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "core/AnimationEvents.h" instead.
+#include "core/AnimationEvents.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "presentation/shell/WorldToScreenHudItem.h" instead.
+#include "presentation/shell/WorldToScreenHudItem.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "data/user/ProfileRecords.h" instead.
+#include "data/user/ProfileRecords.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Moved: include "match/MatchEvents.h" instead.
+#include "match/MatchEvents.h"
