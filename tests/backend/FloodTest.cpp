@@ -101,11 +101,11 @@ public:
                           hugePacket = std::string("\x10\xFF\xFF\xFF\x7F", 5) + std::string(64 << 10, 'p');
         // Silent before the handshake, silent after it, garbage, oversized and too fast, at every door.
         Spawn(100, [=, this](int index) { Hold(game, index, Tls::No, {}); });
-        Spawn(50, [=, this](int index) { Hold(game, index, Tls::Yes, {}); });
+        Spawn(65, [=, this](int index) { Hold(game, index, Tls::Yes, {}); });
         Spawn(50, [=, this](int index) { Hold(game, index, Tls::No, Garbage(index)); });
         Spawn(50, [=, this](int index) { Hold(game, index, Tls::Yes, hugeFrame); });
         Spawn(25, [=, this](int index) { Hold(game, index, Tls::Yes, Garbage(index)); });
-        Spawn(25, [=, this](int) { TooFastAtTheGame(); });
+        Spawn(10, [=, this](int) { TooFastAtTheGame(); });
         Spawn(50, [=, this](int index) { Hold(web, index, Tls::No, {}); });
         Spawn(50, [=, this](int index) { Hold(web, index, Tls::Yes, "GET /time HTTP/1.1\r\n", "X"); });
         Spawn(10, [=, this](int index) { Hold(web, index, Tls::Yes, hugeHead); });
@@ -115,8 +115,8 @@ public:
         Spawn(5, [=, this](int index) { Hold(chat, index, Tls::Yes, hugePacket); });
         Spawn(5, [=, this](int index) { Hold(chat, index, Tls::Yes, Garbage(index)); });
         Spawn(10, [=, this](int) { TooFastInTheChat(); });
-        Spawn(1, [=, this](int) { SilentMatchPeers(60); });
-        Spawn(1, [=, this](int) { MatchGarbage(15); });
+        Spawn(1, [=, this](int) { SilentMatchPeers(60); }, 60);
+        Spawn(1, [=, this](int) { MatchGarbage(15); }, 15);
     }
     void Stop() {
         _until = Clock::now();
@@ -137,10 +137,10 @@ private:
         return junk;
     }
 
-    /// A thread for each, which blocks as a simple client would.
-    void Spawn(int count, const std::function<void(int)>& work) {
+    /// A thread for each, which blocks as a simple client would; the match server's hostile peers share one.
+    void Spawn(int count, const std::function<void(int)>& work, int connectionsEach = 1) {
         for (int index = 0; index < count; ++index) _threads.emplace_back([work, index] { work(index); });
-        _attackers += count;
+        _attackers += count * connectionsEach;
     }
     bool Running() const { return Clock::now() < _until.load(); }
 
@@ -220,17 +220,22 @@ private:
         }
     }
 
-    /// ENet peers that connect and never ask to be admitted.
-    void SilentMatchPeers(size_t count) {
+    /// ENet peers from one address that connect and never ask to be admitted, each connecting again as soon as it is
+    /// let go. (Silent peers from as many addresses as a server has seats would fill it whatever it did.)
+    void SilentMatchPeers(int count) {
         std::vector<std::unique_ptr<Engine::Transport>> peers;
+        const auto Connect = [this] {
+            ++_connections;
+            return Engine::Transport::Connect("127.0.0.1", _matchServerPort, "127.0.0.250");
+        };
+        for (int index = 0; index < count; ++index) peers.push_back(Connect());
         while (Running()) {
-            if (peers.size() < count) {
-                peers.push_back(Engine::Transport::Connect("127.0.0.1", _matchServerPort));
-                ++_connections;
-            }
-            for (auto& peer : peers)
-                while (peer->Poll()) {
-                }
+            for (int index = 0; index < count; ++index)
+                while (const auto event = peers[index]->Poll())
+                    if (event->kind == Engine::TransportEvent::Kind::Closed) {
+                        peers[index] = Connect();
+                        break;
+                    }
             std::this_thread::sleep_for(10ms);
         }
     }
@@ -267,8 +272,8 @@ private:
 } // namespace
 
 // Many hostile clients at once, on loopback alone, for a bounded time: a player who is logged in is still answered
-// quickly by the back end, the web port and the chat, and no process grows without bound. Whether a newcomer reaches
-// the match server beside the silent peers is printed with the figures.
+// quickly by the back end, the web port and the chat, a newcomer still reaches the match server beside the silent
+// peers, and no process grows without bound.
 TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
     TestBackend backend(1);
     const int matchServerPort = MatchServerPort(backend);
@@ -333,6 +338,7 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
     EXPECT_LT(p99, 2000) << "the honest player waited behind the flood";
     EXPECT_LT(webP99, 2000) << "the web port's answers waited behind the flood";
     EXPECT_LT(chatMax, 3000) << "the honest player's chat waited behind the flood";
+    EXPECT_TRUE(opened) << "the silent peers kept a newcomer out of the match server";
     EXPECT_LT(during[0] - before[0], 200) << "the back end grew without bound";
     EXPECT_LT(during[1] - before[1], 100) << "the match server grew without bound";
     EXPECT_LT(during[2] - before[2], 100) << "the broker grew without bound";

@@ -186,9 +186,10 @@ std::unique_ptr<Transport> Transport::Listen(const std::string& address, int por
     return host ? std::make_unique<UdpTransport>(host, maxPeersPerAddress) : nullptr;
 }
 
-std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port) {
+std::unique_ptr<Transport> Transport::Connect(const std::string& address, int port, const std::string& from) {
     const auto resolved = Resolve(address, port);
-    auto transport = std::make_unique<UdpTransport>(enet_host_create(nullptr, 1, ChannelCount, 0, 0));
+    const auto local = from.empty() ? std::nullopt : Resolve(from, 0);
+    auto transport = std::make_unique<UdpTransport>(enet_host_create(local ? &*local : nullptr, 1, ChannelCount, 0, 0));
     transport->ConnectTo(resolved);
     return transport;
 }

@@ -32,8 +32,8 @@ public:
     /// address is turned away unreported; 0 sets no such limit.
     static std::unique_ptr<Transport> Listen(const std::string& address, int port, int maxPeers,
                                              int maxPeersPerAddress = 0);
-    /// Reports `Opened` or `Closed` later, whatever goes wrong.
-    static std::unique_ptr<Transport> Connect(const std::string& address, int port);
+    /// Reports `Opened` or `Closed` later, whatever goes wrong. `from` names the local address to send from, if any.
+    static std::unique_ptr<Transport> Connect(const std::string& address, int port, const std::string& from = {});
 
     virtual ~Transport() = default;
 
