@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "match/MatchEvents.h" instead.
-#include "match/MatchEvents.h"
