@@ -1,5 +1,9 @@
 // Feeds numbered messages to a client that is in a match. Each record of the input is a byte that picks the message,
 // a length byte, and that many bytes.
+// The match lives on from one input to the next, so each input leaves memory behind by design: checking for leaks
+// after every input would scan the whole heap each time, so leaks are checked once, as the run ends. Weighing rare
+// features, over the many that a frame of a match reaches, would take longer than the input itself.
+// fuzz options: -detect_leaks=0 -entropic=0
 #include "base/Log.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "support/InProcessMatch.h"
@@ -19,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScriptedWire& wire = *new ScriptedWire;
     if ((!MatchManager::IsValid() || !MatchManager::Instance()->LocalPlayer()) && !JoinAsClient(wire)) std::abort();
 
+    // A frame of a match is slow beside a packet, and the packets of one input are as well met in a few frames.
+    constexpr int MostFrames = 4;
+    int frames = 0;
     for (NetworkReader input({data, size}); input.Remaining() >= 2;) {
         const uint8_t choice = input.ReadByte();
         const size_t length = input.ReadByte();
@@ -26,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             MakePacket(PacketKind::Message, static_cast<int16_t>(Messages::DamageMsgId + choice % 16));
         packet.WriteBytes(input.ReadBytes(std::min(length, input.Remaining())));
         wire.incoming.push_back({ScriptedWire::Kind::Received, 0, {packet.Bytes().begin(), packet.Bytes().end()}});
-        if (choice & ThenFrame) FrameLoop::Step(0.02);
+        if ((choice & ThenFrame) && ++frames <= MostFrames) FrameLoop::Step(0.02);
     }
     FrameLoop::Step(0.02);
     wire.sent.clear();

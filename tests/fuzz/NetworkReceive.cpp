@@ -6,6 +6,7 @@
 #include "engine/net/NetworkServer.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <array>
 #include <deque>
 
 using namespace Engine;
@@ -33,23 +34,42 @@ private:
     std::deque<TransportEvent>& _events;
 };
 
-void StartRoles(std::deque<TransportEvent>& toServer, std::deque<TransportEvent>& toClient) {
-    NetworkServer& server = NetworkServer::Main();
-    server.Start(std::make_unique<ScriptedTransport>(toServer));
-    server.Handle<std::string>(1, [](const ConnectionPtr& sender, const std::string&) { sender->Close(); });
-    [[maybe_unused]] static const Subscription spawning =
+/// Both roles stay up from one input to the next: making them, and the world they live in, again for each input would
+/// be too slow. Each input meets two new peers of the server and a client started afresh.
+struct Roles {
+    Roles() {
+        NetworkServer& server = NetworkServer::Main();
+        server.Start(std::make_unique<ScriptedTransport>(toServer));
+        server.Handle<std::string>(1, [](const ConnectionPtr& sender, const std::string&) { sender->Close(); });
         server.PlayerRequested.Add([&server](const ConnectionPtr& sender) {
             if (!sender->Player())
                 server.SpawnPlayer(Instantiate(Resources::Load<SceneObject>("dev/replication/drone")), sender);
         });
+        NetworkClient::Main().Handle<std::string>(1, [](const std::string&) { NetworkClient::Main().Stop(); });
+    }
 
-    NetworkClient& client = NetworkClient::Main();
-    client.Start(std::make_unique<ScriptedTransport>(toClient));
-    client.Handle<std::string>(1, [&client](const std::string&) { client.Stop(); });
+    /// Gives the server's two peers for this input.
+    std::array<PeerId, 2> Begin() {
+        const std::array<PeerId, 2> peers{nextPeer, nextPeer + 1};
+        nextPeer += 2;
+        for (const PeerId peer : peers) toServer.push_back({TransportEvent::Kind::Opened, peer});
+        NetworkClient::Main().Start(std::make_unique<ScriptedTransport>(toClient));
+        toClient = {{TransportEvent::Kind::Opened, 0}};
+        return peers;
+    }
 
-    toServer = {{TransportEvent::Kind::Opened, 0}, {TransportEvent::Kind::Opened, 1}};
-    toClient = {{TransportEvent::Kind::Opened, 0}};
-}
+    void End(const std::array<PeerId, 2>& peers) {
+        FrameLoop::Step(0.1);
+        for (const PeerId peer : peers) toServer.push_back({TransportEvent::Kind::Closed, peer});
+        NetworkClient::Main().Stop();
+        FrameLoop::Step(0.1);
+        toServer.clear();
+        toClient.clear();
+    }
+
+    std::deque<TransportEvent> toServer, toClient;
+    PeerId nextPeer = 0;
+};
 
 } // namespace
 
@@ -60,19 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     Log::SetConsoleLevel(Log::Level::Fault);
 
-    std::deque<TransportEvent> toServer, toClient;
-    StartRoles(toServer, toClient);
+    static Roles& roles = *new Roles;
+    const std::array<PeerId, 2> peers = roles.Begin();
     for (NetworkReader input({data, size}); input.Remaining() >= 2;) {
         const uint8_t choice = input.ReadByte();
         const size_t length = input.ReadByte();
         const auto bytes = input.ReadBytes(std::min(length, input.Remaining()));
-        (choice & ForClient ? toClient : toServer)
+        const bool forClient = choice & ForClient;
+        (forClient ? roles.toClient : roles.toServer)
             .push_back({choice >= Closing ? TransportEvent::Kind::Closed : TransportEvent::Kind::Received,
-                        choice & FromSecondPeer ? 1 : 0,
+                        forClient ? 0 : peers[choice & FromSecondPeer ? 1 : 0],
                         {bytes.begin(), bytes.end()}});
         if (choice & ThenFrame) FrameLoop::Step(0.1);
     }
-    FrameLoop::Step(0.1);
-    World::Reset();
+    roles.End(peers);
     return 0;
 }

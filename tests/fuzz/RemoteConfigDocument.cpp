@@ -1,6 +1,9 @@
 // The remote configuration that a back end serves, which a friend's back end may have changed at will. It arrives
 // through the real download path; each section that the game reads is then taken or left at its default, never
 // null, and the same object until the document changes.
+// The configuration keeps what it read until the next document, so leaks are checked once, as the run ends, rather
+// than with a scan of the heap after each input.
+// fuzz options: -detect_leaks=0
 #include "app/GameConfig.h"
 #include "base/Log.h"
 #include "core/services/Notifications.h"
