@@ -2,6 +2,7 @@
 // the back end must never disagree about the player's data, and from every screen there is a way home.
 //
 // GRAVIK_MONKEY_SEED and GRAVIK_MONKEY_STEPS choose the run; the seed of a failing run is in the test's output.
+#include "base/ScopeExit.h"
 #include "base/Text.h"
 #include "support/DrivenGame.h"
 #include "support/MatchJourney.h"
@@ -149,6 +150,13 @@ TEST(Journey, Monkey) {
     const uint32_t seed = Option("GRAVIK_MONKEY_SEED", DefaultSeed);
     const int steps = static_cast<int>(Option("GRAVIK_MONKEY_STEPS", DefaultSteps));
     std::cout << "Monkey: seed " << seed << ", " << steps << " steps\n";
+    // However the run fails, by a failed check or a thrown one, it ends with the line that plays it again.
+    const ScopeExit replay{[&] {
+        if (HasFailure() || std::uncaught_exceptions() > 0)
+            std::cout << fmt::format("Monkey: to replay, GRAVIK_MONKEY_SEED={} GRAVIK_MONKEY_STEPS={} "
+                                     "gravik-journeys --gtest_filter=Journey.Monkey\n",
+                                     seed, steps);
+    }};
 
     const QuickMatches quick(1, MatchSeconds);
     TestBackend backend(1);

@@ -42,7 +42,10 @@ std::string NamedStack(const std::vector<std::string>& logLines) {
 std::filesystem::path ShotsFolder() {
     static std::filesystem::path emptied;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = SourceFolder() / "build/shots" / (test ? test->name() : "Benchmark");
+    // Runs of one journey side by side (the monkey's seeds) each name theirs.
+    const char* run = std::getenv("GRAVIK_JOURNEY_RUN");
+    const auto folder = SourceFolder() / "build/shots" /
+                        (std::string(test ? test->name() : "Benchmark") + (run && *run ? std::string("-") + run : ""));
     if (std::exchange(emptied, folder) != folder) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
