@@ -318,3 +318,89 @@ TEST(Journey, FirstRunByTouch) {
     game.Play(0.5);
     game.Screenshot("second-enemy");
 }
+
+// A newcomer who takes the intro slowly: an action every few seconds, popups read at length, the aim often off the
+// enemy, and the second enemy shot at from the far corner of the first area rather than its middle. Every lesson
+// still completes, the clock of the match does not run into overtime behind it, and the intro ends on its victory.
+TEST(Journey, FirstRunSlowly) {
+    TestBackend backend(1);
+    DrivenGame game({.backend = backend.PublicFolder()});
+    Pilot pilot(game);
+    constexpr double Pause = 7;
+
+    game.WaitFor("WELCOME TO *", 90);
+    game.WaitFor("WALK WITH W A S D", 30);
+    game.Play(Pause);
+    game.Hold(Key::W, 0.8);
+    game.WaitFor("Got it");
+    game.Play(Pause);
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    game.Play(Pause);
+    ShootDown(game, pilot, "WALK TO THE MARKED AREA");
+    game.Play(Pause);
+    // Into the area by its near edge, then on to its far corner, where the quay's crates stand between the start and
+    // the second enemy.
+    pilot.WalkAlong({{-21, 0, 11}, {-18.4, 0, 11.7}});
+    pilot.Move({});
+    game.WaitFor("Got it");
+    game.Play(Pause);
+    game.Click("Got it");
+    game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
+    game.Play(Pause);
+    // Off target for a while, up at the sky, then on to the enemy.
+    pilot.AimAt(pilot.Position() + Vector3{0, 8, -6});
+    game.Play(Pause);
+    game.KeyDown(Key::Space);
+    ShootDown(game, pilot, "HOW DO YOU WANT TO SHOOT?");
+    game.KeyUp(Key::Space);
+    game.Screenshot("choose-mode");
+    game.Play(Pause);
+    game.Click("AUTOMATICALLY");
+    game.Play(Pause);
+    ShootDown(game, pilot, "Ultimate ready!");
+    game.Play(Pause);
+    pilot.AimAt(Enemy, {0, 1.2f, 0});
+    game.Press(Key::X);
+    game.WaitFor("WALK TO THE MARKED AREA", 30);
+    game.Play(Pause);
+    EXPECT_FALSE(game.Shows("OVERTIME"));
+    pilot.WalkAlong({{-10, 0, 13}, {-4, 0, 12}, {-2, 0, 6}});
+    pilot.Move({});
+    game.WaitFor("Scope in");
+    game.Play(Pause);
+    game.Press(Key::LeftShift);
+    game.WaitUntilGone("Scope in");
+    ShootDown(game, pilot, [&] { return game.Count("/KillCam/Camera") == 1; });
+    game.WaitFor("VICTORY", 30);
+    game.Screenshot("victory");
+    game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
+}
+
+// A newcomer who stops at the lesson that shoots by hand: the intro ends by its own clock, on its victory, and the
+// first battle fires automatically, as the intro's first lesson said it would.
+TEST(Journey, FirstRunLeftIdle) {
+    TestBackend backend(1);
+    DrivenGame game({.backend = backend.PublicFolder()});
+    Pilot pilot(game);
+
+    game.WaitFor("WALK WITH W A S D", 90);
+    game.Hold(Key::W, 0.8);
+    game.WaitFor("Got it");
+    game.Click("Got it");
+    game.WaitFor("DEFEAT THE ENEMY");
+    ShootDown(game, pilot, "WALK TO THE MARKED AREA");
+    pilot.WalkTo({-20, 0, 13.5});
+    pilot.Move({});
+    game.WaitFor("Got it");
+    game.Click("Got it");
+    game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
+    game.WaitFor("VICTORY", 700);
+    EXPECT_FALSE(game.Shows("OVERTIME"));
+    game.Screenshot("victory");
+    WaitForHome(game);
+    OpenTutorialChest(game, "chest");
+    game.Click("BATTLE");
+    pilot.WaitUntilInControl(60);
+    EXPECT_TRUE(game.Read<bool>("InputManager.AutoShootSet"));
+}

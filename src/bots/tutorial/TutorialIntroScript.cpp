@@ -44,7 +44,7 @@ DESCRIBE(TutorialIntroScript,
                 _endPositionsUltimate, _sniperSpawn, _sniperFirstPosition, _sniperEndPosition, _keyWelcome,
                 _keyJoystick, _keyDrag, _keyMoveToArea, _killEnemy, _killEnemySniper, _excelent, _baseEnemyData,
                 _containerEnemyData, _sniperData, _enemiesUltimateData),
-         OPTIONAL(_keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _killEnemySniperMouse),
+         OPTIONAL(_secondEnemyBlockShooting, _keyJoystickKeys, _keyDragMouse, _killEnemyMouse, _killEnemySniperMouse),
          METHODS(EnteredArea, KillCamOver))
 
 namespace {
@@ -327,6 +327,7 @@ Routine TutorialIntroScript::TutorialProcess() {
     ShowMessagePanel(true);
     Display(_killEnemy, _killEnemyMouse);
     SetPlayerControls(true, true);
+    SetActive(_secondEnemyBlockShooting, false);
     LetShoot(base2);
     StartRoutine(ShowArrowHint(base2, 0));
     co_await WaitForKillEnemy(base2);
@@ -340,6 +341,7 @@ Routine TutorialIntroScript::TutorialProcess() {
     hud->ShowExplanationPopUp(Hud::ExplanationPopUp::ChooseMode);
     ShowMessagePanel(false);
     co_await WaitWhileReadingExplanation();
+    _shootingModeChosen = true;
     ShowMessagePanel(true);
     Display(_killEnemy);
     SetPlayerControls(true, true);
@@ -546,6 +548,8 @@ Routine TutorialIntroScript::ShowTutorialEndScreen() {
         matches->EnableTutorialIntroScript(false);
     }
     SetPlayerControls(false, false);
+    // Cut short before the player chose how to shoot: the battles to come fire automatically, as the lesson said.
+    if (!_shootingModeChosen) InputManager::SetAutoShootEnabled(true);
     if (const Ref<InGameScreens> screens = InGameScreens::Instance())
         if (const Ref<HudTutorial> overlay = screens->GetScreen<HudTutorial>()) overlay->ShowTutorialEndFeedback();
     if (const auto player = PlayerServices::Current().SignedInPlayer())

@@ -95,6 +95,9 @@ private:
     Ref<Engine::SceneObject> _hintEnemyArrow, _firstBlocker, _firstArea, _firstAreaBounds;
     /// Keeps shots off the enemies whose lesson has not begun.
     Ref<Engine::Collider> _firstAreaBlockShooting;
+    /// The part of that blocker that hides the second enemy from the start: down once that enemy's lesson begins, since
+    /// from the first area's far corner it stands in the line of fire too.
+    Ref<Engine::SceneObject> _secondEnemyBlockShooting;
     /// Walls that hold the player in an area once there; shots pass them.
     Ref<Engine::SceneObject> _firstAreaColliders;
     Ref<Engine::SceneObject> _sniperArea, _sniperAreaBounds, _sniperAreaColliders;
@@ -118,4 +121,6 @@ private:
     RoutineHandle _tutorialProcess;
     Ref<HudTutorial> tutorial;
     bool _killCamOver = false;
+    /// The player has answered how to shoot; until then the lesson by hand has the automatic fire off.
+    bool _shootingModeChosen = false;
 };
