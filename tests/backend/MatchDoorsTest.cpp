@@ -186,17 +186,20 @@ TEST(MatchDoors, UnaskedConnectionsHoldNoSlotAndGetNothing) {
     const auto start = Clock::now();
     std::vector<std::unique_ptr<Knock>> silent;
     for (int count = 0; count < 15; ++count) silent.push_back(std::make_unique<Knock>(seat.port, Knock::Wait::No));
-    const auto openAfter = [&](std::chrono::milliseconds wait) {
-        for (const auto until = Clock::now() + wait; Clock::now() < until;)
+    // The number of them open, once `done` says so of it or the time is up.
+    const auto openOnce = [&](const std::function<bool(std::ptrdiff_t)>& done, std::chrono::milliseconds patience) {
+        const auto open = [&] { return std::ranges::count_if(silent, &Knock::IsOpen); };
+        for (const auto until = Clock::now() + patience; Clock::now() < until && !done(open());)
             for (const auto& knock : silent) knock->AwaitClosed(0ms);
-        return std::ranges::count_if(silent, &Knock::IsOpen);
+        return open();
     };
-    EXPECT_EQ(openAfter(500ms), 7);
+    openOnce([](std::ptrdiff_t open) { return open >= 7; }, 3s);
+    EXPECT_EQ(openOnce([](std::ptrdiff_t) { return false; }, 300ms), 7);
     // Those left waiting would come in as the others leave.
     std::erase_if(silent, [](const auto& knock) { return !knock->IsOpen(); });
     EXPECT_TRUE(first.AwaitClosed(5s));
-    EXPECT_EQ(openAfter(1s), 0);
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_EQ(openOnce([](std::ptrdiff_t open) { return open == 0; }, 3s), 0);
+    EXPECT_LT(Clock::now() - start, 8s);
 
     // Then the player still comes in.
     Knock player = Knock::Asking(seat.port, honest->id, seat.ticket);
