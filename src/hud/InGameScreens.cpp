@@ -2,13 +2,18 @@
 
 #include "base/Fields.h"
 #include "engine/assets/Preferences.h"
+#include "match/manager/MatchManager.h"
+#include "match/network/MultiplayerManager.h"
 #include "player/input/InputManager.h"
+#include "presentation/shell/MessagePopups.h"
+#include "presentation/shell/PopupManager.h"
 
 DESCRIBE(InGameScreens, FIELDS(_screens))
 DESCRIBE(InGameSettingsPopup,
          FIELDS(_hapticFeedbackGroup, _hapticFeedbackCheck, _autoShootGroup, _autoShootCheck, _doubleTapGroup,
                 _doubleTapCheck),
-         METHODS(ToggleAutoShoot, ToggleDoubleTapSwitchWeapon, ToggleHapticFeedback))
+         OPTIONAL(_leave, _confirmLeave),
+         METHODS(ToggleAutoShoot, ToggleDoubleTapSwitchWeapon, ToggleHapticFeedback, Leave, BackKey))
 
 void InGameScreens::HideAll() {
     if (!_instance) return;
@@ -23,6 +28,8 @@ void InGameSettingsPopup::OnEnabled() {
     _autoShootCheck->SetActive(InputManager::AutoShootSet());
     _doubleTapGroup->SetActive(true);
     _doubleTapCheck->SetActive(InputManager::GetDoubleTapSwitchWeaponEnabled());
+    const Ref<MatchManager> matches = MatchManager::Instance();
+    if (_leave) _leave->SetActive(!matches || !matches->InTutorialIntro());
 }
 
 void InGameSettingsPopup::OnDisabled() {
@@ -41,4 +48,21 @@ void InGameSettingsPopup::ToggleDoubleTapSwitchWeapon() {
 
 void InGameSettingsPopup::ToggleHapticFeedback() {
     _hapticFeedbackCheck->SetActive(false);
+}
+
+void InGameSettingsPopup::Leave() {
+    GetObject().SetActive(false);
+    const Ref<PopupManager> popups = PopupManager::Instance();
+    if (!popups) return;
+    popups->ShowScreen<ConfirmationPopup>()->Setup(_confirmLeave, true, [] {
+        if (const Ref<MultiplayerManager> network = MultiplayerManager::Instance()) network->EndMatchAndBackToMenu();
+    });
+}
+
+void InGameSettingsPopup::BackKey() {
+    if (const Ref<PopupManager> popups = PopupManager::Instance(); popups && popups->HasPopup()) {
+        if (popups->CanBack()) popups->Back();
+        return;
+    }
+    GetObject().SetActive(!GetObject().ActiveSelf());
 }

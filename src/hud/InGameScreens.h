@@ -1,4 +1,5 @@
 #pragma once
+#include "presentation/shell/InfoPopupData.h"
 #include "presentation/shell/UiTypes.h"
 
 /// The layers of a match scene (the HUD, the prematch overlay, the tutorial panels), found, shown and hidden by the
@@ -46,11 +47,18 @@ public:
     void ToggleAutoShoot();
     void ToggleDoubleTapSwitchWeapon();
     void ToggleHapticFeedback();
+    /// Asks, then leaves the match for the menu; the match goes on without the player.
+    void Leave();
+    /// The back key in a match: it closes the popup on top, or else opens or closes this panel.
+    void BackKey();
 
     void OnEnabled() override;
     void OnDisabled() override;
 
 private:
+    /// Not offered in the intro, which a new player has to finish.
+    Ref<Engine::SceneObject> _leave;
+    InfoPopupData _confirmLeave;
     Ref<Engine::SceneObject> _hapticFeedbackGroup, _hapticFeedbackCheck;
     Ref<Engine::SceneObject> _autoShootGroup, _autoShootCheck;
     Ref<Engine::SceneObject> _doubleTapGroup, _doubleTapCheck;

@@ -90,6 +90,7 @@ public:
     bool InTutorial() const { return _isTutorial; }
     /// The first tutorial fixes the player's spawn point. It lasts over `Reset`.
     void EnableTutorialIntroScript(bool enable) { _isTutorialIntroScript = enable; }
+    bool InTutorialIntro() const { return _isTutorialIntroScript; }
     void Reset();
 
     // ---- Maps and modes. What is not there gives an empty reference. ----
