@@ -2,6 +2,8 @@
 
 #include "base/Text.h"
 
+#include <gtest/gtest.h>
+
 using Engine::Key;
 using Engine::MouseButton;
 using Engine::TouchPhase;
@@ -226,6 +228,18 @@ std::string DrivenGame::TextOf(std::string_view target) {
     const std::vector<std::string> texts = Texts(target);
     if (texts.empty()) Fail(fmt::format("'{}' shows no text", target));
     return texts.front();
+}
+
+std::vector<std::string> DrivenGame::LayoutFaults() {
+    return FromJson<std::vector<std::string>>(Ask("layout"));
+}
+
+void DrivenGame::ExpectTidyLayout(std::string_view screen) {
+    const std::vector<std::string> faults = LayoutFaults();
+    if (faults.empty()) return;
+    const auto shot = Screenshot(fmt::format("untidy-{}", screen));
+    ADD_FAILURE() << fmt::format("The layout of '{}' at {}x{} ({}):\n  {}", screen, _options.width, _options.height,
+                                 shot.filename().string(), Text::Join(faults, "\n  "));
 }
 
 std::vector<DrivenGame::Found> DrivenGame::FindAll(std::string_view target) {

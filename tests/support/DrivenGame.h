@@ -115,6 +115,11 @@ public:
     std::vector<Found> FindAll(std::string_view target);
     Found Find(std::string_view target);
     int Count(std::string_view target) { return static_cast<int>(FindAll(target).size()); }
+    /// What a player would see wrong with the interface on show: texts cut short or over each other, controls off
+    /// the screen or too small, raw text keys (`Engine::LayoutCheck`). Empty when nothing is.
+    std::vector<std::string> LayoutFaults();
+    /// Fails the test, and goes on, if there are any, with a screenshot named after the screen.
+    void ExpectTidyLayout(std::string_view screen);
     /// Whether its log has this text, from this run or an earlier one.
     bool Logged(std::string_view text) const;
     /// How many lines of its log, from this run and earlier ones, have this text.

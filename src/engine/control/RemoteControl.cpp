@@ -1,6 +1,7 @@
 #include "engine/control/RemoteControl.h"
 
 #include "base/JsonMapping.h"
+#include "engine/control/LayoutCheck.h"
 #include "engine/control/Members.h"
 #include "engine/control/Targets.h"
 #include "engine/input/InputQueue.h"
@@ -175,7 +176,12 @@ void SetReachable(const Json& request) {
 }
 
 const std::map<std::string, Json (*)(const Json&)> Queries = {
-    {"step", Step}, {"find", Find}, {"read", Read}, {"texts", Texts}, {"frames", TakeFrameTally},
+    {"step", Step},
+    {"find", Find},
+    {"read", Read},
+    {"texts", Texts},
+    {"frames", TakeFrameTally},
+    {"layout", [](const Json&) { return ToJson(LayoutCheck::Faults()); }},
 };
 
 const std::map<std::string, void (*)(const Json&)> Actions = {

@@ -143,6 +143,16 @@ bool Label::IsCutShort() const {
     return !_overflow && (set.droppedLines || set.IsTooWide({.width = TextLayout::Width(set.lines)}));
 }
 
+Rect Label::TextBox() const {
+    const Rect box = GetRect().Box();
+    const Typeset& set = FittedTo(box.Size());
+    const float widest = TextLayout::Width(set.lines) * set.scale;
+    const float width = _overflow ? widest : std::min(widest, box.width);
+    const float height = TextLayout::Height(set.lines) * set.scale;
+    const float top = set.Top(box, _align);
+    return {set.Left(box, _align, width / set.scale), top - height, width, height};
+}
+
 Rect Label::CaretAt(size_t character) const {
     const Rect box = GetRect().Box();
     const Typeset& set = FittedTo(box.Size());

@@ -37,6 +37,8 @@ public:
     int LineCount() const;
     /// Whether some of the text is not shown.
     bool IsCutShort() const;
+    /// The part of the rectangle that the text, as fitted, takes, in the label's own space. Spilt text reaches past it.
+    Rect TextBox() const;
     /// A box of no width before the given character of the plain text, in the label's own space.
     Rect CaretAt(size_t character) const;
     /// The caret position nearest to a point in the label's own space.

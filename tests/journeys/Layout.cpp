@@ -3,12 +3,14 @@
 
 namespace {
 
-/// The screen as it is now, at the window's size and at a phone's.
+/// The screen as it is now, looked over and pictured at the window's size and at a phone's.
 void PictureAtBothSizes(DrivenGame& game, const std::string& shot) {
     game.Play(0.6);
+    game.ExpectTidyLayout(shot);
     game.Screenshot(shot);
     game.Resize(2340, 1080);
     game.Play(0.5);
+    game.ExpectTidyLayout(shot + "-phone");
     game.Screenshot(shot + "-phone");
     game.Resize(1280, 720);
     game.Play(0.3);
@@ -21,9 +23,9 @@ void Open(DrivenGame& game, const std::string& button, const std::string& state)
 
 } // namespace
 
-// A player finds the menus in the language of the desktop, with nothing cut or overlapping, in a window and on a
-// phone's wide screen.
-TEST(Journey, MenusInEachLanguage) {
+// A player finds the menus in the language of the desktop, with nothing cut, overlapping, off the screen, too small
+// to press or left untranslated, in a window and on a phone's wide screen.
+TEST(Journey, Layout) {
     const struct {
         const char* language;
         const char* locale;
@@ -68,6 +70,11 @@ TEST(Journey, MenusInEachLanguage) {
             Open(game, button, state);
             CloseOffers(game);
             PictureAtBothSizes(game, state);
+            if (std::string_view(state) == "League") {
+                game.ScrollTo("/LeagueRoad/Road", "/LeagueItem[0]/Card/Info");
+                game.Scroll("/LeagueRoad/Road", 10);
+                PictureAtBothSizes(game, "first-league");
+            }
             game.Click("/TopBar/Back");
             SettleAtHome(game);
         }
