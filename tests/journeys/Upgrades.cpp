@@ -143,3 +143,18 @@ TEST(Journey, Upgrades) {
     game.Play(0.5);
     game.Screenshot("heroes-wide");
 }
+
+// A hero's upgrade shows the new level at once, on the hero's panel and its card, without a restart.
+TEST(Journey, HeroUpgradeShowsTheNewLevel) {
+    TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder()});
+    ReachHome(game, backend, {"hero/rockets 3", "soft 200"});
+    GoTo(game, "HEROES", "Characters");
+    game.WaitFor("/Heroes/Content/Upgrade/Buy");
+    const std::string level = "/Heroes/Content/Side/Info/Level/Number";
+    const int before = std::stoi(game.TextOf(level));
+    BuyUpgrade(game, "/Heroes/Content/Upgrade/Buy", "CharacterUpgrades", "Characters", "hero-upgraded");
+    game.Play(1);
+    game.Screenshot("after");
+    EXPECT_EQ(std::stoi(game.TextOf(level)), before + 1);
+}

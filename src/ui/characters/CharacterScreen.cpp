@@ -78,6 +78,12 @@ void CharacterScreen::OnItemIsNewChanged(BaseItem&) {
 }
 
 void CharacterScreen::ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) {
+    if (previousState == AppState::CharacterUpgrades && currentState == AppState::Characters) {
+        // Back from an upgrade's presentation: the hero shows its new level, and its button works again.
+        RefreshList();
+        EnableUpgradeButton(true);
+        return;
+    }
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
     if (_initialized) {
         RefreshList();
