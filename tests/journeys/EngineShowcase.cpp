@@ -151,24 +151,26 @@ void WorkTheHelpers(DrivenGame& game) {
     EXPECT_NEAR(game.Read<float>("/Music:AudioSource.volume"), 0.4f, 0.01f);
 }
 
+void Tour(const DrivenGame::Options& device) {
+    DrivenGame game(device);
+    WatchTheWorld(game);
+    WatchTheQuay(game);
+    game.Click("Widgets");
+    WorkTheControls(game);
+    Scroll(game);
+    OpenThePopup(game);
+    WorkTheHelpers(game);
+}
+
 } // namespace
 
 TEST(Journey, EngineShowcase) {
-    std::vector<DrivenGame::Options> devices = {
-        {.name = "desktop", .scene = "Showcase"},
-        {.name = "phone", .scene = "Showcase", .touch = true, .width = 2340, .height = 1080},
-    };
-    // With a display at hand the same tour runs once more in a real window.
-    if (std::getenv("DISPLAY"))
-        devices.push_back({.name = "window", .scene = "Showcase", .picture = DrivenGame::Picture::Window});
-    for (const DrivenGame::Options& device : devices) {
-        DrivenGame game(device);
-        WatchTheWorld(game);
-        WatchTheQuay(game);
-        game.Click("Widgets");
-        WorkTheControls(game);
-        Scroll(game);
-        OpenThePopup(game);
-        WorkTheHelpers(game);
-    }
+    Tour({.name = "desktop", .scene = "Showcase"});
+    Tour({.name = "phone", .scene = "Showcase", .touch = true, .width = 2340, .height = 1080});
+}
+
+// The same tour in a real window, through the desktop's own window, input and surface.
+TEST(Journey, EngineShowcaseInAWindow) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "there is no display to open a window on (./check starts Xvfb)";
+    Tour({.name = "window", .scene = "Showcase", .picture = DrivenGame::Picture::Window});
 }

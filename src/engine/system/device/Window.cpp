@@ -13,6 +13,8 @@
 #include "engine/system/RunLoop.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace Engine {
 namespace {
@@ -101,6 +103,22 @@ Desktops DesktopsInEnvironment() {
     return {Text::Join(drivers, ","), Text::Join(addresses, " or ")};
 }
 
+#if __has_feature(address_sanitizer)
+/// The graphics driver that the window library loaded leaves a few allocations behind when the library unloads it at
+/// the end, where the leak checker can no longer tell whose they are. Kept loaded, it is named, and passed over below.
+void KeepGraphicsDriverLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void*) {
+            if (Text::Contains(library->dlpi_name, "_dri.so"))
+                dlopen(library->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+#else
+void KeepGraphicsDriverLoaded() {}
+#endif
+
 [[noreturn]] void Fail(std::string_view what) {
     const std::string message = fmt::format("{}: {}", what, SDL_GetError());
     SDL_Quit();
@@ -153,6 +171,7 @@ Window::Window(const Options& options) : _mouseIsFinger(options.mouseIsFinger) {
     SDL_SetWindowMinimumSize(_window, std::min(MinimumWidth, options.width), std::min(MinimumHeight, options.height));
     _context = SDL_GL_CreateContext(_window);
     if (!_context) Fail("Cannot start OpenGL ES 3.0");
+    KeepGraphicsDriverLoaded();
 
     ReadSize();
     GlContext::StartInWindow();
@@ -269,10 +288,11 @@ void Window::ApplyCursor() {
 } // namespace Engine
 
 #if __has_feature(address_sanitizer)
-/// The desktop library's D-Bus connection leaves a read buffer of the D-Bus library behind when it stops: a leak out of
-/// our reach, which would end every sanitized run that opened, or tried to open, a window with a failing exit code.
+/// The desktop library's D-Bus connection leaves a read buffer of the D-Bus library behind when it stops, and the
+/// graphics driver a few allocations of its own: leaks out of our reach, which would end every sanitized run that
+/// opened, or tried to open, a window with a failing exit code.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:_dri.so\n";
 }
 
 /// Nor does a list of what was suppressed belong in what the program says at its end.
