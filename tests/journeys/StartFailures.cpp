@@ -100,17 +100,23 @@ struct TakenPort {
     int descriptor, port = 0;
 };
 
-/// The address where the back end's match servers report, as it handed it to the one that it started.
-std::string ServicesAddress(const TestBackend& backend) {
+/// The address where the back end's match servers report and the credential that they show there, as it handed them
+/// to the one that it started; empty until it has.
+std::vector<std::string> ServicesOptions(const TestBackend& backend) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto status = Files::TryRead(entry.path() / "stat");
         const auto command = Files::TryRead(entry.path() / "cmdline");
-        if (!status || !command || command->find("gravik-match-server") == std::string::npos) continue;
+        if (!status || !command || command->find("gravik-match-server") == std::string::npos ||
+            command->find(backend.DataFolder().string()) == std::string::npos)
+            continue;
         const std::vector<std::string> words = Text::Split(*command, '\0');
-        const auto services = std::ranges::find(words, "--services");
-        if (services != words.end() && std::next(services) != words.end() &&
-            command->find(backend.DataFolder().string()) != std::string::npos)
-            return *std::next(services);
+        std::vector<std::string> options;
+        for (const char* option : {"--services", "--credential"}) {
+            const auto found = std::ranges::find(words, option);
+            if (found == words.end() || std::next(found) == words.end()) return {};
+            options.insert(options.end(), {option, *std::next(found)});
+        }
+        return options;
     }
     return {};
 }
@@ -143,16 +149,16 @@ TEST(Journey, StartFailures) {
     }
     {
         TestBackend backend(1);
-        std::string services;
-        for (int attempt = 0; attempt < 600 && services.empty(); ++attempt) {
-            services = ServicesAddress(backend);
-            if (services.empty()) std::this_thread::sleep_for(100ms);
+        std::vector<std::string> options;
+        for (int attempt = 0; attempt < 600 && options.empty(); ++attempt) {
+            options = ServicesOptions(backend);
+            if (options.empty()) std::this_thread::sleep_for(100ms);
         }
-        ASSERT_FALSE(services.empty()) << "the back end started no match server";
+        ASSERT_FALSE(options.empty()) << "the back end started no match server";
         const TakenPort taken(SOCK_DGRAM);
-        ExpectOneClearLine(RunProgram("match-server-port", bin / "gravik-match-server",
-                                      {"--backend", backend.PublicFolder().string(), "--services", services, "--port",
-                                       std::to_string(taken.port)}),
+        options.insert(options.end(),
+                       {"--backend", backend.PublicFolder().string(), "--port", std::to_string(taken.port)});
+        ExpectOneClearLine(RunProgram("match-server-port", bin / "gravik-match-server", options),
                            "Address already in use");
     }
 
