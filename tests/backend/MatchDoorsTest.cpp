@@ -173,6 +173,8 @@ TEST(MatchDoors, ASeatIsTakenOnlyWithItsTicketAndOnlyOnItsServer) {
     Knock back = Knock::Asking(seat.port, victim->id, seat.ticket);
     EXPECT_EQ(back.AwaitAnswer(), 0);
     EXPECT_TRUE(player.AwaitClosed(5s));
+    for (const auto& file : std::filesystem::recursive_directory_iterator(backend.DataFolder()))
+        EXPECT_THAT(Files::TryRead(file).value_or(""), testing::Not(testing::HasSubstr(seat.ticket))) << file;
 }
 
 // A silent connection gives its slot up, and one that is not admitted gets nothing of the match.

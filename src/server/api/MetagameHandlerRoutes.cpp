@@ -94,7 +94,7 @@ Done Client::FinishTutorialStep(UniqueId step) {
 }
 
 Answer<CurrentMatch> Client::GetCurrentMatchInfo() {
-    return CreateRequest(CurrentMatchRoute, Body({}), Logged(Read<CurrentMatch>()));
+    return CreateRequest(CurrentMatchRoute, Body({}), Read<CurrentMatch>());
 }
 
 Answer<OpenSeasonChestResponse> Client::OpenSeasonResetChest() {
