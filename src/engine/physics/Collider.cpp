@@ -10,6 +10,7 @@ DESCRIBE(Collider, FIELDS(_center, _trigger, _friction, _bounce))
 
 using Bullet::FromBullet;
 using Bullet::PhysicsWorld;
+using Bullet::ProxyOf;
 
 Collider::Collider() = default;
 Collider::~Collider() = default;
@@ -23,7 +24,7 @@ void Collider::SetTrigger(bool trigger) {
 }
 
 Ref<RigidBody> Collider::Body() const {
-    return GetProxy().Body();
+    return ProxyOf(*this).Body();
 }
 
 SceneObject& Collider::Owner() const {
@@ -32,25 +33,25 @@ SceneObject& Collider::Owner() const {
 }
 
 Bounds Collider::WorldBounds() const {
-    const btDbvtVolume box = GetProxy().SolidBox();
+    const btDbvtVolume box = ProxyOf(*this).SolidBox();
     return Bounds::FromMinMax(FromBullet(box.Mins()), FromBullet(box.Maxs()));
 }
 
 Vector3 Collider::ClosestPoint(Vector3 point) const {
-    return FromBullet(GetProxy().GetSolid().ClosestPoint(Bullet::ToBullet(point)));
+    return FromBullet(ProxyOf(*this).GetSolid().ClosestPoint(Bullet::ToBullet(point)));
 }
 
-Bullet::Proxy& Collider::GetProxy() const {
-    if (!_proxy) _proxy = std::make_unique<Bullet::Proxy>(const_cast<Collider&>(*this));
-    return *_proxy;
+Bullet::Proxy& Bullet::ProxyOf(const Collider& collider) {
+    if (!collider._proxy) collider._proxy = std::make_unique<Proxy>(const_cast<Collider&>(collider));
+    return *collider._proxy;
 }
 
 void Collider::OnEnabled() {
-    PhysicsWorld::Get().Add(GetProxy());
+    PhysicsWorld::Get().Add(ProxyOf(*this));
 }
 
 void Collider::OnDisabled() {
-    PhysicsWorld::Get().Remove(GetProxy());
+    PhysicsWorld::Get().Remove(ProxyOf(*this));
 }
 
 void Collider::OnPoseChanged() {

@@ -6,10 +6,13 @@
 
 namespace Engine {
 
+class Collider;
 class RigidBody;
 namespace Bullet {
 class Proxy;
-}
+/// The collider's place in the physics world, made on first use. For the physics folder only.
+Proxy& ProxyOf(const Collider& collider);
+} // namespace Bullet
 
 /// A collider's shape about its centre, along its object's axes, in metres.
 struct ColliderShape {
@@ -57,7 +60,6 @@ public:
 
     /// Its shape on an object of that world scale.
     virtual ColliderShape ShapeAt(Vector3 scale) const = 0;
-    Bullet::Proxy& GetProxy() const;
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -75,6 +77,8 @@ protected:
     }
 
 private:
+    friend Bullet::Proxy& Bullet::ProxyOf(const Collider& collider);
+
     Vector3 _center;
     bool _trigger = false;
     float _friction = 0.6f;

@@ -35,7 +35,7 @@ template <class Visit> void ForOverlapping(Vector3 center, float radius, LeafFil
 
 /// The tree's own order depends on its history, which differs between a server and its clients.
 void SortByAge(std::span<Ref<Collider>> colliders) {
-    std::ranges::sort(colliders, {}, [](Ref<Collider> collider) { return collider->GetProxy().Serial(); });
+    std::ranges::sort(colliders, {}, [](Ref<Collider> collider) { return ProxyOf(*collider).Serial(); });
 }
 
 /// Of two faces at one distance, as where two floor tiles meet, the older collider's, so that the answer does not
@@ -80,7 +80,7 @@ std::vector<RayHit> CastRayThrough(Vector3 origin, Vector3 direction, float leng
             hits.push_back(HitOn(proxy, *beam, *hit));
     });
     std::ranges::sort(hits, {},
-                      [](const RayHit& hit) { return std::pair(hit.distance, hit.collider->GetProxy().Serial()); });
+                      [](const RayHit& hit) { return std::pair(hit.distance, ProxyOf(*hit.collider).Serial()); });
     return hits;
 }
 
@@ -102,9 +102,9 @@ std::span<Ref<Collider>> Overlapping(std::span<Ref<Collider>> buffer, Vector3 ce
 }
 
 std::optional<Separation> Penetration(const Collider& body, const Collider& obstacle) {
-    const Solid& solid = body.GetProxy().GetSolid();
+    const Solid& solid = ProxyOf(body).GetSolid();
     if (!solid.IsRound()) throw Error(ErrorKind::NotSupported, "Only a sphere or a capsule can be pushed out");
-    const std::optional<Push> push = solid.WayOutOf(obstacle.GetProxy().GetSolid());
+    const std::optional<Push> push = solid.WayOutOf(ProxyOf(obstacle).GetSolid());
     if (!push) return std::nullopt;
     return Separation{FromBullet(push->direction), push->distance};
 }

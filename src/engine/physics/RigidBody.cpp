@@ -80,7 +80,7 @@ void RigidBody::OnDisabled() {
 
 void RigidBody::TellColliders() {
     for (const Ref<Collider> collider : GetComponentsInChildren<Collider>(Inactive::Include))
-        PhysicsWorld::Get().NoteChange(collider->GetProxy(), Bullet::Change::Body);
+        PhysicsWorld::Get().NoteChange(Bullet::ProxyOf(*collider), Bullet::Change::Body);
 }
 
 } // namespace Engine

@@ -1,9 +1,13 @@
 #include "engine/navigation/Navigation.h"
 
+#include "engine/navigation/NavigationMesh.h"
+#include "engine/navigation/pack/NavigationBaker.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Scenes.h"
 #include "support/EngineTest.h"
 
+#include <cstring>
+#include <functional>
 #include <gmock/gmock.h>
 
 using namespace Engine;
@@ -67,4 +71,56 @@ TEST(Navigation, EndsSnapToTheMeshAndAnUnreachableOneGivesAPartialPath) {
 TEST(Navigation, BakingNothingIsAContentProblem) {
     EXPECT_THAT(ContentProblems({{"void.yaml", "name: Void"}, {"a.yaml", "{asset: NavigationBake, from: [void]}"}}),
                 testing::HasSubstr("a.yaml:1: cannot bake the navigation mesh"));
+}
+
+namespace {
+
+/// A 20 m square floor, baked as the content compiler bakes it.
+std::string FloorTile() {
+    const std::vector<Vector3> corners{{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10},
+                                       {-10, 0, -10}, {10, 0, 10},  {10, 0, -10}};
+    return BakeNavigation({{.corners = corners, .convex = false}}, Walker{});
+}
+
+int32_t ReadInt(const std::string& tile, size_t at) {
+    int32_t value;
+    std::memcpy(&value, tile.data() + at, sizeof value);
+    return value;
+}
+
+template <class T> void Write(std::string& tile, size_t at, T value) {
+    std::memcpy(tile.data() + at, &value, sizeof value);
+}
+
+std::span<const unsigned char> Bytes(const std::string& tile) {
+    return {reinterpret_cast<const unsigned char*>(tile.data()), tile.size()};
+}
+
+// Where Detour keeps what the cases change: the counts in the 100-byte header, then 12 bytes a vertex, then the
+// polygons.
+constexpr size_t PolygonCountAt = 24, VertexCountAt = 28, FirstVertexAt = 100, PolygonSize = 32;
+
+} // namespace
+
+TEST(Navigation, ATileIsCheckedWholeBeforeASearchReadsIt) {
+    const std::string floor = FloorTile();
+    ASSERT_NO_THROW(NavigationMesh::CheckTile(Bytes(floor)));
+    const int32_t vertices = ReadInt(floor, VertexCountAt);
+    const size_t polygons = FirstVertexAt + size_t(vertices) * 12;
+    const std::vector<std::pair<const char*, std::function<void(std::string&)>>> damages{
+        {"cut short", [](std::string& tile) { tile.resize(tile.size() - 4); }},
+        {"longer than its parts", [](std::string& tile) { tile += "more"; }},
+        {"only a header's worth", [](std::string& tile) { tile.resize(FirstVertexAt); }},
+        {"not a tile", [](std::string& tile) { tile[0] ^= 1; }},
+        {"more vertices than it holds", [=](std::string& tile) { Write(tile, VertexCountAt, vertices + 1000); }},
+        {"a negative count", [](std::string& tile) { Write(tile, PolygonCountAt, -1); }},
+        {"a corner past the vertices", [=](std::string& tile) { Write(tile, polygons + 4, uint16_t(vertices)); }},
+        {"a neighbour past the polygons", [=](std::string& tile) { Write(tile, polygons + 16, uint16_t(500)); }},
+        {"too many corners", [=](std::string& tile) { Write(tile, polygons + PolygonSize - 2, uint8_t(7)); }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        std::string tile = floor;
+        apply(tile);
+        EXPECT_THROW(NavigationMesh::CheckTile(Bytes(tile)), Error) << damage;
+    }
 }

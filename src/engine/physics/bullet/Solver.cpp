@@ -316,7 +316,7 @@ void Solver::UpdateBodies() {
     for (Body* body : _active)
         if (body->TakeKinematicSwitch())
             for (const Ref<Collider> collider : body->Owner().GetComponentsInChildren<Collider>())
-                PhysicsWorld::Get().Resubmit(collider->GetProxy());
+                PhysicsWorld::Get().Resubmit(ProxyOf(*collider));
 }
 
 void Solver::Place(Proxy& proxy) {

@@ -6,7 +6,7 @@
 namespace Engine::Bullet {
 
 bool Touches::Side::IsPresent() const {
-    return collider && collider->GetProxy().Serial() == serial;
+    return collider && ProxyOf(*collider).Serial() == serial;
 }
 
 void Touches::Add(const Proxy& first, const Proxy& second, Vector3 pointOnFirst, Vector3 pointOnSecond,
@@ -51,7 +51,7 @@ void Touches::Tell(const Side& side, const Side& other, News news) const {
 void Touches::TellObject(Ref<SceneObject> object, const Side& side, int heard, const Side& other, News news) const {
     if (!object) return;
     // A listener told earlier may have taken the collider out, and its memo with it.
-    Proxy::Unheard* unheard = side.collider ? &side.collider->GetProxy().unheard.at(heard) : nullptr;
+    Proxy::Unheard* unheard = side.collider ? &ProxyOf(*side.collider).unheard.at(heard) : nullptr;
     const Proxy::Unheard now{object.GetHandle(), object->TreeVersion()};
     if (unheard && *unheard == now) return;
     const std::vector<Ref<ContactListener>> listeners = object->GetComponents<ContactListener>();
