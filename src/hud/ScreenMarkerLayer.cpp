@@ -1,6 +1,7 @@
 #include "hud/ScreenMarkerLayer.h"
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "presentation/shell/UiKit.h"
@@ -127,6 +128,15 @@ std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* paren
 }
 
 /// The first of `obstacles` that `rect` comes within `gap` of.
+/// Past the screen's edges: a marker that would reach there is not drawn, as one over a fixed bar is not, rather than
+/// shown cut in half.
+std::array<Rect, 4> PastTheEdges() {
+    constexpr float Far = 1e5f;
+    const auto width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
+    return {Rect{-Far, -Far, Far, height + 2 * Far}, Rect{width, -Far, Far, height + 2 * Far},
+            Rect{-Far, -Far, width + 2 * Far, Far}, Rect{-Far, height, width + 2 * Far, Far}};
+}
+
 const Rect* Blocking(const Rect& rect, std::span<const Rect> obstacles, float gap) {
     const Rect grown = Grown(rect, gap);
     for (const Rect& obstacle : obstacles)
@@ -241,7 +251,9 @@ void ScreenMarkerLayer::OnLateFrame() {
     CollectAreas();
     const Canvas* canvas = Canvas::RootOf(GetObject());
     const float pixels = canvas ? canvas->ScaleFactor() : 1;
-    Settle(_placements, _keepClearAreas, _avoidAreas, _gap * pixels);
+    std::vector<Rect> keepClear = _keepClearAreas;
+    std::ranges::copy(PastTheEdges(), std::back_inserter(keepClear));
+    Settle(_placements, keepClear, _avoidAreas, _gap * pixels);
     for (size_t i = 0; i < _markers.size(); ++i)
         _markers[i]->Settle(_placements[i].lift / pixels, _placements[i].shown);
 }

@@ -1,3 +1,4 @@
+#include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
@@ -82,5 +83,21 @@ TEST(Journey, Layout) {
         game.Click("/MenuBar/Settings");
         game.Locate("/SettingsPopup/Quality/Name");
         PictureAtBothSizes(game, "settings");
+    }
+}
+
+// The same in a match: the screen that chooses a loadout, the field with the allies' names over them at the start,
+// where they stand close, and the scoreboard.
+TEST(Journey, LayoutInAMatch) {
+    for (const char* locale : {"en_US.UTF-8", "pt_BR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        DrivenGame game(
+            {.name = std::string(locale).substr(0, 2), .scene = "Sandbox", .environment = {{"LC_ALL", locale}}});
+        StartOfflineMatch(game);
+        game.WaitForValue(std::string(LocalPlayer) + ":PlayerController.IsInitialized", true);
+        PictureAtBothSizes(game, "field");
+        game.KeyDown(Engine::Key::Tab);
+        PictureAtBothSizes(game, "scoreboard");
+        game.KeyUp(Engine::Key::Tab);
     }
 }
