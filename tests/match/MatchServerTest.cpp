@@ -298,13 +298,23 @@ TEST_F(MatchServer, RefusesACommandForAnothersPlayer) {
 
 } // namespace
 
-TEST(MatchServerProgram, RefusesAnAdvertisedAddressThatIsNoHostAndPort) {
-    for (const char* advertised : {"relay", ":7777", "relay:0", "relay:65536", "relay:77x", "relay:"}) {
-        SCOPED_TRACE(advertised);
-        ChildProcess server(
-            {.program = Files::ProgramFolder() / "gravik-match-server",
-             .arguments = {"--backend", TestFolder().string(), "--services", "127.0.0.1:1", "--advertise", advertised},
-             .outputFile = TestFolder() / "match-server.log"});
+TEST(MatchServerProgram, RefusesAnAdvertisedAddressThatIsNoHostAndPortAndNeedsACredential) {
+    const std::filesystem::path credential = TestFolder() / "credential";
+    Files::WriteAtomically(credential, "secret", Files::Access::OwnerOnly);
+    const std::vector<std::string> common = {"--backend", TestFolder().string(), "--services", "127.0.0.1:1"};
+    int run = 0;
+    const auto refusal = [&](std::vector<std::string> options) {
+        options.insert(options.begin(), common.begin(), common.end());
+        const std::filesystem::path log = TestFolder() / ("match-server-" + std::to_string(++run) + ".log");
+        ChildProcess server({.program = Files::ProgramFolder() / "gravik-match-server",
+                             .arguments = std::move(options),
+                             .outputFile = log});
         EXPECT_EQ(server.WaitForExit(std::chrono::seconds(30)), 2);
-    }
+        return Files::Read(log);
+    };
+    for (const char* advertised : {"relay", ":7777", "relay:0", "relay:65536", "relay:77x", "relay:"})
+        EXPECT_THAT(refusal({"--credential", credential.string(), "--advertise", advertised}),
+                    testing::HasSubstr("HOST:PORT"))
+            << advertised;
+    EXPECT_THAT(refusal({"--advertise", "relay:7777"}), testing::HasSubstr("--credential"));
 }
