@@ -23,6 +23,7 @@
 #include "match/TeamUtils.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
+#include "match/modes/GameModeData.h"
 #include "match/network/MultiplayerManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -223,7 +224,9 @@ void GameRanking::FillMatchEnd(const MatchEndInfoMessage& end) {
     const auto& profile = matches.LocalProfile();
     if (!profile) return;
     EnsureRows();
-    const bool ranked = matches.GetMode(matches.CurrentGameMode()) == matches.RankedMode();
+    // By the mode of play, not by its entry: the casual rotation lists conquest too, ahead of the ranked entry.
+    const Ref<GameModeData> rankedMode = matches.RankedMode();
+    const bool ranked = rankedMode && matches.CurrentGameMode() == rankedMode->GetGameMode();
     for (const Ref<SceneObject> look : {_trophiesReward, _trophiesRewardDefeat, _trophyLabelAlly, _trophyLabelEnemy})
         SetShown(look, ranked);
     _initializedPositions = true;

@@ -28,6 +28,7 @@
 #include "hud/SpawnItems.h"
 #include "hud/SpawnScreen.h"
 #include "hud/chat/InGameChatManager.h"
+#include "match/TeamUtils.h"
 #include "match/manager/MatchEndInfoMessage.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/LevelGlobals.h"
@@ -621,6 +622,26 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
         ASSERT_TRUE(columns && columns->Find("Score")) << heading;
         EXPECT_EQ(columns->Find("Trophies")->ActiveSelf(), row->Find("Trophies")->ActiveSelf()) << heading;
     }
+}
+
+// A conquest is the mode that earns trophies, though the casual rotation lists it too, and first: the result shows
+// what was won or lost, beside the score, and heads the rows' trophy column.
+TEST_F(HudInConquest, TheFinalRankingOfAConquestShowsTheTrophies) {
+    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
+    const auto final =
+        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
+    ASSERT_NE(final, rankings.end());
+    NetworkUserProfile& profile = *human->UserProfile();
+    MatchEndInfoMessage end;
+    end.victoriousTeam = TeamUtils::GetEnemy(profile.UserTeam());
+    end.ranking.push_back({.userId = profile.UserId(), .score = 80, .trophiesDelta = -27});
+    end.matchEndPlayerInfo.receivedTrophies = -27;
+    (*final)->FillMatchEnd(end);
+
+    const Ref<SceneObject> window = (*final)->GetObject().Find("Window");
+    EXPECT_TRUE(window->Find("Rewards/Trophies")->ActiveSelf());
+    EXPECT_EQ(window->Find("Rewards/Trophies/Value")->GetComponent<Label>()->Text(), "-27");
+    EXPECT_TRUE(window->Find("AlliesHeading/Trophies")->ActiveSelf());
 }
 
 // Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
