@@ -105,7 +105,7 @@ void OfferPurchase::Confirmation(DisplayType kind) {
     } else if (_offer->pack) {
         title = Text::ToUpper(_offer->pack->Title());
     }
-    StoreScreens::Confirm(title, _confirmPurchaseKey,
+    StoreScreens::Confirm(title, _confirmPurchaseKey, _offer->BuyInfo(),
                           Later([](OfferPurchase& row) { row.Host().StartRoutine(row.BuyPack()); }),
                           Later([](OfferPurchase& row) { row._buyInProgress = false; }));
 }

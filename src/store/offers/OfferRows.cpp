@@ -306,7 +306,7 @@ void PackSpecialOfferItem::Click() {
     if (error == OrderError::NotEnoughCurrency && (currency == Currency::Hard || currency == Currency::Soft))
         return StoreScreens::ShowCurrencyPopup(currency, StoreScreens::Shortfall(currency, _offer->BuyInfo()));
     _buyInProgress = true;
-    StoreScreens::Confirm(_offer->pack ? _offer->pack->Title() : std::string(), _confirmPurchaseKey,
+    StoreScreens::Confirm(_offer->pack ? _offer->pack->Title() : std::string(), _confirmPurchaseKey, _offer->BuyInfo(),
                           Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).StartBuying(); }),
                           Later([](OfferPurchase& row) { static_cast<PackSpecialOfferItem&>(row).ClearPurchase(); }));
 }

@@ -127,7 +127,7 @@ void PackListItem::Confirmation() {
     Log::Info("{}", EnumName(error));
     if (error == OrderError::None) {
         return StoreScreens::Confirm(
-            _current->Title(), _confirmPurchaseKey,
+            _current->Title(), _confirmPurchaseKey, _current->BuyInfo(),
             [row = Ref(this)] {
                 if (row) row->StartRoutine(row->BuyPack());
             },

@@ -5,12 +5,14 @@
 #include "base/Text.h"
 #include "core/AppStateManager.h"
 #include "core/localization/LocalizationKey.h"
+#include "core/utils/TextFormats.h"
 #include "data/GameCatalog.h"
 #include "data/LeagueData.h"
 #include "data/items/ChestData.h"
 #include "data/items/ChestDataItem.h"
 #include "data/user/PendingChests.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/assets/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "presentation/shell/MessagePopups.h"
@@ -20,6 +22,7 @@
 #include "services/analytics/Analytics.h"
 #include "services/analytics/InventoryEvents.h"
 #include "store/CurrencyPopup.h"
+#include "store/Store.h"
 
 namespace StoreScreens {
 
@@ -61,10 +64,23 @@ void ShowPurchaseError(const Ref<LocalizationKey>& title, const Ref<Localization
                                                               Localized(content, upperCase));
 }
 
-void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std::function<void()> onConfirm,
-             std::function<void()> onDismiss) {
-    PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(title, content->GetLocalized(), true,
-                                                                     std::move(onConfirm), std::move(onDismiss));
+void Confirm(const std::string& title, const Ref<LocalizationKey>& content, const Purchasing::BuyableInfo& price,
+             std::function<void()> onConfirm, std::function<void()> onDismiss) {
+    PopupManager::Instance()->ShowScreen<ConfirmationPopup>()->Setup(title, content->GetLocalized(PriceText(price)),
+                                                                     true, std::move(onConfirm), std::move(onDismiss));
+}
+
+std::string PriceText(const Purchasing::BuyableInfo& price) {
+    const auto amount = [](std::string_view key, int value) {
+        const auto text = Engine::Resources::Load<LocalizationKey>(key);
+        return text ? text->GetLocalized(Utils::FormatNumberSpace(value)) : Utils::FormatNumberSpace(value);
+    };
+    switch (Purchasing::GetBestCurrency(price)) {
+    case Currency::Iap: return Store::GetPriceOrGet(price.ProductSku());
+    case Currency::Hard: return amount("store.price-gems", price.HardCurrency().Value());
+    case Currency::Soft: return amount("store.price-coins", price.SoftCurrency().Value());
+    default: return {};
+    }
 }
 
 void ShowChestPicture(const Ref<Engine::Image>& picture, const ChestData& chest) {

@@ -27,9 +27,12 @@ void ShowCurrencyPopup(Purchasing::Currency currency, int missing);
 /// What is missing to pay that price in that currency.
 int Shortfall(Purchasing::Currency currency, const Purchasing::BuyableInfo& price);
 void ShowPurchaseError(const Ref<LocalizationKey>& title, const Ref<LocalizationKey>& content, bool upperCase);
-/// Yes and no; `onDismiss` also runs when the player says no.
-void Confirm(const std::string& title, const Ref<LocalizationKey>& content, std::function<void()> onConfirm,
-             std::function<void()> onDismiss);
+/// Yes and no; `onDismiss` also runs when the player says no. The content's {0} is the price, in the currency that
+/// the store will take.
+void Confirm(const std::string& title, const Ref<LocalizationKey>& content, const Purchasing::BuyableInfo& price,
+             std::function<void()> onConfirm, std::function<void()> onDismiss);
+/// "50 gems", "120 coins", or the store's price of a product; empty for what costs nothing.
+std::string PriceText(const Purchasing::BuyableInfo& price);
 
 /// Books the coming balance changes, of currency and of cards, to a purchase.
 
