@@ -110,13 +110,13 @@ struct ChatBroker::Connection {
             mosquitto_subscribe(self, nullptr, "chat/torvane/inbox/#", 0);
             mosquitto_subscribe(self, nullptr, Barrier.data(), 0);
         });
-        mosquitto_message_callback_set(client, [](mosquitto*, void* owner, const mosquitto_message* message) {
+        mosquitto_message_callback_set(client, [](mosquitto* self, void* owner, const mosquitto_message* message) {
             std::string payload(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen));
             ChatBroker& broker = *static_cast<ChatBroker*>(owner);
             if (message->topic == Barrier) {
                 if (broker._connection) broker._connection->OnBarrier(payload);
             } else if (std::string_view(message->topic).starts_with(InboxPrefix)) {
-                broker.Relay(message->topic, payload);
+                broker.Relay(*self, message->topic, payload);
             } else {
                 broker.Keep(message->topic, std::move(payload));
             }
@@ -351,7 +351,7 @@ bool ChatBroker::MayWrite(const Chat::ChatMessageObject& sender, const std::stri
     }
 }
 
-void ChatBroker::Relay(std::string_view topic, std::string_view payload) {
+void ChatBroker::Relay(mosquitto& client, std::string_view topic, std::string_view payload) {
     // The gate names the room after the sender: "chat/torvane/inbox/torvane:ID/general".
     const std::string_view rest = topic.substr(InboxPrefix.size());
     const size_t slash = rest.find('/');
@@ -373,7 +373,7 @@ void ChatBroker::Relay(std::string_view topic, std::string_view payload) {
         message->message = std::make_shared<std::string>(Text::Utf16Prefix(*message->message, Chat::MaxTextLength));
     if (message->mentions && message->mentions->size() > MaxMentions) message->mentions->resize(MaxMentions);
     const std::string text = Chat::CreateMessageJson(*message, UniqueId::Generate(), Clock::UtcNow()).ToString();
-    mosquitto_publish(_connection->client, nullptr, room.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
+    mosquitto_publish(&client, nullptr, room.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
 }
 
 void ChatBroker::BoundLog() const {

@@ -11,6 +11,7 @@ class ChildProcess;
 namespace Chat {
 struct ChatMessageObject;
 }
+struct mosquitto;
 
 namespace Backend {
 
@@ -58,8 +59,8 @@ private:
     void EnsureSecurityFile();
     void Send(Json commands) const;
     void Keep(std::string topic, std::string payload);
-    /// A player's message from the inbox, put in its room with its sender, or dropped.
-    void Relay(std::string_view topic, std::string_view payload);
+    /// A player's message from the inbox, put in its room with its sender through the client that heard it, or dropped.
+    void Relay(mosquitto& client, std::string_view topic, std::string_view payload);
     /// Whether the player may write in the room, as the sender they are now.
     bool MayWrite(const Chat::ChatMessageObject& sender, const std::string& room, int type) const;
     /// The sender's blocks of the player's messages, as they are now.
