@@ -5,6 +5,7 @@
 #include "engine/scene/FrameLoop.h"
 
 #include <algorithm>
+#include <malloc.h>
 
 namespace Engine::Resources {
 namespace {
@@ -52,7 +53,12 @@ std::shared_ptr<OperationOf<Ref<Object>>> LoadAsync(std::string name) {
 
 std::shared_ptr<Operation> UnloadUnused() {
     auto operation = std::make_shared<Operation>();
-    RunNextFrame(operation, AssetStore::FreeUnreferenced);
+    RunNextFrame(operation, [] {
+        AssetStore::FreeUnreferenced();
+        // After a change of scene most of what the last one held is free. The C library would keep those pages, and
+        // a long session would hold as much as its largest scene and the scattering that scenes leave behind.
+        malloc_trim(0);
+    });
     return operation;
 }
 

@@ -35,7 +35,8 @@ template <class T> Ref<T> Load(std::string_view name) {
     return typed;
 }
 
-/// Frees the assets of closed bundles that no described field of anything loaded refers to.
+/// Frees the assets of closed bundles that no described field of anything loaded refers to, and gives the memory
+/// that is free back to the system.
 std::shared_ptr<Operation> UnloadUnused();
 
 /// A hint from the game; loads here are short enough not to need it.
