@@ -34,6 +34,14 @@ void ShootDown(DrivenGame& game, Pilot& pilot, const std::function<bool()>& done
     pilot.LetGoOfAim();
 }
 
+/// Reads a popup of the lesson at length, and shows that nobody shoots the player meanwhile.
+void ReadUnharmed(DrivenGame& game, double seconds) {
+    const std::string health = std::string(LocalPlayer) + ":Health.CurrentHealth";
+    const float before = game.Read<float>(health);
+    game.Play(seconds);
+    EXPECT_EQ(game.Read<float>(health), before) << "shot at behind a popup";
+}
+
 /// Until the lesson tells what comes next.
 void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
     ShootDown(game, pilot, [&] { return game.Shows(next); });
@@ -329,11 +337,16 @@ TEST(Journey, FirstRunSlowly) {
     constexpr double Pause = 7;
 
     game.WaitFor("WELCOME TO *", 90);
+    // On a desktop the lessons speak of the keys and the mouse, and say each thing once.
+    game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
+    game.Play(1);
+    EXPECT_FALSE(game.Shows("Drag to aim"));
+    EXPECT_TRUE(game.Shows("Hold the left button and move the mouse"));
     game.WaitFor("WALK WITH W A S D", 30);
     game.Play(Pause);
     game.Hold(Key::W, 0.8);
     game.WaitFor("Got it");
-    game.Play(Pause);
+    ReadUnharmed(game, Pause);
     game.Click("Got it");
     game.WaitFor("DEFEAT THE ENEMY");
     game.Play(Pause);
@@ -344,7 +357,9 @@ TEST(Journey, FirstRunSlowly) {
     pilot.WalkAlong({{-21, 0, 11}, {-18.4, 0, 11.7}});
     pilot.Move({});
     game.WaitFor("Got it");
-    game.Play(Pause);
+    ReadUnharmed(game, Pause);
+    EXPECT_FALSE(game.Shows("Tap the screen*"));
+    EXPECT_TRUE(game.Shows("Now you fire by hand: hold Space to shoot."));
     game.Click("Got it");
     game.WaitFor("AIM AT THE ENEMY AND HOLD SPACE TO SHOOT");
     game.Play(Pause);
@@ -355,7 +370,7 @@ TEST(Journey, FirstRunSlowly) {
     ShootDown(game, pilot, "HOW DO YOU WANT TO SHOOT?");
     game.KeyUp(Key::Space);
     game.Screenshot("choose-mode");
-    game.Play(Pause);
+    ReadUnharmed(game, Pause);
     game.Click("AUTOMATICALLY");
     game.Play(Pause);
     ShootDown(game, pilot, "Ultimate ready!");
