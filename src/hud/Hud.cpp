@@ -79,6 +79,7 @@ bool TutorialStepFinished(UniqueId step) {
 
 void Hud::OnCreated() {
     _instance = this;
+    ListenToGameplay();
 }
 
 void Hud::OnStarted() {
@@ -112,6 +113,7 @@ void Hud::OnDisabled() {
 }
 
 void Hud::OnDestroyed() {
+    StopListeningToGameplay();
     if (MatchManager::IsValid()) MatchManager::Instance()->AfterMatchEnded.Remove(this, &Hud::OnAfterMatchEnded);
     if (const auto network = MultiplayerManager::Instance())
         network->OnLostConnection.Remove(this, &Hud::OnLostConnection);
@@ -140,6 +142,8 @@ void Hud::UnbindPlayer() {
 // ---- Binding ----
 
 void Hud::SetPlayer(Ref<PlayerController> player) {
+    // Before anything else: the deploy below may already put the player in play.
+    ListenToPlayer(*player);
     // A player who comes back after a lost connection is bound again.
     _tryingToReconnect->SetActive(false);
     if (_playerHealh) _playerHealh->OnHealthChanged.Remove(this, &Hud::OnHealthChanged);

@@ -191,6 +191,13 @@ private:
     void CompleteUltimateTip();
     void SetCrosshairShown(bool shown);
 
+    // HudEvents.cpp
+    void ListenToGameplay();
+    void StopListeningToGameplay();
+    void ListenToPlayer(PlayerController& player);
+    void OnKillReported(Ref<PlayerController> killer, Ref<PlayerController> killed, Team team, UniqueId item,
+                        Ref<PlayerController> assist);
+
     // HudLog.cpp
     Routine ShowLines();
 

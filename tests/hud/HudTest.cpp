@@ -1,5 +1,6 @@
 #include "hud/Hud.h"
 #include "base/Format.h"
+#include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponData.h"
@@ -508,6 +509,24 @@ TEST_F(HudInMatch, ATopBarCardCountsDownEveryUltimateOfItsPlayer) {
 }
 
 // With the mouse in use the sticks rest unseen; the first finger down brings the one under it to follow it.
+// Gameplay tells the HUD through events: the human's hits and consumables go to the HUD it was given, which a lesson
+// that hides the HUD leaves bound, and every player's ultimate goes to its card.
+TEST_F(HudInMatch, AHiddenHudStillFollowsItsPlayerAndEveryUltimate) {
+    StepFrames(2);
+    const Ref<SceneObject> marker = hud()->GetObject().Find("HitMarker");
+    const Ref<TopBarPlayersHud> bar = Scenes::FindComponents<TopBarPlayersHud>().at(0);
+    const Ref<SceneObject> inUse = bar->GetCardController(human->NetworkObjectId())->GetObject().Find("Active");
+    InGameScreens::Instance()->HideScreen<Hud>();
+    StepFrames();
+
+    human->ServerHitEnemy(12, 0, human->GetObject().Position() + Vector3::Forward * 3);
+    EXPECT_TRUE(marker->ActiveSelf()) << "the hit marker";
+    human->GetUltimateManager()->StartUltimateLog(human->NetworkObjectId());
+    EXPECT_TRUE(inUse->ActiveSelf()) << "the card's ultimate in use";
+    human->GetUltimateManager()->EndUltimateLog(human->NetworkObjectId());
+    EXPECT_FALSE(inUse->ActiveSelf());
+}
+
 TEST_F(HudInMatch, AStickRestsWhileTheMouseIsInUseAndFollowsTheFirstFinger) {
     StepFrames(3);
     const Ref<VirtualJoystick> stick = Scenes::FindObject("MoveStick")->GetComponent<VirtualJoystick>();

@@ -2,7 +2,6 @@
 
 #include "base/Fields.h"
 #include "engine/render/ParticleSystem.h"
-#include "hud/Hud.h"
 #include "player/controller/PlayerController.h"
 
 using namespace Engine;
@@ -54,7 +53,7 @@ void AttachedConsumable::ShowToOthers(PlayerController&) {
 }
 
 void AttachedConsumable::SetScreenEffect(bool shown) const {
-    if (const Ref<Hud> hud = Hud::Instance()) hud->ConsumableFPFX()->SetConsumableFX(GetScreenEffect(), shown);
+    ScreenEffectShown.Raise(GetScreenEffect(), shown);
 }
 
 void AttachedConsumable::WillDestroy(bool isQuitting) {

@@ -15,9 +15,12 @@ public:
     void OnPhysicsStep() final;
     void OnLateFrame() final;
 
-protected:
     using ScreenEffect = ConsumableFPFXs::ConsumableFPFXType;
 
+    /// The caster's own view begins or ends an effect over the screen.
+    static inline Event<ScreenEffect, bool> ScreenEffectShown;
+
+protected:
     void Initialize(const ConsumableDataItem& item, PlayerController& caster) override;
     void WillDestroy(bool isQuitting) override;
 

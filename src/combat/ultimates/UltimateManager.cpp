@@ -8,7 +8,6 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/UltimateData.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/input/InputManager.h"
@@ -109,7 +108,7 @@ void UltimateManager::ActivateUltimateClient() {
     // A client that has only just joined may hear of a player whose hero it has not built yet.
     if (!_baseUltimate) return;
     const CharacterParams& attributes = _currentCharacter->CurrentAttributes();
-    if (const Ref<Hud> hud = Hud::Instance()) hud->LogUltimtate(attributes.duration, NetworkObjectId());
+    UltimateCountdownStarted.Raise(attributes.duration, NetworkObjectId());
     if (_localUltimate) {
         _localUltimate->SetupArms();
         _localUltimate->GetObject().SetActive(true);
@@ -183,11 +182,11 @@ void UltimateManager::EndUltimateLog(uint32_t ownerId) {
 }
 
 void UltimateManager::RpcStartUltimateLog(uint32_t ownerId) {
-    if (const Ref<Hud> hud = Hud::Instance()) hud->StartUltimate(ownerId);
+    UltimateMarkStarted.Raise(ownerId);
 }
 
 void UltimateManager::RpcEndUltimateLog(uint32_t ownerId) {
-    if (const Ref<Hud> hud = Hud::Instance()) hud->EndUltimate(ownerId);
+    UltimateMarkEnded.Raise(ownerId);
 }
 
 void UltimateManager::WriteSyncState(NetworkWriter& writer, bool) {

@@ -26,6 +26,12 @@ public:
     Event<> OnShootUltimate;
     Event<> OnRecallUltimate;
 
+    // The marks of a player's ultimate on every copy's top bar, by the owner's network object id.
+    /// Its countdown begins: the seconds it lasts, the owner.
+    static inline Event<float, uint32_t> UltimateCountdownStarted;
+    /// It is in use; one end clears it, whatever the number of starts.
+    static inline Event<uint32_t> UltimateMarkStarted, UltimateMarkEnded;
+
     /// Replaces the ability and its views with those of the loadout's hero, and empties the charge.
     void CreateUltimate();
     std::shared_ptr<CharacterDataItem> CurrentCharacter() const { return _currentCharacter; }

@@ -7,7 +7,6 @@
 #include "data/items/CharacterDataItem.h"
 #include "engine/net/NetworkServer.h"
 #include "engine/scene/FrameLoop.h"
-#include "hud/Hud.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Damageable.h"
@@ -56,12 +55,8 @@ void UltimateObject::Hurt(Damageable& target, float amount, float ramp, float ma
 }
 
 void UltimateObject::ShowHudMark(bool shown) const {
-    const Ref<Hud> hud = World::IsQuitting() ? nullptr : Hud::Instance();
-    if (!hud) return;
-    if (shown)
-        hud->StartUltimate(_casterId);
-    else
-        hud->EndUltimate(_casterId);
+    if (World::IsQuitting()) return;
+    (shown ? UltimateManager::UltimateMarkStarted : UltimateManager::UltimateMarkEnded).Raise(_casterId);
 }
 
 void UltimateObject::ClearHudMarkEverywhere() const {

@@ -17,7 +17,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/HeadBobController.h"
@@ -116,7 +115,7 @@ void LocalWeapon::LocalShootFX(bool reload, Vector3 hitPoint) {
     _player->FpsCamera()->ShakeCamera(_fireRate, _recoilForce);
     if (reload) StartRoutine(ReloadAnimation(_clipSize, ReloadDelayAfterShot));
     if (_emptyShell) EjectShell(*_emptyShell, GetObject());
-    if (const Ref<Hud> hud = Hud::Instance()) hud->ShootCrosshair();
+    Fired.Raise();
     BulletTracerSystem::Squirt(_lowMuzzle->Position(), hitPoint - _lowMuzzle->Position(), _bulletTracerType);
 }
 

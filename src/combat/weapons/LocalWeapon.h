@@ -28,6 +28,9 @@ public:
     /// Has the arms move and sound for this weapon.
     void SetupArms();
 
+    /// A shot of the local human's, as it is shown: the crosshair answers it.
+    static inline Event<> Fired;
+
     /// `reload` says that the shot emptied the clip.
     void ShootFeedback(bool reload, Vector3 hitPoint);
     void HitEffect(Vector3 position, Vector3 normal, FXHitMaterial material);

@@ -9,7 +9,6 @@
 #include "core/utils/SceneUtils.h"
 #include "data/items/WeaponDataItem.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -38,7 +37,7 @@ void WeaponManager::CreateWeapons(const Items& items) {
     _primaryWeaponSlot = body.Hand();
     _secondaryWeaponSlots = body.Attachments();
     for (const auto& item : _loadedWeapons) _slots.push_back(CreateSlot(item));
-    if (_playerController->IsLocalHuman() && Hud::Instance()) Hud::Instance()->ChangedWeapons();
+    if (_playerController->IsLocalHuman()) LocalWeaponsReplaced.Raise();
     for (size_t index = 0; index < _slots.size(); ++index)
         _slots[index].weapon->Setup(*_playerController, _loadedWeapons[index], _slots[index].local);
     SelectWeapon();

@@ -22,6 +22,8 @@ public:
     /// The slot.
     Event<int> WeaponChanged;
     Event<> OutOfAmmo;
+    /// The local human's weapons were made again, for whatever shows them.
+    static inline Event<> LocalWeaponsReplaced;
 
     /// Replaces every weapon and selects the first. Null items are left out. The player needs its body by now.
     void CreateWeapons(const Items& items);

@@ -11,7 +11,6 @@
 #include "engine/physics/Colliders.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/manager/MatchManager.h"
 #include "match/markers/LevelGlobals.h"
 #include "match/network/MultiplayerManager.h"
@@ -106,8 +105,7 @@ void PlayerController::SetUpLocalPlayer() {
     _currentStateInterpAim = {_aimAxis->Rotation(), _aimAxis->Rotation(), _aimAxis->Position(), _aimAxis->Position()};
     _fpsCamera->GetObject().SetActive(true);
     _consumableLocalManager->CreateConsumables({OffensiveConsumableItem(), DefensiveConsumableItem()});
-    _hud = Hud::Instance();
-    if (_hud) _hud->SetPlayer(this);
+    LocalPlayerSetUp.Raise(this);
     SetAllActive(_modelElements, false);
     InputManager::SetPlayer(this);
     MatchManager::Instance()->SetPlayer(this);

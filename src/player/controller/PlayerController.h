@@ -18,7 +18,6 @@ class ConsumableLocalManager;
 class Damageable;
 class HeadBobController;
 class Health;
-class Hud;
 class PerspectiveControl;
 class PlayerModel;
 class UltimateManager;
@@ -63,6 +62,22 @@ public:
     Event<> Fired;
     /// When the person at this screen takes this player over, or hands it to a bot.
     Event<> TakenOver;
+    /// This player has become the one played at this screen; what shows that player binds to it now.
+    static inline Event<Ref<PlayerController>> LocalPlayerSetUp;
+
+    // What the local human is shown of this player, for the HUD bound to it.
+    /// A hit on an enemy: its damage, the ramp that styles its number, and where.
+    Event<float, float, Vector3> EnemyHit;
+    /// The loadout's offensive and defensive consumables, as the player (re)enters play with them.
+    Event<ConsumableItem, ConsumableItem> ConsumablesShown;
+    /// One use of a consumable: its id, and the uses left.
+    Event<UniqueId, int> ConsumableUsed;
+    /// A tracked consumable begins and ends.
+    Event<UniqueId> ConsumableTrackStarted, ConsumableTrackStopped;
+    /// A tracked consumable's id and its `Timer`, each frame while it lasts.
+    Event<UniqueId, float> ConsumableTimerChanged;
+    /// The player is deployed or back from a respawn: the spawn screen gives way to the match.
+    Event<> EnteredPlay;
 
     // ---- Roles and parts (PlayerController.cpp) ----
 
@@ -425,8 +440,6 @@ private:
     Ref<UltimateManager> _ultimateManager;
     Ref<PerspectiveControl> _perspectiveControl;
     Ref<ConsumableLocalManager> _consumableLocalManager;
-    /// The local human's only.
-    Ref<Hud> _hud;
     ObjectRef _overviewCamera;
     std::vector<ObjectRef> _debugGhosts;
 

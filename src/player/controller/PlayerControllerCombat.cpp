@@ -5,7 +5,6 @@
 #include "data/items/WeaponDataItem.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "player/controller/PlayerController.h"
@@ -67,7 +66,7 @@ void PlayerController::ServerHitEnemy(float damage, float damageRamp, Vector3 hi
 }
 
 void PlayerController::HitEnemy(float damage, float damageRamp, Vector3 hitPos) {
-    if (_hud) _hud->ShowHitFeedback(damage, damageRamp, hitPos);
+    EnemyHit.Raise(damage, damageRamp, hitPos);
 }
 
 // ---- Melee ----

@@ -6,7 +6,6 @@
 #include "combat/weapons/WeaponManager.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/user/PrivateProfile.h"
-#include "hud/Hud.h"
 #include "match/MatchEvents.h"
 #include "player/controller/PlayerController.h"
 #include "player/view/PlayerModel.h"
@@ -94,7 +93,7 @@ void PlayerController::ConsumableUseConfirmation(UniqueId consumableId) {
     StartRoutine(ReequipWeaponAfter(item->Data()->DelayTime()));
     if (!IsLocalHuman()) return Model()->ShootPowerUp(*item);
     ReportUse(consumableId);
-    if (_hud) _hud->UpdateEquippedConsumableAmount(consumableId, item->SpawnAmount());
+    ConsumableUsed.Raise(consumableId, item->SpawnAmount());
 }
 
 Routine PlayerController::ReequipWeaponAfter(float seconds) {
@@ -106,16 +105,16 @@ Routine PlayerController::ReequipWeaponAfter(float seconds) {
 
 void PlayerController::StartTrackConsumable(Ref<ConsumableControllerBase> consumable) {
     _activeConsumables.push_back(consumable);
-    if (_hud) _hud->ConsumableActive(consumable->ConsumableId());
+    ConsumableTrackStarted.Raise(consumable->ConsumableId());
 }
 
 void PlayerController::StopTrackConsumable(Ref<ConsumableControllerBase> consumable) {
     std::erase(_activeConsumables, consumable);
-    if (_hud) _hud->RestoreConsumable(consumable->ConsumableId());
+    ConsumableTrackStopped.Raise(consumable->ConsumableId());
 }
 
 void PlayerController::ShowConsumables() {
-    if (_hud) _hud->SetConsumables(OffensiveConsumableItem(), DefensiveConsumableItem());
+    ConsumablesShown.Raise(OffensiveConsumableItem(), DefensiveConsumableItem());
     _consumableLocalManager->CreateConsumables({OffensiveConsumableItem(), DefensiveConsumableItem()});
 }
 
@@ -123,7 +122,7 @@ void PlayerController::ShowConsumableTimers() {
     for (const Ref<ConsumableControllerBase> consumable : _activeConsumables) {
         if (!consumable)
             Log::Debug("destroyed");
-        else if (_hud)
-            _hud->UpdateEquippedConsumableTimer(consumable->ConsumableId(), consumable->Timer());
+        else
+            ConsumableTimerChanged.Raise(consumable->ConsumableId(), consumable->Timer());
     }
 }

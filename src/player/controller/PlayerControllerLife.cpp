@@ -14,7 +14,6 @@
 #include "engine/net/NetworkClient.h"
 #include "engine/physics/Colliders.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MatchMessages.h"
@@ -191,7 +190,7 @@ void PlayerController::Deploy() {
 void PlayerController::ShowDeployed() {
     DisableOverviweCamera();
     _perspectiveControl->SwitchToFirstPerson();
-    if (_hud) _hud->DisableSpawnScreen();
+    EnteredPlay.Raise();
 }
 
 void PlayerController::SendSpawnNow(int loadout) {
@@ -338,10 +337,8 @@ void PlayerController::PerformRespawn(int32_t tick, Vector3 position, float angl
     }
     if (!IsLocalHuman()) return;
     ResetConsumablesSpawnAmount();
-    if (_hud) {
-        _hud->DisableSpawnScreen();
-        _hud->SetConsumables(OffensiveConsumableItem(), DefensiveConsumableItem());
-    }
+    EnteredPlay.Raise();
+    ConsumablesShown.Raise(OffensiveConsumableItem(), DefensiveConsumableItem());
     if (InputManager::SelectedWeapon() != 0) InputManager::Instance()->SwitchWeapon();
 }
 

@@ -50,6 +50,10 @@ public:
     Event<Ref<Engine::SceneObject>> OnElimination;
     /// This one was eliminated: by whom, and with what.
     Event<Ref<Engine::SceneObject>, Ref<CollectibleItemData>> OnEliminated;
+    /// A kill, as every client hears of it: killer, victim, the side that the line is coloured by, the item that
+    /// killed, and the assist. The players may be empty.
+    static inline Event<Ref<PlayerController>, Ref<PlayerController>, Team, UniqueId, Ref<PlayerController>>
+        KillReported;
 
     float MaxHealth() const { return _maxHealth; }
     /// Refills it too.

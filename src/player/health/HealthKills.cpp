@@ -5,7 +5,6 @@
 #include "data/items/WeaponDataItem.h"
 #include "engine/net/NetworkConnection.h"
 #include "hud/FeedbackMessages.h"
-#include "hud/Hud.h"
 #include "match/MatchEvents.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
@@ -197,8 +196,7 @@ void Health::NotifyKill(PlayerRef killer, PlayerRef killed, PlayerRef assist, Te
     Analytics::MatchKill(killer, killed, item.ToString());
     // A line is coloured by the killer's side; with no killer's side (a fall), the victim still reads as ally or enemy.
     if (team == Team::None && killed) team = TeamUtils::GetEnemy(killed->GetTeam());
-    if (const Ref<Hud> hud = Hud::Instance())
-        hud->ShowKillFeed(hud->ShownName(killer), hud->ShownName(killed), team, item, hud->ShownName(assist));
+    KillReported.Raise(killer, killed, team, item, assist);
     if (!killer || !killed) return;
 
     if (const auto weapon = killer->GetWeaponManager()->CurrentWeapon()) {

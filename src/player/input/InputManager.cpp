@@ -5,7 +5,6 @@
 #include "core/utils/PreferenceFlags.h"
 #include "data/items/WeaponDataItem.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "match/MatchEvents.h"
 #include "player/controller/PlayerController.h"
 #include "player/input/TouchDrag.h"
@@ -166,7 +165,7 @@ void InputManager::ToggleScope() {
     if (!_scoped && !HandsFree()) return;
     _scoped = !_scoped;
     if (!_scoped) _scopedFromShoot = false;
-    if (const Ref<Hud> hud = Hud::Instance()) hud->Scope();
+    ScopeToggled.Raise();
 }
 
 /// A weapon with a zoom looks through it while the shooting joystick is held.
@@ -194,7 +193,7 @@ void InputManager::SwitchWeapon() {
 
 void InputManager::SetSwitchWeaponEnable(bool enabled) {
     _switchWeaponEnable = enabled;
-    if (const Ref<Hud> hud = Hud::Instance()) hud->SetShowSwitchWeapon(enabled);
+    SwitchWeaponShown.Raise(enabled);
 }
 
 void InputManager::OnTap(Vector2 position) {
@@ -227,7 +226,7 @@ void InputManager::SetAutoShootHud() {
         _shootingJoystick->Disable();
     else
         _shootingJoystick->Show();
-    if (const Ref<Hud> hud = Hud::Instance()) hud->SetLeftShootButtonState(!_autoShootSet);
+    ManualShootShown.Raise(!_autoShootSet);
 }
 
 void InputManager::SetDoubleTapSwitchWeaponEnabled(bool enabled) {

@@ -37,6 +37,18 @@ public:
     static bool GetIsScoped() { return _instance && _instance->_scoped; }
     static int SelectedWeapon() { return _instance ? _instance->_currentWeapon : 0; }
 
+    // ---- What the HUD shows of the controls ----
+
+    /// The scope was entered or left (`GetIsScoped`). Whatever shows the scope hands the change on to the player.
+    static inline Event<> ScopeToggled;
+    /// Whether the weapon-switch control is offered.
+    static inline Event<bool> SwitchWeaponShown;
+    /// Whether the shooting mode is manual, which has a shoot button.
+    static inline Event<bool> ManualShootShown;
+    /// Aim assist looked for a target: true while it has one in range or none, false for one out of range. It runs
+    /// only where this is shown.
+    static inline Event<bool> TargetAtRange;
+
     // ---- What the HUD's buttons call ----
 
     /// Shooting by hand. These two act in the manual mode only.

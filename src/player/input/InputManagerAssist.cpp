@@ -3,7 +3,6 @@
 #include "data/items/WeaponInfo.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
-#include "hud/Hud.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Damageable.h"
 #include "player/health/Health.h"
@@ -119,9 +118,8 @@ void InputManager::ChargeByHand() {
 
 void InputManager::UpdateAimAssist() {
     _snapInput = {};
-    const Ref<Hud> hud = Hud::Instance();
-    if (!_aimEnabled || !hud) return;
-    hud->AtRange(true);
+    if (!_aimEnabled || !TargetAtRange.HasHandlers()) return;
+    TargetAtRange.Raise(true);
 
     const auto candidate = FindSnapCandidate();
     if (candidate)
@@ -149,7 +147,7 @@ void InputManager::TrySnapTo(const RayHit& candidate) {
     if (candidate.distance <= range)
         _snapTarget = candidate.collider->GetObject();
     else
-        Hud::Instance()->AtRange(false);
+        TargetAtRange.Raise(false);
 }
 
 /// It pulls towards the target's axis, at the height that the player aims at.

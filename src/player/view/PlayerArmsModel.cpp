@@ -1,13 +1,11 @@
 #include "player/view/PlayerArmsModel.h"
 
 #include "base/Fields.h"
-#include "combat/consumables/ConsumableFPFXs.h"
 #include "core/AnimationEvents.h"
 #include "core/utils/SceneUtils.h"
 #include "data/items/CharacterDataItem.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/MeshRenderer.h"
-#include "hud/Hud.h"
 #include "player/controller/PlayerController.h"
 #include "presentation/audio/ConsumableAudio.h"
 #include "presentation/audio/WeaponAudio.h"
@@ -47,9 +45,7 @@ void PlayerArmsModel::ParentWeapon(const std::vector<Ref<SceneObject>>& parts) {
 void PlayerArmsModel::RespawnSafe(bool safe) {
     _isSafe = safe;
     if (safe) WakeHooks(HasLateFrame);
-    const Ref<Hud> hud = Hud::Instance();
-    if (hud && hud->ConsumableFPFX())
-        hud->ConsumableFPFX()->SetConsumableFX(ConsumableFPFXs::ConsumableFPFXType::Shield, safe);
+    RespawnSafeShown.Raise(safe);
 }
 
 void PlayerArmsModel::OnLateFrame() {

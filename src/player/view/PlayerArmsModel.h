@@ -37,6 +37,8 @@ public:
     // Moments of the animation.
     Event<> ReleaseObject, LoopedReload, DisableHand;
     Event<int> EventParticle;
+    /// The local human's spawn protection begins or ends, for the shield over the view.
+    static inline Event<bool> RespawnSafeShown;
 
     void SetLogic(Ref<PlayerController> player);
     bool Initialized() const { return static_cast<bool>(_player); }
