@@ -84,6 +84,10 @@ TEST(Journey, Settings) {
     game.WaitUntilGone(Settings + "/Quality/Name");
     game.Click("/MenuBar/Settings");
     game.Click("Português (Brasil)");
+    // The menu is drawn again in the new language, and the settings come back where the player was.
+    game.WaitFor("Qualidade gráfica", 30);
+    game.Screenshot("portuguese-settings");
+    game.Press(Engine::Key::Escape);
     game.WaitFor("Batalha");
     game.Screenshot("portuguese");
 
@@ -107,4 +111,18 @@ TEST(Journey, Settings) {
     game.Screenshot("quit");
     game.Click("Não");
     game.WaitUntilGone("Sair do jogo?");
+}
+
+// Without a graphics card the quality stays at its lowest, and the settings say why the arrows do not go higher.
+TEST(Journey, SettingsOnASoftwareRenderer) {
+    const TestBackend backend;
+    DrivenGame game({.backend = backend.PublicFolder(),
+                     .environment = {{"GRAVIK_DEVICE_MODEL", "Linux Desktop (software renderer)"}}});
+    ReachHome(game, backend);
+    game.Click("/MenuBar/Settings");
+    game.WaitFor("This graphics device goes up to Lowest");
+    EXPECT_EQ(QualityName(game), "Lowest");
+    EXPECT_FALSE(game.CanClick(Settings + "/Quality/Higher"));
+    game.Play(0.3);
+    game.Screenshot("settings");
 }

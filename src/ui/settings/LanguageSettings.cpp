@@ -1,4 +1,6 @@
 #include "ui/settings/LanguageSettings.h"
+#include "presentation/shell/PopupManager.h"
+#include "ui/settings/SettingsPopup.h"
 
 #include "app/App.h"
 #include "core/AppStateManager.h"
@@ -77,7 +79,11 @@ void LanguageItem::Selected() {
     GameSettings::SaveToFile();
     // Every text is drawn again, also when the language stayed. Not in a match, which loading the menu would leave
     // behind while its connection still ran: the menu is drawn in the new language when the match ends.
-    if (!App::GetAppStateManager()->IsOnBattleState()) App::RefreshMenu();
+    // The player was in the settings, and comes back to them.
+    if (!App::GetAppStateManager()->IsOnBattleState())
+        App::LoadMenu([] {
+            if (const Ref<PopupManager> popups = PopupManager::Instance()) popups->ShowScreen<SettingsPopup>();
+        });
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
 }
 

@@ -4,6 +4,7 @@
 #include "core/localization/LocalizationManager.h"
 #include "engine/render/DeviceFacts.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "presentation/audio/MixLevels.h"
 #include "presentation/quality/FrameRateManager.h"
 #include "presentation/quality/QualityDataConfig.h"
@@ -16,6 +17,7 @@ using Ombrial::GFX::QualityDataConfig;
 DESCRIBE(SettingsPopup,
          FIELDS(_bloodEnabledCheck, _frameRate30fps, _30fpsText, _frameRate60fps, _60fpsText, _qualityText, _arrowLeft,
                 _arrowRight, _qualityKeys),
+         OPTIONAL(_qualityLimit, _qualityLimitKey),
          METHODS(ToggleBloodEnabled, ToggleFrameRateEnabled, IncreaseQuality, DecreaseQuality, RefreshFrameRate,
                  RefreshQuality))
 DESCRIBE(SettingsButton, METHODS(Show))
@@ -91,6 +93,11 @@ void SettingsPopup::RefreshQuality() {
     SetText(_qualityText, named ? _qualityKeys[_currentQuality]->GetLocalized() : ToText(_currentQuality));
     if (_arrowRight) _arrowRight->SetInteractable(_currentQuality < highest);
     if (_arrowLeft) _arrowLeft->SetInteractable(_currentQuality > 0);
+    const bool limited = highest >= 0 && highest < std::ssize(_qualityKeys) - 1;
+    if (_qualityLimit && _qualityLimitKey) {
+        _qualityLimit->GetObject().SetActive(limited);
+        if (limited) _qualityLimit->SetText(_qualityLimitKey->GetLocalized(_qualityKeys[highest]->GetLocalized()));
+    }
 }
 
 void SettingsPopup::IncreaseQuality() {

@@ -43,6 +43,9 @@ private:
     Ref<Engine::Button> _arrowLeft, _arrowRight;
     /// By tier.
     std::vector<Ref<LocalizationKey>> _qualityKeys;
+    /// Says how far this device lets the quality go, while that is short of the top.
+    Ref<Engine::Label> _qualityLimit;
+    Ref<LocalizationKey> _qualityLimitKey;
     bool _isQuitting = false;
     int _currentQuality = 0;
 };
