@@ -19,7 +19,7 @@ DESCRIBE(GameModes, FIELDS(_hasUI),
          OPTIONAL(_rankedModeTitle, _rankedSelected, _rankedNotSelected, _rankedDescription, _leagueBadge,
                   _trohpiesCountLabel, _casualThumb, _casualModeTitle, _timeForNextMode, _casualSelected,
                   _casualNotSelected, _nextModeIn, _nextModeInObject, _casualDescription, _rankedLockedLocalization,
-                  _rankedLocked, _rankedLockedLabel, _rankedUnlockedFlash),
+                  _rankedLockedOneLocalization, _rankedLocked, _rankedLockedLabel, _rankedUnlockedFlash),
          PROPERTIES(SelectedMode), METHODS(Refresh, RankedSelected, CasualSelected))
 
 namespace {
@@ -105,9 +105,10 @@ void GameModes::Refresh() {
     if (_hasUI && _rankedMode) {
         SetText(_rankedModeTitle, Localized(_rankedMode->TitleKey()));
         SetText(_rankedDescription, Localized(_rankedMode->DescriptionKey()));
-        if (_rankedLockedLocalization)
-            SetText(_rankedLockedLabel, _rankedLockedLocalization->GetLocalized(
-                                            ToText(Settings().ranked.blockedForNMatches - MatchesPlayed())));
+        const int left = Settings().ranked.blockedForNMatches - MatchesPlayed();
+        const Ref<LocalizationKey> locked =
+            left == 1 && _rankedLockedOneLocalization ? _rankedLockedOneLocalization : _rankedLockedLocalization;
+        if (locked) SetText(_rankedLockedLabel, locked->GetLocalized(ToText(left)));
         if (_trohpiesCountLabel) {
             SetShown(Ref<SceneObject>(_trohpiesCountLabel->GetObject().Parent()), profile.Trophies() > 0);
             SetNumber(_trohpiesCountLabel, profile.Trophies());

@@ -58,6 +58,8 @@ private:
     Ref<Engine::SceneObject> _nextModeInObject;
     Ref<Engine::Label> _casualDescription;
     Ref<LocalizationKey> _rankedLockedLocalization;
+    /// The same for the last match to play.
+    Ref<LocalizationKey> _rankedLockedOneLocalization;
     Ref<Engine::SceneObject> _rankedLocked;
     Ref<Engine::Label> _rankedLockedLabel;
     Ref<Engine::SceneObject> _rankedUnlockedFlash;

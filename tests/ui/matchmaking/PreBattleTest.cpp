@@ -6,10 +6,12 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Label.h"
 #include "presentation/shell/NotificationManager.h"
 #include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
 #include "ui/loadout/LoadoutMenuItem.h"
+#include "ui/matchmaking/GameModes.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
 
@@ -84,6 +86,28 @@ TEST_F(PreBattle, TheRouletteLandsAndReportsEvenForAMapWithoutAFrame) {
         EXPECT_TRUE(StepUntil([&] { return done; }, 3)) << map.ToString();
         PopupManager::Instance()->Back();
         StepSeconds(0.3);
+    }
+}
+
+// The lock over ranked play counts the matches left, and says "match" for the last one.
+TEST_F(PreBattle, TheRankedLockCountsTheMatchesLeft) {
+    Ref<GameModes> modes;
+    Ref<Engine::Label> label;
+    for (const Ref<GameModes> each : Engine::Scenes::FindComponents<GameModes>(Engine::Inactive::Include))
+        if (const Ref<Engine::SceneObject> text = each->GetObject().Find("Ranked/Locked/Cover/Text")) {
+            modes = each;
+            label = text->GetComponent<Engine::Label>();
+        }
+    ASSERT_TRUE(modes && label);
+    const int blocked = GameCatalog::Rules().matchmaker.ranked.blockedForNMatches;
+    const struct {
+        int played;
+        std::string text;
+    } cases[] = {{blocked - 2, "Play 2 more matches to unlock"}, {blocked - 1, "Play 1 more match to unlock"}};
+    for (const auto& test : cases) {
+        App::PrivateUser()->BattleStats().SetMatches(test.played);
+        modes->Refresh();
+        EXPECT_EQ(label->Text(), test.text) << test.played;
     }
 }
 
