@@ -2,15 +2,18 @@
 
 #include "app/App.h"
 #include "base/Fields.h"
+#include "base/Format.h"
+#include "core/localization/LocalizationKey.h"
 #include "data/rewards/GameRewardData.h"
 #include "data/user/PrivateProfile.h"
 #include "presentation/audio/CoreAudioPlayer.h"
+#include "presentation/shell/NotificationManager.h"
 #include "progression/UIRewardAnimation.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/ads/Ads.h"
 #include "services/analytics/StoreEvents.h"
 
-DESCRIBE(FreeGemsHomeButton, FIELDS(_reward), OPTIONAL(_button), METHODS(ShowRewardedAd))
+DESCRIBE(FreeGemsHomeButton, FIELDS(_reward), OPTIONAL(_button, _noVideoKey, _rewardedKey), METHODS(ShowRewardedAd))
 
 namespace {
 
@@ -27,7 +30,9 @@ void FreeGemsHomeButton::ShowRewardedAd() {
             CoreAudioPlayer::UnmuteAll();
             if (displayed && button) button->ApplyReward();
         });
-    if (!shown) CoreAudioPlayer::UnmuteAll();
+    if (shown) return;
+    CoreAudioPlayer::UnmuteAll();
+    if (_noVideoKey) NotificationManager::Toast(_noVideoKey->GetLocalized());
 }
 
 void FreeGemsHomeButton::ApplyReward() {
@@ -40,4 +45,6 @@ void FreeGemsHomeButton::ApplyReward() {
     const Reward& reward = _reward->Info().reward;
     profile->ApplyRewards(reward.Rewards());
     if (reward.currency) UIRewardAnimation::Animate(HardCurrencyFlyIn, reward.Hard(), Ref(&GetObject()), nullptr);
+    if (_rewardedKey && reward.Hard() > 0)
+        NotificationManager::Toast(_rewardedKey->GetLocalized(ToText(reward.Hard())));
 }

@@ -39,6 +39,7 @@ TEST(Journey, Ads) {
     EXPECT_EQ(MasterGain(game), 0) << "the game is silent while the advertisement plays";
     game.Click("WATCH TO THE END");
     game.WaitUntil("the gems to arrive", [&] { return Gems(backend) > before; });
+    game.WaitFor("+* gems for the video", 5);
     const int rewarded = Gems(backend);
     game.Play(3);
     EXPECT_EQ(Gems(backend), rewarded) << "paid once";
@@ -90,4 +91,16 @@ TEST(Journey, Ads) {
     const int kept = Minutes(game.TextOf(time));
     EXPECT_GE(kept, Minutes(shortened));
     EXPECT_LE(kept, Minutes(shortened) + 1);
+}
+
+// With no video to show, the button says so rather than doing nothing.
+TEST(Journey, FreeGemsWithoutAVideo) {
+    TestBackend backend;
+    DrivenGame game(
+        {.backend = backend.PublicFolder(),
+         .environment = {{"GRAVIK_AD_NETWORKS", "vungle=silent,applovin=silent,facebook=silent,engineads=silent"}}});
+    ReachHome(game, backend);
+    game.Click("/FreeGems");
+    game.WaitFor("No video is ready yet*", 5);
+    game.Screenshot("not-ready");
 }
