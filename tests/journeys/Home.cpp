@@ -28,6 +28,17 @@ TEST(Journey, Home) {
     game.Screenshot("home-wide");
     game.Resize(1280, 720);
 
+    // The side menu marks the screen on show.
+    EXPECT_TRUE(game.Shows("/MenuBar/Home/Current"));
+    game.Click("/MenuBar > HEROES");
+    game.WaitForValue("AppStateManager.CurrentState", "Characters");
+    game.WaitFor("/MenuBar/Heroes/Current");
+    EXPECT_FALSE(game.Shows("/MenuBar/Home/Current"));
+    game.Screenshot("heroes-marked");
+    game.Click("/TopBar/Content/Buttons/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+    game.WaitFor("/MenuBar/Home/Current");
+
     game.Click("/TopBar/Menu");
     game.Locate("Inbox");
     game.Screenshot("menu");

@@ -35,7 +35,8 @@ DESCRIBE(MenuScreen,
                 _storeButtonFreeChestHighlight, _storeButtonLabel, _storeIcon, _highlightIconColor,
                 _tutorialHandWeapons, _tutorialHandCharacters, _tutorialBlock, _tutorialBlockOpeningChar,
                 _tutorialBlockOpeningWpn),
-         OPTIONAL(_soundMixLevels, _leagueIcon, _storeAlertIcon, _clanButtonHighlight, _clanButtonLabel, _clanIcon),
+         OPTIONAL(_currentMarks, _soundMixLevels, _leagueIcon, _storeAlertIcon, _clanButtonHighlight, _clanButtonLabel,
+                  _clanIcon),
          METHODS(OpenHome, OpenCharacters, OpenWeapons, OpenPacks, OpenRanking, OpenLeague, OpenClan, OpenSettings,
                  Escape))
 DESCRIBE(MenuScene, FIELDS(_previewSlot), OPTIONAL(_findButton, _findingButton, _errorPopup))
@@ -95,6 +96,10 @@ void MenuScreen::Finish() {
 
 void MenuScreen::ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) {
     WindowBase::ProcessEnterState(previousState, currentState, parameter);
+    // Two screens may share a button.
+    for (const auto& [state, mark] : _currentMarks)
+        if (mark) mark->SetActive(false);
+    if (const auto mark = _currentMarks.ValueOr(currentState)) mark->SetActive(true);
     RefreshState();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/OrderedMap.h"
 #include "presentation/shell/InfoPopupData.h"
 #include "presentation/shell/UiTypes.h"
 #include "presentation/shell/WindowBase.h"
@@ -57,6 +58,8 @@ private:
     void CheckTutorialIndicator();
 
     Ref<Engine::LayoutRect> _menuPanel;
+    /// The mark on each screen's button, shown while that screen is up.
+    OrderedMap<AppState, Ref<Engine::SceneObject>> _currentMarks;
     InfoPopupData _confirmExit;
     Ref<MixLevels> _soundMixLevels;
     Ref<Engine::Label> _trophiesLabel, _leagueLabel;
