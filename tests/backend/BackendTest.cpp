@@ -128,86 +128,24 @@ TEST(Backend, RefusesBadRequestsAndChangesNothing) {
                 testing::ThrowsMessage<Backend::Refusal>("The token is unknown"));
 }
 
-// A route that the client knows and the back end does not would fail only when a player first reaches that screen.
-TEST(Backend, ServesEveryRouteThatTheClientSends) {
+// A route that the client knows and the back end does not would fail only when a player first reaches that screen; a
+// match server's route must answer at its own door, and only there.
+TEST(Backend, ServesEveryRouteAtItsOwnDoor) {
     TestBackend backend;
     const auto player = backend.LogIn();
-    for (const char* route : {
-             Routes::GetPublicProfileRoute,
-             Routes::UpdateNameRoute,
-             Routes::FinishTutorialStepRoute,
-             Routes::CurrentMatchRoute,
-             Routes::OpenSeasonResetChestRoute,
-             Routes::FindMatchRoute,
-             Routes::FindCasualMatchRoute,
-             Routes::SendMatchEnded,
-             Routes::CreateSquadRoute,
-             Routes::JoinSquadRoute,
-             Routes::LeaveSquadRoute,
-             Routes::GetClanSquadsRoute,
-             Routes::SetSquadMemberReadyRoute,
-             Routes::ChangeSquadGameModeRoute,
-             Routes::FindSquadMatchRoute,
-             Routes::FindCasualSquadMatchRoute,
-             Routes::BuyPackRoute,
-             Routes::BuyOfferRoute,
-             Routes::DismissOneTimeOfferRoute,
-             Routes::GetOffersRoute,
-             Routes::ViewOffersRoute,
-             Routes::ViewAllPrimaryAndSecondaryOffersRoute,
-             Routes::BuyWeaponUpgradeRoute,
-             Routes::BuyCharacterUpgradeRoute,
-             Routes::BuyConsumableUpgradeRoute,
-             Routes::EquipWeaponRoute,
-             Routes::AutoequipLoadoutRoute,
-             Routes::OptimizeLoadoutRoute,
-             Routes::EquipItemLoadoutRoute,
-             Routes::EquipSkinOnItemRoute,
-             Routes::VisualizeItemRoute,
-             Routes::GetMetagameHashRoute,
-             Routes::StartUnlockingChestSlotRoute,
-             Routes::UnlockChestSlotRoute,
-             Routes::OpenChestSlotRoute,
-             Routes::OpenClanChestRoute,
-             Routes::OpenQuestChestRoute,
-             Routes::OpenPendingChestRoute,
-             Routes::OpenDailyChestRoute,
-             Routes::OpenFreeChestRoute,
-             Routes::ApplyAdsReduceTimeRoute,
-             Routes::AdsRewardRoute,
-             Routes::PayRoute,
-             Routes::DeliverPurchaseRoute,
-             Routes::GetQuestsRoute,
-             Routes::ClaimQuestRoute,
-             Routes::SkipQuestRoute,
-             Routes::GetTopGlobalRoute,
-             Routes::GetTopLocallRoute,
-             Routes::GetTopClansGlobalRoute,
-             Routes::GetTopClansLocalRoute,
-             Routes::GetTopPlayersLastSeasonRoute,
-             Routes::LinkFacebookAccountRoute,
-             Routes::LinkGameCenterAccountRoute,
-             Routes::LinkGooglePlayAccountRoute,
-             Routes::GetPlayerWithFacebookIDRoute,
-             Routes::GetPlayerWithGameCenterIDRoute,
-             Routes::GetPlayerWithGooglePlayIDRoute,
-             Routes::ReportAbuseRoute,
-             Routes::GetClanRoute,
-             Routes::CreateClanRoute,
-             Routes::UpdateClanRoute,
-             Routes::ApplyForMembershipRoute,
-             Routes::LeaveClanRoute,
-             Routes::PromoteDemoteRoute,
-             Routes::DeleteMembershipRoute,
-             Routes::InviteToClanRoute,
-             Routes::ApproveDenyMembershipInvitationRoute,
-             Routes::SearchClansRoute,
-             Routes::GetRecommendedClansRoute,
-             Routes::MessageClanRoute,
-             Routes::GetMemberOnlineRoute,
-             Routes::AuthorizeChatRoute,
-         }) {
-        EXPECT_NE(player->ErrorOf(route), "QLT-404") << route;
+    Backend::BlockingClient server(backend.MatchServersDoor(), backend.Authority());
+    for (const auto& [route, kind] : GameServerRoutes) {
+        // Every test logs in, and a second login here would end this one.
+        if (kind == RouteKind::Push || route == std::string_view(Routes::AuthenticateUserRoute)) continue;
+        const std::string atPlayers = player->ErrorOf(route);
+        if (kind == RouteKind::Request) {
+            EXPECT_NE(atPlayers, "QLT-404") << route;
+            continue;
+        }
+        EXPECT_EQ(atPlayers, "QLT-404") << route;
+        EXPECT_THAT([&] { server.Call(route, Json::Object()); },
+                    testing::Throws<Backend::Refusal>(testing::Property(&Backend::Refusal::Code, "ZRV-403")))
+            << route;
     }
 }
 

@@ -115,15 +115,6 @@ Seat Search(TestPlayer& player) {
     return {found.At("port").AsInt(), found.At("ticket").AsText()};
 }
 
-/// The match servers' door, as the back end logged it.
-std::string DoorOf(const TestBackend& backend) {
-    constexpr std::string_view Line = "Match servers reach us at ";
-    const std::string log = Files::Read(backend.LogFile());
-    const size_t at = log.find(Line);
-    if (at == std::string::npos) return ADD_FAILURE() << "the back end names no match servers' door", "";
-    return log.substr(at + Line.size(), log.find_first_of("\r\n", at) - at - Line.size());
-}
-
 Json Report(UniqueId player) {
     const Json line = Json::Object({{"playerPublicId", ToJson(player)},
                                     {"winner", true},
@@ -230,7 +221,7 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     ASSERT_EQ(player.AwaitAnswer(), 0);
     const Json before = victim->Reload()["player"];
 
-    Backend::BlockingClient stranger(DoorOf(backend), backend.Authority());
+    Backend::BlockingClient stranger(backend.MatchServersDoor(), backend.Authority());
     const auto errorOf = [&](std::string_view route, const Json& body) -> std::string {
         try {
             stranger.Call(route, body);
@@ -292,8 +283,8 @@ TEST(MatchDoors, AMatchServerStartedElsewhereJoinsWithTheOperatorsCredential) {
     const auto start = [&](int port) {
         return std::make_unique<ChildProcess>(ChildProcess::Options{
             .program = Files::ProgramFolder() / "gravik-match-server",
-            .arguments = {"--backend", backend.PublicFolder().string(), "--services", DoorOf(backend), "--credential",
-                          credential.string(), "--port", std::to_string(port), "--advertise",
+            .arguments = {"--backend", backend.PublicFolder().string(), "--services", backend.MatchServersDoor(),
+                          "--credential", credential.string(), "--port", std::to_string(port), "--advertise",
                           "127.0.0.1:" + std::to_string(port)},
             .outputFile = TestFolder() / "far.log"});
     };

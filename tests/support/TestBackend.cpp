@@ -116,6 +116,14 @@ std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
     return std::make_unique<TestPlayer>(Address("game"), Authority(), token);
 }
 
+std::string TestBackend::MatchServersDoor() const {
+    constexpr std::string_view Line = "Match servers reach us at ";
+    const std::string log = Files::Read(LogFile());
+    const size_t at = log.find(Line);
+    if (at == std::string::npos) return ADD_FAILURE() << "the back end names no match servers' door", "";
+    return log.substr(at + Line.size(), log.find_first_of("\r\n", at) - at - Line.size());
+}
+
 int TestBackend::AdvertisedMatchServerPort() const {
     for (int waited = 0; waited < 600; ++waited) {
         if (const std::optional<int> port = AdvertisedPort(Files::TryRead(LogFile()).value_or(""))) return *port;

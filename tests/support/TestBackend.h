@@ -32,6 +32,8 @@ public:
     /// An entry of the address file: "game" or "web".
     std::string Address(std::string_view name) const;
     std::filesystem::path Authority() const;
+    /// The match servers' door, as the back end logged it.
+    std::string MatchServersDoor() const;
 
     /// An operator's command, such as "grant all soft 500"; returns what it prints. It ends the connection of a player
     /// whom it changes, so that the client logs in again.

@@ -1,123 +1,141 @@
 #pragma once
 
-/// The routes of the game server. The clients derive from these, and the back end serves them.
+/// The routes of the game server, each listed once with the name of its constant. The clients derive from the
+/// constants, the back end serves the requests, and `GameServerRoutes` walks them all, for the tests and the route list
+/// in the docs.
+///
+/// Requests that a player's connection sends. "billing.purchases.deliver" is the device's store, not the game: it has
+/// a product delivered before it reports the purchase. "billing.payments.pay" is the payment service that the device's
+/// store stands in for: it takes the payment and signs the receipt.
+#define METAGAME_REQUESTS(ROUTE)                                                                                       \
+    ROUTE(AuthenticateUserRoute, "metagame.playerHandler.authenticate")                                                \
+    ROUTE(GetPublicProfileRoute, "metagame.playerHandler.getpublicprofile")                                            \
+    ROUTE(UpdateNameRoute, "metagame.playerHandler.updatename")                                                        \
+    ROUTE(FinishTutorialStepRoute, "metagame.playerHandler.finishtutorialstep")                                        \
+    ROUTE(CurrentMatchRoute, "metagame.playerHandler.currentmatch")                                                    \
+    ROUTE(OpenSeasonResetChestRoute, "metagame.playerHandler.acceptseasonreset")                                       \
+    ROUTE(FindMatchRoute, "metagame.matchHandler.findmatch")                                                           \
+    ROUTE(FindCasualMatchRoute, "metagame.matchHandler.findcasualmatch")                                               \
+    ROUTE(SendMatchEnded, "metagame.matchHandler.matchended")                                                          \
+    ROUTE(CreateSquadRoute, "metagame.squadHandler.create")                                                            \
+    ROUTE(JoinSquadRoute, "metagame.squadHandler.join")                                                                \
+    ROUTE(LeaveSquadRoute, "metagame.squadHandler.leave")                                                              \
+    ROUTE(GetClanSquadsRoute, "metagame.squadHandler.getclansquads")                                                   \
+    ROUTE(SetSquadMemberReadyRoute, "metagame.squadHandler.setreadystate")                                             \
+    ROUTE(ChangeSquadGameModeRoute, "metagame.squadHandler.changematchtype")                                           \
+    ROUTE(FindSquadMatchRoute, "metagame.squadHandler.findsquadmatch")                                                 \
+    ROUTE(FindCasualSquadMatchRoute, "metagame.squadHandler.findsquadcasualmatch")                                     \
+    ROUTE(BuyPackRoute, "metagame.packHandler.buypack")                                                                \
+    ROUTE(BuyOfferRoute, "metagame.storeHandler.buyoffer")                                                             \
+    ROUTE(DismissOneTimeOfferRoute, "metagame.storeHandler.dismissonetimeoffer")                                       \
+    ROUTE(GetOffersRoute, "metagame.storeHandler.getoffers")                                                           \
+    ROUTE(ViewOffersRoute, "metagame.storeHandler.viewoffers")                                                         \
+    ROUTE(ViewAllPrimaryAndSecondaryOffersRoute, "metagame.storeHandler.viewmainoffers")                               \
+    ROUTE(BuyWeaponUpgradeRoute, "metagame.itemHandler.buyupgradeweapon")                                              \
+    ROUTE(BuyCharacterUpgradeRoute, "metagame.itemHandler.buyupgradecharacter")                                        \
+    ROUTE(BuyConsumableUpgradeRoute, "metagame.itemHandler.buyupgradeconsumable")                                      \
+    ROUTE(EquipWeaponRoute, "metagame.itemHandler.equipweapon")                                                        \
+    ROUTE(AutoequipLoadoutRoute, "metagame.itemHandler.autoequiploadout")                                              \
+    ROUTE(OptimizeLoadoutRoute, "metagame.itemHandler.optimizeloadout")                                                \
+    ROUTE(EquipItemLoadoutRoute, "metagame.itemHandler.equipitemloadout")                                              \
+    ROUTE(EquipSkinOnItemRoute, "metagame.itemHandler.equipskinonitem")                                                \
+    ROUTE(VisualizeItemRoute, "metagame.itemHandler.visualize")                                                        \
+    ROUTE(GetMetagameHashRoute, "metagame.metagameHandler.metagamehash")                                               \
+    ROUTE(StartUnlockingChestSlotRoute, "metagame.chestHandler.startunlocking")                                        \
+    ROUTE(UnlockChestSlotRoute, "metagame.chestHandler.openearly")                                                     \
+    ROUTE(OpenChestSlotRoute, "metagame.chestHandler.open")                                                            \
+    ROUTE(OpenClanChestRoute, "metagame.chestHandler.openclan")                                                        \
+    ROUTE(OpenQuestChestRoute, "metagame.chestHandler.openquest")                                                      \
+    ROUTE(OpenPendingChestRoute, "metagame.chestHandler.openpending")                                                  \
+    ROUTE(OpenDailyChestRoute, "metagame.chestHandler.opendaily")                                                      \
+    ROUTE(OpenFreeChestRoute, "metagame.chestHandler.openfree")                                                        \
+    ROUTE(ApplyAdsReduceTimeRoute, "metagame.chestHandler.adsreducecratetime")                                         \
+    ROUTE(AdsRewardRoute, "metagame.adsHandler.getgems")                                                               \
+    ROUTE(DeliverPurchaseRoute, "billing.purchases.deliver")                                                           \
+    ROUTE(PayRoute, "billing.payments.pay")                                                                            \
+    ROUTE(GetQuestsRoute, "metagame.questHandler.getquests")                                                           \
+    ROUTE(ClaimQuestRoute, "metagame.questHandler.claim")                                                              \
+    ROUTE(SkipQuestRoute, "metagame.questHandler.skip")                                                                \
+    ROUTE(GetTopGlobalRoute, "metagame.rankHandler.gettopglobal")                                                      \
+    ROUTE(GetTopLocallRoute, "metagame.rankHandler.gettoplocal")                                                       \
+    ROUTE(GetTopClansGlobalRoute, "metagame.rankHandler.gettopclansglobal")                                            \
+    ROUTE(GetTopClansLocalRoute, "metagame.rankHandler.gettopclanslocal")                                              \
+    ROUTE(GetTopPlayersLastSeasonRoute, "metagame.rankHandler.gettoplastseason")                                       \
+    ROUTE(LinkFacebookAccountRoute, "metagame.accountHandler.linkfacebookaccount")                                     \
+    ROUTE(LinkGameCenterAccountRoute, "metagame.accountHandler.linkgamecenteraccount")                                 \
+    ROUTE(LinkGooglePlayAccountRoute, "metagame.accountHandler.linkgoogleplayaccount")                                 \
+    ROUTE(GetPlayerWithFacebookIDRoute, "metagame.accountHandler.getplayerwithfacebookid")                             \
+    ROUTE(GetPlayerWithGameCenterIDRoute, "metagame.accountHandler.getplayerwithgamecenterid")                         \
+    ROUTE(GetPlayerWithGooglePlayIDRoute, "metagame.accountHandler.getplayerwithgoogleplayid")                         \
+    ROUTE(ReportAbuseRoute, "metagame.abuseReportHandler.report")                                                      \
+    ROUTE(GetClanRoute, "metagame.clanHandler.getclanpublicprofile")                                                   \
+    ROUTE(CreateClanRoute, "metagame.clanHandler.createclan")                                                          \
+    ROUTE(UpdateClanRoute, "metagame.clanHandler.updateclan")                                                          \
+    ROUTE(ApplyForMembershipRoute, "metagame.clanHandler.applyformembership")                                          \
+    ROUTE(LeaveClanRoute, "metagame.clanHandler.leaveclan")                                                            \
+    ROUTE(PromoteDemoteRoute, "metagame.clanHandler.promotedemote")                                                    \
+    ROUTE(DeleteMembershipRoute, "metagame.clanHandler.deletemembership")                                              \
+    ROUTE(InviteToClanRoute, "metagame.clanHandler.invite")                                                            \
+    ROUTE(ApproveDenyMembershipInvitationRoute, "metagame.clanHandler.approvedenymembershipinvitation")                \
+    ROUTE(SearchClansRoute, "metagame.clanHandler.searchclans")                                                        \
+    ROUTE(GetRecommendedClansRoute, "metagame.clanHandler.getrecommendedclans")                                        \
+    ROUTE(MessageClanRoute, "metagame.clanHandler.sendmessage")                                                        \
+    ROUTE(GetMemberOnlineRoute, "metagame.clanHandler.onlineplayers")                                                  \
+    ROUTE(AuthorizeChatRoute, "metagame.chatHandler.authorize")
+
+/// Pushes that the back end sends to a player. The match room comes on `FindMatchRoute`.
+#define METAGAME_PUSHES(ROUTE)                                                                                         \
+    ROUTE(LeaveClanPushRoute, "metagame.clanHandler.leaveclan")                                                        \
+    ROUTE(PromoteDemotePushRoute, "metagame.clanHandler.promotedemote")                                                \
+    ROUTE(DeleteMembershipPushRoute, "metagame.clanHandler.deletemembership")                                          \
+    ROUTE(InviteToClanPushRoute, "metagame.clanHandler.invite")                                                        \
+    ROUTE(MessageClanPushRoute, "metagame.clanHandler.sendmessage")                                                    \
+    ROUTE(ClanChangedPushRoute, "metagame.clanHandler.clanchanged")                                                    \
+    ROUTE(ChangePlayerStatusRoute, "metagame.clanHandler.changeplayerstatus")                                          \
+    ROUTE(UpdateSquadPushRoute, "metagame.squadHandler.update")                                                        \
+    ROUTE(FindSquadMatchPushRoute, "metagame.matchHandler.findsquadmatch")                                             \
+    ROUTE(UpdateQuestsPushRoute, "metagame.questHandler.update")
+
+/// Requests that a match server sends, on a listener of their own, which players cannot reach. `AdvertiseAddressRoute`
+/// tells where players reach a match server that listens behind a relay.
+#define MATCH_SERVER_REQUESTS(ROUTE)                                                                                   \
+    ROUTE(GetPlayerProfileRoute, "game.playerHandler.getplayerprofile")                                                \
+    ROUTE(GetMetagameHashRoute, "game.metagameHandler.metagamehash")                                                   \
+    ROUTE(NotifyRespawnNowRoute, "game.matchHandler.notifyrespawnnow")                                                 \
+    ROUTE(MatchEndedRoute, "game.matchHandler.matchended")                                                             \
+    ROUTE(UseConsumableRoute, "game.itemHandler.useconsumable")                                                        \
+    ROUTE(AdvertiseAddressRoute, "game.matchHandler.advertiseaddress")
+
+#define ROUTE_CONSTANT(Name, route) static constexpr const char* Name = route;
+
 struct MetagameRoutes {
-    static constexpr const char* AuthenticateUserRoute = "metagame.playerHandler.authenticate";
-    static constexpr const char* GetPublicProfileRoute = "metagame.playerHandler.getpublicprofile";
-    static constexpr const char* UpdateNameRoute = "metagame.playerHandler.updatename";
-    static constexpr const char* FinishTutorialStepRoute = "metagame.playerHandler.finishtutorialstep";
-    static constexpr const char* CurrentMatchRoute = "metagame.playerHandler.currentmatch";
-    static constexpr const char* OpenSeasonResetChestRoute = "metagame.playerHandler.acceptseasonreset";
-
-    static constexpr const char* FindMatchRoute = "metagame.matchHandler.findmatch";
-    static constexpr const char* FindCasualMatchRoute = "metagame.matchHandler.findcasualmatch";
-    static constexpr const char* SendMatchEnded = "metagame.matchHandler.matchended";
-
-    static constexpr const char* CreateSquadRoute = "metagame.squadHandler.create";
-    static constexpr const char* JoinSquadRoute = "metagame.squadHandler.join";
-    static constexpr const char* LeaveSquadRoute = "metagame.squadHandler.leave";
-    static constexpr const char* GetClanSquadsRoute = "metagame.squadHandler.getclansquads";
-    static constexpr const char* SetSquadMemberReadyRoute = "metagame.squadHandler.setreadystate";
-    static constexpr const char* ChangeSquadGameModeRoute = "metagame.squadHandler.changematchtype";
-    static constexpr const char* FindSquadMatchRoute = "metagame.squadHandler.findsquadmatch";
-    static constexpr const char* FindCasualSquadMatchRoute = "metagame.squadHandler.findsquadcasualmatch";
-
-    static constexpr const char* BuyPackRoute = "metagame.packHandler.buypack";
-
-    static constexpr const char* BuyOfferRoute = "metagame.storeHandler.buyoffer";
-    static constexpr const char* DismissOneTimeOfferRoute = "metagame.storeHandler.dismissonetimeoffer";
-    static constexpr const char* GetOffersRoute = "metagame.storeHandler.getoffers";
-    static constexpr const char* ViewOffersRoute = "metagame.storeHandler.viewoffers";
-    static constexpr const char* ViewAllPrimaryAndSecondaryOffersRoute = "metagame.storeHandler.viewmainoffers";
-
-    static constexpr const char* BuyWeaponUpgradeRoute = "metagame.itemHandler.buyupgradeweapon";
-    static constexpr const char* BuyCharacterUpgradeRoute = "metagame.itemHandler.buyupgradecharacter";
-    static constexpr const char* BuyConsumableUpgradeRoute = "metagame.itemHandler.buyupgradeconsumable";
-    static constexpr const char* EquipWeaponRoute = "metagame.itemHandler.equipweapon";
-    static constexpr const char* AutoequipLoadoutRoute = "metagame.itemHandler.autoequiploadout";
-    static constexpr const char* OptimizeLoadoutRoute = "metagame.itemHandler.optimizeloadout";
-    static constexpr const char* EquipItemLoadoutRoute = "metagame.itemHandler.equipitemloadout";
-    static constexpr const char* EquipSkinOnItemRoute = "metagame.itemHandler.equipskinonitem";
-    static constexpr const char* VisualizeItemRoute = "metagame.itemHandler.visualize";
-
-    static constexpr const char* GetMetagameHashRoute = "metagame.metagameHandler.metagamehash";
-
-    static constexpr const char* StartUnlockingChestSlotRoute = "metagame.chestHandler.startunlocking";
-    static constexpr const char* UnlockChestSlotRoute = "metagame.chestHandler.openearly";
-    static constexpr const char* OpenChestSlotRoute = "metagame.chestHandler.open";
-    static constexpr const char* OpenClanChestRoute = "metagame.chestHandler.openclan";
-    static constexpr const char* OpenQuestChestRoute = "metagame.chestHandler.openquest";
-    static constexpr const char* OpenPendingChestRoute = "metagame.chestHandler.openpending";
-    static constexpr const char* OpenDailyChestRoute = "metagame.chestHandler.opendaily";
-    static constexpr const char* OpenFreeChestRoute = "metagame.chestHandler.openfree";
-    static constexpr const char* ApplyAdsReduceTimeRoute = "metagame.chestHandler.adsreducecratetime";
-
-    static constexpr const char* AdsRewardRoute = "metagame.adsHandler.getgems";
-
-    /// The device's store, not the game: it has a product delivered before it reports the purchase.
-    static constexpr const char* DeliverPurchaseRoute = "billing.purchases.deliver";
-    /// The payment service that the device's store stands in for: it takes the payment and signs the receipt.
-    static constexpr const char* PayRoute = "billing.payments.pay";
-
-    static constexpr const char* GetQuestsRoute = "metagame.questHandler.getquests";
-    static constexpr const char* ClaimQuestRoute = "metagame.questHandler.claim";
-    static constexpr const char* SkipQuestRoute = "metagame.questHandler.skip";
-
-    static constexpr const char* GetTopGlobalRoute = "metagame.rankHandler.gettopglobal";
-    static constexpr const char* GetTopLocallRoute = "metagame.rankHandler.gettoplocal";
-    static constexpr const char* GetTopClansGlobalRoute = "metagame.rankHandler.gettopclansglobal";
-    static constexpr const char* GetTopClansLocalRoute = "metagame.rankHandler.gettopclanslocal";
-    static constexpr const char* GetTopPlayersLastSeasonRoute = "metagame.rankHandler.gettoplastseason";
-
-    static constexpr const char* LinkFacebookAccountRoute = "metagame.accountHandler.linkfacebookaccount";
-    static constexpr const char* LinkGameCenterAccountRoute = "metagame.accountHandler.linkgamecenteraccount";
-    static constexpr const char* LinkGooglePlayAccountRoute = "metagame.accountHandler.linkgoogleplayaccount";
-    static constexpr const char* GetPlayerWithFacebookIDRoute = "metagame.accountHandler.getplayerwithfacebookid";
-    static constexpr const char* GetPlayerWithGameCenterIDRoute = "metagame.accountHandler.getplayerwithgamecenterid";
-    static constexpr const char* GetPlayerWithGooglePlayIDRoute = "metagame.accountHandler.getplayerwithgoogleplayid";
-
-    static constexpr const char* ReportAbuseRoute = "metagame.abuseReportHandler.report";
-
-    static constexpr const char* GetClanRoute = "metagame.clanHandler.getclanpublicprofile";
-    static constexpr const char* CreateClanRoute = "metagame.clanHandler.createclan";
-    static constexpr const char* UpdateClanRoute = "metagame.clanHandler.updateclan";
-    static constexpr const char* ApplyForMembershipRoute = "metagame.clanHandler.applyformembership";
-    static constexpr const char* LeaveClanRoute = "metagame.clanHandler.leaveclan";
-    static constexpr const char* PromoteDemoteRoute = "metagame.clanHandler.promotedemote";
-    static constexpr const char* DeleteMembershipRoute = "metagame.clanHandler.deletemembership";
-    static constexpr const char* InviteToClanRoute = "metagame.clanHandler.invite";
-    static constexpr const char* ApproveDenyMembershipInvitationRoute =
-        "metagame.clanHandler.approvedenymembershipinvitation";
-    static constexpr const char* SearchClansRoute = "metagame.clanHandler.searchclans";
-    static constexpr const char* GetRecommendedClansRoute = "metagame.clanHandler.getrecommendedclans";
-    static constexpr const char* MessageClanRoute = "metagame.clanHandler.sendmessage";
-    static constexpr const char* GetMemberOnlineRoute = "metagame.clanHandler.onlineplayers";
-
-    static constexpr const char* AuthorizeChatRoute = "metagame.chatHandler.authorize";
-
-    // Pushes. The match room comes on `FindMatchRoute`.
-    static constexpr const char* LeaveClanPushRoute = "metagame.clanHandler.leaveclan";
-    static constexpr const char* PromoteDemotePushRoute = "metagame.clanHandler.promotedemote";
-    static constexpr const char* DeleteMembershipPushRoute = "metagame.clanHandler.deletemembership";
-    static constexpr const char* InviteToClanPushRoute = "metagame.clanHandler.invite";
-    static constexpr const char* MessageClanPushRoute = "metagame.clanHandler.sendmessage";
-    static constexpr const char* ClanChangedPushRoute = "metagame.clanHandler.clanchanged";
-    static constexpr const char* ChangePlayerStatusRoute = "metagame.clanHandler.changeplayerstatus";
-    static constexpr const char* UpdateSquadPushRoute = "metagame.squadHandler.update";
-    static constexpr const char* FindSquadMatchPushRoute = "metagame.matchHandler.findsquadmatch";
-    static constexpr const char* UpdateQuestsPushRoute = "metagame.questHandler.update";
+    METAGAME_REQUESTS(ROUTE_CONSTANT)
+    METAGAME_PUSHES(ROUTE_CONSTANT)
 };
 
-/// Served on a listener of their own, which players cannot reach.
 struct MatchServerRoutes {
-    static constexpr const char* GetPlayerProfileRoute = "game.playerHandler.getplayerprofile";
-    static constexpr const char* GetMetagameHashRoute = "game.metagameHandler.metagamehash";
-    static constexpr const char* NotifyRespawnNowRoute = "game.matchHandler.notifyrespawnnow";
-    static constexpr const char* MatchEndedRoute = "game.matchHandler.matchended";
-    static constexpr const char* UseConsumableRoute = "game.itemHandler.useconsumable";
-    /// Where players reach a match server that listens behind a relay.
-    static constexpr const char* AdvertiseAddressRoute = "game.matchHandler.advertiseaddress";
+    MATCH_SERVER_REQUESTS(ROUTE_CONSTANT)
 };
+
+enum class RouteKind { Request, Push, MatchServer };
+
+struct RouteEntry {
+    const char* route;
+    RouteKind kind;
+};
+
+#define REQUEST_ENTRY(Name, route) RouteEntry{route, RouteKind::Request},
+#define PUSH_ENTRY(Name, route) RouteEntry{route, RouteKind::Push},
+#define MATCH_SERVER_ENTRY(Name, route) RouteEntry{route, RouteKind::MatchServer},
+
+/// Every route above, in its order. A push can share its route with the request that causes it.
+inline constexpr RouteEntry GameServerRoutes[] = {METAGAME_REQUESTS(REQUEST_ENTRY) METAGAME_PUSHES(PUSH_ENTRY)
+                                                      MATCH_SERVER_REQUESTS(MATCH_SERVER_ENTRY)};
+
+#undef ROUTE_CONSTANT
+#undef REQUEST_ENTRY
+#undef PUSH_ENTRY
+#undef MATCH_SERVER_ENTRY
 
 /// "ZRV" codes come from the server's handlers, "QLT-" codes from its framework, "QLT_" ones from the client library.
 struct MetagameCodes {
