@@ -135,7 +135,12 @@ TEST_F(StoreScreens, AnOfferOfAChestShowsItsCrateInsideThePicturesBox) {
 
 TEST_F(StoreScreens, AnOfferOfCoinsShowsSoldOutOnceBought) {
     const auto row = MakeRow<PackOneTimeOfferItem>("one-time-offer-row");
-    const auto offer = MakeOffer(OfferItem::OfferType::OneTime, "pack/offer-gift");
+    // The daily gift: free.
+    const Ref<StorePackData> gift = Pack("pack/offer-gift");
+    Purchasing::BuyableInfo free = gift->BuyInfo();
+    free.isFree = true;
+    const auto offer = std::make_shared<OfferItem>(OfferItem::OfferType::OneTime, UniqueId::Generate(), gift, free,
+                                                   std::make_shared<Reward>(gift->Info().reward));
     row->Setup(offer);
     ASSERT_EQ(offer->GetOfferDisplayType(), OfferItem::OfferDisplayType::Soft);
     EXPECT_FALSE(Shows(*row, "SoldOut"));
@@ -143,6 +148,8 @@ TEST_F(StoreScreens, AnOfferOfCoinsShowsSoldOutOnceBought) {
     ConfirmTopPopup();
     EXPECT_TRUE(StepUntil([&] { return offer->claimed; }));
     EXPECT_TRUE(Shows(*row, "SoldOut"));
+    // The gift was free: it was claimed, not sold.
+    EXPECT_EQ(row->GetObject().Find("SoldOut/Text")->GetComponent<Label>()->Text(), "Claimed");
     EXPECT_FALSE(Shows(*row, "FreeBack"));
 }
 

@@ -36,6 +36,7 @@ DESCRIBE(PackOneTimeOfferItem,
                 _soldOutGroup, _soldOutOverlay, _successFeedback, _bgFree, _bgNormal, _upgrade, _sliderFillColorNormal,
                 _sliderFillColorUpgradable, _confirmPurchaseKey, _purchaseErrorTitle, _purchaseErrorContent, _endsInKey,
                 _crateKey, _hardCurrencyKey, _softCurrencyKey, _maxedOutLabelKey),
+         OPTIONAL(_soldOutText, _soldOutKey, _claimedKey),
          METHODS(Click, PlaySuccessGlowFeedback, PlaySuccessHardCurrency))
 
 DESCRIBE(PackSpecialOfferItem,
@@ -185,6 +186,9 @@ void PackOneTimeOfferItem::SetRarity(Rarity rarity) {
 
 void PackOneTimeOfferItem::UpdateSoldOut() {
     if (!_offer->claimed) return;
+    if (_soldOutText && _soldOutKey && _claimedKey)
+        _soldOutText->SetText(
+            (_offer->GetCurrencyTypeToBuy() == Currency::Free ? _claimedKey : _soldOutKey)->GetLocalized());
     _soldOutGroup->SetActive(true);
     _soldOutOverlay->SetActive(true);
     _upgrade.upgradeGroup->SetActive(false);

@@ -70,6 +70,9 @@ private:
     OfferCostLayout _cost;
     Ref<Engine::SceneObject> _edgeNormal, _costBgNormal, _edgeFree, _costBgFree, _bgFree, _bgNormal;
     Ref<Engine::SceneObject> _soldOutGroup, _soldOutOverlay;
+    /// A gift that was free reads as claimed, not sold out.
+    Ref<Engine::Label> _soldOutText;
+    Ref<LocalizationKey> _soldOutKey, _claimedKey;
     OfferProgressLayout _upgrade;
     Ref<LocalizationKey> _crateKey, _hardCurrencyKey, _softCurrencyKey, _maxedOutLabelKey;
 };
