@@ -64,5 +64,7 @@ void InGameSettingsPopup::BackKey() {
         if (popups->CanBack()) popups->Back();
         return;
     }
+    // Once the match is over its result is on show, with its own way to the menu: there is nothing left to leave.
+    if (!GetObject().ActiveSelf() && MatchManager::HasMatchEnded()) return;
     GetObject().SetActive(!GetObject().ActiveSelf());
 }
