@@ -83,12 +83,7 @@ constexpr int SessionMatchSeconds = 30;
 /// From home into each screen of the menu bar and out again, the top bar's menu, the settings and, through the
 /// pre-battle screen, a loadout.
 void VisitEveryMenu(DrivenGame& game) {
-    for (const auto& [button, state] : {std::pair{"Heroes", "Characters"},
-                                        {"Armoury", "Weapons"},
-                                        {"Store", "Packs"},
-                                        {"League", "League"},
-                                        {"Ranking", "Ranking"},
-                                        {"Clan", "Clan"}}) {
+    for (const auto& [button, state] : MenuBarScreens) {
         game.Click(std::string("/MenuBar/") + button);
         game.WaitForValue("AppStateManager.CurrentState", state);
         CloseOffers(game);

@@ -62,12 +62,7 @@ TEST(Journey, Layout) {
         game.Click("/TopBar/Back");
         SettleAtHome(game);
 
-        for (const auto& [button, state] : {std::pair{"Heroes", "Characters"},
-                                            {"Armoury", "Weapons"},
-                                            {"Store", "Packs"},
-                                            {"League", "League"},
-                                            {"Ranking", "Ranking"},
-                                            {"Clan", "Clan"}}) {
+        for (const auto& [button, state] : MenuBarScreens) {
             Open(game, button, state);
             CloseOffers(game);
             PictureAtBothSizes(game, state);

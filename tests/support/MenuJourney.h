@@ -1,7 +1,14 @@
 #pragma once
 #include "support/DrivenGame.h"
 
+#include <utility>
+
 class TestBackend;
+
+/// The screens that the menu bar opens: each button's name, and the state it opens.
+inline constexpr std::pair<const char*, const char*> MenuBarScreens[] = {
+    {"Heroes", "Characters"}, {"Armoury", "Weapons"}, {"Store", "Packs"},
+    {"League", "League"},     {"Ranking", "Ranking"}, {"Clan", "Clan"}};
 
 /// A new player is sent into the tutorial, so the menu comes only with the second start. Past the tutorial, the
 /// game then opens on its home screen. The grants ("soft 200") are the operator's, given while the game is closed.
