@@ -2,6 +2,8 @@
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 int Gems(const TestBackend& backend) {
@@ -38,9 +40,11 @@ TEST(Journey, Ads) {
     EXPECT_EQ(game.TextOf("/AdCard/Card > applovin"), "applovin");
     EXPECT_EQ(MasterGain(game), 0) << "the game is silent while the advertisement plays";
     game.Click("WATCH TO THE END");
+    // A watched video pays 3 gems.
     game.WaitUntil("the gems to arrive", [&] { return Gems(backend) > before; });
     game.WaitFor("+* gems for the video", 5);
     const int rewarded = Gems(backend);
+    EXPECT_EQ(rewarded, before + 3);
     game.Play(3);
     EXPECT_EQ(Gems(backend), rewarded) << "paid once";
     EXPECT_GT(MasterGain(game), 0) << "the sound has come back";
@@ -77,8 +81,9 @@ TEST(Journey, Ads) {
     game.Play(1);
     const std::string shortened = game.TextOf(time);
     game.Screenshot("chest-shortened");
-    std::cout << full << " -> " << shortened << "\n";
-    EXPECT_NE(shortened, full);
+    // Whole minutes are shown, and a few seconds pass while the video plays.
+    EXPECT_THAT(Minutes(full) - Minutes(shortened), testing::AllOf(testing::Ge(30), testing::Le(31)))
+        << full << " -> " << shortened;
     EXPECT_GT(MasterGain(game), 0);
     game.Restart();
     game.WaitForValue("AppStateManager.CurrentState", "Home");

@@ -18,7 +18,7 @@ constexpr double ConnectDeadline = 60;
 const std::string Rows = "/ChatPopup/Messages";
 
 DrivenGame::Options Player(const TestBackend& backend, std::string name) {
-    return {.name = std::move(name), .backend = backend.PublicFolder(), .realTime = true};
+    return {.name = std::move(name), .backend = backend.PublicFolder(), .realTime = true, .lookOver = true};
 }
 
 /// The rules come at the first opening.

@@ -26,7 +26,7 @@ void OpenFromHome(DrivenGame& game, const std::string& name) {
 
 TEST(Journey, Chests) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
     CloseOffers(game);
     ComeBackAfter(game, backend, {"grant all chest/wooden 1", "grant all chest/gold 1", "grant all hard 200"});
@@ -48,15 +48,19 @@ TEST(Journey, Chests) {
     game.Play(0.5);
     game.Screenshot("unlocking");
 
-    // The second early, for gems.
+    // The second early, for gems: waiting behind the first, it costs its whole unlock time of 8 hours, at 6 minutes
+    // a gem, and it holds 2 to 4 gems and 160 to 240 coins.
+    constexpr int GoldChestNow = 80;
     const Balances before = BalancesOf(game);
     game.Click("/Slot1");
+    game.WaitFor("/BoxInfoPopup/OpenNow");
+    EXPECT_EQ(game.TextOf("/BoxInfoPopup/OpenNow/Price"), std::to_string(GoldChestNow));
     game.Click("/BoxInfoPopup/OpenNow");
     game.WaitForValue("BoxResult.CurrentAnimationState", "Waiting", 5);
     game.Screenshot("shaking");
     OpenFromHome(game, "gold");
-    EXPECT_LT(BalancesOf(game).hard, before.hard + 20);
-    EXPECT_GT(BalancesOf(game).soft, before.soft);
+    EXPECT_THAT(BalancesOf(game).hard - (before.hard - GoldChestNow), testing::AllOf(testing::Ge(2), testing::Le(4)));
+    EXPECT_THAT(BalancesOf(game).soft - before.soft, testing::AllOf(testing::Ge(160), testing::Le(240)));
     EXPECT_EQ(game.Read<std::string>("/Slot1:BoxSlot.Look"), "Empty");
 
     ComeBackAfter(game, backend, {"clock 1000"});

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 using Engine::Key;
 
 namespace {
@@ -137,17 +139,24 @@ TEST(Journey, HudKillStreak) {
     StartOfflineMatch(game, {.hero = "rockets", .infiniteUltimate = true, .matchTime = 900});
     Deploy(game);
     AutoPlay(game);
-    // A streak's kills may be up to 8 s apart while a feed line fades after about 6 s: wait for two still shown.
+    // A streak's kills may be up to 8 s apart while a feed line fades after about 6 s: wait for two still shown. The
+    // banner is read as the streak grows, before a revenge a second later can take its place.
+    const std::map<int, std::string> streakBanners = {
+        {2, "DOUBLE KILL"}, {3, "TRIPLE KILL"}, {4, "QUADRA KILL"}, {5, "MULTI KILL"}};
+    int streak = 0;
+    std::map<int, std::string> banners;
     game.WaitUntil(
         "a double kill in the feed",
         [&] {
-            return game.Read<int>("FeedbackMessages.KilledInARow") >= 2 &&
-                   game.Count("/HudCanvas/Hud/Log/KillLine") >= 2;
+            const int now = game.Read<int>("FeedbackMessages.KilledInARow");
+            if (now >= 2 && now != streak)
+                banners[std::min(now, 5)] = game.Read<std::string>("FeedbackMessages.MessageTranslated");
+            streak = now;
+            return now >= 2 && game.Count("/HudCanvas/Hud/Log/KillLine") >= 2;
         },
         900);
     game.Play(0.3);
-    EXPECT_THAT(game.Read<std::string>("FeedbackMessages.MessageTranslated"),
-                testing::AnyOf("DOUBLE KILL", "TRIPLE KILL", "QUADRA KILL", "MULTI KILL", "HEADSHOT", "REVENGE"));
+    for (const auto& [kills, banner] : banners) EXPECT_EQ(banner, streakBanners.at(kills)) << kills << " in a row";
     EXPECT_GE(game.Count("/HudCanvas/Hud/Log/KillLine"), 2);
     game.Screenshot("double-kill");
 }

@@ -7,11 +7,9 @@ namespace {
 /// The screen as it is now, looked over and pictured at the window's size and at a phone's.
 void PictureAtBothSizes(DrivenGame& game, const std::string& shot) {
     game.Play(0.6);
-    game.ExpectTidyLayout(shot);
     game.Screenshot(shot);
     game.Resize(2340, 1080);
     game.Play(0.5);
-    game.ExpectTidyLayout(shot + "-phone");
     game.Screenshot(shot + "-phone");
     game.Resize(1280, 720);
     game.Play(0.3);
@@ -36,8 +34,10 @@ TEST(Journey, Layout) {
     for (const auto& each : languages) {
         SCOPED_TRACE(each.language);
         const TestBackend backend;
-        DrivenGame game(
-            {.name = each.language, .backend = backend.PublicFolder(), .environment = {{"LC_ALL", each.locale}}});
+        DrivenGame game({.name = each.language,
+                         .backend = backend.PublicFolder(),
+                         .lookOver = true,
+                         .environment = {{"LC_ALL", each.locale}}});
         ReachHome(game, backend, {"soft 20000", "hard 500", "trophies 1000", "score 1600"});
         CloseOffers(game);
         game.Locate(each.battle);
@@ -86,8 +86,10 @@ TEST(Journey, Layout) {
 TEST(Journey, LayoutInAMatch) {
     for (const char* locale : {"en_US.UTF-8", "pt_BR.UTF-8"}) {
         SCOPED_TRACE(locale);
-        DrivenGame game(
-            {.name = std::string(locale).substr(0, 2), .scene = "Sandbox", .environment = {{"LC_ALL", locale}}});
+        DrivenGame game({.name = std::string(locale).substr(0, 2),
+                         .scene = "Sandbox",
+                         .lookOver = true,
+                         .environment = {{"LC_ALL", locale}}});
         StartOfflineMatch(game);
         game.WaitForValue(std::string(LocalPlayer) + ":PlayerController.IsInitialized", true);
         PictureAtBothSizes(game, "field");

@@ -237,7 +237,7 @@ std::vector<std::string> DrivenGame::LayoutFaults() {
 void DrivenGame::ExpectTidyLayout(std::string_view screen) {
     const std::vector<std::string> faults = LayoutFaults();
     if (faults.empty()) return;
-    const auto shot = Screenshot(fmt::format("untidy-{}", screen));
+    const auto shot = SavePicture(fmt::format("untidy-{}", screen));
     ADD_FAILURE() << fmt::format("The layout of '{}' at {}x{} ({}):\n  {}", screen, _options.width, _options.height,
                                  shot.filename().string(), Text::Join(faults, "\n  "));
 }

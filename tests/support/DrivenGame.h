@@ -32,6 +32,8 @@ public:
         /// The touch controls; clicks and drags are then made with a finger.
         bool touch = false;
         Picture picture = Picture::Offscreen;
+        /// Each screenshot also looks the screen over, as `ExpectTidyLayout` does.
+        bool lookOver = false;
         int width = 1280;
         int height = 720;
         std::vector<std::string> arguments;
@@ -133,7 +135,7 @@ public:
         return FromJson<std::vector<T>>(AskAbout("read", member));
     }
 
-    /// Saves build/shots/<journey>/NN-<name>.png.
+    /// Saves build/shots/<journey>/NN-<name>.png, after `ExpectTidyLayout` where the options ask for it.
     std::filesystem::path Screenshot(std::string_view name);
 
     // ---- What no player can do: for arranging a developer scene, never for skipping a step of a journey ----
@@ -191,6 +193,7 @@ private:
     /// Where the target rests, free to be pressed; otherwise nothing, with why not in `reasons`.
     std::optional<Vector2> Settle(std::string_view target, double deadline, std::string& reasons);
     std::string LogTail() const;
+    std::filesystem::path SavePicture(std::string_view name);
 
     Options _options;
     std::filesystem::path _dataFolder;

@@ -161,13 +161,18 @@ void DrivenGame::Fail(std::string_view message) {
     std::string report = fmt::format("{}: {}", Label(), message);
     if (_process && !std::exchange(_failing, true)) {
         report += "\nOn the screen: " + Text::Join(Texts(), " | ");
-        if (_options.picture != Picture::None) report += "\nScreenshot: " + Screenshot("failure").string();
+        if (_options.picture != Picture::None) report += "\nScreenshot: " + SavePicture("failure").string();
         _failing = false;
     }
     throw Error(report + "\n" + LogTail());
 }
 
 std::filesystem::path DrivenGame::Screenshot(std::string_view name) {
+    if (_options.lookOver) ExpectTidyLayout(name);
+    return SavePicture(name);
+}
+
+std::filesystem::path DrivenGame::SavePicture(std::string_view name) {
     const std::string owner = _options.name.empty() ? "" : _options.name + "-";
     const auto file = ShotsFolder() / fmt::format("{:02}-{}{}.png", ++shotCount, owner, name);
     if (_options.picture != Picture::None) Ask("screenshot", Json::Object({{"file", file.string()}}));

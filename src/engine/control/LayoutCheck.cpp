@@ -9,6 +9,7 @@
 #include "engine/ui/Groups.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/Tweener.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,10 @@ struct Shown {
     Ref<SceneObject> object;
     const Label* label = nullptr;
     const Control* control = nullptr;
+    /// It may lie over others.
+    bool covers = false;
+    /// A tweener carries it, as a screen that slides in or a line of points that rises: it is where it is only for now.
+    bool moving = false;
     /// Its text's box or its rectangle, cut by the masks above it.
     Rect box;
     bool inWorld = false;
@@ -55,6 +60,14 @@ Rect Masked(const SceneObject& object, Rect box) {
     return box;
 }
 
+bool IsMoving(const SceneObject& object) {
+    return std::ranges::any_of(object.GetComponentsInParents<Tweener>(), [](Ref<Tweener> tweener) {
+        const bool moves =
+            !dynamic_cast<const TweenAlpha*>(tweener.Get()) && !dynamic_cast<const TweenColor*>(tweener.Get());
+        return moves && tweener->IsActiveAndEnabled();
+    });
+}
+
 bool IsBehindCamera(const SceneObject& object) {
     const Ref<Camera> camera = Camera::Main();
     return !camera || camera->WorldToScreen(object.Position()).z <= 0;
@@ -79,7 +92,7 @@ public:
     std::vector<std::string> Faults() {
         for (const Shown& shown : _shown) {
             if (shown.label) CheckText(shown);
-            if (!shown.inWorld) CheckPlace(shown);
+            if (!shown.inWorld && !shown.moving) CheckPlace(shown);
         }
         for (size_t first = 0; first < _shown.size(); ++first)
             for (size_t second = first + 1; second < _shown.size(); ++second)
@@ -104,7 +117,8 @@ private:
         if (inWorld && IsBehindCamera(object)) return;
         const LayoutRect& rect = element.GetRect();
         const Rect box = Masked(object, label ? rect.ScreenBoundsOf(label->TextBox()) : rect.ScreenBounds());
-        if (HasArea(box)) _shown.push_back({object, label, control, box, inWorld, order});
+        const bool covers = object.GetComponentInParents<CoversOnPurpose>() != nullptr;
+        if (HasArea(box)) _shown.push_back({object, label, control, covers, IsMoving(object), box, inWorld, order});
     }
 
     bool IsCovered(const Shown& shown) const {
@@ -131,7 +145,9 @@ private:
     }
 
     void CheckOverlap(const Shown& first, const Shown& second) {
-        if (first.inWorld != second.inWorld || IsRelated(*first.object, *second.object)) return;
+        if (first.inWorld != second.inWorld || first.covers || second.covers || first.moving || second.moving ||
+            IsRelated(*first.object, *second.object))
+            return;
         const Rect common = first.box.Intersection(second.box);
         if (!HasArea(common) || IsCovered(first) || IsCovered(second)) return;
         Add("{} overlaps {}", Describe(first), Describe(second));

@@ -9,6 +9,7 @@ DESCRIBE(AlphaGroup, FIELDS(_alpha, _interactable, _takesPointer), PROPERTIES(Al
 DESCRIBE(Mask, FIELDS(_insets))
 DESCRIBE(Blocker, FIELDS(_hit), METHODS(SetHit))
 DESCRIBE(DeviceGroup, FIELDS(_device))
+DESCRIBE(CoversOnPurpose)
 
 void AlphaGroup::PassOn(Inherited& inherited, const Rect&) const {
     inherited.alpha *= Math::Clamp01(_alpha);

@@ -42,6 +42,12 @@ private:
     Insets _insets;
 };
 
+/// Sits over other elements on purpose, as a key cap on a button's corner or a damage number over a hit: what lies
+/// inside it may overlap what is around it. The look-over of a screen (`LayoutCheck`) passes over that.
+class CoversOnPurpose final : public Component {
+    ENGINE_COMPONENT(CoversOnPurpose)
+};
+
 /// Shows what is below only while the player uses one kind of input: the key caps on buttons, say, which mean nothing
 /// on a touch screen. Hidden, it lets the pointer through.
 class DeviceGroup final : public UiElement {

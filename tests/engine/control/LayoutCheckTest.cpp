@@ -15,7 +15,8 @@ class LayoutCheckTest : public UiTest {};
 
 } // namespace
 
-// A screen whose texts and controls each have room of their own passes, and so does the mess behind a popup's dimming.
+// A screen whose texts and controls each have room of their own passes, with a key cap on a button's corner and a
+// text that slides in from past the edge, and so does the mess behind a popup's dimming.
 TEST_F(LayoutCheckTest, ATidyScreenAndWhatAPopupCoversPass) {
     Show(R"(
 - name: Card
@@ -24,6 +25,8 @@ TEST_F(LayoutCheckTest, ATidyScreenAndWhatAPopupCoversPass) {
   children:
     - {name: Title, rect: {anchor: fill-top, height: 60}, Label: {text: Shield, size: 40}}
     - {name: Buy, rect: {anchor: bottom, at: [0, 20], size: [300, 80]}, Button: {}, children: [{name: Price, rect: fill, Label: {text: "120", align: Center}}]}
+    - {name: Key, rect: {anchor: bottom, at: [140, 80], size: [40, 32]}, CoversOnPurpose: {}, Label: {text: G, size: 22}}
+- {name: Sliding, rect: {anchor: right, at: [100, 300], size: [300, 60]}, TweenShift: {from: [0, 0], to: [-400, 0], duration: 5}, Label: {text: Coming in}}
 - {name: Under, rect: {anchor: right, at: [-300, 0], size: [200, 80]}, Label: {text: Behind the popup, size: 40}}
 - {name: Small, rect: {anchor: right, at: [-300, 0], size: [200, 10]}, Button: {}}
 - {name: Dim, rect: fill, Image: {hit: true}}
