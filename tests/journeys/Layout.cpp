@@ -81,8 +81,8 @@ TEST(Journey, Layout) {
     }
 }
 
-// The same in a match: the screen that chooses a loadout, the field with the allies' names over them at the start,
-// where they stand close, and the scoreboard.
+// The same in a match: the field with the allies' names over them at the start, where they stand close, the
+// scoreboard, and the screen that chooses a loadout to come back with.
 TEST(Journey, LayoutInAMatch) {
     for (const char* locale : {"en_US.UTF-8", "pt_BR.UTF-8"}) {
         SCOPED_TRACE(locale);
@@ -96,5 +96,14 @@ TEST(Journey, LayoutInAMatch) {
         game.KeyDown(Engine::Key::Tab);
         PictureAtBothSizes(game, "scoreboard");
         game.KeyUp(Engine::Key::Tab);
+
+        // Out of the fight: the spawn screen, with its wait and its price to come back at once, and back in from it.
+        const std::string me = std::string(LocalPlayer) + ":PlayerController.";
+        AutoPlay(game);
+        game.WaitUntil("death", [&] { return !game.Read<bool>(me + "IsAlive"); }, 240);
+        game.WaitFor("/SpawnCard[0]/Card", 30);
+        PictureAtBothSizes(game, "spawn");
+        game.Click("/SpawnCard[0]");
+        game.WaitForValue(me + "IsAlive", true, 30);
     }
 }
