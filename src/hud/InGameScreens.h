@@ -49,7 +49,8 @@ public:
     void ToggleHapticFeedback();
     /// Asks, then leaves the match for the menu; the match goes on without the player.
     void Leave();
-    /// The back key in a match: it closes the popup on top, or else opens or closes this panel.
+    /// The back key in a match: it closes the popup on top, or else opens or closes this panel; after the match it
+    /// leaves the result screen alone.
     void BackKey();
 
     void OnEnabled() override;
