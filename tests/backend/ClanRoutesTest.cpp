@@ -107,9 +107,9 @@ TEST_F(ClanRoutes, RefusesEachActionToAPlayerWithoutTheRight) {
     const Json promote = Json::Object({{"PlayerPublicID", ToJson(cy->id)}, {"Action", "promote"}});
     const Json message = Json::Object({{"Title", "Hi"}, {"Message", "All"}});
 
+    // A rookie may join a clan, but found none.
     const std::tuple<TestPlayer*, const char*, Json, const char*> cases[] = {
         {rookie.get(), Routes::CreateClanRoute, Settings("Rookies"), "ZRV-403"},
-        {rookie.get(), Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}), "ZRV-403"},
         {bo.get(), Routes::CreateClanRoute, Settings("Second"), "ZRV-403"},
         {di.get(), Routes::CreateClanRoute, Settings("night owls"), "ZRV-403"},
         {ana.get(), Routes::ApplyForMembershipRoute, Json::Object({{"clanId", closed["publicId"]}}), "ZRV-403"},

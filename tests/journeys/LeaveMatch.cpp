@@ -17,6 +17,8 @@ TEST(Journey, LeaveAMatch) {
     game.Click("/Home/Battle");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Play(1);
+    // A newcomer may play in a squad at once.
+    EXPECT_FALSE(game.Shows("Squads open at rank*"));
     game.Press(Key::Escape);
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.Play(0.5);
