@@ -18,7 +18,7 @@ std::string QualityName(DrivenGame& game) {
 
 TEST(Journey, Home) {
     const TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
     game.Locate("Battle");
     game.Play(2.5);

@@ -29,7 +29,7 @@ std::vector<std::string> Slots(DrivenGame& game) {
 
 TEST(Journey, Loadouts) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend,
               {"hard 500", "hero/earthquake 1", "weapon/smg 1", "weapon/revolver 1", "consumable/knife 1",
                "consumable/speed-boost 1", "weapon/pump-shotgun 1"});

@@ -26,7 +26,7 @@ int Hard(DrivenGame& game) {
 
 TEST(Journey, Quests) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend, {"hard 100"});
     CloseOffers(game);
     OpenQuests(game);

@@ -8,7 +8,7 @@
 
 TEST(Journey, Season) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend, {"trophies 1000", "score 1600"});
     const auto rival = backend.LogIn();
     rival->Call(MetagameRoutes::UpdateNameRoute, Json::Object({{"name", "Rival"}}));

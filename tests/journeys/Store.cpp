@@ -28,7 +28,7 @@ int Gems(const TestBackend& backend) {
 TEST(Journey, Store) {
     const QuickMatches quick(1, 30);
     TestBackend backend(1);
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
     game.Click("/TopBar/Content/Balances/Gems");
     game.WaitFor("/PackScreen/Content");
@@ -124,7 +124,7 @@ TEST(Journey, Store) {
 
 TEST(Journey, Vip) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
     game.Call("SubscriptionPopUp.OpenFrom", {"QueueChest"});
     game.WaitFor("TRY VIP FOR A WEEK");
@@ -218,7 +218,7 @@ TEST(Journey, Vip) {
 
 TEST(Journey, Offers) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
 
     // The main and secondary offers are in the store; the first daily deal is a gift.

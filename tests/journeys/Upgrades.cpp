@@ -29,7 +29,7 @@ void GoTo(DrivenGame& game, const std::string& button, const std::string& state)
 
 TEST(Journey, Upgrades) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     // Two cards for each first level; for the carbine also three for its muzzle and five for its second level.
     ReachHome(game, backend, {"weapon/carbine 9", "consumable/grenade 1", "hero/rockets 1", "soft 200"});
     const Wallet start = ReadWallet(backend);
@@ -147,7 +147,7 @@ TEST(Journey, Upgrades) {
 // A hero's upgrade shows the new level at once, on the hero's panel and its card, without a restart.
 TEST(Journey, HeroUpgradeShowsTheNewLevel) {
     TestBackend backend;
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend, {"hero/rockets 3", "soft 200"});
     GoTo(game, "HEROES", "Characters");
     game.WaitFor("/Heroes/Content/Upgrade/Buy");
