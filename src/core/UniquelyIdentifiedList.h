@@ -6,6 +6,7 @@
 #include <memory>
 #include <ranges>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 /// An ordered list in which no two items share an id. `T` is a `Ref` or `shared_ptr` to an `IUniquelyIdentified`.

@@ -6,6 +6,7 @@
 #include "presentation/shell/UiTypes.h"
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <span>
 

@@ -6,6 +6,8 @@
 #include "core/UniqueId.h"
 #include "engine/system/ChildProcess.h"
 
+#include <algorithm>
+
 namespace Backend {
 
 /// One match server, and the match that the matchmaker has put on it. Times count seconds of running, which the

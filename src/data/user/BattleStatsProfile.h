@@ -1,6 +1,8 @@
 #pragma once
 #include "base/Event.h"
 
+#include <utility>
+
 namespace User {
 
 class BattleStatsProfile {

@@ -2,6 +2,7 @@
 #include "base/DateTime.h"
 #include "server/api/ClanRecords.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
