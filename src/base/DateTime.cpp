@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include <fmt/core.h>
+#include <utility>
 
 namespace {
 

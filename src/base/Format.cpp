@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 
+#include <cstdint>
 #include <fmt/core.h>
+#include <utility>
 
 namespace {
 

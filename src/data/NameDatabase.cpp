@@ -3,6 +3,8 @@
 #include "base/Fields.h"
 #include "core/utils/Chance.h"
 
+#include <algorithm>
+
 DESCRIBE(NameDatabase, FIELDS(_names))
 
 namespace {

@@ -3,8 +3,10 @@
 #include "base/Format.h"
 #include "base/Text.h"
 
+#include <fmt/core.h>
 #include <fstream>
 #include <sys/utsname.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Platform::SystemInfo {

@@ -2,6 +2,8 @@
 
 #include "data/DefinitionFields.h"
 
+#include <algorithm>
+
 DESCRIBE(StoreItemPackData::PackItem::PackItemUpgrade, FIELDS(name, level))
 DESCRIBE(StoreItemPackData::PackItem, FIELDS(item, amount, upgrades))
 DESCRIBE(StoreItemPackData, FIELDS(_titleKey, _items), OPTIONAL(_picture, _pictureModel))

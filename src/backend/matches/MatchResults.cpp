@@ -4,6 +4,8 @@
 #include "data/rewards/ProfileChange.h"
 #include "server/api/Routes.h"
 
+#include <cmath>
+
 namespace Backend {
 namespace {
 

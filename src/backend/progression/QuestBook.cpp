@@ -11,6 +11,8 @@
 #include "data/user/PrivateProfile.h"
 #include "server/api/MatchReport.h"
 
+#include <algorithm>
+
 namespace Backend {
 
 DESCRIBE(QuestBook, FIELDS(quests, unlockPoints, chestsOpened, lastSkipped, dealt))

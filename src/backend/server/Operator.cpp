@@ -15,6 +15,8 @@
 #include "platform/crypto/Digest.h"
 #include "server/api/Routes.h"
 
+#include <set>
+
 namespace Backend {
 namespace {
 

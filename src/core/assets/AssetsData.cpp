@@ -5,6 +5,8 @@
 #include "base/JsonMapping.h"
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
+
 namespace AssetSystem {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "platform/backend/BackendFolder.h"
 #include "platform/crypto/CryptoError.h"
 
+#include <algorithm>
+
 PinnedKeys::PinnedKeys(std::span<const char* const> files) {
     for (const char* file : files) {
         try {

@@ -6,6 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace Framework {

@@ -9,6 +9,8 @@
 #include "engine/system/Application.h"
 #include "services/analytics/AnalyticsModule.h"
 
+#include <algorithm>
+#include <fmt/core.h>
 #include <limits>
 
 namespace Vexlo::Modules {

@@ -17,6 +17,8 @@
 #include "platform/backend/BackendFolder.h"
 #include "services/analytics/AnalyticsModule.h"
 
+#include <algorithm>
+
 namespace Vexlo::Modules {
 namespace {
 

@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <charconv>
+#include <cstring>
+#include <fmt/core.h>
+#include <optional>
 
 namespace Vexlo::Core {
 namespace {

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 
 #include <istream>
+#include <numeric>
 
 namespace Vexlo::Core {
 namespace {

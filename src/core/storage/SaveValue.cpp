@@ -3,6 +3,10 @@
 #include "base/Error.h"
 #include "platform/crypto/Digest.h"
 
+#include <algorithm>
+#include <fmt/core.h>
+#include <limits>
+
 namespace Vexlo::Core {
 namespace {
 

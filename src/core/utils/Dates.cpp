@@ -2,6 +2,8 @@
 
 #include "base/Fields.h"
 
+#include <fmt/core.h>
+
 namespace Utils {
 
 DESCRIBE(TimeSpanWrapper, FIELDS(_days, _hours, _minutes, _seconds, _milliseconds))

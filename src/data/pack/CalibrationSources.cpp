@@ -4,6 +4,8 @@
 #include "data/ContentKey.h"
 #include "data/pack/BalanceTables.h"
 
+#include <map>
+
 namespace {
 
 /// The kind of content that the keys anywhere inside a field must name.

@@ -1,5 +1,7 @@
 #include "data/pack/Balance.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SecondaryOfferPlaces = 5;

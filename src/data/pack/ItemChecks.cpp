@@ -1,5 +1,7 @@
 #include "data/pack/Balance.h"
 
+#include <algorithm>
+
 namespace {
 
 /// A bot carries one loadout, and one more for each such span of its respawn wait.

@@ -1,6 +1,9 @@
 #include "data/pack/Balance.h"
 #include "data/store/OfferItem.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using Category = StorePackData::PackCategory;

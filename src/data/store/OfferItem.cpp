@@ -8,6 +8,8 @@
 #include "data/user/PrivateProfile.h"
 #include "store/Store.h"
 
+#include <algorithm>
+
 namespace {
 
 using Purchasing::Currency;

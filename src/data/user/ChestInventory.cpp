@@ -8,6 +8,8 @@
 #include "data/user/PrivateProfile.h"
 #include "server/api/Responses.h"
 
+#include <algorithm>
+
 namespace User {
 namespace {
 

@@ -22,6 +22,7 @@
 #include "player/view/PlayerModel.h"
 #include "player/view/Ragdoll.h"
 
+#include <algorithm>
 #include <fstream>
 
 DESCRIBE(AnimationTestTool, FIELDS(camera, cameraFocus, cameraRotation, positionReference), OPTIONAL(cameraComponent),

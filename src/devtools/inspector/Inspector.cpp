@@ -8,6 +8,7 @@
 #include "engine/render/GuiSkin.h"
 #include "engine/scene/SceneObject.h"
 
+#include <algorithm>
 #include <set>
 #include <typeindex>
 

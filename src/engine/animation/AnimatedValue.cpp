@@ -3,6 +3,8 @@
 #include "base/TypeInfo.h"
 #include "engine/math/Color.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 

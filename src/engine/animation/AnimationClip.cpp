@@ -2,6 +2,7 @@
 
 #include "base/Fields.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Engine {

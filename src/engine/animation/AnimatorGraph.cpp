@@ -2,6 +2,7 @@
 
 #include "base/JsonMapping.h"
 
+#include <fmt/core.h>
 #include <sstream>
 
 using Engine::AnimatorCondition;

@@ -1,5 +1,7 @@
 #include "engine/animation/Limb.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "engine/animation/PoseMixer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine {

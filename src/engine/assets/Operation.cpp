@@ -2,6 +2,8 @@
 
 #include "engine/scene/FrameLoop.h"
 
+#include <utility>
+
 namespace Engine {
 
 void Operation::Finish(std::string failure) {

@@ -8,6 +8,11 @@
 #include "engine/math/Random.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <algorithm>
+#include <fmt/core.h>
+#include <set>
+#include <utility>
+
 namespace Engine::Sound {
 namespace {
 

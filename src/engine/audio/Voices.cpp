@@ -7,6 +7,8 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 

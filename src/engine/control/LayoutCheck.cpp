@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Tweener.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Engine::LayoutCheck {

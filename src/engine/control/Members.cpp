@@ -4,6 +4,8 @@
 #include "base/Text.h"
 #include "engine/scene/Component.h"
 
+#include <fmt/core.h>
+
 namespace Engine::Members {
 namespace {
 

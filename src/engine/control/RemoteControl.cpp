@@ -12,6 +12,8 @@
 #include "engine/system/ProcessorTime.h"
 #include "engine/system/RunLoop.h"
 
+#include <map>
+
 namespace Engine {
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 
+#include <algorithm>
 #include <fnmatch.h>
 
 namespace Engine::Targets {

@@ -6,6 +6,10 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+#include <deque>
+#include <map>
+
 namespace Engine {
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <fmt/core.h>
+#include <stdexcept>
 
 namespace Engine {
 

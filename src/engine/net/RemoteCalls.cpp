@@ -4,6 +4,7 @@
 #include "base/Files.h"
 
 #include <algorithm>
+#include <fmt/core.h>
 #include <vector>
 
 namespace Engine::RemoteCalls {

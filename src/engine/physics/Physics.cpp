@@ -3,6 +3,8 @@
 #include "engine/physics/bullet/PhysicsWorld.h"
 #include "engine/physics/bullet/TreeWalk.h"
 
+#include <algorithm>
+
 namespace Engine::Physics {
 namespace {
 

@@ -5,6 +5,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderTypes.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Engine::BuiltIn {
 
 Mesh& Quad() {

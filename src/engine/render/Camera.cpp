@@ -4,6 +4,8 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 DESCRIBE(Camera,

@@ -11,6 +11,8 @@
 #include "engine/render/StaticBatches.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 

@@ -9,6 +9,10 @@
 #include "engine/render/Shader.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+#include <deque>
+#include <utility>
+
 namespace Engine::Drawing {
 namespace {
 

@@ -5,7 +5,10 @@
 #include "engine/render/Shader.h"
 #include "engine/render/View.h"
 
+#include <algorithm>
 #include <cmath>
+#include <ranges>
+#include <utility>
 
 namespace Engine {
 namespace {

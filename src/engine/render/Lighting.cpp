@@ -8,6 +8,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/StaticBatches.h"
 
+#include <algorithm>
+
 namespace Engine::Lighting {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 DESCRIBE(EmissionShape, FIELDS(kind, position, rotation, radius, angle, size))

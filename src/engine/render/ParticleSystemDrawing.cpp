@@ -2,6 +2,8 @@
 
 #include "engine/render/BuiltIn.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 

@@ -1,8 +1,11 @@
 #include "engine/render/Picture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <utility>
 
 namespace Engine {
 namespace {

@@ -1,5 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
+#include <utility>
+
 namespace Engine {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <algorithm>
+
 namespace Engine::Rendering {
 namespace {
 

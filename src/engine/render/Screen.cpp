@@ -1,5 +1,7 @@
 #include "engine/render/Screen.h"
 
+#include <algorithm>
+
 namespace Engine::Screen {
 namespace {
 

@@ -1,6 +1,9 @@
 #include "engine/render/ShaderSource.h"
 
+#include <algorithm>
 #include <charconv>
+#include <fmt/core.h>
+#include <set>
 
 namespace Engine {
 namespace {

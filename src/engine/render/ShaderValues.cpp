@@ -2,7 +2,9 @@
 
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
 
 namespace Engine {

@@ -4,6 +4,7 @@
 #include "engine/render/FacingFaces.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <xmmintrin.h>
 
 namespace Engine {

@@ -3,6 +3,8 @@
 #include "base/Fields.h"
 #include "engine/render/Drawing.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 DESCRIBE(Texture)

@@ -6,6 +6,9 @@
 #include "engine/scene/Time.h"
 #include "engine/system/RunLoop.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine::Application {
 namespace {
 

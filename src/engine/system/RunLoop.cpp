@@ -15,7 +15,9 @@
 #include <csignal>
 #include <ctime>
 #include <execinfo.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Engine {
 namespace {

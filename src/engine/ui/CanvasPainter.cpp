@@ -11,6 +11,7 @@
 #include "engine/ui/PaintedBatches.h"
 #include "engine/ui/paint/Atlas.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>

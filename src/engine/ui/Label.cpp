@@ -7,6 +7,9 @@
 #include "engine/ui/text/Font.h"
 #include "engine/ui/text/TextLayout.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace Engine {
 namespace {
 

@@ -3,6 +3,9 @@
 #include "base/Fields.h"
 #include "engine/ui/LayoutRect.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace Engine {
 namespace {
 

@@ -10,6 +10,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/LayoutRect.h"
 
+#include <algorithm>
+#include <map>
+
 namespace Engine {
 namespace {
 

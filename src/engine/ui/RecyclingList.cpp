@@ -6,6 +6,9 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/ScrollView.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace Engine {
 namespace {
 

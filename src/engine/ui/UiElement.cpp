@@ -5,6 +5,8 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/LayoutRect.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 DESCRIBE(UiElement)

@@ -1,5 +1,6 @@
 #include "engine/ui/UiMesh.h"
 
+#include <algorithm>
 #include <numbers>
 
 namespace Engine {

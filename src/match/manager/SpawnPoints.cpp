@@ -4,6 +4,8 @@
 #include "engine/scene/Scenes.h"
 #include "match/markers/SpawnPoint.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 bool SpawnPoints::Gather() {

@@ -5,6 +5,8 @@
 #include "engine/net/NetworkReader.h"
 #include "engine/net/NetworkWriter.h"
 
+#include <algorithm>
+
 DESCRIBE(NetworkUserProfile, FIELDS(_userNick, _team, _userId, kills, deaths, score, objectivePoints, isReconnected))
 
 NetworkUserProfile::NetworkUserProfile(std::string userNick, Team team, uint16_t matchPlayerId,

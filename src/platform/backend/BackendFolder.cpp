@@ -6,6 +6,8 @@
 #include "platform/crypto/Certificate.h"
 #include "platform/crypto/CryptoError.h"
 
+#include <map>
+
 namespace Platform::BackendFolder {
 namespace {
 

@@ -5,6 +5,7 @@
 #include "platform/crypto/OpenSsl.h"
 
 #include <arpa/inet.h>
+#include <fmt/core.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509v3.h>
 

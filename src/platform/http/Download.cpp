@@ -1,5 +1,7 @@
 #include "platform/http/Download.h"
 
+#include <fmt/core.h>
+
 namespace Platform {
 
 Download::Download(std::shared_ptr<WebRequest> request) : _request(std::move(request)) {

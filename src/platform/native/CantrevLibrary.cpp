@@ -5,6 +5,9 @@
 #include "platform/crypto/Digest.h"
 #include "platform/http/Http.h"
 
+#include <atomic>
+#include <fmt/core.h>
+
 namespace Platform::CantrevLibrary {
 
 struct Client {

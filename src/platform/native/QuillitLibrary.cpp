@@ -4,6 +4,10 @@
 #include "platform/native/TlsLink.h"
 #include "platform/native/Wire.h"
 
+#include <atomic>
+#include <fmt/core.h>
+#include <map>
+
 namespace Platform::QuillitLibrary {
 namespace {
 

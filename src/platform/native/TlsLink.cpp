@@ -9,6 +9,8 @@
 #include <asio/ssl.hpp>
 #include <asio/steady_timer.hpp>
 #include <asio/write.hpp>
+#include <deque>
+#include <thread>
 
 namespace Platform {
 namespace {

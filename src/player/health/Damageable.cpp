@@ -5,6 +5,8 @@
 #include "match/manager/MatchManager.h"
 #include "player/health/Health.h"
 
+#include <algorithm>
+
 DESCRIBE(Damageable, FIELDS(_event, _colliders, _fxHifMaterial, _headshotFxHifMaterial))
 
 bool Damageable::CanReceiveHit(int sparedLayer) const {

@@ -7,6 +7,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Pointer.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(TouchDrag,

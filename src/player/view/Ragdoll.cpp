@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "presentation/quality/QualityDataConfig.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 

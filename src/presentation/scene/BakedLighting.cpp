@@ -5,6 +5,7 @@
 #include "engine/render/LodGroup.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/system/Application.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Engine;

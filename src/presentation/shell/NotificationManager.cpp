@@ -4,6 +4,8 @@
 #include "engine/ui/Slider.h"
 #include "presentation/shell/UiKit.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(NotificationBase, FIELDS(_duration))

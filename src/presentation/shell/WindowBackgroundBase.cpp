@@ -2,6 +2,8 @@
 
 #include "base/Fields.h"
 
+#include <algorithm>
+
 DESCRIBE(WindowBackgroundBase, FIELDS(_showOnStates, _content))
 
 void WindowBackgroundBase::Init() {

@@ -5,6 +5,8 @@
 #include "base/Log.h"
 #include "engine/assets/DataAsset.h"
 
+#include <algorithm>
+
 namespace {
 
 using Routes = MetagameRoutes;

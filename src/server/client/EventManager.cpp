@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include <utility>
+
 namespace Quillit {
 
 void EventManager::AddCallBack(uint32_t id, TextCallback onAnswer, ErrorCallback onError) {

@@ -7,6 +7,8 @@
 #include "platform/native/QuillitLibrary.h"
 #include "server/client/MainQueueDispatcher.h"
 
+#include <atomic>
+
 namespace Quillit::QuillitBinding {
 namespace {
 

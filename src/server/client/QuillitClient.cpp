@@ -2,6 +2,8 @@
 
 #include "base/Log.h"
 
+#include <utility>
+
 namespace Quillit {
 
 QuillitClient::QuillitClient(bool enableReconnect, const std::string& certificateName, int connectionTimeout) {

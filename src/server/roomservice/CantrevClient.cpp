@@ -5,6 +5,7 @@
 #include "platform/native/CantrevLibrary.h"
 
 #include <condition_variable>
+#include <thread>
 
 namespace CantrevClient {
 using namespace Platform::CantrevLibrary;

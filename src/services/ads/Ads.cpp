@@ -10,6 +10,8 @@
 #include "services/analytics/AnalyticsModule.h"
 #include "services/billing/Iap.h"
 
+#include <algorithm>
+
 namespace Vexlo::Modules {
 
 DESCRIBE(Ads, ADDED_BY_CODE)

@@ -12,6 +12,8 @@
 #include "server/api/Responses.h"
 #include "social/accounts/FacebookBehaviourHelper.h"
 
+#include <algorithm>
+
 DESCRIBE(FacebookLinkAccount, ADDED_BY_CODE)
 DESCRIBE(GooglePlayLinkAccount, ADDED_BY_CODE)
 DESCRIBE(GameCenterLinkAccount, ADDED_BY_CODE)

@@ -15,6 +15,8 @@
 #include "server/api/UserProfileResponse.h"
 #include "social/accounts/Adapters.h"
 
+#include <algorithm>
+
 using namespace Engine;
 using Account::LinkState;
 

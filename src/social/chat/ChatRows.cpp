@@ -3,6 +3,8 @@
 #include "server/api/ClanRecords.h"
 #include "social/chat/ChatFilters.h"
 
+#include <algorithm>
+
 namespace Chat {
 namespace {
 

@@ -16,6 +16,8 @@
 #include "social/clans/ClanRules.h"
 #include "social/clans/CreateClan.h"
 
+#include <algorithm>
+
 using namespace Engine;
 using Clan::PlayerStatus;
 

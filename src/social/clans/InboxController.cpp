@@ -9,6 +9,8 @@
 #include "server/api/MetagameHandlerClient.h"
 #include "social/clans/ClanItems.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(InboxController, FIELDS(_content, _inviteItem, _messageItem))

@@ -6,6 +6,8 @@
 #include "presentation/audio/MenuAudioPlayer.h"
 #include "presentation/shell/UiKit.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(CountryListItem, FIELDS(_countryName, _selected), METHODS(ItemSelected))

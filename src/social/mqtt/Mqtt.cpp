@@ -6,6 +6,8 @@
 #include "social/mqtt/StreamManager.h"
 #include "social/mqtt/TopicTree.h"
 
+#include <utility>
+
 namespace ChatMqtt {
 
 using namespace Core;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <fmt/core.h>
+#include <utility>
 
 namespace ChatMqtt::Logger {
 namespace {

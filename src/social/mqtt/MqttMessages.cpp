@@ -3,6 +3,8 @@
 #include "base/Text.h"
 #include "social/mqtt/MqttLog.h"
 
+#include <utility>
+
 namespace ChatMqtt {
 
 std::string MqttPayload::ToString() const {

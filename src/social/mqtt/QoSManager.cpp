@@ -2,6 +2,8 @@
 
 #include "social/mqtt/MqttLog.h"
 
+#include <mutex>
+
 namespace ChatMqtt::Core {
 
 using namespace Messages;

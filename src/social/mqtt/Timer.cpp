@@ -1,5 +1,6 @@
 #include "social/mqtt/Timer.h"
 
+#include <mutex>
 #include <utility>
 
 namespace ChatMqtt::Core {

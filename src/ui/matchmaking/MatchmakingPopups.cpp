@@ -10,6 +10,8 @@
 #include "presentation/shell/UiKit.h"
 #include "ui/matchmaking/GameModes.h"
 
+#include <algorithm>
+
 using namespace Engine;
 
 DESCRIBE(SelectGameModePopup, FIELDS(_gameModes), METHODS(SelectRanked, SelectCasual, Confirm))

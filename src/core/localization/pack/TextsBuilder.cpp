@@ -1,5 +1,9 @@
 #include "engine/pack/Pack.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 // Turns each entry of the files that say `asset: Texts` into a `LocalizationKey` whose path is the entry's key.
 
 using namespace Engine;

@@ -5,6 +5,9 @@
 #include "engine/math/Color.h"
 #include "engine/pack/Pack.h"
 
+#include <algorithm>
+#include <fmt/core.h>
+
 namespace Engine {
 namespace {
 

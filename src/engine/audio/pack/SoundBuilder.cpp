@@ -3,6 +3,8 @@
 #include "engine/audio/pack/Synthesiser.h"
 #include "engine/pack/Pack.h"
 
+#include <fmt/core.h>
+
 namespace Engine {
 
 DESCRIBE(SoundLayer, FIELDS(wave, gain, pitch, notes, at, length, repeat, every, attack, decay, release, lowPass,

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/pack/SoundRecipe.h"
 
+#include <algorithm>
+#include <fmt/core.h>
 #include <numbers>
 #include <random>
 #include <sstream>

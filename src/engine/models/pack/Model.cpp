@@ -4,6 +4,8 @@
 #include "engine/models/pack/Surroundings.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace Engine::Modelling {

@@ -4,6 +4,8 @@
 #include "engine/pack/Pack.h"
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+
 namespace Engine::Modelling {
 namespace {
 

@@ -1,5 +1,9 @@
 #include "engine/models/pack/Polygon.h"
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 namespace Engine::Modelling {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "engine/pack/Pack.h"
 #include "engine/render/Mesh.h"
 
+#include <fmt/core.h>
+
 namespace Engine::Modelling {
 namespace {
 

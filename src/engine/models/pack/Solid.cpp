@@ -1,5 +1,9 @@
 #include "engine/models/pack/Solid.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 namespace Engine::Modelling {
 namespace {
 

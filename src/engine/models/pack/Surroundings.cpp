@@ -1,5 +1,8 @@
 #include "engine/models/pack/Surroundings.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Engine::Modelling {
 namespace {
 

@@ -8,6 +8,8 @@
 #include <recastnavigation/Recast.h>
 
 #include <cfloat>
+#include <fmt/core.h>
+#include <numeric>
 
 namespace Engine {
 

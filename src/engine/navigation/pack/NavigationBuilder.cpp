@@ -6,6 +6,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
 
+#include <algorithm>
+#include <fmt/core.h>
+
 namespace Engine {
 
 /// What `asset: NavigationBake` says.

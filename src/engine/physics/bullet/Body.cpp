@@ -4,6 +4,7 @@
 #include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/Time.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Engine::Bullet {

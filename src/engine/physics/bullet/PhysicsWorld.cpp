@@ -6,6 +6,7 @@
 #include "engine/physics/bullet/TreeWalk.h"
 #include "engine/scene/FrameLoop.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Engine::Bullet {

@@ -2,6 +2,8 @@
 
 #include "engine/physics/bullet/TreeWalk.h"
 
+#include <algorithm>
+
 namespace Engine::Bullet {
 namespace {
 

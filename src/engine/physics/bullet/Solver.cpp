@@ -10,6 +10,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <algorithm>
 
 namespace Engine::Bullet {
 namespace {

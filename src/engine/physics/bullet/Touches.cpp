@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "engine/physics/bullet/Proxy.h"
 
+#include <algorithm>
+
 namespace Engine::Bullet {
 
 bool Touches::Side::IsPresent() const {

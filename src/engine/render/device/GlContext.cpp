@@ -5,6 +5,8 @@
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
+#include <fmt/core.h>
+#include <utility>
 
 namespace Engine::GlContext {
 namespace {

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <utility>
 
 namespace Engine {

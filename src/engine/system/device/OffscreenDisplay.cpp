@@ -5,6 +5,8 @@
 #include "engine/render/device/GlContext.h"
 #include "engine/system/RunLoop.h"
 
+#include <utility>
+
 namespace Engine {
 
 OffscreenDisplay::OffscreenDisplay() {

@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <utility>
 
 namespace Engine {
 namespace {

@@ -3,6 +3,8 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/text/Font.h"
 
+#include <algorithm>
+
 // The interface's shorthands and content checks. docs/interface.md describes them.
 
 namespace Engine {

@@ -5,6 +5,8 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/text/Font.h"
 
+#include <utility>
+
 namespace Engine {
 namespace {
 

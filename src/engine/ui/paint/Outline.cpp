@@ -1,8 +1,11 @@
 #include "engine/ui/paint/Outline.h"
 
 #include <charconv>
+#include <fmt/core.h>
 #include <ft2build.h>
+#include <memory>
 #include <numbers>
+#include <stdexcept>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_STROKER_H

@@ -2,8 +2,13 @@
 
 #include "engine/ui/paint/Outline.h"
 
+#include <array>
+#include <filesystem>
+#include <fmt/core.h>
 #include <hb-ot.h>
 #include <hb.h>
+#include <map>
+#include <memory>
 
 namespace Engine {
 namespace {

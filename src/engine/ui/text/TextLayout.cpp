@@ -2,6 +2,9 @@
 
 #include "engine/ui/text/Font.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace Engine {
 namespace {
 

@@ -3,6 +3,8 @@
 #include "engine/pack/Pack.h"
 #include "server/api/UserProfileResponse.h"
 
+#include <algorithm>
+
 namespace {
 
 void ReplaceKeysByIds(Json& value) {
