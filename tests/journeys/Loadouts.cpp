@@ -114,4 +114,17 @@ TEST(Journey, Loadouts) {
     game.Resize(2340, 1080);
     game.Play(0.5);
     game.Screenshot("wide");
+
+    // Back before a battle, two loadouts and the offer of a third are more than fit: the hint that more lie to the
+    // right is gone once the offer is in view, and leaves its price clear.
+    game.Resize(1920, 1080);
+    game.Click("/TopBar/Content/Buttons/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    game.Play(0.5);
+    game.Screenshot("pre-battle");
+    game.Drag("/PreBattle/Loadouts", {-400, 0}, 0.4);
+    game.Play(1);
+    EXPECT_GT(game.Read<float>("/PreBattle/Loadouts:ScrollView.NormalizedPosition"), 0.99f);
+    EXPECT_EQ(game.Read<float>("/PreBattle/Content/Fade:AlphaGroup.Alpha"), 0);
+    game.Screenshot("pre-battle-offer");
 }

@@ -2,6 +2,7 @@
 
 #include "base/Fields.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Groups.h"
 #include "engine/ui/LayoutRect.h"
 
 namespace Engine {
@@ -21,6 +22,8 @@ constexpr float RestingDistance = 0.5f;
 constexpr float ShortestThumb = 0.08f;
 /// How far beside the thumb a press still takes hold of it.
 constexpr float ThumbReach = 10;
+/// How far from the far end the hint that more lies there starts to fade.
+constexpr float MoreAheadFade = 48;
 
 float Approach(float rate, float seconds) {
     return 1 - std::exp(-rate * seconds);
@@ -28,8 +31,8 @@ float Approach(float rate, float seconds) {
 
 } // namespace
 
-DESCRIBE(ScrollView, FIELDS(_content, _axis, _inertia, onScrolled, onDragBegan, onDragEnded), OPTIONAL(_thumb),
-         PROPERTIES(NormalizedPosition), METHODS(SetNormalizedPosition))
+DESCRIBE(ScrollView, FIELDS(_content, _axis, _inertia, onScrolled, onDragBegan, onDragEnded),
+         OPTIONAL(_thumb, _moreAhead), PROPERTIES(NormalizedPosition), METHODS(SetNormalizedPosition))
 
 LayoutRect& ScrollView::Content() const {
     return *_content;
@@ -147,6 +150,7 @@ void ScrollView::OnLateFrame() {
     const float moved = Along(position - std::exchange(_lastPosition, position), _axis) * Forward();
     if (_dragging && seconds > 0) _speed = Math::Lerp(_speed, moved / seconds, Approach(SpeedSmoothingRate, seconds));
     ShowThumb();
+    ShowMoreAhead();
     if (moved == 0) return;
     const float normalized = NormalizedPosition();
     onScrolled.Raise(_axis == Axis::Vertical ? Vector2{0, normalized} : Vector2{normalized, 0});
@@ -180,6 +184,12 @@ void ScrollView::ShowThumb() {
     Along(max, _axis) = Along(min, _axis) + share;
     _thumb->SetAnchorMin(min);
     _thumb->SetAnchorMax(max);
+}
+
+void ScrollView::ShowMoreAhead() {
+    if (!_moreAhead) return;
+    const float ahead = MaxOffset() > RestingDistance ? MaxOffset() - Offset() : 0;
+    _moreAhead->SetAlpha(Math::Clamp01(ahead / MoreAheadFade));
 }
 
 } // namespace Engine

@@ -3,6 +3,8 @@
 
 namespace Engine {
 
+class AlphaGroup;
+
 /// Moves `content` within its parent's rectangle, by drag and wheel, with inertia and a springy end.
 /// Content that is smaller than the view rests where its pivot says.
 class ScrollView : public UiElement, public IDragHandler, public IWheelHandler {
@@ -50,12 +52,16 @@ private:
     float PointerOffset(Vector2 screenPoint) const;
     float DragRatioAt(Vector2 screenPoint) const;
     void ShowThumb();
+    void ShowMoreAhead();
 
     Ref<LayoutRect> _content;
     Axis _axis = Axis::Vertical;
     bool _inertia = true;
     /// Spans the part of its parent that the view spans of the content; hidden when everything fits.
     Ref<LayoutRect> _thumb;
+    /// A hint at the far end (the right or the bottom) that more lies that way: it fades out as that end comes into
+    /// view, so that it never covers the last item.
+    Ref<AlphaGroup> _moreAhead;
 
     bool _dragging = false;
     /// How far the content moves for each unit that the pointer does; negative when the drag holds the thumb.

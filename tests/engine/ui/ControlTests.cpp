@@ -1,4 +1,5 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/Groups.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RecyclingList.h"
 #include "engine/ui/ScrollView.h"
@@ -139,6 +140,33 @@ TEST_F(UiControls, DraggingAScrollViewTakesThePressFromItsButtonsAndSpringsBack)
     EXPECT_LT(view->Offset(), -10);
     StepSeconds(1);
     EXPECT_EQ(view->Offset(), 0);
+}
+
+TEST_F(UiControls, TheHintThatMoreLiesAheadFadesAsTheFarEndComesIntoView) {
+    Show(R"(
+- name: Scroll
+  rect: [400, 100]
+  Mask: {}
+  ScrollView: {content: $Content, axis: Horizontal, inertia: false, moreAhead: $More}
+  children: [{name: Content, rect: {anchor: fill-left, width: 1000}}]
+- {name: More, rect: [40, 100], AlphaGroup: {}}
+)");
+    const Ref<ScrollView> view = Get<ScrollView>("Scroll");
+    const Ref<AlphaGroup> more = Get<AlphaGroup>("More");
+    StepFrames();
+    EXPECT_EQ(more->Alpha(), 1);
+    view->SetOffset(600 - 12);
+    StepFrames();
+    EXPECT_NEAR(more->Alpha(), 0.25f, 0.01f);
+    view->SetOffset(600);
+    StepFrames();
+    EXPECT_EQ(more->Alpha(), 0);
+
+    // Content that fits has nothing more ahead.
+    Get<LayoutRect>("Content")->SetSize({300, 100});
+    view->SetOffset(0);
+    StepFrames();
+    EXPECT_EQ(more->Alpha(), 0);
 }
 
 namespace {
