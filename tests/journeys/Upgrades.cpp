@@ -136,6 +136,10 @@ TEST(Journey, Upgrades) {
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "5/5");
     EXPECT_EQ(std::stoi(game.TextOf(power)), powerAfter);
+    // The longest barrel ends before the statistics.
+    game.Click("/Tabs > SNIPER");
+    game.Play(0.5);
+    game.Screenshot("armoury-sniper");
     game.Resize(2340, 1080);
     game.Play(0.5);
     game.Screenshot("armoury-wide");
