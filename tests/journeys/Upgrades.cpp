@@ -155,6 +155,8 @@ TEST(Journey, HeroUpgradeShowsTheNewLevel) {
     ReachHome(game, backend, {"hero/rockets 3", "soft 200"});
     GoTo(game, "HEROES", "Characters");
     game.WaitFor("/Heroes/Content/Upgrade/Buy");
+    // The heroes not found yet say where they are found.
+    EXPECT_TRUE(game.Shows("STILL TO FIND, IN CRATES AND IN THE STORE"));
     const std::string level = "/Heroes/Content/Side/Info/Level/Number";
     const int before = std::stoi(game.TextOf(level));
     BuyUpgrade(game, "/Heroes/Content/Upgrade/Buy", "CharacterUpgrades", "Characters", "hero-upgraded");
