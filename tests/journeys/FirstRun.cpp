@@ -47,8 +47,10 @@ void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
     ShootDown(game, pilot, [&] { return game.Shows(next); });
 }
 
-/// Taps the chest that the tutorial put in the first slot, unlocks it and opens it at once, which costs nothing.
-void OpenTutorialChest(DrivenGame& game, const std::string& shot) {
+/// Taps the chest that the tutorial put in the first slot, unlocks it and opens it at once, which costs nothing. The
+/// tutorial's chests hold 10 gems and a fixed number of coins each.
+void OpenTutorialChest(DrivenGame& game, const std::string& shot, int coins) {
+    constexpr int TutorialChestGems = 10;
     game.WaitForValue("/Slot0:BoxSlot.Look", "Idle", 30);
     game.Play(1);
     game.Screenshot(shot);
@@ -56,10 +58,15 @@ void OpenTutorialChest(DrivenGame& game, const std::string& shot) {
     game.WaitFor("Start unlock");
     game.Click("Start unlock");
     game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
+    const int softBefore = game.Read<int>("Boxes.SoftCurrency"), hardBefore = game.Read<int>("Boxes.HardCurrency");
     game.Click("/Slot0");
+    game.WaitFor("/BoxInfoPopup/OpenNow");
+    EXPECT_EQ(game.TextOf("/BoxInfoPopup/OpenNow/Price"), "FREE");
     game.Click("/BoxInfoPopup/OpenNow");
     TapThroughTheCards(game, shot);
     WaitForHome(game);
+    EXPECT_EQ(game.Read<int>("Boxes.SoftCurrency"), softBefore + coins);
+    EXPECT_EQ(game.Read<int>("Boxes.HardCurrency"), hardBefore + TutorialChestGems);
 }
 
 /// Goes for the nearest living enemy, firing automatically and using the ultimate when it is ready, and deploys again
@@ -200,7 +207,7 @@ TEST(Journey, FirstRun) {
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
 
     // Home, the first chest: unlocked and opened at once, for nothing.
-    OpenTutorialChest(game, "first-chest");
+    OpenTutorialChest(game, "first-chest", 100);
 
     // The first battle starts from Home straight away, against bots on the first arena, and is played to its end.
     game.Click("BATTLE");
@@ -215,7 +222,7 @@ TEST(Journey, FirstRun) {
     WaitForHome(game);
 
     // Home, the second chest, which the first battle left in the slot.
-    OpenTutorialChest(game, "second-chest");
+    OpenTutorialChest(game, "second-chest", 150);
     game.Click("BATTLE");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Play(1);
@@ -396,7 +403,7 @@ TEST(Journey, FirstRunSlowly) {
 // first battle fires automatically, as the intro's first lesson said it would.
 TEST(Journey, FirstRunLeftIdle) {
     TestBackend backend(1);
-    DrivenGame game({.backend = backend.PublicFolder()});
+    DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     Pilot pilot(game);
 
     game.WaitFor("WALK WITH W A S D", 90);
@@ -414,7 +421,7 @@ TEST(Journey, FirstRunLeftIdle) {
     EXPECT_FALSE(game.Shows("OVERTIME"));
     game.Screenshot("victory");
     WaitForHome(game);
-    OpenTutorialChest(game, "chest");
+    OpenTutorialChest(game, "chest", 100);
     game.Click("BATTLE");
     pilot.WaitUntilInControl(60);
     EXPECT_TRUE(game.Read<bool>("InputManager.AutoShootSet"));

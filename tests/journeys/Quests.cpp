@@ -22,6 +22,10 @@ int Hard(DrivenGame& game) {
     return game.Read<int>("Boxes.HardCurrency");
 }
 
+int Soft(DrivenGame& game) {
+    return game.Read<int>("Boxes.SoftCurrency");
+}
+
 } // namespace
 
 TEST(Journey, Quests) {
@@ -78,8 +82,10 @@ TEST(Journey, Quests) {
     BackToQuestsAfter(game, backend, "quest-points all 50");
     game.WaitFor("/QuestChest/Open");
     game.Screenshot("crate-full");
+    const int gemsBefore = Hard(game), coinsBefore = Soft(game);
     game.Click("/QuestChest/Open");
-    game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
-    game.Play(1.6);
-    game.Screenshot("crate-card");
+    TapThroughTheCards(game, "crate");
+    // The quests' crate holds 200 to 300 coins and 4 to 8 gems, besides its cards.
+    EXPECT_THAT(Soft(game) - coinsBefore, testing::AllOf(testing::Ge(200), testing::Le(300)));
+    EXPECT_THAT(Hard(game) - gemsBefore, testing::AllOf(testing::Ge(4), testing::Le(8)));
 }
