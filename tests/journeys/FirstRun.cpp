@@ -426,3 +426,36 @@ TEST(Journey, FirstRunLeftIdle) {
     pilot.WaitUntilInControl(60);
     EXPECT_TRUE(game.Read<bool>("InputManager.AutoShootSet"));
 }
+
+// The intro in Portuguese on a wide screen, with the keys and the mouse, up to the choice of how to shoot.
+TEST(Journey, FirstRunInPortuguese) {
+    TestBackend backend(1);
+    DrivenGame game(
+        {.backend = backend.PublicFolder(), .width = 2340, .height = 1080, .environment = {{"LC_ALL", "pt_BR.UTF-8"}}});
+    Pilot pilot(game);
+
+    game.WaitFor("BEM-VINDO AO *", 90);
+    game.WaitFor("ARRASTE O MOUSE PARA OLHAR EM VOLTA");
+    game.Play(1);
+    EXPECT_TRUE(game.Shows("Segure o botão esquerdo e mova o mouse"));
+    game.Screenshot("look");
+    game.WaitFor("ANDE COM W A S D", 30);
+    game.Hold(Key::W, 0.8);
+    game.WaitFor("Entendi");
+    game.Screenshot("auto-shoot");
+    game.Click("Entendi");
+    game.WaitFor("DERROTE O INIMIGO");
+    ShootDown(game, pilot, "VÁ ATÉ A ÁREA MARCADA");
+    pilot.WalkTo({-20, 0, 13.5});
+    pilot.Move({});
+    game.WaitFor("Entendi");
+    EXPECT_TRUE(game.Shows("Agora você atira por conta própria: segure Espaço para atirar."));
+    game.Screenshot("tap-to-shoot");
+    game.Click("Entendi");
+    game.WaitFor("MIRE NO INIMIGO E SEGURE ESPAÇO PARA ATIRAR");
+    game.KeyDown(Key::Space);
+    ShootDown(game, pilot, "COMO VOCÊ QUER ATIRAR?");
+    game.KeyUp(Key::Space);
+    game.Play(0.5);
+    game.Screenshot("choose-mode");
+}
