@@ -28,6 +28,7 @@ using namespace Engine;
 namespace {
 
 constexpr int MaxSide = 8192;
+constexpr const char* TitleScene = "Title";
 
 struct Options {
     std::string dataFolder;
@@ -128,8 +129,16 @@ void JoinBackend(const Options& options) {
     Platform::BackendFolder::Join(ownBackend->DataFolder());
 }
 
+/// Until the back end is ready and the first scene has loaded, which takes seconds at a first start, a new window would
+/// stay black: it shows the title at once, and the first scene's splash takes over from it.
+void ShowTitle(const Options& options) {
+    if (!HasWindow(options) || !Scenes::Exists(TitleScene)) return;
+    Scenes::LoadNow(TitleScene);
+    // A frame is shown as the next one begins.
+    for (int frame = 0; frame < 2; ++frame) RunLoop::RunFrame();
+}
+
 void LoadFirstScene(const Options& options) {
-    StartUp::BeforeFirstScene();
     const std::string name = options.scene.empty() ? Scenes::NameAt(0) : options.scene;
     if (!Scenes::Exists(name)) throw Error(ErrorKind::Argument, fmt::format("There is no scene named '{}'", name));
     Scenes::LoadNow(name);
@@ -148,6 +157,8 @@ void Play(const Options& options, std::optional<RemoteControl>& control) {
     OpenUserFiles(options);
     StartOwnBackend(options);
     OpenDevices(options);
+    StartUp::BeforeFirstScene();
+    ShowTitle(options);
     JoinBackend(options);
     LoadFirstScene(options);
 
