@@ -127,7 +127,7 @@ public:
     static void LoadCurrentMatch(const HandlerResponses::CurrentMatch& match);
 
     // The loading screen, on the way to an online match.
-    static void ShowSearchForBattle(GameMode mode);
+    static void ShowSearchForBattle(GameMode mode, bool ranked);
     static void ShowDownloadingMap(Ref<MapSceneData> map);
     static void UpdateProgress(int64_t downloadedBytes, int64_t totalBytes);
     static void HideSearchForBattle();

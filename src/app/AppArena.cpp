@@ -112,9 +112,9 @@ void App::PlaySingleplayerMatch(Ref<MapSceneData> map, GameMode mode, const Cust
     Framework::StartTask(*Instance(), matches.LoadMatchClient(profile, map, matchId, mode, bots, true, customMatch));
 }
 
-void App::ShowSearchForBattle(GameMode mode) {
+void App::ShowSearchForBattle(GameMode mode, bool ranked) {
     Instance()->SetShowLoadingIndicator(true);
-    Instance()->_loading->SetupFindingMatch(mode);
+    Instance()->_loading->SetupFindingMatch(mode, ranked);
 }
 
 void App::ShowDownloadingMap(Ref<MapSceneData> map) {

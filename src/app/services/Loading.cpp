@@ -43,6 +43,7 @@ void Loading::OnEnabled() {
 }
 
 void Loading::OnDisabled() {
+    _searched.reset();
     for (const auto group : {_loadProgressObject, _mapInfoObject, _tipsObject, _trophiesAndLeagueGroup, _bgGroup,
                              _shardGroup, _mapImageGroup, _downloadProgressGroup})
         if (group) group->SetActive(false);
@@ -57,8 +58,9 @@ void Loading::OnFrame() {
     _sinceCoordinates += Time::Delta();
 }
 
-void Loading::SetupFindingMatch(GameMode mode) {
+void Loading::SetupFindingMatch(GameMode mode, bool ranked) {
     if (!App::PrivateUser()) return;
+    _searched = std::pair{mode, ranked};
     _shardGroup->SetActive(true);
     SetupModeLabel(mode);
     SetupState(_scanningAreaKey);
@@ -113,7 +115,9 @@ void Loading::SetupSelectedMap(Ref<MapSceneData> map) {
 void Loading::SetupModeLabel(GameMode mode) {
     const Ref<GameModeData> data = App::Get<MatchManager>()->GetMode(mode);
     if (data) _matchModeImage->SetSprite(data->Thumbnail());
-    _battleType->SetText((data && data->GetGameType() == GameType::Casual ? _casualKey : _rankedKey)->GetLocalized());
+    const bool casual =
+        _searched && _searched->first == mode ? !_searched->second : data && data->GetGameType() == GameType::Casual;
+    _battleType->SetText((casual ? _casualKey : _rankedKey)->GetLocalized());
     if (const auto name = _modeMessages.ValueOr(mode)) _matchModeLabel->SetText(Text::ToUpper(name->GetLocalized()));
     _mapInfoObject->SetActive(true);
 

@@ -4,6 +4,9 @@
 #include "engine/math/Random.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
+#include <utility>
+
 class LeagueBadgeController;
 class MapSceneData;
 namespace Engine {
@@ -17,7 +20,8 @@ class Loading final : public Engine::Component {
     ENGINE_COMPONENT(Loading)
 
 public:
-    void SetupFindingMatch(GameMode mode);
+    /// `ranked` is the player's choice, which the match that loads next keeps: the mode list holds conquest twice.
+    void SetupFindingMatch(GameMode mode, bool ranked);
     void SetupDownloadingMap(Ref<MapSceneData> map);
     /// In bytes.
     void UpdateProgress(int64_t downloaded, int64_t total);
@@ -31,6 +35,8 @@ public:
     void OnFrame() override;
 
 private:
+    /// The search's choice, for the mode searched; empty for a match that was not sought.
+    std::optional<std::pair<GameMode, bool>> _searched;
     void SetupState(Ref<LocalizationKey> barText);
     void SetupSelectedMap(Ref<MapSceneData> map);
     void SetupModeLabel(GameMode mode);

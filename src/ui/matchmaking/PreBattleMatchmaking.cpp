@@ -63,7 +63,7 @@ Routine PreBattleScreen::FindMatch() {
             });
     const auto task = _findMatchTask;
 
-    App::ShowSearchForBattle(gameMode);
+    App::ShowSearchForBattle(gameMode, ranked);
     // A timer left by an earlier search would cut this one short.
     StopSearchTimer();
     CallAfter(SearchSeconds, &PreBattleScreen::Cancel);

@@ -10,10 +10,13 @@
 #include "presentation/shell/NotificationManager.h"
 #include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
+
+#include "app/services/Loading.h"
 #include "ui/loadout/LoadoutMenuItem.h"
 #include "ui/matchmaking/GameModes.h"
 #include "ui/matchmaking/MatchmakingPopups.h"
 #include "ui/matchmaking/PreBattleScreen.h"
+#include <gmock/gmock.h>
 
 using Constants::AppState;
 
@@ -111,9 +114,21 @@ TEST_F(PreBattle, TheRankedLockCountsTheMatchesLeft) {
     }
 }
 
-} // namespace
-
-namespace {
+// The loading screen names the kind of battle the player sought, though conquest comes both ranked and casual.
+TEST_F(PreBattle, TheSearchSaysWhetherItIsRanked) {
+    const auto screens = Engine::Scenes::FindComponents<Loading>(Engine::Inactive::Include);
+    ASSERT_FALSE(screens.empty());
+    const Ref<Loading> loading = screens.front();
+    for (const bool ranked : {true, false}) {
+        loading->SetupFindingMatch(GameMode::Conquest, ranked);
+        std::vector<std::string> texts;
+        for (const Ref<Engine::Label> label :
+             loading->GetObject().GetComponentsInChildren<Engine::Label>(Engine::Inactive::Include))
+            texts.push_back(label->Text());
+        EXPECT_THAT(texts, testing::Contains(ranked ? "Ranked" : "Casual")) << ranked;
+        EXPECT_THAT(texts, testing::Not(testing::Contains(ranked ? "Casual" : "Ranked"))) << ranked;
+    }
+}
 
 TEST_F(PreBattle, AnnouncesRankedPlayOnTheMatchThatOpensIt) {
     App::PrivateUser()->BattleStats().SetMatches(3);
