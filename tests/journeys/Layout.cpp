@@ -15,6 +15,24 @@ void PictureAtBothSizes(DrivenGame& game, const std::string& shot) {
     game.Play(0.3);
 }
 
+/// Opens what a control of the home screen leads to, looks it over, and goes back with the back key.
+void VisitFromHome(DrivenGame& game, const std::string& control, const std::string& shot) {
+    game.Click(control);
+    game.Play(1);
+    PictureAtBothSizes(game, shot);
+    game.Press(Engine::Key::Escape);
+    SettleAtHome(game);
+}
+
+/// Opens a popup, looks it over, and closes it with the back key.
+void VisitPopup(DrivenGame& game, const std::string& control, const std::string& popup) {
+    game.Click(control);
+    game.WaitFor(popup);
+    PictureAtBothSizes(game, popup.substr(1));
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone(popup);
+}
+
 void Open(DrivenGame& game, const std::string& button, const std::string& state) {
     game.Click("/MenuBar/" + button);
     game.WaitForValue("AppStateManager.CurrentState", state);
@@ -49,9 +67,19 @@ TEST(Journey, Layout) {
         game.Press(Engine::Key::Escape);
         game.WaitUntilGone(each.inbox);
 
+        VisitFromHome(game, "/TopBar/Player", "profile");
+        VisitFromHome(game, "/TopBar/LevelRoad", "level-road");
+        // The chat's rules come first, the first time; its text field has the keys, so its own button closes it.
+        VisitPopup(game, "/TopBar/Chat", "/InfoPopupBig");
+        PictureAtBothSizes(game, "chat");
+        game.Click("/ChatPopup/Close");
+        SettleAtHome(game);
+        VisitFromHome(game, "/Quests", "quests");
+
         game.Click("/Home/Battle");
         game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
         PictureAtBothSizes(game, "pre-battle");
+        VisitPopup(game, "/PreBattle/Change", "/SelectGameModePopup");
         game.Click("/PreBattle/LoadoutCard[0]/Primary");
         game.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
         game.Click("/Items/CharacterListItem");
@@ -70,6 +98,7 @@ TEST(Journey, Layout) {
                 game.ScrollTo("/LeagueRoad/Road", "/LeagueItem[0]/Card/Info");
                 game.Scroll("/LeagueRoad/Road", 10);
                 PictureAtBothSizes(game, "first-league");
+                VisitPopup(game, "/LeagueItem[0]/Card/Info", "/LeagueInfoPopup");
             }
             game.Click("/TopBar/Back");
             SettleAtHome(game);

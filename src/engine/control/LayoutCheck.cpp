@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Groups.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/Tweener.h"
@@ -35,7 +36,8 @@ struct Shown {
     int order = 0;
 };
 
-/// Something that stops the pointer, and so hides what was drawn before it below its whole rectangle.
+/// Something that stops the pointer or is an opaque box, and so hides what was drawn before it below its whole
+/// rectangle.
 struct Cover {
     Ref<SceneObject> object;
     Rect box;
@@ -59,6 +61,12 @@ Rect Masked(const SceneObject& object, Rect box) {
     for (const Ref<Mask> mask : object.GetComponentsInParents<Mask>())
         if (mask->Enabled()) box = box.Intersection(mask->GetRect().ScreenBounds());
     return box;
+}
+
+bool IsOpaqueBox(const UiElement& element, float alpha) {
+    constexpr float Opaque = 0.95f;
+    const auto* image = dynamic_cast<const Image*>(&element);
+    return image && image->IsSolidBox() && image->GetColor().a * alpha >= Opaque;
 }
 
 bool IsMoving(const SceneObject& object) {
@@ -106,7 +114,7 @@ private:
         if (place.inherited.alpha <= 0 || !element.IsShown()) return;
         SceneObject& object = element.GetObject();
         const int order = _order++;
-        if (!inWorld && element.StopsPointer())
+        if (!inWorld && (element.StopsPointer() || IsOpaqueBox(element, place.inherited.alpha)))
             _covers.push_back({object, Masked(object, element.GetRect().ScreenBounds()), order});
 
         const auto* label = dynamic_cast<const Label*>(&element);

@@ -15,6 +15,8 @@ class Image final : public Graphic {
 
 public:
     Ref<Sprite> GetSprite() const { return _sprite; }
+    /// A box without a sprite that is not a frame: it hides, where opaque, what was drawn before it.
+    bool IsSolidBox() const { return !_sprite && !_spriteOnly && _ring <= 0 && _blur <= 0; }
     void SetSprite(Ref<Sprite> sprite);
     /// From 0 to 1; NaN counts as 0.
     float FillAmount() const { return _fillAmount; }

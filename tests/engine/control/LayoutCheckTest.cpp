@@ -64,9 +64,13 @@ TEST_F(LayoutCheckTest, FindsWhatAPlayerWouldSeeWrong) {
     }
 }
 
-// Texts in boxes that overlap only where neither has letters do not touch; a list's rows outside its mask are not seen.
-TEST_F(LayoutCheckTest, ReadsTheLettersAndWhatAMaskLetsThrough) {
+// Texts in boxes that overlap only where neither has letters do not touch; a list's rows outside its mask are not seen,
+// and neither is what an opaque box drawn later hides.
+TEST_F(LayoutCheckTest, ReadsTheLettersAndWhatAMaskOrALidLetsThrough) {
     Show(R"(
+- {name: Hidden, rect: {anchor: top, at: [0, -100], size: [300, 60]}, Label: {text: Under the lid}}
+- {name: Also, rect: {anchor: top, at: [0, -100], size: [300, 60]}, Label: {text: Also under it}}
+- {name: Lid, rect: {anchor: top, at: [0, -80], size: [400, 100]}, Image: {color: '#102030'}}
 - {name: Left, rect: [600, 60], Label: {text: Kills, align: Left}}
 - {name: Right, rect: [600, 60], Label: {text: "12", align: Right}}
 - name: List
