@@ -333,11 +333,12 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
                 flood.Attackers(), flood.Connections(), quiet, Percentile(requests, 0.5), p99, Percentile(requests, 1),
                 webP99, chatMax, opened ? 1 : 0, before[0], during[0], before[1], during[1], before[2], during[2]);
     EXPECT_GE(flood.Attackers(), 500);
-    // Bounds far above what the servers show even on a busy machine, so that only starvation fails, as when a few
-    // silent connections held every thread of the web port: the figures are printed above.
-    EXPECT_LT(p99, 2000) << "the honest player waited behind the flood";
-    EXPECT_LT(webP99, 2000) << "the web port's answers waited behind the flood";
-    EXPECT_LT(chatMax, 3000) << "the honest player's chat waited behind the flood";
+    // A machine with cores to spare shows a request p99 of some tens of milliseconds here; one loaded to twice its
+    // cores some hundreds, most of it the player's own thread waiting for a core among the flood's. The bounds are what
+    // such a machine meets; the figures are printed above.
+    EXPECT_LT(p99, 500) << "the honest player waited behind the flood";
+    EXPECT_LT(webP99, 500) << "the web port's answers waited behind the flood";
+    EXPECT_LT(chatMax, 1000) << "the honest player's chat waited behind the flood";
     EXPECT_TRUE(opened) << "the silent peers kept a newcomer out of the match server";
     EXPECT_LT(during[0] - before[0], 200) << "the back end grew without bound";
     EXPECT_LT(during[1] - before[1], 100) << "the match server grew without bound";

@@ -18,13 +18,14 @@ public:
     using Clock = std::chrono::steady_clock;
     static constexpr double Burst = 200, PerSecond = 40;
 
-    /// False when the budget is spent, which takes nothing from it.
+    /// False when the budget is spent. A refused request costs as well, down to a debt of `Burst`, so that a client
+    /// that keeps sending past its budget stays refused until it slows down, for a few seconds at most.
     bool Take(Clock::time_point now) {
         const std::chrono::duration<double> passed = now - std::exchange(_at, now);
         _left = std::min(Burst, _left + passed.count() * PerSecond);
-        if (_left < 1) return false;
-        --_left;
-        return true;
+        const bool allowed = _left >= 1;
+        _left = std::max(-Burst, _left - 1);
+        return allowed;
     }
 
 private:
@@ -47,7 +48,8 @@ public:
     UniqueId player;
     /// The name of the match server that has shown its credential on this connection.
     std::string matchServer;
-    /// Spent by a player's requests only: match servers and the operator are the back end's own.
+    /// Spent by a player's requests only, on the connection's own thread, before they reach the server: match servers
+    /// and the operator are the back end's own.
     RequestBudget requests;
 };
 

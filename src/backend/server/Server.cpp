@@ -163,11 +163,6 @@ void Server::Receive(Peer& peer, std::string_view payload) {
     const std::string route = (*frame)["route"].AsText();
     Json answer = Json::Object({{"id", (*frame)["id"]}});
     Request request(*this, &peer, frame->Take("body"));
-    // Refused without a log line, which a flood would otherwise fill.
-    if (peer.door == Door::Players && !peer.requests.Take(RequestBudget::Clock::now())) {
-        answer.Set("error", Json::Object({{"code", Refusal::TooMany}, {"msg", "Too many requests: slow down"}}));
-        return peer.Send(answer.ToString());
-    }
     try {
         const Route& served = Authorize(peer, route);
         if (served.access == Access::MatchServer)

@@ -1,12 +1,14 @@
 #include "backend/web/WebServer.h"
 
 #include "backend/chat/ChatBroker.h"
+#include "backend/server/Admission.h"
 #include "backend/web/ServedContent.h"
 #include "base/Files.h"
 #include "base/Format.h"
 #include "core/services/RemoteConfigData.h"
 #include "engine/assets/Resources.h"
 #include "platform/crypto/Digest.h"
+#include "platform/crypto/TlsSettings.h"
 
 #include <asio.hpp>
 #include <asio/ssl.hpp>
@@ -129,32 +131,6 @@ private:
     };
 };
 
-/// Counts the connections open from each address.
-class Admission {
-public:
-    bool Admit(const asio::ip::address& address) {
-        const std::scoped_lock lock(_mutex);
-        int& open = _open[address];
-        if (open >= MaxPerAddress || _total >= MaxConnections) {
-            if (open == 0) _open.erase(address);
-            return false;
-        }
-        ++open;
-        ++_total;
-        return true;
-    }
-    void Release(const asio::ip::address& address) {
-        const std::scoped_lock lock(_mutex);
-        if (--_open[address] == 0) _open.erase(address);
-        --_total;
-    }
-
-private:
-    std::mutex _mutex;
-    std::map<asio::ip::address, int> _open;
-    int _total = 0;
-};
-
 /// One request and its answer. Nothing waits on a connection: a silent or slow one holds a socket and its deadline,
 /// never a thread.
 class WebConnection final : public std::enable_shared_from_this<WebConnection> {
@@ -165,7 +141,7 @@ public:
           _deadline(_stream.get_executor()),
           _routes(routes),
           _admission(admission) {}
-    ~WebConnection() { _admission.Release(_peer.address()); }
+    ~WebConnection() { _admission.Release(_peer.address().to_string()); }
 
     void Start() {
         Expire(ReadLimit);
@@ -220,7 +196,7 @@ struct WebServer::Listener {
     // The connections that the io context still holds when it goes use all that is declared before it.
     Routes web;
     asio::ssl::context tls{asio::ssl::context::tls_server};
-    Admission admission;
+    Admission admission{MaxPerAddress, MaxConnections};
     asio::io_context io{static_cast<int>(Threads)};
     tcp::acceptor acceptor{io};
     std::vector<std::jthread> threads;
@@ -231,7 +207,7 @@ struct WebServer::Listener {
             if (!error) {
                 asio::error_code unknown;
                 const tcp::endpoint peer = socket.remote_endpoint(unknown);
-                if (!unknown && admission.Admit(peer.address()))
+                if (!unknown && admission.Admit(peer.address().to_string()))
                     std::make_shared<WebConnection>(std::move(socket), peer, tls, web, admission)->Start();
             } else {
                 // Out of descriptors: the pause lets connections end before the next try.
@@ -263,7 +239,7 @@ WebServer::WebServer(const Server& server, const Platform::IdentityFiles& identi
     Listener& listener = *_listener;
     listener.tls.use_certificate_chain_file(identity.certificate);
     listener.tls.use_private_key_file(identity.key, asio::ssl::context::pem);
-    SSL_CTX_set_min_proto_version(listener.tls.native_handle(), TLS1_2_VERSION);
+    Crypto::ApplyTlsSettings(listener.tls.native_handle());
     try {
         const tcp::endpoint at(asio::ip::make_address(settings.listenAddress), static_cast<uint16_t>(settings.webPort));
         listener.acceptor.open(at.protocol());

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "platform/backend/BackendFolder.h"
 #include "platform/crypto/OpenSsl.h"
+#include "platform/crypto/TlsSettings.h"
 
 #include <openssl/ssl.h>
 
@@ -163,6 +164,7 @@ size_t HttpExchange::OnHeader(char* data, size_t, size_t size, HttpExchange* sel
 }
 
 CURLcode HttpExchange::OnTlsContext(CURL*, void* context, HttpExchange* self) {
+    Crypto::ApplyTlsSettings(static_cast<SSL_CTX*>(context));
     SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX*>(context), &VerifyServer, &self->_request);
     return CURLE_OK;
 }

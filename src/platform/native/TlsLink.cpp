@@ -1,5 +1,6 @@
 #include "platform/native/TlsLink.h"
 
+#include "platform/crypto/TlsSettings.h"
 #include "platform/native/Wire.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ void TlsLink::Post(std::function<void()> work) {
 void TlsLink::Open(const std::string& host, int port, const std::string& caFile, seconds timeout) {
     Close();
     asio::ssl::context tls(asio::ssl::context::tls_client);
-    SSL_CTX_set_min_proto_version(tls.native_handle(), TLS1_2_VERSION);
+    Crypto::ApplyTlsSettings(tls.native_handle());
     asio::error_code error;
     tls.load_verify_file(caFile, error);
     if (error) return _worker->listener.OnClosed(CloseReason::Refused, "cannot read the CA file " + caFile);

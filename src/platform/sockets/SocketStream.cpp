@@ -2,6 +2,7 @@
 
 #include "base/Error.h"
 #include "platform/crypto/Certificate.h"
+#include "platform/crypto/TlsSettings.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -108,7 +109,7 @@ template <class Call> size_t SocketStream::Perform(short events, int limitMillis
 
 void SocketStream::StartTls(const std::string& host, const CertificateCheck& check) {
     const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
-    SSL_CTX_set_min_proto_version(context.get(), TLS1_2_VERSION);
+    Crypto::ApplyTlsSettings(context.get());
     if (!check) SSL_CTX_set_default_verify_paths(context.get());
     _tls = SSL_new(context.get());
     SSL_set_verify(_tls, check ? SSL_VERIFY_NONE : SSL_VERIFY_PEER, nullptr);
