@@ -126,12 +126,15 @@ TEST(Journey, LayoutInAMatch) {
         PictureAtBothSizes(game, "scoreboard");
         game.KeyUp(Engine::Key::Tab);
 
-        // Out of the fight: the spawn screen, with its wait and its price to come back at once, and back in from it.
+        // Out of the fight: the spawn screen, with its price to come back at once, and back in from it.
         const std::string me = std::string(LocalPlayer) + ":PlayerController.";
         AutoPlay(game);
         game.WaitUntil("death", [&] { return !game.Read<bool>(me + "IsAlive"); }, 240);
+        // It deploys by itself soon after its wait, so it is looked over at the window's size only, once the markers
+        // over players have stepped out of its way (they measure what to keep clear of a few times a second).
         game.WaitFor("/SpawnCard[0]/Card", 30);
-        PictureAtBothSizes(game, "spawn");
+        game.Play(0.3);
+        game.Screenshot("spawn");
         game.Click("/SpawnCard[0]");
         game.WaitForValue(me + "IsAlive", true, 30);
     }
