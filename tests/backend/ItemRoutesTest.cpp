@@ -77,6 +77,27 @@ TEST(Backend, KeepsAWeaponSeenAndEquipped) {
     EXPECT_EQ(loadout, player->Reload()["player"]["loadouts"].Items().at(0));
 }
 
+TEST(Backend, ANewPlayersStartingItemsAreNotMarkedNew) {
+    TestBackend backend;
+    const auto player = backend.LogIn();
+    const auto model = ModelOf(*player);
+    int owned = 0;
+    const auto check = [&](const auto& items) {
+        for (const auto& item : items)
+            if (item->Owned()) {
+                ++owned;
+                EXPECT_FALSE(item->IsNew()) << item->GetUniqueId().ToString();
+            }
+    };
+    const auto& inventory = model->Inventory();
+    check(inventory.GetAllWeapons());
+    check(inventory.GetAllCharacters());
+    check(inventory.GetAllConsumables());
+    // Among them one that no loadout holds.
+    EXPECT_FALSE(model->Inventory().GetItem(ContentKey::IdOf("weapon/scout-rifle"))->Equipped());
+    EXPECT_GT(owned, 5);
+}
+
 TEST(Backend, RefusesItemChestAndQueryRoutesWithoutChangingTheProfile) {
     TestBackend backend;
     const auto player = backend.LogIn();

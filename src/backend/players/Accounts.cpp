@@ -36,7 +36,6 @@ void EquipFirstLoadout(User::PrivateProfile& profile, const Reward& items) {
                                                               {PowerUp2, items.consumables.at(1).itemId}};
     for (const auto& [slot, id] : places) {
         const auto item = profile.Inventory().GetItem(id);
-        item->SetIsNew(false);
         item->SetEquipped(true);
         loadout->SetItemOnSlot(item, slot);
     }
@@ -96,6 +95,13 @@ Player& Accounts::CreatePlayer(Request& request) {
 
     Player player(record);
     player.Profile().ApplyRewards(start.reward.Rewards());
+    // What a player starts with is theirs from the first screen: nothing of it is shown as just found.
+    const auto seen = [&](const auto& entries) {
+        for (const auto& entry : entries) player.Profile().SetItemAsSeen(entry.itemId);
+    };
+    seen(start.reward.characters);
+    seen(start.reward.weapons);
+    seen(start.reward.consumables);
     EquipFirstLoadout(player.Profile(), start.reward);
     return request.AddPlayer(std::move(player));
 }
