@@ -43,6 +43,8 @@ constexpr size_t KeptPerRoom = 100, KeptRooms = 1000, KeptBytes = 32 << 20;
 constexpr int MaxPayloadBytes = 4096, Burst = 5, PerSecond = 1;
 /// Bounds every packet that the broker reads, well above what the back end writes for a message.
 constexpr int MaxPacketBytes = 16384, MaxQueuedMessages = 200;
+/// Players' connections open at once; the back end's own has a listener of its own.
+constexpr int MaxConnections = 1024;
 constexpr size_t MaxMentions = 10;
 /// The broker's log, and the one before it, are each kept under this size.
 constexpr uintmax_t MaxLogBytes = 4 << 20;
@@ -246,11 +248,11 @@ void ChatBroker::Launch() {
                     "plugin {1}\nplugin_opt_config_file {2}\n"
                     "plugin {10}\nplugin_opt_back_end {11}\nplugin_opt_max_payload {12}\nplugin_opt_burst {13}\n"
                     "plugin_opt_per_second {14}\n"
-                    "listener {3} {4}\ncertfile {5}\nkeyfile {6}\nlistener {7} 127.0.0.1\n",
+                    "listener {3} {4}\nmax_connections {15}\ncertfile {5}\nkeyfile {6}\nlistener {7} 127.0.0.1\n",
                     CurrentUser(), SecurityPlugin, (_folder / "security.json").string(), _port,
                     _server.GetSettings().listenAddress, _identity->certificate.string(), _identity->key.string(),
                     _adminPort, MaxPacketBytes, MaxQueuedMessages, (Files::ProgramFolder() / GatePlugin).string(),
-                    AdminName, MaxPayloadBytes, Burst, PerSecond),
+                    AdminName, MaxPayloadBytes, Burst, PerSecond, MaxConnections),
         Files::Access::OwnerOnly);
     _process.reset();
     _process = std::make_unique<Engine::ChildProcess>(
