@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/AppStateManager.h" instead.
-#include "core/AppStateManager.h"

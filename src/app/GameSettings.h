@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/GameSettings.h" instead.
-#include "core/GameSettings.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/AssetBundleAutoLoadTask.h" instead.
-#include "core/assets/AssetBundleAutoLoadTask.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/AssetId.h" instead.
-#include "core/assets/AssetId.h"

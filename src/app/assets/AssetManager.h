@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/AssetManager.h" instead.
-#include "core/assets/AssetManager.h"

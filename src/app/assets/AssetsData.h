@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/AssetsData.h" instead.
-#include "core/assets/AssetsData.h"

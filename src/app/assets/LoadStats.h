@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/LoadStats.h" instead.
-#include "core/assets/LoadStats.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/assets/OrderedSet.h" instead.
-#include "core/assets/OrderedSet.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/services/AppDateTime.h" instead.
-#include "core/services/AppDateTime.h"

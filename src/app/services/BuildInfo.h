@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/services/BuildInfo.h" instead.
-#include "core/services/BuildInfo.h"

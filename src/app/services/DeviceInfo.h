@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/services/DeviceInfo.h" instead.
-#include "core/services/DeviceInfo.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "match/manager/MatchBotSettings.h" instead.
-#include "match/manager/MatchBotSettings.h"

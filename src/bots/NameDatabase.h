@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/NameDatabase.h" instead.
-#include "data/NameDatabase.h"

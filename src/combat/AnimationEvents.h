@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/AnimationEvents.h" instead.
-#include "core/AnimationEvents.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "match/FeedbackMessage.h" instead.
-#include "match/FeedbackMessage.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/GameMode.h" instead.
-#include "core/GameMode.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "core/Team.h" instead.
-#include "core/Team.h"

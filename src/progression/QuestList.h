@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/user/QuestList.h" instead.
-#include "data/user/QuestList.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/user/ProfileRecords.h" instead.
-#include "data/user/ProfileRecords.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "server/api/ClanRecords.h" instead.
-#include "server/api/ClanRecords.h"

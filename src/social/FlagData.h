@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/FlagData.h" instead.
-#include "data/FlagData.h"

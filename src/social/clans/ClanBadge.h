@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/ClanBadge.h" instead.
-#include "presentation/shell/ClanBadge.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/store/BuyableInfo.h" instead.
-#include "data/store/BuyableInfo.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/store/OfferItem.h" instead.
-#include "data/store/OfferItem.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/store/Order.h" instead.
-#include "data/store/Order.h"

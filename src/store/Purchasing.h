@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "data/store/Purchasing.h" instead.
-#include "data/store/Purchasing.h"

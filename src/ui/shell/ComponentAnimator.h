@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/ComponentAnimator.h" instead.
-#include "presentation/shell/ComponentAnimator.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/InfoPopupData.h" instead.
-#include "presentation/shell/InfoPopupData.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/LayoutHelpers.h" instead.
-#include "presentation/shell/LayoutHelpers.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/MenuBackKey.h" instead.
-#include "presentation/shell/MenuBackKey.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/MenuDecorations.h" instead.
-#include "presentation/shell/MenuDecorations.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/MessagePopups.h" instead.
-#include "presentation/shell/MessagePopups.h"

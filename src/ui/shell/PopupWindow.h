@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/PopupWindow.h" instead.
-#include "presentation/shell/PopupWindow.h"

@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/ProgressBar.h" instead.
-#include "presentation/shell/ProgressBar.h"

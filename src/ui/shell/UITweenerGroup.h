@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/UITweenerGroup.h" instead.
-#include "presentation/shell/UITweenerGroup.h"

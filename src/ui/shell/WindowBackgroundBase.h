@@ -1,3 +1,0 @@
-#pragma once
-// Moved: include "presentation/shell/WindowBackgroundBase.h" instead.
-#include "presentation/shell/WindowBackgroundBase.h"
