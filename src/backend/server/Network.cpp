@@ -12,6 +12,7 @@
 #include <deque>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
+#include <thread>
 
 namespace Backend {
 namespace {
