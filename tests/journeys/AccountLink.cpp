@@ -44,6 +44,9 @@ TEST(Journey, AccountLink) {
 
     // A name, then a link with the social network's account.
     OpenOwnProfile(game);
+    // Until a name is chosen the profile calls the player what the top bar does.
+    game.WaitFor("/ProfilePage > Player");
+    game.Screenshot("unnamed-profile");
     game.Click("/ProfilePage/EditName");
     game.Click("/SetNamePopup/NickInput");
     for (int erase = 0; erase < 20; ++erase) game.Press(Engine::Key::Backspace);

@@ -48,8 +48,8 @@ void ShootDown(DrivenGame& game, Pilot& pilot, std::string_view next) {
 }
 
 /// Taps the chest that the tutorial put in the first slot, unlocks it and opens it at once, which costs nothing. The
-/// tutorial's chests hold 10 gems and a fixed number of coins each.
-void OpenTutorialChest(DrivenGame& game, const std::string& shot, int coins) {
+/// tutorial's chests hold 10 gems and a fixed number of coins each, and are named as the crates they look like.
+void OpenTutorialChest(DrivenGame& game, const std::string& shot, const std::string& crate, int coins) {
     constexpr int TutorialChestGems = 10;
     game.WaitForValue("/Slot0:BoxSlot.Look", "Idle", 30);
     game.Play(1);
@@ -61,6 +61,7 @@ void OpenTutorialChest(DrivenGame& game, const std::string& shot, int coins) {
     const int softBefore = game.Read<int>("Boxes.SoftCurrency"), hardBefore = game.Read<int>("Boxes.HardCurrency");
     game.Click("/Slot0");
     game.WaitFor("/BoxInfoPopup/OpenNow");
+    game.WaitFor("/BoxInfoPopup > " + crate);
     EXPECT_EQ(game.TextOf("/BoxInfoPopup/OpenNow/Price"), "FREE");
     game.Click("/BoxInfoPopup/OpenNow");
     TapThroughTheCards(game, shot);
@@ -207,7 +208,7 @@ TEST(Journey, FirstRun) {
     EXPECT_EQ(game.Count("/TutorialIntroScript"), 0);
 
     // Home, the first chest: unlocked and opened at once, for nothing.
-    OpenTutorialChest(game, "first-chest", 100);
+    OpenTutorialChest(game, "first-chest", "Wooden Crate", 100);
 
     // The first battle starts from Home straight away, against bots on the first arena, and is played to its end.
     game.Click("BATTLE");
@@ -222,7 +223,7 @@ TEST(Journey, FirstRun) {
     WaitForHome(game);
 
     // Home, the second chest, which the first battle left in the slot.
-    OpenTutorialChest(game, "second-chest", 150);
+    OpenTutorialChest(game, "second-chest", "Steel Crate", 150);
     game.Click("BATTLE");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     game.Play(1);
@@ -421,7 +422,7 @@ TEST(Journey, FirstRunLeftIdle) {
     EXPECT_FALSE(game.Shows("OVERTIME"));
     game.Screenshot("victory");
     WaitForHome(game);
-    OpenTutorialChest(game, "chest", 100);
+    OpenTutorialChest(game, "chest", "Wooden Crate", 100);
     game.Click("BATTLE");
     pilot.WaitUntilInControl(60);
     EXPECT_TRUE(game.Read<bool>("InputManager.AutoShootSet"));
