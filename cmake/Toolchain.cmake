@@ -32,6 +32,14 @@ else()
     set(COLD_CODE -O1)
 endif()
 
+# For tools/dead-functions: nothing inlined away, and each function in a section that the linker can drop alone.
+option(GRAVIK_DEAD_CODE "Build for finding functions that nothing calls" OFF)
+if(GRAVIK_DEAD_CODE)
+    add_compile_options(-ffunction-sections)
+    set(HOT_CODE -O0)
+    set(COLD_CODE -O0)
+endif()
+
 set(STANDARD_HEADERS
     <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <cstdint> <cstring> <deque> <exception> <filesystem>
     <functional> <limits> <map> <memory> <mutex> <numeric> <optional> <ranges> <set> <span> <stdexcept> <string>

@@ -262,9 +262,6 @@ std::optional<bool> TryParseBool(std::string_view text) {
 int ParseInt(std::string_view text) {
     return Parsed(TryParseInt(text));
 }
-int64_t ParseInt64(std::string_view text) {
-    return Parsed(TryParseInt64(text));
-}
 float ParseFloat(std::string_view text) {
     return Parsed(TryParseFloat(text));
 }

@@ -70,6 +70,5 @@ std::optional<bool> TryParseBool(std::string_view text);
 
 /// These throw `Format`.
 int ParseInt(std::string_view text);
-int64_t ParseInt64(std::string_view text);
 float ParseFloat(std::string_view text);
 bool ParseBool(std::string_view text);

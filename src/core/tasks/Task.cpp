@@ -78,12 +78,6 @@ Error Task::UnobservedError() const {
     return Error("Unobserved exception", _exception);
 }
 
-std::shared_ptr<ActionTask> ActionTask::Completed() {
-    auto task = std::make_shared<ActionTask>();
-    task->Complete();
-    return task;
-}
-
 std::shared_ptr<ActionTask> ActionTask::Cancelled() {
     auto task = std::make_shared<ActionTask>();
     task->Cancel();

@@ -133,7 +133,6 @@ private:
 /// A promise that code finishes by hand.
 class ActionTask : public Task {
 public:
-    static std::shared_ptr<ActionTask> Completed();
     /// The usual answer to a request that is not allowed.
     static std::shared_ptr<ActionTask> Cancelled();
 

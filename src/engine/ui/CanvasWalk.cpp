@@ -135,15 +135,6 @@ void WalkCanvas(const Canvas& canvas, const Visitor& visit, FadedParts faded) {
         faded);
 }
 
-void WalkGraphics(const Canvas& canvas, const std::function<void(Graphic&, const ElementPlace&)>& visit) {
-    WalkPlanned(
-        canvas,
-        [&](const WalkPlan::Element& element, const ElementPlace& place) {
-            if (element.graphic) visit(*element.graphic, place);
-        },
-        FadedParts::Skip);
-}
-
 Inherited InheritedAt(const SceneObject& object) {
     return PlaceOf(object).inherited;
 }

@@ -88,8 +88,6 @@ enum class FadedParts { Visit, Skip };
 /// The visitor must not change the tree.
 void WalkCanvas(const Canvas& canvas, const std::function<void(UiElement&, const ElementPlace&)>& visit,
                 FadedParts faded = FadedParts::Visit);
-/// The same for the graphics among them only, leaving out what lies below an object faded to nothing.
-void WalkGraphics(const Canvas& canvas, const std::function<void(Graphic&, const ElementPlace&)>& visit);
 
 /// What the elements on and above an object pass on to it.
 Inherited InheritedAt(const SceneObject& object);

@@ -5,7 +5,7 @@
 #include "engine/ui/LayoutRect.h"
 
 // The canvas walk itself, for the few callers that visit every element of every frame and so want their visitor
-// inlined; everyone else goes through `WalkCanvas` and `WalkGraphics`.
+// inlined; everyone else goes through `WalkCanvas`.
 
 namespace Engine::CanvasWalking {
 

@@ -54,10 +54,6 @@ HttpTransfer::~HttpTransfer() {
     Abort();
 }
 
-bool HttpTransfer::IsDone() const {
-    return _exchange->IsDone();
-}
-
 const HttpResponse& HttpTransfer::Response() const {
     return _exchange->Response();
 }

@@ -56,7 +56,6 @@ public:
     HttpTransfer(const HttpTransfer&) = delete;
     ~HttpTransfer() override;
 
-    bool IsDone() const;
     /// What has arrived so far.
     const HttpResponse& Response() const;
     /// From 0 to 1; 0 while the size is unknown.
