@@ -60,8 +60,6 @@ void InGameSettingsPopup::Leave() {
 }
 
 void InGameSettingsPopup::BackKey() {
-    // Once the match is over its result screen is on show, whose own button leads home.
-    if (MatchManager::HasMatchEnded()) return GetObject().SetActive(false);
     if (const Ref<PopupManager> popups = PopupManager::Instance(); popups && popups->HasPopup()) {
         if (popups->CanBack()) popups->Back();
         return;

@@ -50,7 +50,7 @@ public:
     /// Asks, then leaves the match for the menu; the match goes on without the player.
     void Leave();
     /// The back key in a match: it closes the popup on top, or else opens or closes this panel; after the match it
-    /// leaves the result screen alone.
+    /// opens nothing.
     void BackKey();
 
     void OnEnabled() override;
