@@ -38,6 +38,22 @@ std::vector<uint8_t> PayloadsOf(const std::vector<TransportEvent>& events) {
     return payloads;
 }
 
+/// A server and a client on loopback, with what each side gave until both had heard from the other.
+struct Link {
+    std::unique_ptr<Transport> server, client;
+    Sides start;
+};
+
+Link Connected() {
+    Link link;
+    link.server = Transport::Listen("127.0.0.1", 0, 2);
+    if (!link.server) return link;
+    link.client = Transport::Connect("127.0.0.1", link.server->LocalPort());
+    link.start = RoundsUntil(*link.server, *link.client,
+                             [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
+    return link;
+}
+
 } // namespace
 
 // A round reads the socket once and then hands out what that read, so a round that found nothing must not keep the
@@ -73,12 +89,11 @@ TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
 
 // Polling into one event keeps its room for bytes, but never what the packet before left in it.
 TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
-    const auto server = Transport::Listen("127.0.0.1", 0, 2);
-    ASSERT_TRUE(server);
-    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
-    const Sides start = RoundsUntil(*server, *client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    ASSERT_FALSE(start.server.empty() || start.client.empty());
+    const Link link = Connected();
+    ASSERT_FALSE(link.start.server.empty() || link.start.client.empty());
+    const auto& server = link.server;
+    const auto& client = link.client;
+    const Sides& start = link.start;
 
     const std::vector<std::vector<uint8_t>> sent{{1, 2, 3, 4, 5, 6}, {7, 8}, {}, {9}};
     for (const std::vector<uint8_t>& packet : sent) client->Send(start.client.front().peer, Channel::Reliable, packet);
@@ -109,12 +124,10 @@ TEST(Transport, PollingIntoOneEventGivesEachPacketOnlyItsOwnBytes) {
 
 // The library reports a peer that stops answering as a closing with code 0; one that closes on purpose sends another.
 TEST(Transport, APeerThatGoesSilentIsToldFromOneThatCloses) {
-    const auto server = Transport::Listen("127.0.0.1", 0, 2);
-    ASSERT_TRUE(server);
-    const auto client = Transport::Connect("127.0.0.1", server->LocalPort());
-    const Sides start = RoundsUntil(*server, *client,
-                                    [](const Sides& sides) { return !sides.server.empty() && !sides.client.empty(); });
-    ASSERT_FALSE(start.server.empty() || start.client.empty());
+    const Link link = Connected();
+    ASSERT_FALSE(link.start.server.empty() || link.start.client.empty());
+    const auto& server = link.server;
+    const Sides& start = link.start;
 
     // From now on the client is never polled again, so it acknowledges nothing.
     std::optional<TransportEvent> closed;
