@@ -234,8 +234,6 @@ TEST(Backend, AnOperatorFillsFurtherLoadoutsInTurn) {
     EXPECT_TRUE(loadouts.at(2)->weapons.at(0)) << "a new loadout starts from the first, weapons and all";
 }
 
-// A match on the device is the player's word alone: fifty forged wins with huge figures earn what a day of honest
-// wins on the device earns, the victory's coins within the day's limit, and move nothing else.
 // A connection that floods the back end is answered "too many" until it slows down; another is served meanwhile.
 TEST(Backend, RequestsOfAConnectionAreLimitedAndOthersAreServed) {
     TestBackend backend;
@@ -249,10 +247,15 @@ TEST(Backend, RequestsOfAConnectionAreLimitedAndOthersAreServed) {
     EXPECT_EQ(flooder->ErrorOf(Routes::GetQuestsRoute, Json()), "ZRV-429");
     EXPECT_EQ(bystander->ErrorOf(Routes::GetQuestsRoute, Json()), "");
 
+    // The answer that ends the wait is the one judged: each refused ask costs from the budget too, so asking once more
+    // straight after a first served one could be refused again.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (flooder->ErrorOf(Routes::GetQuestsRoute, Json()) == "ZRV-429" && std::chrono::steady_clock::now() < deadline)
+    std::string error = "ZRV-429";
+    while (error == "ZRV-429" && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(flooder->ErrorOf(Routes::GetQuestsRoute, Json()), "") << "a connection that waits is served again";
+        error = flooder->ErrorOf(Routes::GetQuestsRoute, Json());
+    }
+    EXPECT_EQ(error, "") << "a connection that waits is served again";
 }
 
 // Reports are kept in the database: each is small, each player files a few a day, and moderators read them by page.

@@ -616,11 +616,18 @@ TEST_F(HudInMatch, ChoosingTheShootingModeStoresItAndClosesTheExplanation) {
     EXPECT_TRUE(InputManager::AutoShootSet());
 }
 
+namespace {
+/// The ranking shown once the match is over.
+Ref<GameRanking> FinalRanking() {
+    for (const Ref<GameRanking> ranking : Scenes::FindComponents<GameRanking>(Inactive::Include))
+        if (ranking->GetObject().Name() == "FinalRanking") return ranking;
+    return {};
+}
+} // namespace
+
 TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
-    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
-    const auto final =
-        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
-    ASSERT_NE(final, rankings.end());
+    const Ref<GameRanking> final = FinalRanking();
+    ASSERT_TRUE(final);
     NetworkUserProfile& profile = *human->UserProfile();
 
     MatchEndInfoMessage end;
@@ -628,16 +635,16 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     end.ranking.push_back({.userId = profile.UserId(), .score = 120, .trophiesDelta = 7, .kills = 3});
     // Someone who is not here, with no public id, as the bots have: no bot takes their result.
     end.ranking.push_back({.userId = "99|", .score = 999});
-    (*final)->FillMatchEnd(end);
+    final->FillMatchEnd(end);
 
     EXPECT_EQ(std::tuple(profile.score, profile.kills, profile.trophyDelta), std::tuple(120, 3, 7));
     for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
         EXPECT_NE(player->UserProfile()->score, 999) << player->UserProfile()->UserNick();
-    const Ref<SceneObject> row = (*final)->GetObject().Find("Window/Allies")->Children().at(0);
+    const Ref<SceneObject> row = final->GetObject().Find("Window/Allies")->Children().at(0);
     EXPECT_EQ(row->Find("Trophies/Value")->GetComponent<Label>()->Text(), "7");
     // Each team's columns are headed, the trophies' column only where the rows show trophies.
     for (const char* heading : {"Window/AlliesHeading", "Window/EnemiesHeading"}) {
-        const Ref<SceneObject> columns = (*final)->GetObject().Find(heading);
+        const Ref<SceneObject> columns = final->GetObject().Find(heading);
         ASSERT_TRUE(columns && columns->Find("Score")) << heading;
         EXPECT_EQ(columns->Find("Trophies")->ActiveSelf(), row->Find("Trophies")->ActiveSelf()) << heading;
     }
@@ -646,18 +653,16 @@ TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
 // A conquest is the mode that earns trophies, though the casual rotation lists it too, and first: the result shows
 // what was won or lost, beside the score, and heads the rows' trophy column.
 TEST_F(HudInConquest, TheFinalRankingOfAConquestShowsTheTrophies) {
-    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
-    const auto final =
-        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
-    ASSERT_NE(final, rankings.end());
+    const Ref<GameRanking> final = FinalRanking();
+    ASSERT_TRUE(final);
     NetworkUserProfile& profile = *human->UserProfile();
     MatchEndInfoMessage end;
     end.victoriousTeam = TeamUtils::GetEnemy(profile.UserTeam());
     end.ranking.push_back({.userId = profile.UserId(), .score = 80, .trophiesDelta = -27});
     end.matchEndPlayerInfo.receivedTrophies = -27;
-    (*final)->FillMatchEnd(end);
+    final->FillMatchEnd(end);
 
-    const Ref<SceneObject> window = (*final)->GetObject().Find("Window");
+    const Ref<SceneObject> window = final->GetObject().Find("Window");
     EXPECT_TRUE(window->Find("Rewards/Trophies")->ActiveSelf());
     EXPECT_EQ(window->Find("Rewards/Trophies/Value")->GetComponent<Label>()->Text(), "-27");
     EXPECT_TRUE(window->Find("AlliesHeading/Trophies")->ActiveSelf());
@@ -665,11 +670,9 @@ TEST_F(HudInConquest, TheFinalRankingOfAConquestShowsTheTrophies) {
 
 // Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
 TEST_F(HudInMatch, TheFinalRankingShowsCoinsOnlyToAWinner) {
-    const auto rankings = Scenes::FindComponents<GameRanking>(Inactive::Include);
-    const auto final =
-        std::ranges::find_if(rankings, [](Ref<GameRanking> r) { return r->GetObject().Name() == "FinalRanking"; });
-    ASSERT_NE(final, rankings.end());
-    const Ref<SceneObject> coins = (*final)->GetObject().Find("Window/Rewards/Coins");
+    const Ref<GameRanking> final = FinalRanking();
+    ASSERT_TRUE(final);
+    const Ref<SceneObject> coins = final->GetObject().Find("Window/Rewards/Coins");
     ASSERT_TRUE(coins);
     const struct {
         const char* result;
@@ -682,7 +685,7 @@ TEST_F(HudInMatch, TheFinalRankingShowsCoinsOnlyToAWinner) {
         end.victoriousTeam = c.victors;
         end.ranking.push_back({.userId = human->UserProfile()->UserId(), .score = 50});
         end.matchEndPlayerInfo = {.winner = c.winner, .receivedScore = 50, .receivedVictorySoft = c.winner ? 20 : 0};
-        (*final)->FillMatchEnd(end);
+        final->FillMatchEnd(end);
         EXPECT_EQ(coins->ActiveSelf(), c.winner);
         if (c.winner) EXPECT_EQ(coins->Find("Value")->GetComponent<Label>()->Text(), "20");
     }
