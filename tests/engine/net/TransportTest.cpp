@@ -1,6 +1,7 @@
 #include "engine/net/Transport.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace Engine;
