@@ -344,6 +344,11 @@ TEST(Journey, FirstRunSlowly) {
     Pilot pilot(game);
     constexpr double Pause = 7;
 
+    // The loading screen's tip speaks of the keys and the mouse too.
+    game.WaitFor("DEPLOYING", 90);
+    game.WaitFor("Aim with the mouse", 5);
+    EXPECT_TRUE(game.Shows("Move with W A S D"));
+    EXPECT_FALSE(game.Shows("Drag to aim"));
     game.WaitFor("WELCOME TO *", 90);
     // On a desktop the lessons speak of the keys and the mouse, and say each thing once.
     game.WaitFor("DRAG WITH THE MOUSE TO LOOK AROUND");
@@ -435,6 +440,9 @@ TEST(Journey, FirstRunInPortuguese) {
         {.backend = backend.PublicFolder(), .width = 2340, .height = 1080, .environment = {{"LC_ALL", "pt_BR.UTF-8"}}});
     Pilot pilot(game);
 
+    game.WaitFor("ENTRANDO NA ARENA", 90);
+    game.WaitFor("Mire com o mouse", 5);
+    game.Screenshot("loading");
     game.WaitFor("BEM-VINDO AO *", 90);
     game.WaitFor("ARRASTE O MOUSE PARA OLHAR EM VOLTA");
     game.Play(1);
@@ -454,6 +462,8 @@ TEST(Journey, FirstRunInPortuguese) {
     game.Screenshot("tap-to-shoot");
     game.Click("Entendi");
     game.WaitFor("MIRE NO INIMIGO E SEGURE ESPAÇO PARA ATIRAR");
+    // The key cap on the shoot button names the key as the lesson does.
+    EXPECT_EQ(game.TextOf("/LeftShoot/Key"), "ESPAÇO");
     game.KeyDown(Key::Space);
     ShootDown(game, pilot, "COMO VOCÊ QUER ATIRAR?");
     game.KeyUp(Key::Space);
