@@ -68,6 +68,17 @@ TEST_F(BotSettings, EveryShippedRowGivesAWholeLoadout) {
     }
 }
 
+// Four bots of a newcomer's match, each told the heroes that its team already fields, go in with four heroes.
+TEST_F(BotSettings, ATeamOfTheWeakestBotsFieldsNoHeroTwice) {
+    const auto& row = GameCatalog::Get().GetBotData().Info().equipment.front();
+    for (int match = 0; match < 20; ++match) {
+        std::vector<UniqueId> team;
+        for (int bot = 0; bot < 4; ++bot)
+            team.push_back(MatchBotSettings::GenerateBotLoadouts(row, team).at(0)->character->GetUniqueId());
+        EXPECT_EQ(std::set(team.begin(), team.end()).size(), team.size());
+    }
+}
+
 TEST_F(BotSettings, ALongerCooldownGivesMoreLoadoutsThatShareNothing) {
     const auto& row = GameCatalog::Get().GetBotData().Info().equipment.back();
     SetCooldown(9);

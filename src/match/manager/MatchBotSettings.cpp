@@ -66,7 +66,8 @@ MatchBotSettings::MatchBotSettings(int matchElo, int rank, const std::vector<Bot
     if (known != tables.profile.end()) _botIndex = static_cast<int>(known - tables.profile.begin());
 }
 
-User::Loadouts MatchBotSettings::GenerateBotLoadouts(const EquipmentSettings& settings) {
+User::Loadouts MatchBotSettings::GenerateBotLoadouts(const EquipmentSettings& settings,
+                                                     const std::vector<UniqueId>& teamHeroes) {
     auto weapons = GenerateProfileEquipment(settings);
     auto characters = GenerateProfileCharacters(settings);
     auto consumables = GenerateConsumables(settings);
@@ -76,7 +77,11 @@ User::Loadouts MatchBotSettings::GenerateBotLoadouts(const EquipmentSettings& se
     User::Loadouts loadouts;
     for (int left = LoadoutCount(settings.requiredElo); left > 0; --left) {
         const auto loadout = std::make_shared<User::Loadout>();
-        loadout->character = Take(characters, [](const CharacterDataItem&) { return true; });
+        if (loadouts.empty())
+            loadout->character = Take(characters, [&](const CharacterDataItem& hero) {
+                return std::ranges::find(teamHeroes, hero.GetUniqueId()) == teamHeroes.end();
+            });
+        if (!loadout->character) loadout->character = Take(characters, [](const CharacterDataItem&) { return true; });
         if (!loadout->character) break;
 
         const WeaponCategory synergy = loadout->character->Data()->Info().synergyCategory;

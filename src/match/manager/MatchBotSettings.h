@@ -30,8 +30,11 @@ struct MatchBotSettings {
     /// The row to build a bot from: the weakest, when none applies.
     size_t Row() const { return static_cast<size_t>(std::max(_botIndex, 0)); }
 
-    /// New items for one bot, none of them in two loadouts. Throws `Format` when no league is low enough for the row.
-    static User::Loadouts GenerateBotLoadouts(const EquipmentSettings& settings);
+    /// New items for one bot, none of them in two loadouts. Its first hero is none of `teamHeroes` while another is
+    /// left, so that a team does not field one hero several times. Throws `Format` when no league is low enough for
+    /// the row.
+    static User::Loadouts GenerateBotLoadouts(const EquipmentSettings& settings,
+                                              const std::vector<UniqueId>& teamHeroes = {});
 
     // One item of each definition whose rarity starts at or below the row's least level.
     static std::vector<std::shared_ptr<WeaponDataItem>> GenerateProfileEquipment(const EquipmentSettings& settings);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "bots/BotAIFactory.h"
 #include "data/BotData.h"
+#include "data/items/CharacterDataItem.h"
 #include "data/user/PublicProfile.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkServer.h"
@@ -28,6 +29,18 @@ std::vector<std::string> NicksInMatch() {
     return nicks;
 }
 
+/// The heroes that the team's players go into battle with first.
+std::vector<UniqueId> LeadHeroesOf(Team team) {
+    std::vector<UniqueId> heroes;
+    for (const Ref<PlayerController> player : MatchManager::GetPlayersByTeam(team)) {
+        const auto profile = player ? player->UserProfile() : nullptr;
+        if (!profile || !profile->publicProfile || profile->publicProfile->loadouts.empty()) continue;
+        if (const auto& hero = profile->publicProfile->loadouts.front()->character)
+            heroes.push_back(hero->GetUniqueId());
+    }
+    return heroes;
+}
+
 Profile FreshBotProfile(Team team, uint16_t number, const MatchBotSettings& settings) {
     const auto profile =
         std::make_shared<NetworkUserProfile>(MultiplayerManager::Instance()->GenerateName(NicksInMatch()), team, number,
@@ -37,7 +50,7 @@ Profile FreshBotProfile(Team team, uint16_t number, const MatchBotSettings& sett
     profile->publicProfile = App::MetagameClient()->GetTemporaryPublicProfile();
     profile->publicProfile->level = bots.profile.at(row).level;
     profile->publicProfile->rank = Random::Range(settings.MatchRankMin(), settings.MatchRankMax() + 1);
-    profile->publicProfile->loadouts = settings.GenerateBotLoadouts(bots.equipment.at(row));
+    profile->publicProfile->loadouts = settings.GenerateBotLoadouts(bots.equipment.at(row), LeadHeroesOf(team));
     return profile;
 }
 
