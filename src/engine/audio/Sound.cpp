@@ -169,6 +169,10 @@ void SetOutput(std::unique_ptr<SoundOutput> output) {
     Voices::Get().SetOutput(std::move(output));
 }
 
+void SetPaused(bool paused) {
+    Voices::Get().Output().SetPaused(paused);
+}
+
 void NeverPlay(bool never) {
     neverPlays = never;
 }

@@ -24,6 +24,9 @@ namespace Sound {
 /// The start-up default is the silent one.
 void SetOutput(std::unique_ptr<SoundOutput> output);
 
+/// While the device has paused the game, its sound holds too: a minimised game is silent.
+void SetPaused(bool paused);
+
 /// For a program that never plays a sound, as a match server: a bank's loads are counted, but its sounds are never
 /// read, so that every post is unknown.
 void NeverPlay(bool never = true);

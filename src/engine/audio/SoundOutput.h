@@ -23,6 +23,8 @@ public:
     virtual int Start(const AudioClip&, const VoiceMix&, float /*pitch*/, bool /*loop*/) { return NoChannel; }
     virtual void Update(int /*channel*/, const VoiceMix&) {}
     virtual void Stop(int /*channel*/) {}
+    /// Holds every voice where it is, and the device silent, until it is called again with false.
+    virtual void SetPaused(bool /*paused*/) {}
 };
 
 } // namespace Engine

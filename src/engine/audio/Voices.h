@@ -31,6 +31,7 @@ public:
     static Voices& Get();
 
     void SetOutput(std::unique_ptr<SoundOutput> output);
+    SoundOutput& Output() { return *_output; }
     void Start(Voice voice);
     /// Those that are fading out do not count.
     int Count(const Predicate& matches) const;

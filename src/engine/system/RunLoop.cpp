@@ -4,6 +4,7 @@
 #include "base/DateTime.h"
 #include "base/Error.h"
 #include "base/Log.h"
+#include "engine/audio/Sound.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Clocks.h"
@@ -171,7 +172,9 @@ void RunDrivenFrame() {
 
 void SetPaused(bool pause) {
     if (std::exchange(paused, pause) == pause) return;
+    Log::Info("{}", pause ? "The device paused the game" : "The game goes on after the device's pause");
     if (pause) InputQueue::PostFocusLost();
+    Sound::SetPaused(pause);
     World::SetPaused(pause);
 }
 

@@ -55,7 +55,25 @@ public:
         alSource3f(_sources.at(channel), AL_POSITION, mix.direction.x, mix.direction.y, -mix.direction.z);
     }
 
+    /// The voices that play hold where they are. (Pausing the whole device would save its mixing, but the library's
+    /// file output, which the tests listen to, writes over its own header when it goes on.)
+    void SetPaused(bool paused) override {
+        if (paused == std::exchange(_paused, paused)) return;
+        if (paused) {
+            _held.clear();
+            for (const ALuint source : _sources) {
+                ALint state = 0;
+                alGetSourcei(source, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) _held.push_back(source);
+            }
+            alSourcePausev(static_cast<ALsizei>(_held.size()), _held.data());
+        } else {
+            alSourcePlayv(static_cast<ALsizei>(_held.size()), _held.data());
+        }
+    }
+
     void Stop(int channel) override {
+        std::erase(_held, _sources.at(channel));
         alSourceStop(_sources.at(channel));
         alSourcei(_sources.at(channel), AL_BUFFER, 0);
         _freeChannels.push_back(channel);
@@ -94,6 +112,9 @@ private:
     std::array<ALuint, ChannelCount> _sources{};
     std::vector<int> _freeChannels;
     std::vector<Buffer> _buffers;
+    bool _paused = false;
+    /// The sources that the pause held.
+    std::vector<ALuint> _held;
 };
 
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
