@@ -16,7 +16,7 @@ find_libraries(DEVICE_LIBRARIES sdl2 egl glesv2 openal)
 find_libraries(PLATFORM_LIBRARIES openssl libcurl)
 find_libraries(BACKEND_LIBRARIES sqlite3 libmosquitto cpp-httplib)
 find_libraries(PACK_LIBRARIES yaml-cpp)
-find_libraries(TEST_LIBRARIES gmock gtest)
+find_libraries(TEST_LIBRARIES gmock gtest x11 xtst xfixes)
 
 list(APPEND BASE_LIBRARIES Threads::Threads)
 list(PREPEND ENGINE_LIBRARIES Detour imgui)

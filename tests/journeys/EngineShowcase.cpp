@@ -1,10 +1,10 @@
 #include "engine/math/Shapes.h"
 #include "support/DrivenGame.h"
+#include "support/VirtualDesktop.h"
 
 #include <fmt/core.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -169,8 +169,12 @@ TEST(Journey, EngineShowcase) {
     Tour({.name = "phone", .scene = "Showcase", .touch = true, .width = 2340, .height = 1080});
 }
 
-// The same tour in a real window, through the desktop's own window, input and surface.
+// The same tour in a real window, through a desktop's own window and surface: one of its own, which no other window
+// shares, so that it runs wherever the journeys do.
 TEST(Journey, EngineShowcaseInAWindow) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "there is no display to open a window on (./check starts Xvfb)";
-    Tour({.name = "window", .scene = "Showcase", .picture = DrivenGame::Picture::Window});
+    const VirtualDesktop desktop(1600, 900);
+    Tour({.name = "window",
+          .scene = "Showcase",
+          .picture = DrivenGame::Picture::Window,
+          .environment = desktop.Environment()});
 }

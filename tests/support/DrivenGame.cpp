@@ -185,9 +185,13 @@ Vector2 DrivenGame::Locate(std::string_view target, double deadline) {
     Fail(fmt::format("Cannot press '{}':{}", target, reasons));
 }
 
-bool DrivenGame::TryClick(std::string_view target, double deadline) {
+std::optional<Vector2> DrivenGame::TryLocate(std::string_view target, double deadline) {
     std::string reasons;
-    const std::optional<Vector2> point = Settle(target, deadline, reasons);
+    return Settle(target, deadline, reasons);
+}
+
+bool DrivenGame::TryClick(std::string_view target, double deadline) {
+    const std::optional<Vector2> point = TryLocate(target, deadline);
     if (point) ClickAt(*point);
     return point.has_value();
 }

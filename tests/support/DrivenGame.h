@@ -104,6 +104,8 @@ public:
     void WaitForLog(std::string_view text, double deadline = DefaultDeadline);
     /// Waits as `Click` does, and gives the point that it would press.
     Vector2 Locate(std::string_view target, double deadline = DefaultDeadline);
+    /// The same for a control that may go away by itself first: nothing, and no failure, where `Locate` would fail.
+    std::optional<Vector2> TryLocate(std::string_view target, double deadline = DefaultDeadline);
 
     // ---- Looking ----
 
@@ -165,6 +167,8 @@ public:
 
     /// Asks it to stop and expects a clean exit.
     void Quit();
+    /// Waits until it stops by itself (its window was closed, say), and expects a clean exit.
+    void WaitForExit(double seconds = DefaultDeadline);
     /// Gives it no chance to save or to say goodbye.
     void Kill();
     /// Of the running process; 0 when there is none.
@@ -180,6 +184,8 @@ public:
 
 private:
     void Start();
+    /// Reports the faults that it sent last and an unclean exit.
+    void Ended(int exitCode);
     std::vector<std::string> Arguments() const;
     std::string Label() const;
     Json Ask(std::string_view op, Json request = Json::Object());

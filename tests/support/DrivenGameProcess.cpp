@@ -103,8 +103,18 @@ void DrivenGame::Start() {
 }
 
 void DrivenGame::Quit() {
-    if (!_process) return;
-    const int exitCode = _process->Stop(QuitLimit);
+    if (_process) Ended(_process->Stop(QuitLimit));
+}
+
+void DrivenGame::WaitForExit(double seconds) {
+    if (!_process) Fail("It is not running");
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    const std::optional<int> exitCode = _process->WaitForExit(limit);
+    if (!exitCode) Fail(fmt::format("It still runs after {} s", seconds));
+    Ended(*exitCode);
+}
+
+void DrivenGame::Ended(int exitCode) {
     while (const auto line = _socket->Read(0ms))
         if (const auto message = Json::TryParse(*line); message && message->Contains("fault"))
             ADD_FAILURE() << Label() << " logged a fault: " << message->At("fault").AsText();

@@ -1,0 +1,222 @@
+#include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
+#include "support/SoundRecording.h"
+#include "support/TestBackend.h"
+#include "support/VirtualDesktop.h"
+
+#include <fmt/core.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int WindowWidth = 1280, WindowHeight = 720;
+constexpr int MatchSeconds = 60;
+constexpr double StartDeadline = 90;
+constexpr const char* Title = "Gravik Brawl";
+const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
+
+/// Sound that can be heard, and the silence of a paused device, as root mean squares of a full scale of 1. The menu's
+/// quiet music comes to about 0.02 and a fight to about 0.05; what a held voice leaves is under 0.0001.
+constexpr float Audible = 0.003f, Silent = 0.001f;
+/// What the device mixed ahead of a change, which may still sound after it.
+constexpr double DeviceLagSeconds = 0.3;
+
+/// Plays the game in its window on a desktop of its own, with the desktop's mouse and keys alone. The game is asked
+/// only where its controls are and what it shows, as a player's eyes would tell, and the pictures come from the
+/// desktop.
+class DesktopPlayer {
+public:
+    static constexpr int LeftButton = 1;
+
+    DesktopPlayer(DrivenGame& game, VirtualDesktop& desktop) : _game(game), _desktop(desktop) {}
+
+    /// After each start of the game, whose window is a new one.
+    void FindWindow() {
+        if (!_desktop.FindWindow(Title, StartDeadline)) _game.Fail("No window shows on the desktop");
+        EXPECT_EQ(_desktop.WindowSize(), Vector2(WindowWidth, WindowHeight));
+    }
+
+    void Click(std::string_view target) { ClickAt(_game.Locate(target)); }
+
+    /// For a control that may go away by itself first: false, with nothing pressed.
+    bool TryClick(std::string_view target, double deadline) {
+        const std::optional<Vector2> point = _game.TryLocate(target, deadline);
+        if (point) ClickAt(*point);
+        return point.has_value();
+    }
+
+    void ClickAt(Vector2 point) {
+        _desktop.MoveTo(InWindow(point));
+        _desktop.SetButton(LeftButton, true);
+        _desktop.SetButton(LeftButton, false);
+    }
+
+    void Hold(std::string_view key, double seconds) {
+        _desktop.SetKey(key, true);
+        _game.Play(seconds);
+        _desktop.SetKey(key, false);
+    }
+
+    /// The store may offer something as the home screen opens; a player closes it.
+    void CloseOffers() {
+        _game.Play(1.5);
+        while (_game.Shows("/OfferPopup/Window")) {
+            Click("/OfferPopup/Window/Top/Close");
+            _game.WaitUntilGone("/OfferPopup/Window", 5);
+            _game.Play(0.5);
+        }
+    }
+
+    /// The game counts pixels from the bottom left, the desktop from the top left.
+    static Vector2 InWindow(Vector2 point) { return {point.x, WindowHeight - 1 - point.y}; }
+
+    void Picture(std::string_view name) {
+        _desktop.SavePicture(ShotsFolder() / fmt::format("desktop-{:02}-{}.png", ++_pictures, name));
+    }
+
+private:
+    DrivenGame& _game;
+    VirtualDesktop& _desktop;
+    int _pictures = 0;
+};
+
+DrivenGame::Options InTheWindow(const TestBackend& backend, const VirtualDesktop& desktop,
+                                const SoundRecording& sound) {
+    std::map<std::string, std::string> environment = desktop.Environment();
+    environment.merge(sound.Environment());
+    return {.name = "window",
+            .backend = backend.PublicFolder(),
+            .realTime = true,
+            .picture = DrivenGame::Picture::Window,
+            .width = WindowWidth,
+            .height = WindowHeight,
+            .environment = environment};
+}
+
+bool IsInside(Vector2 point) {
+    return point.x >= 0 && point.y >= 0 && point.x < WindowWidth && point.y < WindowHeight;
+}
+
+/// The root mean square of what the device plays while the game plays on for this long, after its lag.
+float LevelOver(DrivenGame& game, const SoundRecording& sound, double seconds) {
+    game.Play(DeviceLagSeconds);
+    const size_t start = sound.Frames();
+    game.Play(seconds);
+    return sound.Between(start, sound.Frames()).rms;
+}
+
+/// Outside a drag that aims, the pointer is the desktop's: shown, and free to leave the window. In the menus that holds
+/// while a button is held too.
+void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, Vector2 from, bool dragging) {
+    desktop.MoveTo(from);
+    EXPECT_TRUE(desktop.PointerIsVisible());
+    if (dragging) desktop.SetButton(DesktopPlayer::LeftButton, true);
+    for (int step = 0; step < 10; ++step) {
+        desktop.MoveBy({0, 100});
+        game.Play(0.05);
+    }
+    EXPECT_FALSE(IsInside(desktop.Pointer()));
+    EXPECT_TRUE(desktop.PointerIsVisible());
+    if (dragging) desktop.SetButton(DesktopPlayer::LeftButton, false);
+    desktop.MoveTo(from);
+}
+
+/// A drag over the field aims: the window takes the pointer, hides it and keeps it, and turns the view by the mouse's
+/// own motion; let go, the pointer is back where it vanished.
+void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
+    const Vector2 field{WindowWidth * 0.35f, WindowHeight * 0.45f};
+    const float yaw = game.Find(LocalPlayer).angles.y;
+    desktop.MoveTo(field);
+    game.Play(0.1);
+    desktop.SetButton(DesktopPlayer::LeftButton, true);
+    game.Play(0.1);
+    for (int step = 0; step < 10; ++step) {
+        desktop.MoveBy({30, 0});
+        game.Play(0.05);
+    }
+    game.WaitUntil("the window hides the pointer", [&] { return !desktop.PointerIsVisible(); }, 5);
+    game.WaitUntil(
+        "the view turns right",
+        [&] { return std::abs(std::remainder(game.Find(LocalPlayer).angles.y - yaw, 360.0f)) > 10; }, 5);
+    // However far the mouse goes, the pointer stays in the window.
+    for (int step = 0; step < 20; ++step) desktop.MoveBy({0, 100});
+    EXPECT_TRUE(IsInside(desktop.Pointer()));
+    player.Picture("aiming");
+    desktop.SetButton(DesktopPlayer::LeftButton, false);
+    game.WaitUntil("the pointer shows again", [&] { return desktop.PointerIsVisible(); }, 5);
+    EXPECT_LT(Vector2::Distance(desktop.Pointer(), field), 2);
+    ExpectFreePointer(game, desktop, field, false);
+}
+
+} // namespace
+
+// The real window, its input, its drawing surface and its sound device, played through the desktop alone: from home
+// to a match against bots and back, then closed by its close button.
+TEST(Journey, Window) {
+    const QuickMatches quick(1, MatchSeconds);
+    const TestBackend backend(1);
+    VirtualDesktop desktop(1600, 900);
+    const SoundRecording sound;
+    DrivenGame game(InTheWindow(backend, desktop, sound));
+    DesktopPlayer player(game, desktop);
+    ReachHome(game, backend);
+    player.FindWindow();
+    WaitForHome(game);
+    player.CloseOffers();
+    player.Picture("home");
+    ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+
+    // The menu's music plays, and stops while the window is minimised, which is the device's pause.
+    const float music = LevelOver(game, sound, 2);
+    EXPECT_GT(music, Audible);
+    desktop.MinimizeWindow();
+    game.WaitForLog("The device paused the game");
+    const float minimised = LevelOver(game, sound, 2);
+    EXPECT_LT(minimised, Silent);
+    desktop.RestoreWindow();
+    game.WaitForLog("The game goes on after the device's pause");
+    EXPECT_GT(LevelOver(game, sound, 2), Audible);
+
+    player.Click("/Home/Battle");
+    game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    player.Picture("pre-battle");
+    player.Click("/PreBattle/Content/Battle");
+    game.Play(0.5);
+    // It advises a stronger loadout first, when there is one.
+    if (game.Shows("/AdvicePopup")) player.Click("/AdvicePopup/BattleAnyway");
+    game.WaitForValue("MatchManager.State", "Running", StartDeadline);
+    player.TryClick("/SpawnCard[0] > Deploy", 20);
+    game.WaitForValue(Me + "IsInitialized", true);
+    player.Picture("deployed");
+
+    const Vector3 start = game.Find(LocalPlayer).position;
+    player.Hold("w", 1);
+    EXPECT_GT(Vector3::Distance(game.Find(LocalPlayer).position, start), 2);
+    Aim(game, desktop, player);
+
+    desktop.SetKey("Tab", true);
+    game.WaitFor("/HudCanvas/Hud/Scoreboard", 5);
+    player.Picture("scoreboard");
+    desktop.SetKey("Tab", false);
+    desktop.PressKey("Escape");
+    game.WaitFor("Leave the match", 5);
+    player.Picture("settings");
+    desktop.PressKey("Escape");
+    game.WaitUntilGone("Leave the match", 5);
+    const float fight = LevelOver(game, sound, 5);
+    EXPECT_GT(fight, Audible);
+    std::cout << fmt::format("Sound, as root mean squares: music {:.4f}, minimised {:.6f}, in the match {:.4f}\n",
+                             music, minimised, fight);
+
+    game.WaitForValue("MatchManager.State", "Ended", MatchSeconds + StartDeadline);
+    game.WaitUntil("the final ranking", [&] { return game.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
+    player.Picture("ranking");
+    player.Click("/HudCanvas/Hud/FinalRanking > Menu");
+    WaitForHome(game, 60);
+    player.CloseOffers();
+    player.Picture("home-again");
+    ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+
+    desktop.CloseWindow();
+    game.WaitForExit();
+}
