@@ -1,12 +1,14 @@
 #include "base/Files.h"
 #include "base/Format.h"
 #include "base/JsonMapping.h"
+#include "base/ScopeExit.h"
 #include "base/Text.h"
 #include "server/api/Routes.h"
 #include "support/EngineTest.h"
 #include "support/MqttPeer.h"
 #include "support/TestBackend.h"
 
+#include <csignal>
 #include <fstream>
 #include <gmock/gmock.h>
 
@@ -178,6 +180,39 @@ TEST_F(ChatDoor, TheBrokersLogHoldsConnectionsAndStaysBounded) {
     std::ofstream(log, std::ios::app) << std::string(6 << 20, 'j');
     EXPECT_TRUE(StepUntilReal([&] { return std::filesystem::file_size(log) < (1 << 20); }));
     EXPECT_LE(std::filesystem::file_size(log.string() + ".1"), 8u << 20);
+}
+
+// A login is answered once the broker has the player's new rights, which a stalled broker takes its time to give:
+// meanwhile the other players' requests are answered as usual.
+TEST_F(ChatDoor, ALoginThatWaitsForTheBrokerHoldsUpNobodyElse) {
+    using Clock = std::chrono::steady_clock;
+    const auto other = backend->LogIn();
+    const size_t players = backend->PlayerIds().size();
+    const std::vector<int> brokers = backend->Children("mosquitto");
+    ASSERT_EQ(brokers.size(), 1u);
+    ASSERT_EQ(kill(brokers[0], SIGSTOP), 0);
+    const ScopeExit resume{[&] { kill(brokers[0], SIGCONT); }};
+
+    Backend::BlockingClient newcomer(backend->Address("game"), backend->Authority());
+    const Clock::time_point sent = Clock::now();
+    std::atomic<Clock::time_point> answered{};
+    std::jthread reading([&] {
+        newcomer.Call(Routes::AuthenticateUserRoute, Json::Object({{"AccessToken", ToJson(UniqueId())}}));
+        answered = Clock::now();
+    });
+    // The newcomer's record is made, and the back end goes on to the next requests.
+    ASSERT_TRUE(StepUntilReal([&] { return backend->PlayerIds().size() > players; }));
+    other->Call(Routes::GetQuestsRoute);
+    EXPECT_LT(Clock::now() - sent, 1500ms) << "the other player waited for the broker";
+
+    const Clock::time_point resumed = Clock::now();
+    kill(brokers[0], SIGCONT);
+    reading.join();
+    // Let go when the broker has the rights, or after a couple of seconds without them.
+    EXPECT_GE(answered.load(), std::min(resumed, sent + 2s))
+        << "the login was answered before the broker had its rights";
+    const Speaker joined = Join(backend->LogIn());
+    EXPECT_TRUE(joined.chat->Subscribe(World));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <arpa/inet.h>
 #include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,31 +24,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-/// How long the flood lasts, and what the honest player asks meanwhile.
-constexpr auto FloodTime = 20s;
-constexpr int HonestRequests = 300;
+/// How long the flood lasts, and what the honest players ask meanwhile, one request after another: enough that the
+/// 99th percentile is the tenth longest wait, not a single unlucky one. They take turns, so that each keeps to the
+/// pace that the back end allows a connection.
+constexpr auto FloodTime = 25s;
+constexpr int HonestRequests = 1000, HonestPlayers = 4;
+constexpr auto BetweenRequests = 8ms;
 
 /// A process's resident memory, in MiB.
 double ResidentMiB(int pid) {
     for (const std::string& line : Text::Split(Files::TryRead(Format("/proc/{0}/status", pid)).value_or(""), '\n'))
         if (line.starts_with("VmRSS:")) return ParseInt(Text::Trim(line.substr(6, line.size() - 9))) / 1024.0;
     return 0;
-}
-
-/// The processes that `parent` started, by the name that the system shows.
-std::vector<int> Children(int parent, std::string_view name) {
-    std::vector<int> found;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const auto pid = TryParseInt(entry.path().filename().string());
-        if (!pid) continue;
-        const std::string stat = Files::TryRead(entry.path() / "stat").value_or("");
-        const size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        const auto fields = Text::Split(stat.substr(close + 2), ' ');
-        if (stat.substr(open + 1, close - open - 1) == name && fields.size() > 1 && ParseInt(fields[1]) == parent)
-            found.push_back(*pid);
-    }
-    return found;
 }
 
 /// The port that the back end's first match server listens on, once it does.
@@ -62,6 +50,9 @@ int MatchServerPort(const TestBackend& backend) {
     }));
     return port.value_or(0);
 }
+
+/// The niceness of a thread that runs only on a core that nothing else wants.
+constexpr int LowestPriority = 19;
 
 double Milliseconds(Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
@@ -137,9 +128,15 @@ private:
         return junk;
     }
 
-    /// A thread for each, which blocks as a simple client would; the match server's hostile peers share one.
+    /// A thread for each, which blocks as a simple client would; the match server's hostile peers share one. Each
+    /// takes a core only when the servers and the honest player leave one, as an attacker on a machine of their own
+    /// would: otherwise the player's wait would measure the flood's own handshakes and loops on this host's cores.
     void Spawn(int count, const std::function<void(int)>& work, int connectionsEach = 1) {
-        for (int index = 0; index < count; ++index) _threads.emplace_back([work, index] { work(index); });
+        for (int index = 0; index < count; ++index)
+            _threads.emplace_back([work, index] {
+                setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), LowestPriority);
+                work(index);
+            });
         _attackers += count * connectionsEach;
     }
     bool Running() const { return Clock::now() < _until.load(); }
@@ -278,7 +275,7 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
     TestBackend backend(1);
     const int matchServerPort = MatchServerPort(backend);
     const int backEnd = backend.Process().Id();
-    const auto matchServers = Children(backEnd, "gravik-match-se"), brokers = Children(backEnd, "mosquitto");
+    const auto matchServers = backend.Children("gravik-match-se"), brokers = backend.Children("mosquitto");
     ASSERT_FALSE(matchServers.empty());
     ASSERT_EQ(brokers.size(), 1u);
     const auto Memory = [&] {
@@ -289,13 +286,15 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
     MqttPeer chat(ParseInt(Text::Split(honest->profile["chat"]["url"].AsText(), ':').back()),
                   "torvane:" + honest->id.ToString(), honest->token.ToString());
     ASSERT_TRUE(chat.Subscribe("chat/torvane/room/general"));
+    std::vector<std::unique_ptr<TestPlayer>> players;
+    for (int count = 0; count < HonestPlayers; ++count) players.push_back(backend.LogIn());
     const auto Requests = [&](int count) {
         std::vector<double> taken;
         for (int index = 0; index < count; ++index) {
             const auto start = Clock::now();
-            honest->Call(MetagameRoutes::GetQuestsRoute);
+            players[index % HonestPlayers]->Call(MetagameRoutes::GetQuestsRoute);
             taken.push_back(Milliseconds(Clock::now() - start));
-            std::this_thread::sleep_for(10ms);
+            std::this_thread::sleep_for(BetweenRequests);
         }
         return taken;
     };
@@ -333,14 +332,14 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
                 flood.Attackers(), flood.Connections(), quiet, Percentile(requests, 0.5), p99, Percentile(requests, 1),
                 webP99, chatMax, opened ? 1 : 0, before[0], during[0], before[1], during[1], before[2], during[2]);
     EXPECT_GE(flood.Attackers(), 500);
-    // A machine with cores to spare shows a request p99 of some tens of milliseconds here; one loaded to twice its
-    // cores some hundreds, most of it the player's own thread waiting for a core among the flood's. The bounds are what
-    // such a machine meets; the figures are printed above.
-    EXPECT_LT(p99, 500) << "the honest player waited behind the flood";
+    // The player's requests are timed after the flood is under way, and only theirs. The web and the chat are asked
+    // fewer times, so their bounds leave room for one slow answer.
+    EXPECT_LT(p99, 50) << "the honest player waited behind the flood";
     EXPECT_LT(webP99, 500) << "the web port's answers waited behind the flood";
     EXPECT_LT(chatMax, 1000) << "the honest player's chat waited behind the flood";
     EXPECT_TRUE(opened) << "the silent peers kept a newcomer out of the match server";
-    EXPECT_LT(during[0] - before[0], 200) << "the back end grew without bound";
+    // What each of its 1,024 connections may hold while it waits for its handshake, and after it, is bounded.
+    EXPECT_LT(during[0] - before[0], 100) << "the back end grew without bound";
     EXPECT_LT(during[1] - before[1], 100) << "the match server grew without bound";
     EXPECT_LT(during[2] - before[2], 100) << "the broker grew without bound";
 }

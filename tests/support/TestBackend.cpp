@@ -132,3 +132,19 @@ int TestBackend::AdvertisedMatchServerPort() const {
     ADD_FAILURE() << "no match server has advertised an address";
     return 0;
 }
+
+std::vector<int> TestBackend::Children(std::string_view name) {
+    std::vector<int> found;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto pid = TryParseInt(entry.path().filename().string());
+        if (!pid) continue;
+        const std::string stat = Files::TryRead(entry.path() / "stat").value_or("");
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        const auto fields = Text::Split(stat.substr(close + 2), ' ');
+        if (stat.substr(open + 1, close - open - 1) == name && fields.size() > 1 &&
+            ParseInt(fields[1]) == Process().Id())
+            found.push_back(*pid);
+    }
+    return found;
+}

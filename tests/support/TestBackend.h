@@ -43,4 +43,6 @@ public:
     std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}) const;
     /// Waits until a match server of its own has said where players reach it, and gives the port that it listens on.
     int AdvertisedMatchServerPort() const;
+    /// The process ids of the programs that it started, by the name that the system shows ("mosquitto").
+    std::vector<int> Children(std::string_view name);
 };

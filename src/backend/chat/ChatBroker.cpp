@@ -16,7 +16,6 @@
 
 #include <mosquitto.h>
 
-#include <condition_variable>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -31,7 +30,7 @@ constexpr const char* ControlTopic = "$CONTROL/dynamic-security/v1";
 /// The back end's own topic: an order published here after others comes back once the broker has carried them out,
 /// as it handles one client's messages in turn.
 constexpr std::string_view Barrier = "chat/torvane/backend/barrier";
-/// How long a request waits for the broker to take a player's new rights, which it relies on once answered.
+/// How long what a player is told waits for the broker to take their new rights, which they rely on once told.
 constexpr auto RightsLimit = std::chrono::seconds(2);
 constexpr const char* AdminName = "gravik-backend";
 constexpr std::string_view RoomPrefix = "chat/torvane/room/", WorldRoom = "chat/torvane/room/general",
@@ -85,20 +84,52 @@ std::string CurrentUser() {
 struct ChatBroker::Connection {
     mosquitto* client = nullptr;
     std::mutex mutex;
-    std::condition_variable answered;
     /// The orders sent, and the latest of them that the broker has carried out.
     uint64_t sent = 0, done = 0;
+    /// What is to be let go once the broker has carried out an order, or at a deadline if it never says so.
+    struct Waiting {
+        uint64_t order;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void()> release;
+    };
+    std::vector<Waiting> waiting;
 
-    /// False when the broker did not answer in time.
-    bool AwaitDone(uint64_t order) {
-        std::unique_lock lock(mutex);
-        return answered.wait_for(lock, RightsLimit, [&] { return done >= order; });
+    /// Calls `release` once the broker has carried out `order`, on the broker client's thread; or at once.
+    void WhenDone(uint64_t order, std::function<void()> release) {
+        {
+            const std::scoped_lock lock(mutex);
+            if (done < order)
+                return waiting.push_back({order, std::chrono::steady_clock::now() + RightsLimit, std::move(release)});
+        }
+        release();
+    }
+
+    /// Lets go of what waits for orders carried out, or past its deadline; true when any was past it.
+    bool ReleaseDue(std::chrono::steady_clock::time_point now) {
+        std::vector<Waiting> due;
+        bool late = false;
+        {
+            const std::scoped_lock lock(mutex);
+            for (auto wait = waiting.begin(); wait != waiting.end();) {
+                if (wait->order > done && wait->deadline > now) {
+                    ++wait;
+                    continue;
+                }
+                late |= wait->order > done;
+                due.push_back(std::move(*wait));
+                wait = waiting.erase(wait);
+            }
+        }
+        for (const Waiting& wait : due) wait.release();
+        return late;
     }
 
     void OnBarrier(std::string_view payload) {
-        const std::scoped_lock lock(mutex);
-        done = std::max<uint64_t>(done, static_cast<uint64_t>(TryParseInt64(payload).value_or(0)));
-        answered.notify_all();
+        {
+            const std::scoped_lock lock(mutex);
+            done = std::max<uint64_t>(done, static_cast<uint64_t>(TryParseInt64(payload).value_or(0)));
+        }
+        ReleaseDue(std::chrono::steady_clock::time_point::min());
     }
 
     Connection(ChatBroker& owner, int port, const std::string& secret) {
@@ -135,6 +166,7 @@ struct ChatBroker::Connection {
         mosquitto_loop_stop(client, true);
         mosquitto_destroy(client);
         mosquitto_lib_cleanup();
+        ReleaseDue(std::chrono::steady_clock::time_point::max());
     }
 };
 
@@ -161,19 +193,23 @@ ChatBroker::ChatBroker(Server& server)
             Launch();
         }
         BoundLog();
+        if (_connection && _connection->ReleaseDue(std::chrono::steady_clock::now()))
+            Log::Warning("The chat broker has not taken a player's rights yet");
     });
     server.DescribingPlayer.Add(
         this, [this](Request& request, Player& player, HandlerResponses::UserProfileResponse& answer, bool login) {
             if (!login) return;
             answer.chat = std::make_shared<HandlerResponses::Chat>(HandlerResponses::Chat{
                 .url = fmt::format("{}:{}", _server.GetSettings().publicHost, _port), .historyUrl = _web, .ssl = true});
-            request.BeforeAnswer([this, &player, token = answer.player->accessToken] { UpdateAccess(player, token); });
+            request.BeforeAnswer([this, &request, &player, token = answer.player->accessToken] {
+                UpdateAccess(request, player, token);
+            });
         });
     server.PlayerLoaded.Add(this, [this](Request& request, Player& player) {
         // A clan joined or left, or a ban, in this request; or a new name, league or rank.
-        request.BeforeAnswer([this, &player] {
+        request.BeforeAnswer([this, &request, &player] {
             if (IsOutdated(player))
-                UpdateAccess(player);
+                UpdateAccess(request, player);
             else if (IsKnown(player))
                 Describe(player);
         });
@@ -181,8 +217,8 @@ ChatBroker::ChatBroker(Server& server)
     server.Serve(MetagameRoutes::AuthorizeChatRoute, Server::Access::LoggedIn, [this](Request& request) {
         // The broker drops the connections of a player whose rights it is told, and the client asks just before it
         // connects: rights that stand are not told again, or they would cut the connection being made.
-        request.BeforeAnswer([this, &player = request.Caller()] {
-            if (!IsKnown(player) || IsOutdated(player)) UpdateAccess(player);
+        request.BeforeAnswer([this, &request, &player = request.Caller()] {
+            if (!IsKnown(player) || IsOutdated(player)) UpdateAccess(request, player);
         });
         return Request::Done();
     });
@@ -263,8 +299,8 @@ void ChatBroker::Restart() {
     if (_process) _process->Stop();
 }
 
-void ChatBroker::Send(Json commands) const {
-    if (!_connection) return;
+void ChatBroker::Send(Json commands, std::function<void()> then) const {
+    if (!_connection) return then();
     uint64_t order = 0;
     {
         const std::scoped_lock lock(_connection->mutex);
@@ -276,8 +312,7 @@ void ChatBroker::Send(Json commands) const {
     const std::string mark = std::to_string(order);
     mosquitto_publish(_connection->client, nullptr, Barrier.data(), static_cast<int>(mark.size()), mark.data(), 1,
                       false);
-    // A player who subscribes before the broker has the new rights is refused without a word.
-    if (!_connection->AwaitDone(order)) Log::Warning("The chat broker has not taken a player's rights yet");
+    _connection->WhenDone(order, std::move(then));
 }
 
 Json ChatBroker::NoticePerson(const Player& player) {
@@ -300,7 +335,7 @@ void ChatBroker::PostClanNotice(UniqueId clan, ClanNotice kind, Json people) con
                       false);
 }
 
-void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> password) {
+void ChatBroker::UpdateAccess(Request& request, const Player& player, std::optional<UniqueId> password) {
     const User::PrivateProfile& profile = player.Profile();
     const UniqueId clan = profile.ClanId();
     Json roles = Json::Array({Json::Object({{"rolename", PublicRole}})});
@@ -323,7 +358,9 @@ void ChatBroker::UpdateAccess(const Player& player, std::optional<UniqueId> pass
     const auto& ban = profile.BannedFromChatUntil();
     const bool banned = ban && *ban > Clock::UtcNow();
     commands.Add(Json::Object({{"command", banned ? "disableClient" : "enableClient"}, {"username", user}}));
-    Send(std::move(commands));
+    // A player who subscribes before the broker has the new rights is refused without a word, so what the player
+    // and the caller are told waits for the broker; the other requests need not.
+    Send(std::move(commands), request.HoldOutput(player.Id()));
     Describe(player);
 
     const std::scoped_lock lock(_mutex);

@@ -32,8 +32,9 @@ public:
     /// Any thread. Null when `userId` ("torvane:" and a public id), signed in with `token`, may not read the room.
     std::optional<std::vector<HistoryRecord>> History(const std::string& topic, std::string_view userId,
                                                       std::string_view token, size_t limit) const;
-    /// The player's rights, after a login, a clan change or a ban.
-    void UpdateAccess(const Player& player, std::optional<UniqueId> password = {});
+    /// The player's rights, after a login, a clan change or a ban. What the request's caller and the player are sent
+    /// next waits until the broker has them.
+    void UpdateAccess(Request& request, const Player& player, std::optional<UniqueId> password = {});
     /// Stops the broker; it is started again within a second, as after a crash.
     void Restart();
 
@@ -57,7 +58,8 @@ private:
 
     void Launch();
     void EnsureSecurityFile();
-    void Send(Json commands) const;
+    /// Calls `then` once the broker has carried out the commands, or after a few seconds if it does not say.
+    void Send(Json commands, std::function<void()> then) const;
     void Keep(std::string topic, std::string payload);
     /// A player's message from the inbox, put in its room with its sender through the client that heard it, or dropped.
     void Relay(mosquitto& client, std::string_view topic, std::string_view payload);

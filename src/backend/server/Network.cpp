@@ -11,6 +11,7 @@
 #include <asio/ssl.hpp>
 #include <deque>
 #include <linux/sockios.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <thread>
 
@@ -99,40 +100,58 @@ public:
           _requests(requests),
           _entry(entry),
           _address(std::move(address)),
-          _stream(std::move(socket), tls),
-          _timer(_stream.get_executor()),
-          _pause(_stream.get_executor()) {}
+          _tlsContext(tls),
+          _socket(std::move(socket)),
+          _timer(_socket.get_executor()),
+          _pause(_socket.get_executor()) {}
     ~Connection() override { _entry.admission.Release(_address); }
 
     /// The deadline runs from here, through the wait for a turn to the end of the handshake.
     void Start() {
         asio::error_code ignored;
-        _stream.lowest_layer().set_option(tcp::no_delay(true), ignored);
+        _socket.set_option(tcp::no_delay(true), ignored);
         _timer.expires_after(HandshakeLimit);
         _timer.async_wait([self = shared_from_this()](asio::error_code error) {
             if (!error) self->Drop();
         });
         _entry.handshakes.Enter(
-            [self = shared_from_this()] { asio::post(self->_stream.get_executor(), [self] { self->Handshake(); }); });
+            [self = shared_from_this()] { asio::post(self->_socket.get_executor(), [self] { self->Handshake(); }); });
     }
 
     void Send(std::string_view payload) override {
         if (payload.size() > Platform::Wire::MaxFrameSize)
-            return asio::post(_stream.get_executor(), [self = shared_from_this()] { self->Drop(); });
-        asio::post(_stream.get_executor(),
+            return asio::post(_socket.get_executor(), [self = shared_from_this()] { self->Drop(); });
+        asio::post(_socket.get_executor(),
                    [self = shared_from_this(), frame = Platform::Wire::Frame(payload)] { self->Queue(frame); });
     }
 
     void Close() override {
-        asio::post(_stream.get_executor(), [self = shared_from_this()] {
+        asio::post(_socket.get_executor(), [self = shared_from_this()] {
+            if (self->_holds > 0) return void(self->_closeWhenReleased = true);
             self->_closing = true;
             if (self->_sending.empty()) self->Drop();
         });
     }
 
+    std::function<void()> Hold() override {
+        asio::post(_socket.get_executor(), [self = shared_from_this()] { ++self->_holds; });
+        // Weak, so that a hold never keeps a connection, or the loop that it belongs to, from ending.
+        return [weak = weak_from_this(), released = std::make_shared<std::atomic_flag>()] {
+            if (released->test_and_set()) return;
+            if (const auto self = weak.lock()) asio::post(self->_socket.get_executor(), [self] { self->Release(); });
+        };
+    }
+
 private:
+    /// The TLS state is made only now, so that a connection waiting for its turn holds a socket and no more.
     void Handshake() {
-        _stream.async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](asio::error_code error) {
+        if (_closing || PeerHasLeft()) {
+            _entry.handshakes.Leave();
+            _timer.cancel();
+            return Lost();
+        }
+        _stream.emplace(_socket, _tlsContext);
+        _stream->async_handshake(asio::ssl::stream_base::server, [self = shared_from_this()](asio::error_code error) {
             self->_entry.handshakes.Leave();
             self->_timer.cancel();
             if (error) return self->Lost();
@@ -152,19 +171,36 @@ private:
         });
     }
 
+    /// A client that gave up while it waited for its turn has closed its end, or reset it: its handshake would be work
+    /// for nobody.
+    bool PeerHasLeft() {
+        pollfd state{.fd = _socket.native_handle(), .events = POLLRDHUP};
+        return poll(&state, 1, 0) != 0 && (state.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+    }
+
     /// Seconds in which the bytes that the system holds for the peer never grew fewer: it has taken none of them.
     void CountStall() {
         int queued = 0;
-        if (ioctl(_stream.lowest_layer().native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
+        if (ioctl(_socket.native_handle(), SIOCOUTQ, &queued) != 0) queued = 0;
         _stalledSeconds = queued > 0 && queued >= _queued ? _stalledSeconds + 1 : 0;
         _queued = queued;
     }
 
     void Queue(const std::string& frame) {
-        if (_closing) return;
-        if (_unsent.size() > MaxUnsentBytes) return Drop();
+        if (_closing || !_stream) return;
+        if (_unsent.size() + _held.size() > MaxUnsentBytes) return Drop();
+        if (_holds > 0) return void(_held += frame);
         _unsent += frame;
         if (_sending.empty()) Write();
+    }
+
+    void Release() {
+        if (--_holds > 0) return;
+        if (!_held.empty()) Queue(std::exchange(_held, {}));
+        if (std::exchange(_closeWhenReleased, false)) {
+            _closing = true;
+            if (_sending.empty()) Drop();
+        }
     }
 
     /// The pending read then fails, and that tells the server.
@@ -173,7 +209,7 @@ private:
         asio::error_code ignored;
         _timer.cancel();
         _pause.cancel();
-        _stream.lowest_layer().close(ignored);
+        _socket.close(ignored);
     }
 
     /// Told to the server after everything that this connection received.
@@ -185,18 +221,18 @@ private:
 
     void Read() {
         _reading = true;
-        _stream.async_read_some(asio::buffer(_block),
-                                [self = shared_from_this()](asio::error_code error, size_t count) {
-                                    self->_reading = false;
-                                    if (error) return self->Lost();
-                                    try {
-                                        if (!self->_closing) self->_frames.Append({self->_block.data(), count});
-                                    } catch (const Error& error) {
-                                        Log::Info("Dropped a connection: {}", error.what());
-                                        self->Drop();
-                                    }
-                                    self->Take();
-                                });
+        _stream->async_read_some(asio::buffer(_block),
+                                 [self = shared_from_this()](asio::error_code error, size_t count) {
+                                     self->_reading = false;
+                                     if (error) return self->Lost();
+                                     try {
+                                         if (!self->_closing) self->_frames.Append({self->_block.data(), count});
+                                     } catch (const Error& error) {
+                                         Log::Info("Dropped a connection: {}", error.what());
+                                         self->Drop();
+                                     }
+                                     self->Take();
+                                 });
     }
 
     /// Takes the frames received, as long as the server has few of this connection's waiting, and then reads on.
@@ -238,7 +274,7 @@ private:
             _handing = true;
             asio::post(_requests, [self = shared_from_this(), frame = std::move(_inbox.front())] {
                 self->_server.Receive(*self, frame);
-                asio::post(self->_stream.get_executor(), [self] {
+                asio::post(self->_socket.get_executor(), [self] {
                     self->_handing = false;
                     self->Take();
                 });
@@ -251,24 +287,32 @@ private:
 
     void Write() {
         _sending = std::exchange(_unsent, {});
-        asio::async_write(_stream, asio::buffer(_sending), [self = shared_from_this()](asio::error_code error, size_t) {
-            self->_sending.clear();
-            if (!error && !self->_unsent.empty())
-                self->Write();
-            else if (error || self->_closing)
-                self->Drop();
-        });
+        asio::async_write(*_stream, asio::buffer(_sending),
+                          [self = shared_from_this()](asio::error_code error, size_t) {
+                              self->_sending.clear();
+                              if (!error && !self->_unsent.empty())
+                                  self->Write();
+                              else if (error || self->_closing)
+                                  self->Drop();
+                          });
     }
 
     Server& _server;
     asio::io_context& _requests;
     Entry& _entry;
     const std::string _address;
-    asio::ssl::stream<tcp::socket> _stream;
+    asio::ssl::context& _tlsContext;
+    tcp::socket _socket;
+    /// Over `_socket`, from the connection's turn to shake hands.
+    std::optional<asio::ssl::stream<tcp::socket&>> _stream;
     asio::steady_timer _timer, _pause;
     std::array<char, 4096> _block;
     Platform::Wire::FrameReader _frames;
     std::string _sending, _unsent;
+    /// What was sent while a hold stood, and whether the server closed the connection meanwhile.
+    std::string _held;
+    int _holds = 0;
+    bool _closeWhenReleased = false;
     std::deque<std::string> _inbox;
     int _silentSeconds = 0, _stalledSeconds = 0, _queued = 0;
     bool _closing = false, _reading = false, _pausing = false, _handing = false, _lost = false, _told = false;

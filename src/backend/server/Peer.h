@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string_view>
 #include <utility>
 
@@ -42,6 +43,11 @@ public:
     virtual void Send(std::string_view payload) = 0;
     /// After what has been sent.
     virtual void Close() = 0;
+    /// Keeps back what is sent to this peer from now on, in its order, until the function returned is called (from
+    /// any thread; only its first call counts). A peer that sends at once has nothing to keep back.
+    virtual std::function<void()> Hold() {
+        return [] {};
+    }
 
     const Door door;
     /// Empty until it has logged in.

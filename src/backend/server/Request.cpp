@@ -8,6 +8,16 @@ Database& Request::Data() const {
     return _server.Data();
 }
 
+std::function<void()> Request::HoldOutput(UniqueId player) {
+    std::vector<std::function<void()>> releases;
+    if (_peer) releases.push_back(_peer->Hold());
+    if (const auto online = _server._online.find(player); online != _server._online.end() && online->second != _peer)
+        releases.push_back(online->second->Hold());
+    return [releases = std::move(releases)] {
+        for (const auto& release : releases) release();
+    };
+}
+
 Player& Request::Caller() {
     return GetPlayer(GetPeer().player);
 }

@@ -52,6 +52,10 @@ public:
     void AfterCommit(std::function<void()> action) { _afterCommit.push_back(std::move(action)); }
     /// The same, but before the answer goes out: for what the caller relies on once answered.
     void BeforeAnswer(std::function<void()> action) { _beforeAnswer.push_back(std::move(action)); }
+    /// Keeps back what goes to the caller, and to `player` if they are online, from now on (this answer, pushes, later
+    /// answers), until the function returned is called: for a change that another program takes in its own time and
+    /// that they will rely on once told. The request thread goes on meanwhile.
+    std::function<void()> HoldOutput(UniqueId player);
 
 private:
     friend class Server;
