@@ -4,6 +4,7 @@
 #include "platform/backend/BackendFolder.h"
 #include "platform/crypto/OpenSsl.h"
 #include "platform/crypto/TlsSettings.h"
+#include "platform/http/Curl.h"
 
 #include <openssl/ssl.h>
 
@@ -27,28 +28,31 @@ int VerifyServer(X509_STORE_CTX* store, void* request) {
     return accepted;
 }
 
-void SetBlob(CURL* easy, CURLoption option, std::string data) {
+void SetBlob(const CurlLibrary& curl, CURL* easy, CURLoption option, std::string data) {
     curl_blob blob{data.data(), data.size(), CURL_BLOB_COPY};
-    curl_easy_setopt(easy, option, &blob);
+    curl.easy_setopt(easy, option, &blob);
 }
 
-float Fraction(CURL* easy, CURLINFO doneInfo, CURLINFO totalInfo) {
+float Fraction(const CurlLibrary& curl, CURL* easy, CURLINFO doneInfo, CURLINFO totalInfo) {
     curl_off_t done = 0;
     curl_off_t total = 0;
-    curl_easy_getinfo(easy, doneInfo, &done);
-    curl_easy_getinfo(easy, totalInfo, &total);
+    curl.easy_getinfo(easy, doneInfo, &done);
+    curl.easy_getinfo(easy, totalInfo, &total);
     return total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0;
 }
 
 } // namespace
 
-HttpExchange::HttpExchange(HttpRequest request) : _request(std::move(request)) {
-    [[maybe_unused]] static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
-    _multi = curl_multi_init();
-    _easy = curl_easy_init();
+HttpExchange::HttpExchange(HttpRequest request) : _request(std::move(request)), _curl(CurlLibrary::Get()) {
+    if (!_curl) {
+        _response.error = "The HTTP library could not be loaded";
+        return;
+    }
+    _multi = _curl->multi_init();
+    _easy = _curl->easy_init();
     ConfigureRequest();
     ConfigureSecurity();
-    curl_multi_add_handle(_multi, _easy);
+    _curl->multi_add_handle(_multi, _easy);
 }
 
 HttpExchange::~HttpExchange() {
@@ -56,72 +60,72 @@ HttpExchange::~HttpExchange() {
 }
 
 void HttpExchange::ConfigureRequest() {
-    curl_easy_setopt(_easy, CURLOPT_URL, _request.url.c_str());
-    curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(_easy, CURLOPT_TIMEOUT, static_cast<long>(_request.timeoutSeconds));
-    curl_easy_setopt(_easy, CURLOPT_BUFFERSIZE, ReceiveBufferSize);
-    curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(_easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(_easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(_easy, CURLOPT_HEADERDATA, this);
+    _curl->easy_setopt(_easy, CURLOPT_URL, _request.url.c_str());
+    _curl->easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+    _curl->easy_setopt(_easy, CURLOPT_TIMEOUT, static_cast<long>(_request.timeoutSeconds));
+    _curl->easy_setopt(_easy, CURLOPT_BUFFERSIZE, ReceiveBufferSize);
+    _curl->easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    _curl->easy_setopt(_easy, CURLOPT_WRITEDATA, this);
+    _curl->easy_setopt(_easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    _curl->easy_setopt(_easy, CURLOPT_HEADERDATA, this);
 
-    curl_easy_setopt(_easy, CURLOPT_PROXY, Http::Proxy().c_str());
-    curl_easy_setopt(_easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
-    curl_easy_setopt(_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(_easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    _curl->easy_setopt(_easy, CURLOPT_PROXY, Http::Proxy().c_str());
+    _curl->easy_setopt(_easy, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    _curl->easy_setopt(_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    _curl->easy_setopt(_easy, CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
 
-    curl_easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, Text::ToUpper(EnumName(_request.method)).c_str());
-    if (_request.method == HttpMethod::Head) curl_easy_setopt(_easy, CURLOPT_NOBODY, 1L);
+    _curl->easy_setopt(_easy, CURLOPT_CUSTOMREQUEST, Text::ToUpper(EnumName(_request.method)).c_str());
+    if (_request.method == HttpMethod::Head) _curl->easy_setopt(_easy, CURLOPT_NOBODY, 1L);
     if (_request.body) {
-        curl_easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.body->size()));
-        curl_easy_setopt(_easy, CURLOPT_POSTFIELDS, _request.body->data());
+        _curl->easy_setopt(_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.body->size()));
+        _curl->easy_setopt(_easy, CURLOPT_POSTFIELDS, _request.body->data());
     }
     for (const auto& [name, value] : _request.headers) {
-        _headers = curl_slist_append(_headers, (name + ": " + value).c_str());
+        _headers = _curl->slist_append(_headers, (name + ": " + value).c_str());
     }
-    curl_easy_setopt(_easy, CURLOPT_HTTPHEADER, _headers);
+    _curl->easy_setopt(_easy, CURLOPT_HTTPHEADER, _headers);
 }
 
 void HttpExchange::ConfigureSecurity() {
     if (_request.credentials) {
-        curl_easy_setopt(_easy, CURLOPT_USERNAME, _request.credentials->user.c_str());
-        curl_easy_setopt(_easy, CURLOPT_PASSWORD, _request.credentials->password.c_str());
+        _curl->easy_setopt(_easy, CURLOPT_USERNAME, _request.credentials->user.c_str());
+        _curl->easy_setopt(_easy, CURLOPT_PASSWORD, _request.credentials->password.c_str());
     }
     if (_request.clientIdentity) {
-        SetBlob(_easy, CURLOPT_SSLCERT_BLOB, _request.clientIdentity->certificate.Pem());
-        SetBlob(_easy, CURLOPT_SSLKEY_BLOB, _request.clientIdentity->keyPem);
+        SetBlob(*_curl, _easy, CURLOPT_SSLCERT_BLOB, _request.clientIdentity->certificate.Pem());
+        SetBlob(*_curl, _easy, CURLOPT_SSLKEY_BLOB, _request.clientIdentity->keyPem);
     }
     // Parsing the system's bundle would stall a frame; its folder of single certificates is read on demand instead.
-    curl_easy_setopt(_easy, CURLOPT_CAINFO, nullptr);
+    _curl->easy_setopt(_easy, CURLOPT_CAINFO, nullptr);
     if (_request.acceptServer) {
-        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "https");
-        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 0L);
-        curl_easy_setopt(_easy, CURLOPT_SSL_CTX_FUNCTION, &OnTlsContext);
-        curl_easy_setopt(_easy, CURLOPT_SSL_CTX_DATA, this);
+        _curl->easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "https");
+        _curl->easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 0L);
+        _curl->easy_setopt(_easy, CURLOPT_SSL_CTX_FUNCTION, &OnTlsContext);
+        _curl->easy_setopt(_easy, CURLOPT_SSL_CTX_DATA, this);
         return;
     }
-    curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
+    _curl->easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    _curl->easy_setopt(_easy, CURLOPT_FOLLOWLOCATION, 1L);
+    _curl->easy_setopt(_easy, CURLOPT_MAXREDIRS, MaxRedirects);
     if (auto authority = BackendFolder::Read(BackendFolder::AuthorityFile)) {
-        SetBlob(_easy, CURLOPT_CAINFO_BLOB, std::move(*authority));
+        SetBlob(*_curl, _easy, CURLOPT_CAINFO_BLOB, std::move(*authority));
     }
 }
 
 void HttpExchange::Advance() {
     if (IsDone()) return;
     int count = 0;
-    const CURLMcode status = curl_multi_perform(_multi, &count);
-    if (status != CURLM_OK) return Finish(curl_multi_strerror(status));
+    const CURLMcode status = _curl->multi_perform(_multi, &count);
+    if (status != CURLM_OK) return Finish(_curl->multi_strerror(status));
 
     ReadProgress();
-    if (const CURLMsg* message = curl_multi_info_read(_multi, &count)) {
-        Finish(message->data.result == CURLE_OK ? "" : curl_easy_strerror(message->data.result));
+    if (const CURLMsg* message = _curl->multi_info_read(_multi, &count)) {
+        Finish(message->data.result == CURLE_OK ? "" : _curl->easy_strerror(message->data.result));
     }
 }
 
 void HttpExchange::RunToEnd() {
-    for (Advance(); !IsDone(); Advance()) curl_multi_poll(_multi, nullptr, 0, PollMilliseconds, nullptr);
+    for (Advance(); !IsDone(); Advance()) _curl->multi_poll(_multi, nullptr, 0, PollMilliseconds, nullptr);
 }
 
 void HttpExchange::Abort() {
@@ -130,19 +134,19 @@ void HttpExchange::Abort() {
 
 void HttpExchange::ReadProgress() {
     long status = 0;
-    curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+    _curl->easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
     _response.status = static_cast<int>(status);
-    _downloadProgress = Fraction(_easy, CURLINFO_SIZE_DOWNLOAD_T, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
-    _uploadProgress = Fraction(_easy, CURLINFO_SIZE_UPLOAD_T, CURLINFO_CONTENT_LENGTH_UPLOAD_T);
+    _downloadProgress = Fraction(*_curl, _easy, CURLINFO_SIZE_DOWNLOAD_T, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+    _uploadProgress = Fraction(*_curl, _easy, CURLINFO_SIZE_UPLOAD_T, CURLINFO_CONTENT_LENGTH_UPLOAD_T);
 }
 
 void HttpExchange::Finish(std::string error) {
     if (error.empty()) _downloadProgress = _uploadProgress = 1;
     _response.error = std::move(error);
-    curl_multi_remove_handle(_multi, _easy);
-    curl_easy_cleanup(std::exchange(_easy, nullptr));
-    curl_multi_cleanup(std::exchange(_multi, nullptr));
-    curl_slist_free_all(std::exchange(_headers, nullptr));
+    _curl->multi_remove_handle(_multi, _easy);
+    _curl->easy_cleanup(std::exchange(_easy, nullptr));
+    _curl->multi_cleanup(std::exchange(_multi, nullptr));
+    _curl->slist_free_all(std::exchange(_headers, nullptr));
 }
 
 size_t HttpExchange::OnBody(char* data, size_t, size_t size, HttpExchange* self) {

@@ -5,6 +5,8 @@
 
 namespace Platform {
 
+struct CurlLibrary;
+
 /// One request and its answer over libcurl, on a connection of its own. Private to this folder.
 class HttpExchange {
 public:
@@ -35,6 +37,7 @@ private:
 
     HttpRequest _request;
     HttpResponse _response;
+    const CurlLibrary* _curl;
     CURLM* _multi = nullptr;
     CURL* _easy = nullptr;
     curl_slist* _headers = nullptr;
