@@ -40,7 +40,11 @@ Ref<Component> CreateEmpty(const TypeInfo& type) {
 }
 
 Ref<Component> CreateFromResource(const TypeInfo& type) {
-    return CopyOf(Resources::Load(type.fullName), type);
+    if (!Resources::Exists(type.fullName)) return nullptr;
+    // Made once: its template would stay loaded beside it for nothing.
+    const Ref<Component> made = InstantiateStored(type.fullName)->GetComponent(type);
+    if (made) made->GetObject().SetName(type.fullName);
+    return made;
 }
 
 RoutineOf<Ref<Component>> CreateFromResourceAsync(const TypeInfo* type) {

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "base/Text.h"
 #include "base/Version.h"
+#include "core/services/AppDateTime.h"
 #include "engine/audio/Sound.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/Time.h"
@@ -140,6 +141,7 @@ void Serve(const Options& options) {
     Platform::BackendFolder::Join(options.backendFolder);
     Platform::BackendFolder::OverrideAddress("matchServers", options.services);
     DedicatedServerHandlerClient::SetCredential(Text::Trim(Files::Read(options.credential)));
+    Vexlo::AppDateTime::TakeTimeFromMatchServersDoor();
     StartUp::MatchServer();
 
     MultiplayerManager& network = *App::Get<MultiplayerManager>();

@@ -236,7 +236,8 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     for (const Json& credential : {Json(), Json("forged"), Json(7)})
         for (const auto& [route, body] : {std::pair{Routes::MatchEndedRoute, Report(victim->id)},
                                           {Routes::AdvertiseAddressRoute, advertise},
-                                          {Routes::GetPlayerProfileRoute, admit}})
+                                          {Routes::GetPlayerProfileRoute, admit},
+                                          {Routes::GetServerTimeRoute, Json::Object()}})
             EXPECT_EQ(errorOf(route, With(body, {{"credential", credential}})), "ZRV-403") << route;
 
     // A server that the operator let in speaks for its own room only: one that it opens by saying where it is.
@@ -245,6 +246,11 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     EXPECT_EQ(errorOf(Routes::MatchEndedRoute, withFar(Report(victim->id))), "");
     EXPECT_TRUE(stranger.Call(Routes::GetPlayerProfileRoute, withFar(admit)).At("response").IsNull());
     EXPECT_EQ(errorOf(Routes::AdvertiseAddressRoute, withFar(advertise)), "");
+    // The clock that players see on the web door, moved by the operator.
+    backend.Admin("clock 86400");
+    const int64_t time = stranger.Call(Routes::GetServerTimeRoute, withFar(Json::Object())).At("unixSeconds").AsInt64();
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    EXPECT_NEAR(static_cast<double>(time - std::chrono::duration_cast<std::chrono::seconds>(now).count()), 86400, 60);
     const Json after = victim->Reload();
     for (const char* figure : {"elo", "softCurrency", "xp"})
         EXPECT_EQ(after["player"][figure], before[figure]) << figure;
@@ -258,6 +264,8 @@ TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     const size_t at = log.rfind(processLine);
     ASSERT_NE(at, std::string::npos);
     const std::string pid = Text::Split(log.substr(at + processLine.size()), '\n').at(0);
+    // It takes the time over this door, and never loads the HTTP library and the many it brings.
+    EXPECT_THAT(Files::Read("/proc/" + pid + "/maps"), testing::Not(testing::HasSubstr("libcurl")));
     const auto files = std::filesystem::directory_iterator(backend.DataFolder() / "private/match-servers");
     for (const std::filesystem::path& file : files) {
         struct stat status{};

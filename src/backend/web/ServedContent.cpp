@@ -1,6 +1,7 @@
 #include "backend/web/ServedContent.h"
 
 #include "backend/server/Operator.h"
+#include "base/DateTime.h"
 #include "base/Files.h"
 #include "base/Text.h"
 #include "core/utils/Hashes.h"
@@ -20,6 +21,9 @@ ServedContent::ServedContent(Server& server) {
         _files.push_back({name, Text::ToLower(Utils::CalculateSha1Hash(text)), std::move(text)});
     }
     server.Serve(MatchServerRoutes::GetMetagameHashRoute, Server::Access::MatchServer, this, &ServedContent::HashOf);
+    // The clock that the web door serves to players, which the operator may have moved.
+    server.Serve(MatchServerRoutes::GetServerTimeRoute, Server::Access::MatchServer,
+                 [](Request&) { return Json::Object({{"unixSeconds", Clock::UtcNow().UnixSeconds()}}); });
     server.Serve(MetagameRoutes::GetMetagameHashRoute, Server::Access::Anyone, [this, &server](Request& request) {
         server.Get<Operator>().DemandOpen();
         return HashOf(request);

@@ -62,6 +62,7 @@ DateTime AppDateTime::GetUtcNow() {
 }
 
 void AppDateTime::SyncClock() {
+    if (timeFromMatchServersDoor) return;
     const ClockData& sources = Modules::ModuleData::Held<ClockData>();
     _waitingClock = true;
     _ntpClock.Sync(sources.ntpServers, sources.ntpPort);

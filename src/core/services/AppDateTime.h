@@ -36,9 +36,16 @@ public:
     static void SetIsEnabled(bool enabled);
     static bool IsEnabledInternal();
 
+    /// A match server learns the back end's time over its own connection there, on each connection, instead of from
+    /// the web door: it then sends no HTTP request, and never loads the HTTP library.
+    static void TakeTimeFromMatchServersDoor() { timeFromMatchServersDoor = true; }
+    static bool TimeFromMatchServersDoor() { return timeFromMatchServersDoor; }
+
     DateTime GetUtcNow();
     /// Asks both clocks; the first answer is taken.
     void SyncClock();
+    /// The trusted time, as a server has just told it.
+    void Measured(DateTime serverTime) { TakeMeasurement(serverTime); }
     /// Stops trusting the offset if the device's clock has been set.
     void CheckTime();
 
@@ -52,6 +59,8 @@ private:
     void SetValidated(bool validated);
     DateTime LastValidTime();
     void SaveLastValidTime();
+
+    static inline bool timeFromMatchServersDoor = false;
 
     Core::Ntp::NtpClock _ntpClock;
     Core::Ntp::HTTPClock _httpClock;

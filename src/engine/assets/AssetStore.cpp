@@ -86,6 +86,12 @@ std::unique_ptr<DataAsset> CreateDataAsset(const ArchiveEntry& entry) {
 }
 
 /// It is known before its fields are read, so that assets may refer to each other.
+/// Tells a template's root where it was stored.
+void NameTemplate(SceneObject& root, const ArchiveEntry& entry) {
+    for (const Ref<ITemplateRoot> component : root.GetComponents<ITemplateRoot>())
+        component->OnTemplateLoaded(entry.path);
+}
+
 Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
     const Json stored = archive.Read(entry);
     ContentReader reader;
@@ -100,9 +106,7 @@ Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
         reader.Read(object->Type(), object->Address(), stored);
     else
         reader.FillTree(stored);
-    if (const Ref<SceneObject> root = asset.As<SceneObject>())
-        for (const Ref<ITemplateRoot> component : root->GetComponents<ITemplateRoot>())
-            component->OnTemplateLoaded(entry.path);
+    if (const Ref<SceneObject> root = asset.As<SceneObject>()) NameTemplate(*root, entry);
     state.assets.push_back({std::move(object), &archive});
     if (const Ref<DataAsset> data = asset.As<DataAsset>()) RunHook(*data, &DataAsset::OnEnabled);
     return asset;
@@ -242,6 +246,7 @@ std::unique_ptr<SceneObject> ReadTree(std::string_view path) {
         ContentReader reader;
         auto root = reader.CreateTree(stored);
         reader.FillTree(stored);
+        if (entry->kind == EntryKind::Template) NameTemplate(*root, *entry);
         return root;
     });
 }

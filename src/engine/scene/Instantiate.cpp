@@ -1,4 +1,5 @@
 #include "base/JsonMapping.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Links.h"
@@ -64,6 +65,14 @@ Handle CopyAsset(DataAsset& original) {
     return handle;
 }
 
+SceneObject& Place(std::unique_ptr<SceneObject> tree, const Placement& placement) {
+    SceneObject& root = Lifecycle::Place(std::move(tree), placement.parent.Get(), Scenes::Active());
+    if (placement.position) root.SetPosition(*placement.position);
+    if (placement.rotation) root.SetRotation(*placement.rotation);
+    Lifecycle::Refresh(root);
+    return root;
+}
+
 } // namespace
 
 Handle InstantiateObject(Object& original, const Placement& placement) {
@@ -76,11 +85,15 @@ Handle InstantiateObject(Object& original, const Placement& placement) {
     if (placement.active) tree->SetActive(*placement.active);
     const Handle counterpart = copy.CopyOf(&original)->GetHandle();
 
-    SceneObject& root = Lifecycle::Place(std::move(tree), placement.parent.Get(), Scenes::Active());
-    if (placement.position) root.SetPosition(*placement.position);
-    if (placement.rotation) root.SetRotation(*placement.rotation);
-    Lifecycle::Refresh(root);
+    Place(std::move(tree), placement);
     return counterpart;
+}
+
+Ref<SceneObject> InstantiateStored(std::string_view name, const Placement& placement) {
+    auto tree = AssetStore::ReadTree(name);
+    Lifecycle::Made(*tree);
+    if (placement.active) tree->SetActive(*placement.active);
+    return Place(std::move(tree), placement);
 }
 
 } // namespace Engine

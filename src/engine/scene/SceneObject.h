@@ -302,4 +302,9 @@ Ref<T> Instantiate(Ref<T> original, Vector3 position, Quaternion rotation, Ref<S
     return Instantiate(original, Placement{parent, position, rotation});
 }
 
+/// A template's tree read afresh from where it is stored and placed as `Instantiate` places a copy, for a template
+/// that is made once: the loaded template that a copy is taken from would be held, unused, as long as the package.
+/// The assets that it refers to are loaded and shared as ever. Throws `KeyNotFound` when there is no such template.
+Ref<SceneObject> InstantiateStored(std::string_view name, const Placement& placement = {});
+
 } // namespace Engine

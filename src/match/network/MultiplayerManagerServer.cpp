@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "base/Log.h"
 #include "core/Constants.h"
+#include "engine/assets/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
@@ -37,6 +38,8 @@ void MultiplayerManager::StartDedicatedServer() {
     SetMaxPeersPerAddress(PeersPerAddress);
     // The failure has been logged, with its cause.
     if (!StartServer()) Application::Quit(1);
+    // What the start or the last match left free goes back to the system while the server waits for players.
+    Resources::UnloadUnused();
 }
 
 bool MultiplayerManager::StartServer(Ref<MapSceneData> serverMap) {

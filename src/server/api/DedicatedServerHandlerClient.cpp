@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "core/GameMode.h"
+#include "core/services/AppDateTime.h"
 #include "server/api/RequestParts.h"
 #include "server/api/Routes.h"
 #include "server/roomservice/ServerRegion.h"
@@ -86,6 +87,16 @@ void DedicatedServerHandlerClient::AdvertiseAddress(int port, const std::string&
 
 void DedicatedServerHandlerClient::OnClientConnect() {
     if (!_advertised.IsNull()) CreateRequest(Routes::AdvertiseAddressRoute, _advertised);
+    if (Vexlo::AppDateTime::TimeFromMatchServersDoor()) AskTime();
+}
+
+void DedicatedServerHandlerClient::AskTime() {
+    const Converter<bool> measure = [](const Json& answer) {
+        const DateTime time = DateTime::FromUnixSeconds(answer.At("unixSeconds").AsInt64());
+        if (const Ref<Vexlo::AppDateTime> clock = Vexlo::AppDateTime::Instance()) clock->Measured(time);
+        return true;
+    };
+    CreateRequest(Routes::GetServerTimeRoute, Signed({}), measure);
 }
 
 Framework::TaskPtrOf<bool> DedicatedServerHandlerClient::SubmitMatchEnd(

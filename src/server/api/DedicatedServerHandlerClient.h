@@ -34,6 +34,9 @@ protected:
     void OnClientConnect() override;
 
 private:
+    /// Sets the application's clock by the back end's, on a server that does not ask the web door for it.
+    void AskTime();
+
     /// The body of the latest advertisement; null before one.
     Json _advertised;
 };

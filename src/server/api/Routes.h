@@ -104,7 +104,8 @@
     ROUTE(NotifyRespawnNowRoute, "game.matchHandler.notifyrespawnnow")                                                 \
     ROUTE(MatchEndedRoute, "game.matchHandler.matchended")                                                             \
     ROUTE(UseConsumableRoute, "game.itemHandler.useconsumable")                                                        \
-    ROUTE(AdvertiseAddressRoute, "game.matchHandler.advertiseaddress")
+    ROUTE(AdvertiseAddressRoute, "game.matchHandler.advertiseaddress")                                                 \
+    ROUTE(GetServerTimeRoute, "game.metagameHandler.servertime")
 
 #define ROUTE_CONSTANT(Name, route) static constexpr const char* Name = route;
 
