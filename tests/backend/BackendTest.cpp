@@ -310,6 +310,11 @@ TEST(Backend, AnOperatorCommandRefusesANameThatSeveralPlayersShare) {
 
 TEST(Backend, PaysAMatchOnTheDeviceOnlyAVictorysCoinsWithinTheDaysLimit) {
     TestBackend backend;
+    // Early in a day, so that the day's limits stand while the clock moves on by a match at a time.
+    const std::string said = backend.Admin("clock 1");
+    const DateTime now = DateTime::TryParseIso(said.substr(said.rfind(' ') + 1)).value();
+    backend.Admin("clock " +
+                  std::to_string(static_cast<int>((now.Date().AddDays(1).AddMinutes(10) - now).TotalSeconds())));
     const auto player = backend.LogIn();
     const auto before = ModelOf(*player);
     const int reward = before->GetVictorySoftReward();
@@ -317,9 +322,23 @@ TEST(Backend, PaysAMatchOnTheDeviceOnlyAVictorysCoinsWithinTheDaysLimit) {
         player->Call(Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "TutorialMatch1", 1));
     EXPECT_EQ(ModelOf(*player)->SoftCurrency(), before->SoftCurrency() + reward);
 
-    for (int report = 0; report < 50; ++report)
+    // Reports faster than matches can be played: those that a few banked minutes allow, however many come.
+    const auto Forge = [&](int report) {
         player->Call(Routes::SendMatchEnded,
                      OwnMatch(ToJson(player->id), ("forged-" + std::to_string(report)).c_str(), 100'000));
+    };
+    for (int report = 0; report < 50; ++report) Forge(report);
+    EXPECT_EQ(ModelOf(*player)->SoftCurrency(), before->SoftCurrency() + 3 * reward);
+    EXPECT_EQ(ModelOf(*player)->BattleStats().Matches(), 3);
+    backend.Admin("clock 30");
+    Forge(50);
+    EXPECT_EQ(ModelOf(*player)->BattleStats().Matches(), 3) << "half a match's time";
+
+    // A match's time apart, each is counted, within the day's limits.
+    for (int report = 51; report < 100; ++report) {
+        backend.Admin("clock 60");
+        Forge(report);
+    }
     const auto after = ModelOf(*player);
     const int limit = GameCatalog::Rules().global.victoryRewardDailyLimit;
     EXPECT_EQ(after->SoftCurrency(), before->SoftCurrency() + limit * reward);
