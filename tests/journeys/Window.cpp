@@ -1,3 +1,4 @@
+#include "base/Text.h"
 #include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/SoundRecording.h"
@@ -6,6 +7,8 @@
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -49,6 +52,16 @@ public:
         _desktop.MoveTo(InWindow(point));
         _desktop.SetButton(LeftButton, true);
         _desktop.SetButton(LeftButton, false);
+    }
+
+    /// Letters, digits and spaces, key by key; a capital with the shift key held.
+    void Type(std::string_view text) {
+        for (const char letter : text) {
+            const bool capital = std::isupper(static_cast<unsigned char>(letter));
+            if (capital) _desktop.SetKey("Shift_L", true);
+            _desktop.PressKey(letter == ' ' ? "space" : std::string(1, static_cast<char>(std::tolower(letter))));
+            if (capital) _desktop.SetKey("Shift_L", false);
+        }
     }
 
     void Hold(std::string_view key, double seconds) {
@@ -146,6 +159,41 @@ void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
     game.WaitUntil("the pointer shows again", [&] { return desktop.PointerIsVisible(); }, 5);
     EXPECT_LT(Vector2::Distance(desktop.Pointer(), field), 2);
     ExpectFreePointer(game, desktop, field, false);
+
+    // Turning to another program in mid-aim lets the pointer go at once.
+    desktop.SetButton(DesktopPlayer::LeftButton, true);
+    for (int step = 0; step < 5; ++step) {
+        desktop.MoveBy({-30, 0});
+        game.Play(0.05);
+    }
+    game.WaitUntil("the window hides the pointer again", [&] { return !desktop.PointerIsVisible(); }, 5);
+    desktop.FocusWindow(false);
+    game.WaitUntil(
+        "the pointer shows once the window has lost the keyboard", [&] { return desktop.PointerIsVisible(); }, 5);
+    ExpectFreePointer(game, desktop, field, false);
+    desktop.SetButton(DesktopPlayer::LeftButton, false);
+    desktop.FocusWindow(true);
+}
+
+/// The chat's text comes from the desktop's keys, through its own text input, capitals and all.
+void Chat(DrivenGame& game, DesktopPlayer& player) {
+    constexpr double ConnectDeadline = 60;
+    const std::string said = "Good game 2";
+    player.Click("/TopBar/Chat");
+    game.WaitFor("Chat rules");
+    player.Click("/InfoPopupBig/Ok");
+    game.WaitForValue("ChatController.IsConnected", true, ConnectDeadline);
+    game.WaitUntilGone("/ChatPopup/Reconnecting");
+    player.Click("/ChatPopup/Input");
+    player.Type(said);
+    player.Click("/ChatPopup/Send");
+    game.WaitUntil("the chat shows what was typed", [&] {
+        const auto rows = game.ReadAll<std::string>("/ChatPopup/Messages/MessageRow/Text:Label.Text");
+        return std::ranges::count_if(rows, [&](const std::string& row) { return Text::Trim(row) == said; }) == 1;
+    });
+    player.Picture("chat");
+    player.Click("/ChatPopup/Close");
+    game.WaitUntilGone("/ChatPopup/Send");
 }
 
 } // namespace
@@ -198,6 +246,7 @@ TEST(Journey, Window) {
     game.WaitFor("/HudCanvas/Hud/Scoreboard", 5);
     player.Picture("scoreboard");
     desktop.SetKey("Tab", false);
+    game.WaitUntilGone("/HudCanvas/Hud/Scoreboard", 5);
     desktop.PressKey("Escape");
     game.WaitFor("Leave the match", 5);
     player.Picture("settings");
@@ -216,6 +265,7 @@ TEST(Journey, Window) {
     player.CloseOffers();
     player.Picture("home-again");
     ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+    Chat(game, player);
 
     desktop.CloseWindow();
     game.WaitForExit();

@@ -198,7 +198,11 @@ void VirtualDesktop::RestoreWindow() {
     while (XGetWindowAttributes(_connection->display, _connection->window, &attributes) &&
            attributes.map_state != IsViewable && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(LookInterval);
-    XSetInputFocus(_connection->display, _connection->window, RevertToParent, CurrentTime);
+    FocusWindow(true);
+}
+
+void VirtualDesktop::FocusWindow(bool focused) {
+    XSetInputFocus(_connection->display, focused ? _connection->window : None, RevertToNone, CurrentTime);
     Sync();
 }
 

@@ -48,6 +48,8 @@ public:
     bool PointerIsVisible();
     /// Asks the window to close, as its close button does.
     void CloseWindow();
+    /// Gives the keyboard to the window, or to nobody, as when the player turns to another program.
+    void FocusWindow(bool focused);
     /// Takes the window off the screen, as a desktop does to minimise it, and brings it back with the keyboard.
     void MinimizeWindow();
     void RestoreWindow();
