@@ -30,8 +30,8 @@ bool FreezeClock(Team winning, float remaining) {
     return winning == Team::B && remaining <= FrozenEndSeconds;
 }
 
-float CapScoreB(float scoreB, int targetScore, int margin) {
-    return std::min(scoreB, static_cast<float>(targetScore - margin));
+void HoldTeamBShort(GameModeController& objective, int margin) {
+    objective.HoldScoreAt(Team::B, static_cast<float>(objective.TargetScore() - margin));
 }
 
 float ScoreFactor(float own, float opponents) {
@@ -45,12 +45,7 @@ void ScoreDeathWhileFrozen(const Ref<PlayerController>& dead) {
     if (!dead || dead->GetTeam() == Team::None || !MatchManager::IsValid() || MatchManager::HasMatchEnded()) return;
     const Ref<DeathMatchController> mode = MatchManager::Instance()->GetObjective().As<DeathMatchController>();
     if (!mode || !mode->FreezeTime()) return;
-    const Team scorer = TeamUtils::GetEnemy(dead->GetTeam());
-    const float score = mode->ScoreOf(scorer) + mode->ScorePerKil();
-    if (scorer == Team::A)
-        mode->SetScoreTeamA(score);
-    else
-        mode->SetScoreTeamB(score);
+    mode->ScoreDeath(dead, mode->ScorePerKil());
 }
 
 } // namespace
@@ -103,7 +98,7 @@ void EnableControls() {
 
 /// Holds team B short of the target, and the clock at its last seconds while B leads.
 void HoldTeamBBack(GameModeController& objective, int margin) {
-    objective.SetScoreTeamB(CapScoreB(objective.ScoreTeamB(), objective.TargetScore(), margin));
+    HoldTeamBShort(objective, margin);
     objective.SetFreezeTime(FreezeClock(objective.WinningTeam(), objective.CurrentMatchTime()));
 }
 

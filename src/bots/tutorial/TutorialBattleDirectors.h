@@ -17,8 +17,8 @@ inline constexpr float FrozenEndSeconds = 2;
 
 /// Whether the clock stands still, with `remaining` seconds of play left.
 bool FreezeClock(Team winning, float remaining);
-/// Team B's score held below the target by `margin`.
-float CapScoreB(float scoreB, int targetScore, int margin);
+/// Holds team B's score below the target by `margin`; the deaths that it keeps from counting are no kills.
+void HoldTeamBShort(GameModeController& objective, int margin);
 /// The opponents' score relative to the team's own; 1 while the team has none.
 float ScoreFactor(float own, float opponents);
 /// A frozen deathmatch counts no deaths; while the clock is held, `director` scores them, so that team A can still

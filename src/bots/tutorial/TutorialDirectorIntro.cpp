@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "base/Fields.h"
 #include "bots/BotController.h"
+#include "bots/tutorial/TutorialBattleDirectors.h"
 #include "bots/tutorial/TutorialHints.h"
 #include "core/TutorialSteps.h"
 #include "core/localization/LocalizationKey.h"
@@ -20,6 +21,7 @@
 #include "hud/InGameScreens.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/ConquestController.h"
+#include "match/modes/GameModeController.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
@@ -270,8 +272,7 @@ Routine TutorialDirectorIntro::KeepTeamWinning(Team) {
     for (;;) {
         if (MatchManager::IsValid())
             if (const Ref<GameModeController> objective = MatchManager::Instance()->GetObjective())
-                objective->SetScoreTeamB(
-                    std::min(objective->ScoreTeamB(), static_cast<float>(objective->TargetScore() - ScoreMargin)));
+                TutorialBattleRules::HoldTeamBShort(*objective, ScoreMargin);
         co_await NextFrame{};
     }
 }

@@ -23,5 +23,5 @@ void DeathMatchController::PlayerLeft(Ref<PlayerController> player) {
 
 void DeathMatchController::PlayerKilled(Ref<PlayerController> player) {
     if (FreezeTime() || MatchManager::HasMatchEnded() || player->GetTeam() == Team::None) return;
-    AddScore(TeamUtils::GetEnemy(player->GetTeam()), _scorePerKill);
+    ScoreDeath(player, _scorePerKill);
 }

@@ -152,6 +152,23 @@ void GameModeController::RpcStartOverTime() {
     MatchHud::TurnOnOverTime();
 }
 
+void GameModeController::HoldScoreAt(Team team, float most) {
+    (team == Team::A ? _heldScoreA : _heldScoreB) = most;
+    float& score = team == Team::A ? _scoreTeamA : _scoreTeamB;
+    score = std::min(score, most);
+}
+
+bool GameModeController::ScoreDeath(const Ref<PlayerController>& dead, float points) {
+    const Team scorer = TeamUtils::GetEnemy(dead->GetTeam());
+    const std::optional<float>& most = scorer == Team::A ? _heldScoreA : _heldScoreB;
+    const bool counts = !most || ScoreOf(scorer) < *most;
+    _uncountedDeath = counts ? nullptr : dead;
+    if (!counts) return false;
+    AddScore(scorer, points);
+    if (most) HoldScoreAt(scorer, *most);
+    return true;
+}
+
 Team GameModeController::WinningTeam() const {
     return _scoreTeamA > _scoreTeamB ? Team::A : _scoreTeamA < _scoreTeamB ? Team::B : Team::None;
 }

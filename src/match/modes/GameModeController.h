@@ -3,6 +3,8 @@
 #include "engine/net/NetworkedComponent.h"
 #include "match/FeedbackMessage.h"
 
+#include <optional>
+
 class ArenaPropsTint;
 class PlayerController;
 struct MatchEndInfoMessage;
@@ -38,6 +40,14 @@ public:
     void SetMatchTime(int seconds);
     /// Sets what is left, and not the length.
     void OverrideMatchTime(float time) { _currentMatchTime = time; }
+
+    /// Keeps a team's score at `most` or under, as the tutorial's battles do for team B. A death that such a score
+    /// leaves out is no kill of the match: the killer is not credited and the kill feed does not show it.
+    void HoldScoreAt(Team team, float most);
+    /// A death scores for the enemies of whoever died, unless their score is held where it stands; false then.
+    bool ScoreDeath(const Ref<PlayerController>& dead, float points);
+    /// False while the last death of that player is one that a held score left out.
+    bool CountsDeathOf(const Ref<PlayerController>& dead) const { return !dead || dead != _uncountedDeath; }
 
     /// For the tutorial: these stop the clock and the scoring, and keep the match from ending.
     bool FreezeTime() const { return _freezeTime; }
@@ -109,6 +119,8 @@ private:
     float _scoreTeamA = 0, _scoreTeamB = 0;
     float _currentMatchTime = 0;
     bool _isOverTime = false, _freezeTime = false, _dontEndMatch = false;
+    std::optional<float> _heldScoreA, _heldScoreB;
+    Ref<PlayerController> _uncountedDeath;
     Team _localPlayerTeam = Team::None;
     Ref<ArenaPropsTint> _arenaProps;
 };

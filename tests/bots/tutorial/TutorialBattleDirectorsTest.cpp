@@ -2,8 +2,10 @@
 
 #include "app/App.h"
 #include "bots/BotController.h"
+#include "engine/net/NetworkIdentity.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/GameModeController.h"
+#include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "support/EngineTest.h"
@@ -23,12 +25,6 @@ TEST(TutorialBattleRules, TheClockStandsStillOnlyInTheLastSecondsWhileTeamBLeads
                           Case{Team::B, 200, false}, Case{Team::A, 1, false}, Case{Team::None, 1, false}})
         EXPECT_EQ(FreezeClock(c.winning, c.remaining), c.frozen)
             << EnumName(c.winning) << " leads with " << c.remaining << " s left";
-}
-
-TEST(TutorialBattleRules, TeamBStopsShortOfTheTarget) {
-    EXPECT_EQ(CapScoreB(95, 100, 30), 70);
-    EXPECT_EQ(CapScoreB(40, 100, 30), 40);
-    EXPECT_EQ(CapScoreB(99, 100, 2), 98);
 }
 
 TEST(TutorialBattleRules, TheScoreFactorIsOneUntilTheTeamHasScored) {
@@ -68,4 +64,45 @@ TEST(TutorialBattleRules, DeathsScoreOnceEachWhileTheClockIsHeld) {
     mode.SetFreezeTime(false);
     ally->GetHealth()->Kill();
     EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(1.0f, 4.0f));
+}
+
+// The first battle holds team B at the target minus 30, which a deathmatch to 30 makes 0: the score that the player
+// reads and the kill feed must tell the same story, and so must the enemies' kills on the scoreboard.
+TEST(TutorialBattleRules, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
+    ASSERT_TRUE(StartWithoutBackend());
+    MatchManager& matches = *MatchManager::Instance();
+    App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch,
+                               {.dontFillMatchWithBots = true, .skipCountDown = true});
+    ASSERT_TRUE(StepUntil(MatchManager::MatchRunning, 30));
+    GameModeController& mode = *matches.GetObjective();
+    const Ref<PlayerController> ally = AddIdleBot(Team::A), enemy = AddIdleBot(Team::B);
+    std::vector<Ref<PlayerController>> feed;
+    const auto listening = Health::KillReported.Add([&](Ref<PlayerController>, Ref<PlayerController> killed, Team,
+                                                        UniqueId, Ref<PlayerController>) { feed.push_back(killed); });
+    const auto shoot = [](const Ref<PlayerController>& killer, const Ref<PlayerController>& victim) {
+        victim->GetHealth()->TakeDamage(10000, killer->GetComponent<Engine::NetworkIdentity>(), {}, false);
+        StepFrames(1);
+    };
+    HoldTeamBShort(mode, mode.TargetScore());
+    ASSERT_EQ(mode.ScoreTeamB(), 0);
+
+    shoot(enemy, ally);
+    EXPECT_EQ(mode.ScoreTeamB(), 0);
+    EXPECT_TRUE(feed.empty());
+    EXPECT_EQ(enemy->UserProfile()->kills, 0);
+
+    // Team A's kills count and are shown as ever.
+    shoot(ally, enemy);
+    EXPECT_EQ(mode.ScoreTeamA(), 1);
+    EXPECT_EQ(feed, std::vector{enemy});
+    EXPECT_EQ(ally->UserProfile()->kills, 1);
+
+    // With room under its ceiling, team B's next kill counts up to it, and is shown.
+    const Ref<PlayerController> another = AddIdleBot(Team::A);
+    HoldTeamBShort(mode, mode.TargetScore() - 1);
+    shoot(enemy, another);
+    EXPECT_EQ(mode.ScoreTeamB(), 1);
+    EXPECT_EQ(feed, (std::vector{enemy, another}));
+    EXPECT_EQ(enemy->UserProfile()->kills, 1);
+    Health::KillReported.Remove(listening);
 }
