@@ -19,6 +19,13 @@ TEST(Journey, Season) {
     game.WaitUntil("the nameless leader is shown as a player",
                    [&] { return game.TextOf("/TopPlayers/New/Row0/Name") == "Player"; });
     game.WaitForValue("TopPlayersHome.State", 2, 30);
+    // The list going out is gone before the next one shows: frame by frame, never both at once.
+    for (int frame = 0; frame < 20; ++frame) {
+        const float going = game.Read<float>("/TopPlayers/Old:AlphaGroup.Alpha");
+        const float coming = game.Read<float>("/TopPlayers/New:AlphaGroup.Alpha");
+        EXPECT_FALSE(going > 0.05f && coming > 0.05f) << "frame " << frame << ": " << going << " and " << coming;
+        game.Play(1.0 / 30);
+    }
     game.Play(0.5);
     EXPECT_TRUE(game.Shows("/TopPlayers/New/Empty"));
     game.Screenshot("top-clans-empty");
