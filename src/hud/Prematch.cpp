@@ -23,7 +23,7 @@ DESCRIBE(PlayerStatsPreview,
                 _infoPanel, _silhouette, _youKey, _unnamedKey),
          OPTIONAL(_ranking, _playerThumb, _weapon, _weaponThumb, _rank, _kills, _deaths, _score, _trophies,
                   _trophiesDelta, _imagesToBw, _bw))
-DESCRIBE(Prematch, FIELDS(_state, _countDown, _allies, _hud, _waiting, _startsIn))
+DESCRIBE(Prematch, FIELDS(_state, _countDown, _allies, _hud, _ground, _waiting, _startsIn))
 DESCRIBE(InGameTopBarCardController,
          FIELDS(_rootCanvasGroup, _ultimateBg, _ultimateCountdownGFX, _ultimateActiveGFX, _characterIcon,
                 _characterLevelLabel, _ultimateCountdownLabel, _localPlayerTag))
@@ -143,6 +143,7 @@ void Prematch::OnCreated() {
 
 void Prematch::OnEnabled() {
     _hud->SetActive(false);
+    _ground->SetActive(true);
     _state->SetText(_waiting->GetLocalized());
     if (MatchManager::IsValid()) {
         MatchManager& matches = *MatchManager::Instance();
@@ -194,6 +195,7 @@ void Prematch::UpdateUI() {
 
 void Prematch::DisableAllies() {
     for (const auto& card : _allies) card->GetObject().SetActive(false);
+    _ground->SetActive(false);
 }
 
 void Prematch::ActiveStateMessage(bool shown) {

@@ -62,6 +62,8 @@ class Prematch final : public Engine::Component {
 public:
     /// From 0 or less it shows the HUD at once.
     void CountDownStart(int startFrom);
+    /// Once the local player is in the arena: the cards and the ground under them go, and what is left of the wait
+    /// and the countdown runs over the arena.
     void DisableAllies();
     void ActiveStateMessage(bool shown);
     void UpdateUI();
@@ -78,7 +80,7 @@ private:
 
     Ref<Engine::Label> _state, _countDown;
     std::vector<Ref<PlayerStatsPreview>> _allies;
-    Ref<Engine::SceneObject> _hud;
+    Ref<Engine::SceneObject> _hud, _ground;
     Ref<LocalizationKey> _waiting, _startsIn;
 };
 

@@ -35,10 +35,10 @@ DESCRIBE(KillerPanelController,
                 _powerUpGroup, _powerUpName, _playerLevel, _powerUpThumb))
 DESCRIBE(LoadoutSpawnItem,
          FIELDS(_loadoutItem, _waitPanel, _waitTime, _waitFill, _respawnNowHardCost, _currentHard,
-                _getMoreLoadoutsPanel, _hint),
+                _getMoreLoadoutsPanel, _hint, _chosen),
          PROPERTIES(Waiting), METHODS(Selected))
 DESCRIBE(SpawnScreen, FIELDS(_loadoutSpawnItemTemplate, _loadoutPanel, _loadoutContent, _content, _blockPanel,
-                             _killedByPanel, _rankingButton, _scroll))
+                             _killedByPanel, _rankingButton, _scroll, _autoDeploy, _autoDeployKey))
 
 namespace {
 
@@ -125,6 +125,10 @@ void LoadoutSpawnItem::SetupGetMoreLoadouts(bool enable) {
     SetShown(_getMoreLoadoutsPanel, enable);
 }
 
+void LoadoutSpawnItem::ShowChosen(bool chosen) {
+    _chosen->SetActive(chosen);
+}
+
 void LoadoutSpawnItem::Selected() {
     EventSelected.Raise(this);
 }
@@ -207,12 +211,26 @@ void SpawnScreen::OnFrame() {
     const auto& profile = _player->UserProfile()->publicProfile;
     const auto league = LeagueAt(profile->league);
     const float full = league ? static_cast<float>(league->Info().respawnCooldownSeconds) : 1;
+    const auto current = _player->GetLoadout();
     for (const auto& card : _loadouts) {
         const int j = IndexOf(card->GetLoadout());
         const float t = j >= 0 && j < std::ssize(timers) ? timers[static_cast<size_t>(j)] : 0;
         card->UpdateWaitingState(t <= 0, t, full);
+        card->ShowChosen(card->GetLoadout() == current);
     }
+    ShowAutoDeploy(current);
     _rankingButton->SetEnabled(MatchManager::MatchRunning());
+}
+
+/// Before the deploy, names the hero of the loadout that goes in by itself and counts the whole seconds left, rounded
+/// up, so that the count reaches 1 and not 0.
+void SpawnScreen::ShowAutoDeploy(const std::shared_ptr<User::Loadout>& current) {
+    const bool shown = !_player->IsInitialized() && current && current->character;
+    _autoDeploy->GetObject().SetActive(shown);
+    if (!shown) return;
+    const float left = std::max(_player->InitTime() - _player->InitTimer(), 0.0f);
+    _autoDeploy->SetText(
+        _autoDeployKey->GetLocalized(current->character->Data()->Title(), static_cast<int>(std::ceil(left))));
 }
 
 int SpawnScreen::IndexOf(const std::shared_ptr<User::Loadout>& loadout) const {

@@ -48,6 +48,8 @@ public:
     void Setup(std::shared_ptr<User::Loadout> loadout, int loadoutIndex, bool ready);
     void UpdateWaitingState(bool state, float timer, float fullTime);
     void SetupGetMoreLoadouts(bool enable);
+    /// Rings the loadout that goes in by itself: at the deploy, or at the respawn once its wait is over.
+    void ShowChosen(bool chosen);
     void Selected();
     void MarkNotFound() {}
     const std::shared_ptr<User::Loadout>& GetLoadout() const { return _loadout; }
@@ -64,6 +66,7 @@ private:
     Ref<Engine::Image> _waitFill;
     Ref<Engine::Label> _respawnNowHardCost, _currentHard;
     Ref<Engine::SceneObject> _getMoreLoadoutsPanel, _hint;
+    Ref<Engine::SceneObject> _chosen;
 
     std::shared_ptr<User::Loadout> _loadout;
     float _showHintTimer = 0;
@@ -90,12 +93,15 @@ private:
     int IndexOf(const std::shared_ptr<User::Loadout>& loadout) const;
     Routine Reveal(float delay);
     void OnMatchEnded(const struct MatchEndInfoMessage&);
+    void ShowAutoDeploy(const std::shared_ptr<User::Loadout>& current);
 
     Ref<Engine::SceneObject> _loadoutSpawnItemTemplate, _loadoutPanel, _loadoutContent, _content, _blockPanel;
     Ref<KillerPanelController> _killedByPanel;
     /// Over the scoreboard's button, which it opens while the match runs.
     Ref<Engine::PointerArea> _rankingButton;
     Ref<Engine::ScrollView> _scroll;
+    Ref<Engine::Label> _autoDeploy;
+    Ref<LocalizationKey> _autoDeployKey;
 
     Ref<PlayerController> _player;
     std::vector<Ref<LoadoutSpawnItem>> _loadouts;

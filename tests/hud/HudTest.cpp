@@ -2,6 +2,8 @@
 #include "base/Format.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
+#include "data/items/CharacterData.h"
+#include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
@@ -437,6 +439,35 @@ TEST_F(HudInMatch, TheSpawnScreenOffersEachCompleteLoadoutAndMoreWhileThereIsRoo
     screen->Init(human);
     StepFrames();
     EXPECT_EQ(cards(), std::pair(2, 0)) << "a full set of loadouts leaves nothing to get";
+}
+
+// The game picks the loadout that a player goes in with: the spawn screen rings it and says when it deploys by itself.
+TEST_F(HudInMatch, TheLoadoutThatGoesInByItselfIsMarkedWithTheSecondsLeft) {
+    const Ref<SpawnScreen> screen = Scenes::FindComponents<SpawnScreen>(Inactive::Include).at(0);
+    auto& loadouts = human->UserProfile()->publicProfile->loadouts;
+    loadouts = {loadouts[0], MakeLoadout("rockets", "carbine")};
+    human->SetCharacterAndWeapon(1, true);
+    human->SetInitTimer(human->InitTime() - 7.5f);
+    screen->Init(human);
+    screen->GetObject().SetActive(true);
+    StepFrames();
+    const auto ringed = [&](size_t loadout) {
+        for (const Ref<LoadoutSpawnItem> shown : screen->GetObject().GetComponentsInChildren<LoadoutSpawnItem>())
+            if (shown->GetLoadout() == loadouts.at(loadout)) return shown->GetObject().Find("Chosen")->ActiveSelf();
+        return false;
+    };
+    const Ref<SceneObject> note = screen->GetObject().Find("Content/AutoDeploy");
+    EXPECT_FALSE(ringed(0));
+    EXPECT_TRUE(ringed(1));
+    ASSERT_TRUE(note->ActiveSelf());
+    EXPECT_EQ(note->GetComponent<Label>()->Text(),
+              "Going in with " + loadouts[1]->character->Data()->Title() + " in 8 s");
+
+    // Back on the screen after a death, the same loadout comes back once its wait is over.
+    human->SetInitTimer(human->InitTime());
+    StepFrames();
+    EXPECT_TRUE(ringed(1));
+    EXPECT_FALSE(note->ActiveSelf());
 }
 
 TEST_F(HudInMatch, AConsumableChoiceIsSelectedWhileItIsEquippedAndHasUsesLeft) {

@@ -1,0 +1,33 @@
+#include "support/DrivenGame.h"
+#include "support/MatchJourney.h"
+#include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
+
+// Alone in an online room: the match waits for players, then starts with bots. The player goes into the arena by
+// itself during that wait, and what is left of the wait and the countdown runs over the arena, not over an empty
+// screen.
+TEST(Journey, PrematchAlone) {
+    constexpr double Deadline = 90;
+    TestBackend backend(1);
+    DrivenGame game(OnlineClient(backend));
+    RestartAfter(backend, {&game}, {"skip-tutorial all"});
+    backend.Admin("fix-matches TeamDeathMatch harbour");
+    game.WaitForValue("DeveloperLogin.IsReady", true, Deadline);
+    game.Call("DeveloperLogin.FindMatch");
+
+    game.WaitFor("Waiting for players", Deadline);
+    game.WaitUntilGone("/LoadingScreen", Deadline);
+    game.Play(0.5);
+    game.Screenshot("waiting");
+
+    game.WaitForValue(std::string(LocalPlayer) + ":PlayerController.IsInitialized", true, Deadline);
+    game.WaitFor("Starts in", Deadline);
+    game.Play(0.5);
+    game.Screenshot("countdown");
+    EXPECT_FALSE(game.Shows("/Prematch/Ground"));
+    EXPECT_FALSE(game.Shows("/Prematch/Cards/C1"));
+    game.WaitForValue("MatchManager.State", "Running", Deadline);
+    game.Play(1);
+    game.Screenshot("running");
+}
