@@ -134,10 +134,14 @@ void WeaponPartsPanel::RefreshList() {
 }
 
 void WeaponPartsPanel::GlowWeaponPart() {
+    Glow(IsActiveAndEnabled() ? GlowOffset(_currentIndex) : NoGlow);
+}
+
+void WeaponPartsPanel::Glow(float offset) {
     for (const Ref<Renderer>& renderer : _renderers) {
         if (!renderer) continue;
         const std::vector<Ref<Material>> materials = renderer->OwnMaterials();
-        if (materials.size() >= 2 && materials[1]) materials[1]->SetFloat("_Offset", GlowOffset(_currentIndex));
+        if (materials.size() >= 2 && materials[1]) materials[1]->SetFloat("_Offset", offset);
     }
 }
 

@@ -33,11 +33,17 @@ public:
     /// The highlight's "_Offset" for the row at that index.
     static float GlowOffset(int index);
 
+    /// The picked part glows only while the parts are on show, not under the statistics.
+    void OnEnabled() override { Glow(GlowOffset(_currentIndex)); }
+    void OnDisabled() override { Glow(NoGlow); }
+
 private:
     void FillList();
     int CheapestUpgradeIndex() const;
     void UpdateSelected();
+    static constexpr float NoGlow = 1;
     void GlowWeaponPart();
+    void Glow(float offset);
     void OnRowSelected(PartListItem& row);
     WeaponPart SelectedPart() const;
     std::shared_ptr<WeaponUpgradeLevel> NextLevel(WeaponPart part) const;

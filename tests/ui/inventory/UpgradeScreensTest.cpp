@@ -5,6 +5,8 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Resources.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
 #include "presentation/shell/MessagePopups.h"
@@ -105,6 +107,26 @@ TEST_F(ArmouryPanels, ASecondPressWhileAPartsOrderIsOnItsWayBuysNothing) {
     ASSERT_TRUE(StepUntil([&] { return !panel->Buying(); }));
     EXPECT_EQ(carbine->GetCurrentLevel(), level + 1);
     EXPECT_EQ(carbine->Amount(), 2 * cards) << "the cards of one level, once";
+}
+
+// Under the statistics nothing on the model glows; the parts' tab lights the picked one.
+TEST_F(ArmouryPanels, ThePickedPartGlowsOnlyWhileThePartsAreOnShow) {
+    const auto glows = [] {
+        bool any = false;
+        for (const Ref<Renderer> renderer : Scenes::FindComponents<Renderer>())
+            if (const auto materials = renderer->OwnMaterials(); materials.size() >= 2 && materials[1])
+                any = any || materials[1]->GetFloat("_Offset") < 1;
+        return any;
+    };
+    const Ref<WeaponPartsPanel> panel = Scenes::FindComponents<WeaponPartsPanel>(Inactive::Include).at(0);
+    ASSERT_TRUE(StepUntil([&] { return !panel->GetObject().ActiveSelf(); }));
+    EXPECT_FALSE(glows());
+    panel->GetObject().SetActive(true);
+    StepFrames();
+    EXPECT_TRUE(glows());
+    panel->GetObject().SetActive(false);
+    StepFrames();
+    EXPECT_FALSE(glows());
 }
 
 TEST(WeaponPartsPanel, TheHighlightFollowsTheRowsPlace) {
