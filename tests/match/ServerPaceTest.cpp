@@ -8,8 +8,10 @@
 #include "match/network/NetworkMessageList.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
+#include "player/health/Health.h"
 #include "support/EngineTest.h"
 #include "support/InProcessMatch.h"
+#include "support/LossyLink.h"
 
 #include <gtest/gtest.h>
 
@@ -127,17 +129,18 @@ protected:
         AddBlock({0, Floor + 10, Wall}, {400, 20, 1});
     }
 
-    bool Join(Seat& seat, const char* name, const char* team) {
+    bool Join(Seat& seat, const char* name, const char* team, std::optional<int> port = {}) {
         const size_t known = server->Connections().size();
-        seat.client = std::make_unique<HandWrittenClient>(MultiplayerManager::Instance()->Port());
-        if (!Frames(5, [&] { return server->Connections().size() > known; })) return false;
+        seat.client = std::make_unique<HandWrittenClient>(port.value_or(MultiplayerManager::Instance()->Port()));
+        // Read here as well, for a seat that `Frames` does not read.
+        if (!Frames(5, [&] { return seat.client->Receive(), server->Connections().size() > known; })) return false;
         const PeerId peer = std::prev(server->Connections().end())->first;
         server->Admit(peer, server->AnswerFor(name, team));
-        if (!Frames(10, [&] { return seat.client->baseSeed.has_value(); })) return false;
+        if (!Frames(10, [&] { return seat.client->Receive(), seat.client->baseSeed.has_value(); })) return false;
         seat.client->Send(PacketKind::Ready);
         seat.client->Send(PacketKind::RequestPlayer);
         const ConnectionPtr connection = server->Connections().at(peer);
-        if (!Frames(5, [&] { return bool(connection->Player()); })) return false;
+        if (!Frames(5, [&] { return seat.client->Receive(), bool(connection->Player()); })) return false;
         seat.player = connection->Player()->GetComponent<PlayerController>();
         seat.client->player = seat.player->NetworkObjectId();
         const std::vector<Ref<NetworkedComponent>> parts = seat.player->GetComponents<NetworkedComponent>();
@@ -307,6 +310,39 @@ TEST_F(ServerPace, AClientThatSendsFasterThanItPlaysGainsNothing) {
                                          speed, figures.callsPerSecond, figures.shotsPerSecond, figures.reloadSeconds,
                                          figures.spreadDegrees));
     RecordProperty("picked ticks", fmt::format("spread {:.2f}", picked.spreadDegrees));
+}
+
+// The shooter's round trip is the transport's own measure, but it rests on the shooter's acknowledgements: a client
+// that reads what it is sent a second late looks a second away while its shots arrive at once. Its shot is judged
+// where its target stood a bounded time ago, not a second ago: a target that has moved away since is missed.
+TEST_F(ServerPace, AClientThatAcknowledgesLateCannotShootIntoThePast) {
+    LossyLink late(MultiplayerManager::Instance()->Port(), {});
+    Seat shooter;
+    ASSERT_TRUE(Join(shooter, "Mal", "B", late.Port()));
+    shooter.client->Send(PacketKind::Message, CmdClientSpawnNow, 0);
+    ASSERT_TRUE(Frames(10, [&] { return shooter.client->Receive(), shooter.player->IsInitialized(); }));
+    late.SetConditions({.answerDelay = std::chrono::seconds(1)});
+    Place(shooter, 20, Wall - 15);
+    Place(honest, 20, Wall - 10);
+    const auto Inputs = [&](bool fire) {
+        shooter.client->SendInputs({{.Tick = ++shooter.tick, .Fire = fire}});
+        honest.client->SendInputs({{.Tick = ++honest.tick}});
+        shooter.client->Receive();
+        Frames(Step);
+    };
+    // The transport's measure takes a while to believe it, on the real clock.
+    ASSERT_TRUE(StepUntilReal([&] { return Inputs(false), shooter.player->Latency() >= 800; }, 20))
+        << "the transport took the shooter for " << shooter.player->Latency() << " ms away";
+
+    // The target steps aside, out of the line of fire, and stays there; then the shooter fires where it was.
+    Place(honest, -20, Wall - 10);
+    for (int step = 0; step < Math::RoundToInt(0.75f / Step); ++step) Inputs(false);
+    const float health = honest.player->GetHealth()->CurrentHealth();
+    for (int step = 0; step < Math::RoundToInt(0.3f / Step); ++step) Inputs(true);
+    // The news of the shot takes the shooter's second to come back.
+    EXPECT_TRUE(StepUntilReal([&] { return shooter.client->Receive(), !shooter.client->shots.empty(); }, 5))
+        << "the shooter never fired";
+    EXPECT_EQ(honest.player->GetHealth()->CurrentHealth(), health) << "a shot struck where the target was a second ago";
 }
 
 } // namespace

@@ -91,7 +91,9 @@ private:
         }
         const auto most = _conditions.jitter.count();
         const std::chrono::milliseconds jitter(std::uniform_int_distribution(-most, most)(_random));
-        _held.emplace(Clock::now() + _conditions.delay + jitter, std::move(datagram));
+        const bool answer = datagram.socket == _front;
+        const auto delay = answer && _conditions.answerDelay ? *_conditions.answerDelay : _conditions.delay;
+        _held.emplace(Clock::now() + delay + jitter, std::move(datagram));
     }
 
     void SendDue() {

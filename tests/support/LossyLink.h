@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 /// A bad network on loopback: UDP sent to `Port()` reaches the target port late, out of order or not at all, and so
@@ -15,6 +16,9 @@ public:
         std::chrono::milliseconds jitter{0};
         /// The fraction of datagrams dropped.
         float loss = 0;
+        /// When set, the delay of what the target sends back, in place of `delay`: a client that reads, and so
+        /// acknowledges, late while what it sends arrives at once.
+        std::optional<std::chrono::milliseconds> answerDelay;
     };
 
     LossyLink(int targetPort, Conditions conditions);

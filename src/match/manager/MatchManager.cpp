@@ -15,6 +15,8 @@
 #include "player/health/Damageable.h"
 #include "player/view/SpectatorController.h"
 
+#include <algorithm>
+
 // What the manager holds and answers: maps, modes, teams, targets and spawn points.
 
 using namespace Engine;
@@ -31,6 +33,10 @@ namespace {
 
 /// Seconds by which a client shows the other players behind the newest state that it has.
 constexpr float InterpolationDelay = 0.13f;
+/// The most of a shooter's round trip, in seconds, that the server takes back for their shot. The round trip is the
+/// transport's own measure, but it rests on the shooter's acknowledgements, which a client can hold back to look as
+/// slow as it likes while its shots arrive at once; past this a slow link leads its targets.
+constexpr float MostCompensatedRoundTrip = 0.3f;
 
 template <class Items, class Test> auto FirstOrEmpty(const Items& items, Test matches) {
     const auto found = std::ranges::find_if(items, [&](const auto& item) { return item && matches(*item); });
@@ -187,7 +193,8 @@ std::vector<Ref<Collider>> MatchManager::GetTargetColliders(LayerMask layerMask)
 }
 
 MatchManager::Players MatchManager::LatencyCompensate(PlayerController& player) {
-    const float seconds = static_cast<float>(player.Latency()) / 1000 + 2 * player.SyncInterval() + InterpolationDelay;
+    const float roundTrip = std::min(static_cast<float>(player.Latency()) / 1000, MostCompensatedRoundTrip);
+    const float seconds = roundTrip + 2 * player.SyncInterval() + InterpolationDelay;
     const Players enemies = GetPlayersByTeam(TeamUtils::GetEnemy(player.GetTeam()));
     for (const Ref<PlayerController> enemy : enemies)
         if (enemy) enemy->RewindState(seconds);
