@@ -204,6 +204,8 @@ private:
 
     // HudResult.cpp
     void OnAfterMatchEnded(const MatchEndInfoMessage& matchEndInfo);
+    /// The players and what the HUD hangs over them, once the match is over.
+    void HideTheFight();
     Routine ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool tie);
 
     static inline Ref<Hud> _instance;

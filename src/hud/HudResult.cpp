@@ -62,6 +62,8 @@ Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool t
     _objectiveIndicator->GetObject().SetActive(false);
     _objectiveIndicatorTopBar->GetObject().SetActive(false);
     for (const Ref<SceneObject> hidden : _hiddenAtResult) SetShown(hidden, false);
+    // The podium stands in the arena: the players and what hangs over them go with the fight, before it shows.
+    HideTheFight();
     co_await NextFrame{};
 
     _victoryScreen->GetObject().SetActive(true);
@@ -88,9 +90,13 @@ Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool t
 
     if (const Ref<PlayerController> local = MatchManager::Instance()->LocalPlayer())
         if (const auto view = local->GetPerspectiveControl()) view->DisableCameras();
+    HideTheFight();
+    for (const Ref<SceneObject> hidden : {_analogInputArea, _analogInputCircle}) SetShown(hidden, false);
+}
+
+void Hud::HideTheFight() {
     for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
         if (player && player->GetPerspectiveControl()) player->GetPerspectiveControl()->DisableVisual();
-    for (const Ref<SceneObject> hidden :
-         {_consumableVFXs, _healthBars, _damage1, _damage2, _analogInputArea, _analogInputCircle, _topBar})
+    for (const Ref<SceneObject> hidden : {_consumableVFXs, _healthBars, _damage1, _damage2, _topBar})
         SetShown(hidden, false);
 }

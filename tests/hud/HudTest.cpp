@@ -42,6 +42,7 @@
 #include "player/input/InputManager.h"
 #include "player/input/VirtualJoystick.h"
 #include "player/view/PerspectiveControl.h"
+#include "player/view/PlayerModel.h"
 #include "presentation/shell/WorldToScreenHudItem.h"
 #include "support/OfflineMatch.h"
 
@@ -655,6 +656,25 @@ Ref<GameRanking> FinalRanking() {
     return {};
 }
 } // namespace
+
+// The podium stands in the arena: from the moment it shows, the fight around it is gone, the players and their tags.
+TEST_F(HudInMatch, ThePodiumShowsWithoutTheFightAroundIt) {
+    MatchEndInfoMessage end;
+    end.victoriousTeam = TeamUtils::GetEnemy(human->GetTeam());
+    for (const Ref<PlayerController> player : MatchManager::GetPlayersByTeam(end.victoriousTeam))
+        end.ranking.push_back({.userId = player->UserProfile()->UserId(), .score = 100});
+    hud()->ShowResult(false, end);
+    const Ref<SceneObject> podium = Scenes::FindComponents<VictoryScreen>(Inactive::Include).at(0)->GetObject();
+    ASSERT_TRUE(StepUntil([&] { return podium->ActiveSelf(); }));
+    int bodies = 0;
+    for (const Ref<PlayerController> player : MatchManager::GetAllPlayers())
+        if (const Ref<PlayerModel> body = player->GetPerspectiveControl()->GetPlayerModel()) {
+            ++bodies;
+            EXPECT_FALSE(body->GetObject().ActiveInHierarchy()) << player->UserProfile()->UserNick();
+        }
+    EXPECT_GT(bodies, 0);
+    EXPECT_FALSE(Scenes::FindComponents<TopBarPlayersHud>(Inactive::Include).at(0)->GetObject().ActiveInHierarchy());
+}
 
 TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     const Ref<GameRanking> final = FinalRanking();
