@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 
 #include <algorithm>
@@ -127,12 +128,31 @@ Mesh& CoveringTriangle() {
     return triangle;
 }
 
+/// The view's values that the last interlude drew with, kept for their room: the next one, such as the reflection
+/// drawn each frame, sets the same values in them again.
+ShaderValues& SpareViewValues() {
+    static ShaderValues values;
+    return values;
+}
+
 } // namespace
 
 ShaderValues& ViewValues() {
     static ShaderValues values;
     return values;
 }
+
+// The view, lights and target of the last frame drawn: the next test starts with none, as a new program does, so that
+// a blit that no camera was set up for still covers its target.
+ENGINE_ON_RESET([] {
+    ViewValues().Clear();
+    SpareViewValues().Clear();
+    currentTarget = {};
+    viewIsMirrored = false;
+    viewEye.reset();
+    viewProjection = {};
+    counts = {};
+})
 
 Rendering::FrameCounts TakeCounts() {
     return std::exchange(counts, {});
@@ -258,17 +278,6 @@ void Blit(Ref<Texture> source, Ref<RenderTexture> destination, const Material& m
 void Blit(Ref<Texture> source, Ref<RenderTexture> destination) {
     Blit(source, destination, *BuiltIn::FindMaterial("copy"), 0);
 }
-
-namespace {
-
-/// The view's values that the last interlude drew with, kept for their room: the next one, such as the reflection
-/// drawn each frame, sets the same values in them again.
-ShaderValues& SpareViewValues() {
-    static ShaderValues values;
-    return values;
-}
-
-} // namespace
 
 Interlude::Interlude()
     : _target(currentTarget), _mirrored(viewIsMirrored), _eye(viewEye), _viewProjection(viewProjection) {
