@@ -188,6 +188,21 @@ TEST_F(Abilities, ASentryGunsHitsNeverTakeChargeAway) {
         << "it never fired at the enemy";
 }
 
+// Set down where an enemy stands, about as far ahead as it is put, it stands short of her body, whose hit box would
+// otherwise hide her from the head inside it.
+TEST_F(Abilities, ASentryGunSetDownOnAnEnemyStandsShortOfHerAndFires) {
+    for (const float ahead : {2.8f, 3.1f}) {
+        SCOPED_TRACE(ahead);
+        const Blows blows(enemy);
+        Place(*enemy, Open + Vector3::Forward * 3 + Vector3::Right * ahead, 270);
+        const Ref<ConsumableControllerBase> sentry = Use<ConsumableControllerBase>("sentry", friendly);
+        EXPECT_GT(Vector3::Distance(sentry->GetObject().Position(), enemy->GetObject().Position()), 0.6f);
+        EXPECT_TRUE(StepUntil([&] { return blows.count >= 1; }, 5)) << "it never fired at the enemy";
+        DestroyNow(sentry->GetObject());
+        Revive(*enemy);
+    }
+}
+
 TEST_F(Abilities, AChickenExplodesOnceAtTheEndOfItsLeap) {
     const Blows blows(enemy);
     Place(*enemy, Open + Vector3::Right * 7, 270);
