@@ -12,7 +12,7 @@
 using namespace Engine;
 
 DESCRIBE(BotController, FIELDS(_aimOscillationAmplitude, _aimSpeed, _botFireShootTime, _botFireWaitTime, _viewAngle),
-         PROPERTIES(Lock, GoIdle, StuckTimer, CurrentTarget), ADDED_BY_CODE)
+         PROPERTIES(Lock, LockConsumables, LockUltimate, GoIdle, StuckTimer, CurrentTarget), ADDED_BY_CODE)
 
 void BotController::Setup(const BotInfo::AiSettings& settings, Chances consumableChances) {
     _aimOscillationAmplitude = settings.aimOscillationAmplitude;
@@ -75,9 +75,9 @@ void BotController::OnPhysicsStep() {
 
 void BotController::UpdateRules() {
     for (const Ref<BotConsumable> rule : {_offensiveConsumable, _defensiveConsumable}) {
-        if (rule && !LockConsumables) rule->UpdateTimer(Time::PhysicsStepLength);
+        if (rule && !_lockConsumables) rule->UpdateTimer(Time::PhysicsStepLength);
     }
-    if (_botUltimate && !LockUltimate && _playerController->CanUseUltimate())
+    if (_botUltimate && !_lockUltimate && _playerController->CanUseUltimate())
         _botUltimate->UpdateTimer(Time::PhysicsStepLength);
 }
 

@@ -25,9 +25,6 @@ public:
     using Chances = OrderedMap<UniqueId, float>;
     using Waypoints = std::vector<Ref<AiWaypoint>>;
 
-    bool LockConsumables = false;
-    bool LockUltimate = false;
-
     void Setup(const BotInfo::AiSettings& settings, Chances consumableChances);
 
     // ---- Switches for the tutorials. They take effect at the next step. ----
@@ -48,6 +45,11 @@ public:
     void SetCanFollowPoints(bool can) { _canFollowPoints = can; }
     bool UseSkills() const { return _useSkills; }
     void SetUseSkills(bool use) { _useSkills = use; }
+    /// Without them, it uses no consumable, or no ultimate, of its own accord.
+    bool LockConsumables() const { return _lockConsumables; }
+    void SetLockConsumables(bool lock) { _lockConsumables = lock; }
+    bool LockUltimate() const { return _lockUltimate; }
+    void SetLockUltimate(bool lock) { _lockUltimate = lock; }
 
     // ---- Fighting (BotControllerCombat.cpp) ----
 
@@ -152,7 +154,7 @@ private:
     Ref<BotConsumable> _offensiveConsumable, _defensiveConsumable;
     Ref<BotUltimate> _botUltimate;
     int tick = 0;
-    bool _lock = false, _goIdle = false, _useSkills = false;
+    bool _lock = false, _goIdle = false, _useSkills = false, _lockConsumables = false, _lockUltimate = false;
     bool _canShoot = true, _enabledSeekTarget = true, _canFollowPoints = true, _canSelectImportantPoint = true;
 
     Ref<Engine::SceneObject> _currentTarget;

@@ -45,7 +45,7 @@ protected:
         const Ref<BotController> brain = player->GetComponent<BotController>();
         brain->SetCanFollowPoints(false);
         brain->SetCanShoot(false);
-        brain->LockConsumables = true;
+        brain->SetLockConsumables(true);
         StepFrames(5);
         player->Deploy();
         player->FinishSafeSpawn();

@@ -133,10 +133,16 @@ uint32_t ApproachEnemy(DrivenGame& game, float aim = 120, float reach = Reach) {
 }
 
 /// With `still`, every bot stands where it is and does nothing more, so that what the player throws finds its mark;
-/// without, they play again.
+/// without, they play again. Either way they use neither consumables nor ultimates: a shield they put up would take
+/// the player's blow, and a turret of theirs would go on firing at her while they stand.
 void HoldBotsStill(DrivenGame& game, bool still = true) {
     const int bots = game.Count("/BotController");
-    for (int bot = 0; bot < bots; ++bot) game.Write(fmt::format("/BotController[{}]:BotController.Lock", bot), still);
+    for (int bot = 0; bot < bots; ++bot) {
+        const std::string brain = fmt::format("/BotController[{}]:BotController.", bot);
+        game.Write(brain + "LockConsumables", true);
+        game.Write(brain + "LockUltimate", true);
+        game.Write(brain + "Lock", still);
+    }
 }
 
 /// Keeps the crosshair on one enemy's body, `drop` metres below its centre.
@@ -228,6 +234,7 @@ uint32_t StandInReachOfEnemy(DrivenGame& game, float reach) {
 std::optional<std::string> UseUltimateOnEnemies(DrivenGame& game, const HeroCase& hero) {
     StartOfflineMatch(game, {.hero = hero.key, .infiniteUltimate = true});
     Deploy(game);
+    HoldBotsStill(game, false);
     AutoPlay(game, {.skills = false});
     game.WaitForValue(MyUltimate + "CanActivate", true, 120);
     const uint32_t enemy = StandInReachOfEnemy(game, hero.reach);
@@ -296,13 +303,7 @@ TEST(Journey, Ultimates) {
     DrivenGame game({.scene = "Sandbox"});
     for (const HeroCase& hero : Heroes) {
         SCOPED_TRACE(hero.key);
-        // Now and then an ultimate still misses a bot that stands, or a bot's fire still about kills the caster.
-        std::optional<std::string> missed = UseUltimateOnEnemies(game, hero);
-        for (int attempt = 1; missed && attempt < 3; ++attempt) {
-            fmt::print("[ RETRY    ] {}: {}\n", hero.key, *missed);
-            game.Restart();
-            missed = UseUltimateOnEnemies(game, hero);
-        }
+        const std::optional<std::string> missed = UseUltimateOnEnemies(game, hero);
         EXPECT_FALSE(missed) << *missed;
         game.Restart();
     }
@@ -320,7 +321,7 @@ struct Use {
     bool used = false, credited = false;
     /// The target of what the caster put into the match; the bots use theirs too.
     std::string own;
-    /// Where the caster, her enemy and what she used were, for the log of a retry.
+    /// Where the caster, her enemy and what she used were, for the log of a failure.
     std::string story;
 };
 
@@ -334,6 +335,7 @@ constexpr float ThrowReach = 3;
 Use UseConsumableOnEnemies(DrivenGame& game, const ConsumableCase& consumable) {
     StartOfflineMatch(game, {.consumable = consumable.key});
     Deploy(game);
+    HoldBotsStill(game, false);
     const std::string own =
         fmt::format("{}[OwnerId={}]", consumable.controller, game.Read<uint32_t>(Me + "NetworkObjectId"));
     const uint32_t enemy = StandInReachOfEnemy(game, consumable.closeBy ? ThrowReach : Reach);
@@ -400,16 +402,9 @@ TEST(Journey, Consumables) {
     DrivenGame game({.scene = "Sandbox"});
     for (const ConsumableCase& consumable : Consumables) {
         SCOPED_TRACE(consumable.key);
-        // Now and then a throw still misses a bot that stands, or a bot's fire still about kills the player first.
-        Use use = UseConsumableOnEnemies(game, consumable);
-        for (int attempt = 1; (!use.used || (consumable.strikes && !use.credited)) && attempt < 3; ++attempt) {
-            fmt::print("[ RETRY    ] {}: {}; {}\n", consumable.key,
-                       use.used ? "no enemy was hurt to the caster's credit" : "it was not used", use.story);
-            game.Restart();
-            use = UseConsumableOnEnemies(game, consumable);
-        }
-        EXPECT_TRUE(use.used) << "it was not used";
-        if (consumable.strikes) EXPECT_TRUE(use.credited) << "no enemy was hurt to the caster's credit";
+        const Use use = UseConsumableOnEnemies(game, consumable);
+        EXPECT_TRUE(use.used) << "it was not used; " << use.story;
+        if (consumable.strikes) EXPECT_TRUE(use.credited) << "no enemy was hurt to the caster's credit; " << use.story;
 
         const bool standing = game.Count(use.own) > 0;
         if (game.Read<bool>(Me + "IsAlive")) KillMe(game);

@@ -134,8 +134,8 @@ void TutorialIntroScript::Freeze(const Ref<PlayerController>& bot, bool healthBa
     if (!bot) return;
     bot->SetMoveSpeedMultiplier(0);
     if (const Ref<BotController> brain = bot->GetComponent<BotController>()) {
-        brain->LockConsumables = true;
-        brain->LockUltimate = true;
+        brain->SetLockConsumables(true);
+        brain->SetLockUltimate(true);
         brain->SetCanFollowPoints(false);
         brain->SetCanShoot(false);
     }
@@ -391,8 +391,8 @@ Routine TutorialIntroScript::TutorialProcess() {
     if (sniper) {
         sniper->SetMoveSpeedMultiplier(0);
         if (const Ref<BotController> brain = sniper->GetComponent<BotController>()) {
-            brain->LockConsumables = true;
-            brain->LockUltimate = true;
+            brain->SetLockConsumables(true);
+            brain->SetLockUltimate(true);
             brain->SetCanFollowPoints(true);
             brain->SetEnabledSeekTarget(false);
         }
