@@ -21,6 +21,13 @@ namespace {
 /// How long a back end waits for the one before it in the same folder to end, such as a crashed client's.
 constexpr std::chrono::seconds LockPatience{5};
 
+/// The test build (gravik-backend-testing) takes `--test-hooks`; the players' program refuses it.
+#ifdef GRAVIK_TEST_BUILD
+constexpr bool TestBuild = true;
+#else
+constexpr bool TestBuild = false;
+#endif
+
 /// Where the match servers that it starts reach their door.
 std::string MatchServersHost(const Server::Settings& settings) {
     return settings.matchServerPort == 0 || settings.listenAddress == "0.0.0.0" ? "127.0.0.1" : settings.listenAddress;
@@ -83,10 +90,17 @@ int main(int argc, char** argv) {
                     "(default: loopback only)")
         ->check(CLI::Range(1, 65535))
         ->option_text("N");
+    auto* hooks = line.add_flag("--test-hooks", settings.testHooks,
+                                "Lets the operator hold a request at its commit (the test build only)");
+    if (!TestBuild) hooks->group("");
     auto* admin = line.add_subcommand("admin", "Give a command to the running back end; \"admin help\" lists them");
     admin->fallthrough()->add_option("words", words, "The command and its arguments")->required();
 
     if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
+    if (settings.testHooks && !TestBuild) {
+        fmt::print(stderr, "--test-hooks is for the back end's test build; this program refuses it\n");
+        return BadOptionExitCode;
+    }
     try {
         if (!*host && settings.listenAddress != "0.0.0.0") settings.publicHost = settings.listenAddress;
         settings.dataFolder = std::filesystem::absolute(settings.dataFolder);

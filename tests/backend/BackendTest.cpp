@@ -10,6 +10,7 @@
 #include "data/items/WeaponDataItem.h"
 #include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
+#include "engine/system/ChildProcess.h"
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 #include "server/api/UserProfileResponse.h"
@@ -72,6 +73,34 @@ TEST(Backend, ASecondLoginEndsTheFirstAndASecondBackEndIsRefused) {
     EXPECT_EQ(rival.WaitForExit(std::chrono::seconds(30)), 1);
     EXPECT_THAT(Files::Read(TestFolder() / "rival.log"), testing::HasSubstr("Another back end is using"));
     second->Reload();
+}
+
+// Only the back end's test build holds a request at its commit, and then only the next one on that route: the players'
+// program refuses the switch at start and has no operator's command for it.
+TEST(Backend, OnlyTheTestBuildHoldsARequestAtItsCommit) {
+    Engine::ChildProcess refused({.program = Files::ProgramFolder() / "gravik-backend",
+                                  .arguments = {"--data-dir", TestFolder() / "refused", "--test-hooks"},
+                                  .outputFile = TestFolder() / "refused.log"});
+    EXPECT_EQ(refused.WaitForExit(std::chrono::seconds(30)), 2);
+    EXPECT_THAT(Files::Read(TestFolder() / "refused.log"),
+                testing::HasSubstr("--test-hooks is for the back end's test"));
+    EXPECT_THAT([] { TestBackend().Admin("hold-at-commit metagame.name 100"); }, testing::Throws<Backend::Refusal>());
+
+    const TestBackend backend(0, {}, true);
+    const auto player = backend.LogIn();
+    const auto rename = [&](const char* name) {
+        player->Call(Routes::UpdateNameRoute, Json::Object({{"name", name}}));
+    };
+    backend.HoldAtCommit(Routes::UpdateNameRoute, std::chrono::milliseconds(200));
+    std::thread held(rename, "Held");
+    backend.WaitUntilHeld(Routes::UpdateNameRoute, "before");
+    backend.WaitUntilHeld(Routes::UpdateNameRoute, "after");
+    held.join();
+    rename("Again");
+    EXPECT_EQ(player->Reload()["player"]["name"], "Again");
+    const std::vector<std::string> lines = Text::Split(Files::Read(backend.LogFile()), '\n');
+    EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& line) { return Text::Contains(line, "Holding "); }), 2)
+        << "a later request was held too";
 }
 
 TEST(Backend, RefusesBadRequestsAndChangesNothing) {

@@ -1,7 +1,8 @@
 // Each process of the game dies at the worst moment, as a crash or a power cut would end it: the client in the middle
 // of a purchase, the back end in the middle of a chest opening and just after a purchase, the match server in the
 // middle of a match and the chat broker in the middle of a chat. What was confirmed stays, nothing is paid twice, the
-// player gets back to the home screen, and no process is left behind.
+// player gets back to the home screen, and no process is left behind. The back end is its test build, which holds a
+// request just before or just after its commit, so that a death lands on each side of it.
 #include "base/Files.h"
 #include "base/Text.h"
 #include "core/UniqueId.h"
@@ -10,12 +11,15 @@
 #include "engine/system/UserFolders.h"
 #include "platform/TokenStore.h"
 #include "platform/backend/BackendFolder.h"
+#include "server/api/Routes.h"
 #include "server/calibration/MetagameDataConfig.h"
 #include "support/DrivenGame.h"
 #include "support/EngineTest.h"
 #include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/TestBackend.h"
+
+#include <gmock/gmock.h>
 
 #include <csignal>
 #include <set>
@@ -165,6 +169,33 @@ int AskForGems(DrivenGame& game) {
     return std::stoi(reward);
 }
 
+/// Long enough for a process to be killed while a request is held, and short enough not to hold up the journey.
+constexpr std::chrono::milliseconds Held = 5s;
+/// What the rules make opening a steel chest that has not begun to unlock cost: its unlock time of 10,800 seconds at
+/// 360 seconds a gem, and the coins that it holds in the first league.
+constexpr int SteelChestPrice = 30, SteelChestLeastCoins = 60, SteelChestMostCoins = 90;
+
+int Coins(const TestBackend& backend) {
+    const std::string wallet = backend.Admin("wallet all");
+    return std::stoi(wallet.substr(wallet.find("soft ") + 5));
+}
+
+/// Kills the back end, starts it again and waits until the client has its home screen back.
+void RestartBackendUnder(DrivenGame& game, TestBackend& backend, std::set<int>& seen) {
+    backend.Process().Kill();
+    backend.Restart();
+    Remember(seen, backend.Process().Id());
+    game.WaitUntil(
+        "the game to settle",
+        [&] {
+            return game.Read<std::string>("AppStateManager.CurrentState") == "Home" && !game.Shows("Connecting") &&
+                   !game.Shows("Can't reach the server");
+        },
+        ReconnectDeadline);
+    game.Restart();
+    BackHome(game);
+}
+
 void KillProcess(int id) {
     ASSERT_GT(id, 0);
     ASSERT_EQ(kill(id, SIGKILL), 0);
@@ -177,22 +208,35 @@ TEST(Journey, Crash) {
     std::set<int> seen;
     std::string token;
     {
-        TestBackend backend(1);
+        TestBackend backend(1, {}, true);
         DrivenGame game({.backend = backend.PublicFolder(), .realTime = true});
         ReachHome(game, backend);
         DismissOffers(game);
         Remember(seen, backend.Process().Id());
 
-        // The client dies just as the player pays. Either the back end had delivered the gems or nothing happened.
+        // The client dies as the player pays, while the payment service signs her receipt: nothing was delivered.
         const int before = Gems(backend);
         const int pack = AskForGems(game);
+        backend.HoldAtCommit(MetagameRoutes::PayRoute, Held);
         game.Click("PAY");
+        backend.WaitUntilHeld(MetagameRoutes::PayRoute, "before");
+        Remember(seen, game.ProcessId());
+        game.Kill();
+        game.Restart();
+        BackHome(game);
+        EXPECT_EQ(Gems(backend), before) << "gems were delivered without a receipt";
+
+        // It dies again while the back end delivers the gems: they arrive, once, though the client never heard.
+        AskForGems(game);
+        backend.HoldAtCommit(MetagameRoutes::DeliverPurchaseRoute, Held);
+        game.Click("PAY");
+        backend.WaitUntilHeld(MetagameRoutes::DeliverPurchaseRoute, "before");
         Remember(seen, game.ProcessId());
         game.Kill();
         game.Restart();
         BackHome(game);
         const int afterCrash = Gems(backend);
-        EXPECT_TRUE(afterCrash == before || afterCrash == before + pack) << before << " " << afterCrash;
+        EXPECT_EQ(afterCrash, before + pack);
         game.Screenshot("after-client-crash");
 
         // Paying again brings one pack more, exactly once. The back end dies as soon as it has confirmed; the gems
@@ -210,33 +254,34 @@ TEST(Journey, Crash) {
         BackHome(game);
         EXPECT_EQ(Gems(backend), afterCrash + pack) << "a purchase was delivered twice";
 
-        // The back end dies in the middle of opening a chest early: it is either opened and paid for, or neither.
+        // The back end dies as it opens a chest early, before the opening is committed: neither the chest nor the
+        // gems have gone.
         game.Quit();
-        backend.Admin("grant all chest/gold 1");
+        backend.Admin("grant all chest/steel 1");
         game.Restart();
         BackHome(game);
         game.WaitForValue("/Slot0:BoxSlot.Look", "Idle");
-        const int gemsBeforeOpening = Gems(backend);
-        game.Click("/Slot0");
-        game.Click("/BoxInfoPopup/OpenNow");
-        backend.Process().Kill();
-        backend.Restart();
-        Remember(seen, backend.Process().Id());
-        game.WaitUntil(
-            "the game to settle",
-            [&] {
-                const std::string state = game.Read<std::string>("AppStateManager.CurrentState");
-                return (state == "Home" || state == "Chest") && !game.Shows("Connecting") &&
-                       !game.Shows("Can't reach the server");
-            },
-            ReconnectDeadline);
-        if (game.Read<std::string>("AppStateManager.CurrentState") == "Chest") TapThroughTheCards(game, "opened");
-        game.Restart();
-        BackHome(game);
-        const bool opened = game.Read<std::string>("/Slot0:BoxSlot.Look") == "Empty";
-        EXPECT_EQ(Gems(backend) < gemsBeforeOpening, opened)
-            << "gems " << gemsBeforeOpening << " then " << Gems(backend) << ", chest opened: " << opened;
+        const int gemsBeforeOpening = Gems(backend), coinsBeforeOpening = Coins(backend);
+        const auto openEarly = [&](std::string_view moment) {
+            backend.HoldAtCommit(MetagameRoutes::UnlockChestSlotRoute, Held);
+            game.Click("/Slot0");
+            game.Click("/BoxInfoPopup/OpenNow");
+            backend.WaitUntilHeld(MetagameRoutes::UnlockChestSlotRoute, moment);
+            RestartBackendUnder(game, backend, seen);
+        };
+        openEarly("before");
+        EXPECT_EQ(game.Read<std::string>("/Slot0:BoxSlot.Look"), "Idle");
+        EXPECT_EQ(Gems(backend), gemsBeforeOpening);
+        EXPECT_EQ(Coins(backend), coinsBeforeOpening);
         game.Screenshot("after-back-end-crash");
+
+        // It dies again just after the commit, before it answers: the chest is opened and paid for, once.
+        openEarly("after");
+        EXPECT_EQ(game.Read<std::string>("/Slot0:BoxSlot.Look"), "Empty");
+        EXPECT_EQ(Gems(backend), gemsBeforeOpening - SteelChestPrice);
+        EXPECT_THAT(Coins(backend) - coinsBeforeOpening,
+                    testing::AllOf(testing::Ge(SteelChestLeastCoins), testing::Le(SteelChestMostCoins)));
+        game.Screenshot("after-back-end-crash-committed");
 
         // The match server dies in the middle of a match: the player is sent home, and the back end starts another.
         Remember(seen, backend.Process().Id());

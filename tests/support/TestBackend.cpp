@@ -70,15 +70,30 @@ std::filesystem::path NewFolder() {
 
 namespace {
 
-std::vector<std::string> With(std::vector<std::string> options, int matchServers) {
+std::vector<std::string> With(std::vector<std::string> options, int matchServers, bool testHooks) {
     options.insert(options.begin(), {"--match-servers", std::to_string(matchServers)});
+    if (testHooks) options.push_back("--test-hooks");
     return options;
 }
 
 } // namespace
 
-TestBackend::TestBackend(int matchServers, std::vector<std::string> options)
-    : BackendProcess(NewFolder(), With(std::move(options), matchServers)) {}
+TestBackend::TestBackend(int matchServers, std::vector<std::string> options, bool testHooks)
+    : BackendProcess(NewFolder(), With(std::move(options), matchServers, testHooks), Wait::UntilReady,
+                     testHooks ? "gravik-backend-testing" : "gravik-backend") {}
+
+void TestBackend::HoldAtCommit(std::string_view route, std::chrono::milliseconds each) const {
+    Admin(fmt::format("hold-at-commit {} {}", route, each.count()));
+}
+
+void TestBackend::WaitUntilHeld(std::string_view route, std::string_view moment) const {
+    const std::string line = fmt::format("Holding {} {} its commit", route, moment);
+    for (int waited = 0; waited < 600; ++waited) {
+        if (Text::Contains(Files::TryRead(LogFile()).value_or(""), line)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ADD_FAILURE() << "the back end never logged \"" << line << "\"";
+}
 
 TestBackend::~TestBackend() {
     if (Process().IsRunning()) EXPECT_EQ(Process().Stop(std::chrono::seconds(20)), 0);

@@ -3,6 +3,8 @@
 #include "core/UniqueId.h"
 #include "platform/backend/BackendProcess.h"
 
+#include <chrono>
+
 /// A connection that is logged in, for testing routes and for setting up what a journey needs.
 class TestPlayer : public Backend::BlockingClient {
 public:
@@ -24,8 +26,14 @@ public:
 /// The real `gravik-backend` in the test's folder. A fault in its log, or a match server's, fails the test.
 class TestBackend : public Platform::BackendProcess {
 public:
-    explicit TestBackend(int matchServers = 0, std::vector<std::string> options = {});
+    /// The back end that players run; with `testHooks`, its test build, which can hold a request at its commit.
+    explicit TestBackend(int matchServers = 0, std::vector<std::string> options = {}, bool testHooks = false);
     ~TestBackend();
+
+    /// With test hooks: the next request on the route waits `each` before its commit and again after it. Returns once
+    /// the request is held at that moment ("before" or "after"), which may be seconds later.
+    void HoldAtCommit(std::string_view route, std::chrono::milliseconds each) const;
+    void WaitUntilHeld(std::string_view route, std::string_view moment) const;
 
     /// For `DrivenGame::Options::backend`.
     std::filesystem::path PublicFolder() const { return DataFolder() / "public"; }

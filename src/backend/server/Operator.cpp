@@ -152,6 +152,11 @@ Operator::Operator(Server& server) : _server(server) {
         return Text::Join(lines, "\n");
     });
     AddCommand(server, "help", [](Request&, const Arguments&) { return Help(); });
+    if (server.GetSettings().testHooks)
+        AddCommand(server, "hold-at-commit ROUTE MILLISECONDS", [&server](Request&, const Arguments& arguments) {
+            server.HoldAtCommit(arguments[0], std::chrono::milliseconds(Amount(arguments[1])));
+            return "Done";
+        });
 }
 
 void Operator::AddCommand(Server& server, const std::string& usage, Command command) {

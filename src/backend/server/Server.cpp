@@ -6,6 +6,8 @@
 #include "platform/native/Wire.h"
 #include "server/api/Routes.h"
 
+#include <thread>
+
 namespace Backend {
 namespace {
 
@@ -121,12 +123,25 @@ std::string Server::IdentifyMatchServer(const Json& body) const {
     return known->second;
 }
 
-Json Server::RunInTransaction(Request& request, const Handler& handler) {
+void Server::HoldAtCommit(std::string route, std::chrono::milliseconds each) {
+    _hold = CommitHold{std::move(route), each};
+}
+
+void Server::Hold(const std::string& route, std::string_view moment) const {
+    if (!_hold || _hold->route != route) return;
+    Log::Info("Holding {} {} for {} ms", route, moment, _hold->each.count());
+    std::this_thread::sleep_for(_hold->each);
+}
+
+Json Server::RunInTransaction(Request& request, const Handler& handler, const std::string& route) {
     _database.Begin();
     try {
         Json answer = handler(request);
         for (auto& [id, player] : request._players) player.Save(_database);
+        Hold(route, "before its commit");
         _database.Commit();
+        Hold(route, "after its commit");
+        if (_hold && _hold->route == route) _hold.reset();
         // Merged, as the room for them is made at once; one both peeked at and then changed is kept as changed.
         request._players.merge(request._peeked);
         KeepPlayers(request._players);
@@ -167,7 +182,7 @@ void Server::Receive(Peer& peer, std::string_view payload) {
         const Route& served = Authorize(peer, route);
         if (served.access == Access::MatchServer)
             peer.matchServer = request._matchServer = IdentifyMatchServer(request.Body());
-        answer.Set("body", RunInTransaction(request, served.handler));
+        answer.Set("body", RunInTransaction(request, served.handler, route));
     } catch (...) {
         answer.Set("error", DescribeFailure(route));
     }
@@ -179,7 +194,7 @@ void Server::Receive(Peer& peer, std::string_view payload) {
 void Server::Transact(const std::function<void(Request&)>& work) {
     Request request(*this, nullptr, {});
     try {
-        RunInTransaction(request, [&](Request&) { return work(request), Json(); });
+        RunInTransaction(request, [&](Request&) { return work(request), Json(); }, {});
     } catch (...) {
         DescribeFailure("the back end's own work");
     }

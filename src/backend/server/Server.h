@@ -6,6 +6,8 @@
 #include "data/ServerRules.h"
 #include "platform/backend/BackendCertificates.h"
 
+#include <chrono>
+
 namespace HandlerResponses {
 struct UserProfileResponse;
 }
@@ -39,6 +41,8 @@ public:
         int matchServerPort = 0;
         /// How many may run at once.
         int matchServers = 4;
+        /// Lets the operator hold a request at its commit (`HoldAtCommit`). Only the back end's test build takes it.
+        bool testHooks = false;
     };
 
     /// What is known once the listeners are open.
@@ -82,6 +86,11 @@ public:
     /// "credential" member in each body): in place of any credential that name had.
     void TrustMatchServer(const std::string& name, std::string credentialHash);
     void DistrustMatchServer(const std::string& name);
+
+    /// For tests: the next request on the route waits this long just before its transaction commits, and as long
+    /// again just after, before it is answered. Each wait is logged as it begins, so that a test can kill the back end
+    /// at either moment.
+    void HoldAtCommit(std::string route, std::chrono::milliseconds each);
 
     bool IsOnline(UniqueId player) const { return _online.contains(player); }
     std::vector<UniqueId> OnlinePlayers() const;
@@ -128,7 +137,8 @@ private:
     const Route& Authorize(const Peer& peer, const std::string& route) const;
     /// The name of the match server whose credential the request carries; refuses one that carries none we know.
     std::string IdentifyMatchServer(const Json& body) const;
-    Json RunInTransaction(Request& request, const Handler& handler);
+    Json RunInTransaction(Request& request, const Handler& handler, const std::string& route);
+    void Hold(const std::string& route, std::string_view moment) const;
     std::optional<Player> TakeKeptPlayer(UniqueId id);
     void KeepPlayers(std::map<UniqueId, Player>& players);
 
@@ -143,6 +153,11 @@ private:
     /// The players of the requests that committed lately, as they were saved, so that the next request need not read
     /// and parse them again. The database holds the truth: a request that fails takes its players with it.
     std::map<UniqueId, Player> _keptPlayers;
+    struct CommitHold {
+        std::string route;
+        std::chrono::milliseconds each;
+    };
+    std::optional<CommitHold> _hold;
 };
 
 } // namespace Backend

@@ -17,8 +17,9 @@ constexpr auto RestartPause = 3s;
 
 } // namespace
 
-BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options, Wait wait)
-    : _dataFolder(std::filesystem::absolute(dataFolder)), _options(std::move(options)) {
+BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options, Wait wait,
+                               std::string program)
+    : _dataFolder(std::filesystem::absolute(dataFolder)), _options(std::move(options)), _program(std::move(program)) {
     _options.insert(_options.end(), {"--data-dir", _dataFolder});
     std::filesystem::create_directories(_dataFolder);
     std::filesystem::remove(LogFile());
@@ -36,7 +37,7 @@ void BackendProcess::Launch() {
     std::filesystem::remove(_dataFolder / "public" / BackendFolder::AddressFile);
     _started = Timer::now();
     _process = std::make_unique<Engine::ChildProcess>(Engine::ChildProcess::Options{
-        .program = Files::ProgramFolder() / "gravik-backend", .arguments = _options, .outputFile = LogFile()});
+        .program = Files::ProgramFolder() / _program, .arguments = _options, .outputFile = LogFile()});
 }
 
 void BackendProcess::WaitUntilReady() {

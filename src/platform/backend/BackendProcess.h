@@ -11,8 +11,9 @@ public:
     enum class Wait { UntilReady, Later };
 
     /// Returns once it is ready, unless told to wait later; throws with its last words when it fails to start.
+    /// `program` is the name of another build of it beside this program, such as the test build.
     explicit BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options = {},
-                            Wait wait = Wait::UntilReady);
+                            Wait wait = Wait::UntilReady, std::string program = "gravik-backend");
 
     const std::filesystem::path& DataFolder() const { return _dataFolder; }
     std::filesystem::path LogFile() const { return _dataFolder / "backend.log"; }
@@ -30,6 +31,7 @@ private:
 
     std::filesystem::path _dataFolder;
     std::vector<std::string> _options;
+    std::string _program;
     std::unique_ptr<Engine::ChildProcess> _process;
     std::chrono::steady_clock::time_point _started;
 };
