@@ -16,6 +16,28 @@ std::vector<std::string> Nicks(DrivenGame& game) {
     return game.ReadAll<std::string>("/PlayerController:PlayerController.UserProfile.userNick");
 }
 
+/// What the rules pay a won and a lost ranked match in the first league, between two players of 50 trophies and no
+/// hidden rating yet: the victory's 20 coins, and 30 trophies each way (an even match), times the multiplier of
+/// a team's first place, 1.2 to the winner, rounded up, and 0.6 to the loser, rounded down.
+constexpr int StartingTrophies = 50, VictoryCoins = 20, WinnersTrophies = 36, LosersTrophies = -18;
+
+struct Standing {
+    int trophies, coins, matches;
+};
+
+/// Once logged in.
+Standing StandingOf(DrivenGame& game) {
+    game.WaitForValue("DeveloperLogin.IsReady", true, 90);
+    return {game.Read<int>("DeveloperLogin.Trophies"), game.Read<int>("DeveloperLogin.Coins"),
+            game.Read<int>("DeveloperLogin.MatchesPlayed")};
+}
+
+/// What a new login reads back.
+Standing StandingAfterRestart(DrivenGame& game) {
+    game.Restart();
+    return StandingOf(game);
+}
+
 /// Plays to the end, and expects every bot to have got about.
 Json WatchBotsPlay(DrivenGame& game, const std::string& name) {
     constexpr double interval = 10, longestMatch = 2 * 240;
@@ -65,6 +87,7 @@ TEST(Journey, AllModes) {
 TEST(Journey, TieAfterOvertime) {
     const TestBackend backend;
     DrivenGame game({.scene = "Sandbox", .backend = backend.PublicFolder()});
+    const Standing before = StandingOf(game);
     StartOfflineMatch(game, {.bots = false, .matchTime = 5});
     Deploy(game);
     game.WaitForValue("GameModeController.IsOverTime", true);
@@ -72,50 +95,56 @@ TEST(Journey, TieAfterOvertime) {
     game.Play(5);
     game.Screenshot("tie");
 
-    game.Restart();
-    game.WaitForValue("DeveloperLogin.IsReady", true);
-    EXPECT_EQ(game.Read<int>("DeveloperLogin.MatchesPlayed"), 1);
+    const Standing after = StandingAfterRestart(game);
+    EXPECT_EQ(after.matches, 1);
+    EXPECT_EQ(std::pair(after.trophies, after.coins), std::pair(before.trophies, before.coins));
 }
 
+// One against one on a match server, in the ranked mode: she who plays takes the points and wins, she who stands still
+// loses, and each is paid exactly what the rules fix. Then a match where neither moves ends in a tie after overtime,
+// which pays nothing and moves no trophies, but counts as played.
 TEST(Journey, OnlineMatch) {
-    const QuickMatches quick(2, 25);
+    const QuickMatches quick(2, 40, 1);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    RestartAfter(backend, {&ana, &bia}, {"grant all trophies " + std::to_string(StartingTrophies)});
+    const Standing anaBefore = StandingOf(ana), biaBefore = StandingOf(bia);
+    ASSERT_EQ(std::pair(anaBefore.trophies, biaBefore.trophies), std::pair(StartingTrophies, StartingTrophies));
+
     StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
     for (DrivenGame* client : {&ana, &bia}) {
-        EXPECT_EQ(client->Count("/PlayerController"), 8);
+        EXPECT_EQ(client->Count("/PlayerController"), 2);
         Deploy(*client);
-        AutoPlay(*client);
     }
+    AutoPlay(ana);
     const std::string firstMatch = ana.Read<std::string>("MatchManager.MatchId");
-    const int coinsBefore = ana.Read<int>("DeveloperLogin.Coins");
     ana.Play(10);
     ana.Screenshot("playing");
 
-    const Json result = WaitForResult(ana, 60);
+    const Json result = WaitForResult(ana, 150);
     EXPECT_EQ(WaitForResult(bia, 5), result);
-    EXPECT_EQ(result["ranking"].Size(), 8u);
+    EXPECT_EQ(result["victoriousTeam"], ana.Read(Me + "GetTeam")) << "she who played did not win";
+    EXPECT_EQ(result["ranking"].Size(), 2u);
+    const Standing anaAfter = StandingAfterRestart(ana), biaAfter = StandingAfterRestart(bia);
+    EXPECT_EQ(anaAfter.trophies, StartingTrophies + WinnersTrophies);
+    EXPECT_EQ(anaAfter.coins, anaBefore.coins + VictoryCoins);
+    EXPECT_EQ(biaAfter.trophies, StartingTrophies + LosersTrophies);
+    EXPECT_EQ(biaAfter.coins, biaBefore.coins);
+    for (const Standing& after : {anaAfter, biaAfter}) EXPECT_EQ(after.matches, 1);
 
-    // What each applied to its own profile is what a new login reads back.
-    int trophiesWon = 0, coinsWon = 0;
-    for (DrivenGame* client : {&ana, &bia}) {
-        const int trophies = client->Read<int>("DeveloperLogin.Trophies"),
-                  coins = client->Read<int>("DeveloperLogin.Coins");
-        client->Restart();
-        client->WaitForValue("DeveloperLogin.IsReady", true);
-        EXPECT_EQ(client->Read<int>("DeveloperLogin.Trophies"), trophies);
-        EXPECT_EQ(client->Read<int>("DeveloperLogin.Coins"), coins);
-        EXPECT_EQ(client->Read<int>("DeveloperLogin.MatchesPlayed"), 1);
-        trophiesWon += trophies;
-        coinsWon += coins - coinsBefore;
-    }
-    // They were on different teams.
-    if (result["victoriousTeam"] != "None") EXPECT_TRUE(trophiesWon > 0 && coinsWon > 0);
-
-    // There is only the one server.
-    StartOnlineMatch(backend, {&ana, &bia}, GameMode::CaptureTheFlag);
+    // There is only the one server, and it plays the next match.
+    StartOnlineMatch(backend, {&ana, &bia}, GameMode::Conquest);
     EXPECT_NE(ana.Read<std::string>("MatchManager.MatchId"), firstMatch);
-    EXPECT_EQ(bia.Count("/FlagObjective"), 2);
+    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
+    ana.WaitForValue("GameModeController.IsOverTime", true, 90);
+    EXPECT_EQ(WaitForResult(ana, 90)["victoriousTeam"], "None");
+    ana.Screenshot("tie");
+    for (const auto& [client, before] : {std::pair{&ana, anaAfter}, std::pair{&bia, biaAfter}}) {
+        const Standing after = StandingAfterRestart(*client);
+        EXPECT_EQ(after.trophies, before.trophies);
+        EXPECT_EQ(after.coins, before.coins);
+        EXPECT_EQ(after.matches, 2);
+    }
 }
 
 TEST(Journey, Rejoin) {
