@@ -346,7 +346,8 @@ TEST(Backend, PaysAMatchOnTheDeviceOnlyAVictorysCoinsWithinTheDaysLimit) {
                   std::to_string(static_cast<int>((now.Date().AddDays(1).AddMinutes(10) - now).TotalSeconds())));
     const auto player = backend.LogIn();
     const auto before = ModelOf(*player);
-    const int reward = before->GetVictorySoftReward();
+    // The first league's victory pays 20 coins, twenty times a day.
+    constexpr int reward = 20, limit = 20;
     for (int report = 0; report < 2; ++report)
         player->Call(Routes::SendMatchEnded, OwnMatch(ToJson(player->id), "TutorialMatch1", 1));
     EXPECT_EQ(ModelOf(*player)->SoftCurrency(), before->SoftCurrency() + reward);
@@ -369,7 +370,6 @@ TEST(Backend, PaysAMatchOnTheDeviceOnlyAVictorysCoinsWithinTheDaysLimit) {
         Forge(report);
     }
     const auto after = ModelOf(*player);
-    const int limit = GameCatalog::Rules().global.victoryRewardDailyLimit;
     EXPECT_EQ(after->SoftCurrency(), before->SoftCurrency() + limit * reward);
     EXPECT_EQ(after->HardCurrency(), before->HardCurrency());
     EXPECT_EQ(std::tuple(after->Score(), after->Rank(), after->Trophies(), after->TrueElo()),
