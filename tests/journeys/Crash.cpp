@@ -216,25 +216,22 @@ TEST(Journey, Crash) {
 
         // The client dies as the player pays, while the payment service signs her receipt: nothing was delivered.
         const int before = Gems(backend);
-        const int pack = AskForGems(game);
-        backend.HoldAtCommit(MetagameRoutes::PayRoute, Held);
-        game.Click("PAY");
-        backend.WaitUntilHeld(MetagameRoutes::PayRoute, "before");
-        Remember(seen, game.ProcessId());
-        game.Kill();
-        game.Restart();
-        BackHome(game);
+        int pack = 0;
+        const auto payAndDieDuring = [&](std::string_view route) {
+            pack = AskForGems(game);
+            backend.HoldAtCommit(route, Held);
+            game.Click("PAY");
+            backend.WaitUntilHeld(route, "before");
+            Remember(seen, game.ProcessId());
+            game.Kill();
+            game.Restart();
+            BackHome(game);
+        };
+        payAndDieDuring(MetagameRoutes::PayRoute);
         EXPECT_EQ(Gems(backend), before) << "gems were delivered without a receipt";
 
         // It dies again while the back end delivers the gems: they arrive, once, though the client never heard.
-        AskForGems(game);
-        backend.HoldAtCommit(MetagameRoutes::DeliverPurchaseRoute, Held);
-        game.Click("PAY");
-        backend.WaitUntilHeld(MetagameRoutes::DeliverPurchaseRoute, "before");
-        Remember(seen, game.ProcessId());
-        game.Kill();
-        game.Restart();
-        BackHome(game);
+        payAndDieDuring(MetagameRoutes::DeliverPurchaseRoute);
         const int afterCrash = Gems(backend);
         EXPECT_EQ(afterCrash, before + pack);
         game.Screenshot("after-client-crash");
