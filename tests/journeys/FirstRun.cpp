@@ -279,6 +279,13 @@ TEST(Journey, FirstRun) {
     WaitForHome(game);
     game.Play(1);
     game.Screenshot("home-after-tutorials");
+    // The first battles done, the quests open.
+    game.Click("/Quests");
+    game.WaitForValue("QuestPopup.SlotCount", 1);
+    game.Play(0.5);
+    game.Screenshot("quests");
+    game.Click("/QuestPopup/Close");
+    game.WaitUntilGone("/QuestPopup/Close");
 
     // The first online match, from the screen before a battle, played to its end on a match server.
     game.SetRealTime(true);
@@ -427,6 +434,9 @@ TEST(Journey, FirstRunLeftIdle) {
     EXPECT_FALSE(game.Shows("OVERTIME"));
     game.Screenshot("victory");
     WaitForHome(game);
+    // A player who has no quests before the first battles cannot open them, to a popup that would wait for ever.
+    game.Play(2);
+    EXPECT_FALSE(game.CanClick("/Quests"));
     OpenTutorialChest(game, "chest", "Wooden Crate", 100);
     game.Click("BATTLE");
     pilot.WaitUntilInControl(60);

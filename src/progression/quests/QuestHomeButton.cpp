@@ -20,9 +20,24 @@ DESCRIBE(SkipConfirmationPopup,
                 _paidSkipSceneObject),
          METHODS(Confirm, Deny))
 
-void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>& questChest) {
+namespace {
+
+bool Unlocked() {
     const auto user = App::PrivateUser();
-    const bool unlocked = user && user->Tutorial().IsStepFinished(Steps::BattleReal, Steps::BattleUltimate);
+    return user && user->Tutorial().IsStepFinished(Steps::BattleReal, Steps::BattleUltimate);
+}
+
+} // namespace
+
+void QuestHomeButton::OnEnabled() {
+    if (!Unlocked())
+        Setup(false, nullptr);
+    else if (_clickArea)
+        _clickArea->SetInteractable(true);
+}
+
+void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>& questChest) {
+    const bool unlocked = Unlocked();
     if (questChest)
         SetText(_questChestProgress,
                 ToText(questChest->currentUnlockPoints) + "/" + ToText(questChest->UnlockPoints()));

@@ -13,6 +13,9 @@ public:
     void Setup(bool isActive, const std::shared_ptr<ChestDataItem>& questChest);
     /// The button: the quest popup, drawn from the profile.
     void OpenQuests();
+    /// Locked from the start until the first tutorial battles are over, when a player has no quests yet and the quest
+    /// manager has nothing to set the button up with.
+    void OnEnabled() override;
 
 private:
     Ref<Engine::SceneObject> _buttonActive, _buttonInactive;
