@@ -3,6 +3,7 @@
 #include "base/JsonMapping.h"
 #include "base/ScopeExit.h"
 #include "base/Text.h"
+#include "platform/sockets/SocketStream.h"
 #include "server/api/Routes.h"
 #include "support/EngineTest.h"
 #include "support/MqttPeer.h"
@@ -213,6 +214,53 @@ TEST_F(ChatDoor, ALoginThatWaitsForTheBrokerHoldsUpNobodyElse) {
         << "the login was answered before the broker had its rights";
     const Speaker joined = Join(backend->LogIn());
     EXPECT_TRUE(joined.chat->Subscribe(World));
+}
+
+// Connections that never sign in are closed within a couple of seconds, where the broker alone held them for a minute
+// and a half, and one address holds a few at most; the players who signed in chat on.
+TEST_F(ChatDoor, SilentConnectionsAreClosedAndOneAddressHoldsFew) {
+    using Clock = std::chrono::steady_clock;
+    Speaker talker = Named("Talker"), listener = Named("Listener");
+    ASSERT_TRUE(listener.chat->Subscribe(World));
+    const int port = BrokerPort(*talker.login);
+    const auto Open = [port](const std::string& from, bool handshake) {
+        auto stream = std::make_unique<Platform::SocketStream>();
+        stream->Connect("127.0.0.1", port, from);
+        if (handshake) stream->StartTls("127.0.0.1", [](const Crypto::Certificate&) { return true; });
+        return stream;
+    };
+    /// Waits for the broker to end the connection; false if it is still open when the time is up.
+    const auto Ends = [](Platform::SocketStream& stream, Clock::time_point until) {
+        std::array<char, 256> block{};
+        do {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            stream.SetReadLimit(std::max(left, 1ms));
+            try {
+                if (stream.Read(block) == 0) return true;
+            } catch (const Error& error) {
+                if (error.Kind() != ErrorKind::Timeout) return true;
+            }
+        } while (Clock::now() < until);
+        return false;
+    };
+
+    // Silent before the handshake and after it, each from an address of its own; and forty from one address.
+    const Clock::time_point opened = Clock::now();
+    std::vector<std::unique_ptr<Platform::SocketStream>> silent, crowd;
+    for (int index = 0; index < 20; ++index) silent.push_back(Open(Format("127.0.0.{0}", 10 + index), index % 2 == 1));
+    for (int index = 0; index < 40; ++index) crowd.push_back(Open("127.0.0.99", false));
+
+    const auto beforeTheLimit = opened + 1500ms;
+    const auto ended = std::ranges::count_if(crowd, [&](const auto& stream) { return Ends(*stream, beforeTheLimit); });
+    EXPECT_EQ(ended, 40 - 16) << "one address holds sixteen, and those until their time is up";
+    for (auto* group : {&silent, &crowd})
+        for (const auto& stream : *group) EXPECT_TRUE(Ends(*stream, opened + 5s)) << "a silent connection stayed open";
+
+    // The players who signed in were let be; the sign-in is still the security plug-in's to refuse.
+    talker.chat->Publish(World, Message(1).ToString());
+    EXPECT_THAT(listener.chat->Listen(Travel), testing::SizeIs(1));
+    EXPECT_FALSE(
+        MqttPeer(port, "torvane:" + talker.login->id.ToString(), ToJson(UniqueId::Generate()).AsText()).Accepted());
 }
 
 } // namespace

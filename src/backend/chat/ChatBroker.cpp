@@ -281,9 +281,10 @@ void ChatBroker::Launch() {
         config,
         fmt::format("user {0}\nlog_type error\nlog_type warning\nlog_type notice\nper_listener_settings false\n"
                     "allow_anonymous false\npersistence false\nmax_packet_size {8}\nmax_queued_messages {9}\n"
-                    "plugin {1}\nplugin_opt_config_file {2}\n"
+                    // The gate first, as it sees each sign-in and leaves the decision to the security plug-in.
                     "plugin {10}\nplugin_opt_back_end {11}\nplugin_opt_max_payload {12}\nplugin_opt_burst {13}\n"
-                    "plugin_opt_per_second {14}\n"
+                    "plugin_opt_per_second {14}\nplugin_opt_port {3}\n"
+                    "plugin {1}\nplugin_opt_config_file {2}\n"
                     "listener {3} {4}\nmax_connections {15}\ncertfile {5}\nkeyfile {6}\nlistener {7} 127.0.0.1\n",
                     CurrentUser(), SecurityPlugin, (_folder / "security.json").string(), _port,
                     _server.GetSettings().listenAddress, _identity->certificate.string(), _identity->key.string(),

@@ -1,17 +1,31 @@
-// The broker's gate for what players publish. A player's message never reaches a room as it was sent: it goes to the
-// back end's inbox, under the name that the player signed in with, and the back end puts it in the room with the
-// sender that it knows. The gate also holds each player to a rate, and refuses messages larger than a chat message
-// can be. It is loaded by the broker, so it uses nothing of ours but the broker's own interface.
+// The broker's gate for what players publish, and its door. A player's message never reaches a room as it was sent:
+// it goes to the back end's inbox, under the name that the player signed in with, and the back end puts it in the room
+// with the sender that it knows. The gate also holds each player to a rate, and refuses messages larger than a chat
+// message can be. At the door, it closes a connection that has not signed in within a couple of seconds, which the
+// broker alone would hold for a minute and a half, and those past a number from one address. It is loaded by the
+// broker, so it uses nothing of ours but the broker's own interface and the system's.
 
 #include <mosquitto.h>
 #include <mosquitto_broker.h>
 #include <mosquitto_plugin.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -58,6 +72,136 @@ struct Gate {
 
 Gate gate;
 
+/// The connections at the players' listener, which the broker keeps as descriptors of its own: the gate sees them
+/// there, and ends one by shutting it, which the broker then hears as the client leaving.
+struct Door {
+    /// A connection has this long from its arrival to send its sign-in.
+    static constexpr auto SignInLimit = std::chrono::seconds(2);
+    /// The connections of one address: a household, or players behind one router.
+    static constexpr size_t MostPerAddress = 16;
+    static constexpr auto LookEvery = std::chrono::milliseconds(250);
+    /// A sign-in reaches the gate at once after its last bytes; several connections of one address that received
+    /// something this close to it are all taken as signed in, rather than close a player's by mistake.
+    static constexpr uint32_t SignInSlackMs = 100;
+
+    struct Open {
+        int descriptor;
+        ino_t inode;
+        std::string address;
+    };
+    struct Seen {
+        Clock::time_point since;
+        std::string address;
+        bool signedIn = false;
+    };
+
+    int port = 0;
+    std::unordered_map<ino_t, Seen> seen;
+    Clock::time_point lookedAt;
+
+    /// The connections open at the players' port now, noting those that are new.
+    std::vector<Open> Look(Clock::time_point now) {
+        std::vector<Open> open;
+        DIR* folder = opendir("/proc/self/fd");
+        if (!folder) return open;
+        while (const dirent* entry = readdir(folder)) {
+            char* end = nullptr;
+            const long descriptor = std::strtol(entry->d_name, &end, 10);
+            if (end == entry->d_name || *end != '\0' || descriptor == dirfd(folder)) continue;
+            if (std::optional<Open> connection = Inspect(static_cast<int>(descriptor)))
+                open.push_back(std::move(*connection));
+        }
+        closedir(folder);
+        std::unordered_map<ino_t, Seen> still;
+        for (const Open& connection : open) {
+            const auto known = seen.find(connection.inode);
+            still.emplace(connection.inode, known != seen.end() ? known->second : Seen{now, connection.address});
+        }
+        seen = std::move(still);
+        return open;
+    }
+
+    /// A connection that a client made to the players' port, or nothing.
+    std::optional<Open> Inspect(int descriptor) const {
+        struct stat status{};
+        if (fstat(descriptor, &status) != 0 || !S_ISSOCK(status.st_mode)) return std::nullopt;
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &localSize) != 0 ||
+            getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 || PortOf(local) != port)
+            return std::nullopt;
+        return Open{descriptor, status.st_ino, AddressOf(peer)};
+    }
+
+    static int PortOf(const sockaddr_storage& address) {
+        if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+        if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+        return 0;
+    }
+    /// As the broker names a client's address.
+    static std::string AddressOf(const sockaddr_storage& address) {
+        char text[INET6_ADDRSTRLEN] = "";
+        if (address.ss_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
+        else if (address.ss_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+        return text;
+    }
+    static uint32_t MillisecondsSinceReceived(int descriptor) {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        return getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 ? info.tcpi_last_data_recv : UINT32_MAX;
+    }
+
+    /// Ends the connections that are late to sign in, and the newest of an address past its number.
+    void Keep(Clock::time_point now) {
+        if (now - lookedAt < LookEvery) return;
+        lookedAt = now;
+        std::map<std::string, std::vector<const Open*>> byAddress;
+        const std::vector<Open> open = Look(now);
+        for (const Open& connection : open) byAddress[connection.address].push_back(&connection);
+        for (auto& [address, connections] : byAddress) {
+            // Oldest first; of those first seen together, the one accepted first, which mostly has the lower number.
+            std::ranges::sort(connections, {}, [this](const Open* connection) {
+                return std::pair(seen.at(connection->inode).since, connection->descriptor);
+            });
+            for (size_t index = 0; index < connections.size(); ++index) {
+                const Seen& state = seen.at(connections[index]->inode);
+                if (index >= MostPerAddress || (!state.signedIn && now - state.since > SignInLimit))
+                    shutdown(connections[index]->descriptor, SHUT_RDWR);
+            }
+        }
+    }
+
+    /// The broker reads a client's sign-in just before it asks the plug-ins: of that address's connections, the one
+    /// that has just received it is the client's.
+    void SignedIn(const char* address) {
+        if (!address) return;
+        const Clock::time_point now = Clock::now();
+        std::vector<std::pair<uint32_t, ino_t>> waiting;
+        for (const Open& connection : Look(now))
+            if (connection.address == address && !seen.at(connection.inode).signedIn)
+                waiting.emplace_back(MillisecondsSinceReceived(connection.descriptor), connection.inode);
+        if (waiting.empty()) return;
+        const uint32_t latest = std::ranges::min(waiting).first;
+        for (const auto& [since, inode] : waiting)
+            if (since <= latest + SignInSlackMs) seen.at(inode).signedIn = true;
+    }
+};
+
+Door door;
+
+int OnSignIn(int, void* data, void*) {
+    door.SignedIn(mosquitto_client_address(static_cast<mosquitto_evt_basic_auth*>(data)->client));
+    // The broker's security plug-in, after this one, decides.
+    return MOSQ_ERR_PLUGIN_DEFER;
+}
+
+int OnTick(int, void*, void*) {
+    door.Keep(Clock::now());
+    return MOSQ_ERR_SUCCESS;
+}
+
 int OnMessage(int, void* data, void*) {
     auto& message = *static_cast<mosquitto_evt_message*>(data);
     const char* name = mosquitto_client_username(message.client);
@@ -102,11 +246,23 @@ int mosquitto_plugin_init(mosquitto_plugin_id_t* id, void**, mosquitto_opt* opti
             gate.burst = Number(value, gate.burst);
         else if (key == "per_second")
             gate.perSecond = Number(value, gate.perSecond);
+        else if (key == "port")
+            door.port = static_cast<int>(Number(value, 0));
     }
-    return mosquitto_callback_register(id, MOSQ_EVT_MESSAGE, OnMessage, nullptr, nullptr);
+    int result = mosquitto_callback_register(id, MOSQ_EVT_MESSAGE, OnMessage, nullptr, nullptr);
+    if (result == MOSQ_ERR_SUCCESS && door.port != 0) {
+        result = mosquitto_callback_register(id, MOSQ_EVT_BASIC_AUTH, OnSignIn, nullptr, nullptr);
+        if (result == MOSQ_ERR_SUCCESS)
+            result = mosquitto_callback_register(id, MOSQ_EVT_TICK, OnTick, nullptr, nullptr);
+    }
+    return result;
 }
 
 int mosquitto_plugin_cleanup(void*, mosquitto_opt*, int) {
+    if (door.port != 0) {
+        mosquitto_callback_unregister(gate.id, MOSQ_EVT_TICK, OnTick, nullptr);
+        mosquitto_callback_unregister(gate.id, MOSQ_EVT_BASIC_AUTH, OnSignIn, nullptr);
+    }
     return mosquitto_callback_unregister(gate.id, MOSQ_EVT_MESSAGE, OnMessage, nullptr);
 }
 
