@@ -175,6 +175,23 @@ void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
     desktop.FocusWindow(true);
 }
 
+/// The wheel scrolls the store's list, and the back key leaves it.
+void ScrollTheStore(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
+    const std::string list = "/PackScreen/Content/Scroll";
+    const std::string position = list + ":ScrollView.NormalizedPosition";
+    player.Click("/MenuBar/Store");
+    game.WaitForValue("AppStateManager.CurrentState", "Packs");
+    player.CloseOffers();
+    const float start = game.Read<float>(position);
+    desktop.MoveTo(DesktopPlayer::InWindow(*game.Find(list).screen));
+    desktop.TurnWheel(-3);
+    game.WaitUntil("the list scrolls on", [&] { return std::abs(game.Read<float>(position) - start) > 0.05f; }, 5);
+    game.Play(0.5);
+    player.Picture("store-scrolled");
+    desktop.PressKey("Escape");
+    game.WaitForValue("AppStateManager.CurrentState", "Home");
+}
+
 /// The chat's text comes from the desktop's keys, through its own text input, capitals and all.
 void Chat(DrivenGame& game, DesktopPlayer& player) {
     constexpr double ConnectDeadline = 60;
@@ -265,6 +282,7 @@ TEST(Journey, Window) {
     player.CloseOffers();
     player.Picture("home-again");
     ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+    ScrollTheStore(game, desktop, player);
     Chat(game, player);
 
     desktop.CloseWindow();

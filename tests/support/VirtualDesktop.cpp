@@ -161,6 +161,15 @@ void VirtualDesktop::PressKey(std::string_view name) {
     SetKey(name, false);
 }
 
+void VirtualDesktop::TurnWheel(int notches) {
+    // The desktop reports each notch as a press and release of a button of its own: 4 away, 5 towards.
+    const int button = notches > 0 ? 4 : 5;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        SetButton(button, true);
+        SetButton(button, false);
+    }
+}
+
 bool VirtualDesktop::PointerIsVisible() {
     XFixesCursorImage* image = XFixesGetCursorImage(_connection->display);
     if (!image) return true;

@@ -43,6 +43,8 @@ public:
     /// Keys by the desktop's names: "w", "space", "Escape", "Tab", "Shift_L".
     void SetKey(std::string_view name, bool down);
     void PressKey(std::string_view name);
+    /// Turns the wheel by whole notches; positive ones roll it away from the player, which scrolls up.
+    void TurnWheel(int notches);
 
     /// Whether the pointer is shown where it is: a window hides it by giving it an image with nothing in it.
     bool PointerIsVisible();
