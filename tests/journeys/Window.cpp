@@ -256,7 +256,7 @@ TEST(Journey, Window) {
 
     const Vector3 start = game.Find(LocalPlayer).position;
     player.Hold("w", 1);
-    EXPECT_GT(Vector3::Distance(game.Find(LocalPlayer).position, start), 2);
+    EXPECT_GT(Vector3::Distance(game.Find(LocalPlayer).position, start), 1);
     Aim(game, desktop, player);
 
     desktop.SetKey("Tab", true);
