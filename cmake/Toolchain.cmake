@@ -32,10 +32,11 @@ else()
     set(COLD_CODE -O1)
 endif()
 
-# For tools/dead-functions: nothing inlined away, and each function in a section that the linker can drop alone.
+# For tools/dead-functions: nothing inlined away, and each function in a section that the linker can drop alone. It
+# reads no debugging information, so it makes none.
 option(GRAVIK_DEAD_CODE "Build for finding functions that nothing calls" OFF)
 if(GRAVIK_DEAD_CODE)
-    add_compile_options(-ffunction-sections)
+    add_compile_options(-ffunction-sections -g0)
     set(HOT_CODE -O0)
     set(COLD_CODE -O0)
 endif()

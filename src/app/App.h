@@ -100,7 +100,6 @@ public:
     // ---- Definitions. `GameCatalog::Get()` has these and the rest: leagues, packs, prizes, levels and ranks. ----
 
     static GameData& GetGameData();
-    static StoreData& GetStoreData();
     static BotData& GetBotData();
     static const Table<WeaponData>& GetAllWeaponsData();
     static const Table<CharacterData>& GetAllCharactersData();

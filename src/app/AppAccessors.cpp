@@ -70,10 +70,6 @@ GameData& App::GetGameData() {
     return GameCatalog::Get().GetGameData();
 }
 
-StoreData& App::GetStoreData() {
-    return GameCatalog::Get().GetStoreData();
-}
-
 BotData& App::GetBotData() {
     return GameCatalog::Get().GetBotData();
 }

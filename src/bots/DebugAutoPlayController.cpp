@@ -38,11 +38,6 @@ bool RunsOut(float& timer, float period) {
 
 } // namespace
 
-void DebugAutoPlayController::SetNextPathDelay(float seconds) {
-    _nextPathDelay = seconds;
-    if (seconds > 0) _nextPathDelayTimer = seconds;
-}
-
 void DebugAutoPlayController::OnCreated() {
     _playerController = GetComponent<PlayerController>();
     _ultimateUseTimer = _ultimateUseTime;

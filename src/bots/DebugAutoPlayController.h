@@ -19,7 +19,6 @@ public:
 
     /// Seconds to stand before each further destination within one waypoint.
     float NextPathDelay() const { return _nextPathDelay; }
-    void SetNextPathDelay(float seconds);
     bool CanShoot() const { return _canShoot; }
     void SetCanShoot(bool can) { _canShoot = can; }
     bool CanLook() const { return _canLook; }

@@ -36,11 +36,6 @@ ClanRecord::Member* ClanRecord::FindMember(UniqueId player) {
     return const_cast<Member*>(FindRow(members, &Member::publicId, player));
 }
 
-const ClanRecord::Member& ClanRecord::Owner() const {
-    const auto owner = std::ranges::find(members, Seniority::commander, &Member::level);
-    return owner != members.end() ? *owner : members.at(0);
-}
-
 Clan::ClanType ClanRecord::Type() const {
     Clan::ClanProfile profile{.metadata = metadata, .autoJoin = autoJoin, .allowApplication = allowApplication};
     return profile.GetClanType();

@@ -34,7 +34,6 @@ struct ClanRecord {
     std::vector<Contribution> contributions;
 
     Member* FindMember(UniqueId player);
-    const Member& Owner() const;
     Clan::ClanType Type() const;
 };
 

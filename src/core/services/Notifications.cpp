@@ -78,10 +78,6 @@ std::shared_ptr<const NotificationsData::NotificationsConfig> Notifications::Con
     return RemoteConfig::Get("VexloNotifications", std::make_shared<Record>(NotificationsData::Data().Config));
 }
 
-void Notifications::RegisterLocalScheduler(std::vector<GameNotification> (*function)()) {
-    AddScheduler({BytesOf(function), function});
-}
-
 void Notifications::AddScheduler(Scheduler scheduler) {
     if (std::ranges::count(state.schedulers, scheduler.identity, &Scheduler::identity) > 0) return;
     state.schedulers.push_back(std::move(scheduler));

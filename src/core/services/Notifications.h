@@ -31,7 +31,6 @@ public:
 
     /// A scheduler is asked each time the application goes to the background or quits. Registering it again adds
     /// nothing.
-    static void RegisterLocalScheduler(std::vector<GameNotification> (*function)());
     template <class Target, class Method> static void RegisterLocalScheduler(Target* target, Method method) {
         const Ref<Target> ref = target;
         AddScheduler({BytesOf(ref.GetHandle()) + BytesOf(method),

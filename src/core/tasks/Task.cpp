@@ -78,10 +78,4 @@ Error Task::UnobservedError() const {
     return Error("Unobserved exception", _exception);
 }
 
-std::shared_ptr<ActionTask> ActionTask::Cancelled() {
-    auto task = std::make_shared<ActionTask>();
-    task->Cancel();
-    return task;
-}
-
 } // namespace Framework

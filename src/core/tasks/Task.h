@@ -134,7 +134,6 @@ private:
 class ActionTask : public Task {
 public:
     /// The usual answer to a request that is not allowed.
-    static std::shared_ptr<ActionTask> Cancelled();
 
     void Complete() { Finish(true); }
     using Task::Throw;

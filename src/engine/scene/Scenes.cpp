@@ -160,14 +160,6 @@ void UnloadNow(Ref<Scene> scene) {
     Engine::Unload({scene});
 }
 
-std::shared_ptr<Operation> Unload(std::string_view name) {
-    const Ref<Scene> scene = Find(name);
-    if (!scene) return nullptr;
-    auto operation = std::make_shared<Operation>();
-    RunNextFrame(operation, [scene] { UnloadNow(scene); });
-    return operation;
-}
-
 Scene& Active() {
     if (!state.active) state.active = state.scenes.empty() ? AddScene("", -1) : *state.scenes.front();
     return *state.active;

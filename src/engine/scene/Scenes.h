@@ -58,8 +58,6 @@ Ref<Scene> LoadNow(std::string_view name, LoadMode mode = LoadMode::Single);
 /// Loads in a coming frame. Null, with an error logged, when there is no such scene.
 std::shared_ptr<SceneLoad> Load(std::string_view name, LoadMode mode = LoadMode::Single);
 void UnloadNow(Ref<Scene> scene);
-/// Null when the scene is not loaded.
-std::shared_ptr<Operation> Unload(std::string_view name);
 
 /// Where new objects go. There always is one, if only a nameless one.
 Scene& Active();

@@ -81,16 +81,6 @@ void ScrollView::SetNormalizedPosition(float position) {
     SetOffset((_axis == Axis::Vertical ? 1 - position : position) * MaxOffset());
 }
 
-Vector2 ScrollView::Velocity() const {
-    Vector2 velocity;
-    Along(velocity, _axis) = _speed * Forward();
-    return velocity;
-}
-
-void ScrollView::SetVelocity(Vector2 velocity) {
-    _speed = Along(velocity, _axis) * Forward();
-}
-
 void ScrollView::StopMoving() {
     _speed = 0;
     _wheelDistance = 0;

@@ -25,9 +25,6 @@ public:
     float Offset() const;
     void SetOffset(float offset);
     float MaxOffset() const;
-    /// Of the content, in layout units a second.
-    Vector2 Velocity() const;
-    void SetVelocity(Vector2 velocity);
     void StopMoving();
     bool IsDragging() const { return _dragging; }
 
