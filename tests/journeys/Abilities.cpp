@@ -420,13 +420,16 @@ TEST(Journey, Consumables) {
 // Deployables on a match server: what a client's keys put up is seen by all, also by one who comes back later, and
 // its caster's leaving breaks nothing.
 TEST(Journey, ConsumablesOnline) {
-    const QuickMatches quick(2, 240);
+    // One against one, so that nobody but bia stands in ana's way, and nobody fires at her.
+    const QuickMatches quick(2, 240, 1);
     const TestBackend backend(1);
     DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
     RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1", "equip all consumable/mine PowerUp2"});
     StartOnlineMatch(backend, {&ana, &bia});
-    for (DrivenGame* client : {&ana, &bia}) Deploy(*client);
-    // The bots that fill the teams lay mines and put up guns of their own: only ana's are followed.
+    for (DrivenGame* client : {&ana, &bia}) {
+        Deploy(*client);
+        client->Write(Input + "autoShootEnabled", false);
+    }
     const auto hers = [&](std::string_view controller) {
         return fmt::format("{}[OwnerId={}]", controller, ana.Read<uint32_t>(Me + "NetworkObjectId"));
     };
@@ -444,24 +447,19 @@ TEST(Journey, ConsumablesOnline) {
     bia.Play(2);
     bia.Screenshot("back");
 
-    // A sentry gun where the enemies are, which fires for its caster while her own weapon is silent.
-    AutoPlay(ana, {.skills = false});
-    ana.Write(AutoPlayer + "canShoot", false);
-    ana.Write(Input + "autoShootEnabled", false);
-    std::string sentry = hers("/SentryGunController");
-    for (int attempt = 0; attempt < 3 && ana.Count(sentry) == 0; ++attempt) {
-        if (!ana.Read<bool>(Me + "IsAlive")) {
-            ana.WaitFor("Choose your loadout", 30);
-            Deploy(ana);
-            sentry = hers("/SentryGunController");
-        }
-        ApproachEnemy(ana, 250, 12);
-        ana.Press(Key::G);
-        for (double waited = 0; ana.Count(sentry) == 0 && waited < 3;) waited += ana.Play();
-    }
+    // A sentry gun set down before her enemy, where they meet in the lane by the loading docks, which mirror each
+    // other: it fires for its caster, whose own weapon is silent.
+    bia.Write(Input + "autoShootEnabled", false);
+    Pilot anas(ana), bias(bia);
+    for (Pilot* pilot : {&anas, &bias}) pilot->WaitUntilInControl();
+    const float home = ana.Find(LocalPlayer).position.x < 0 ? 1 : -1;
+    bias.WalkAlong({{26 * home, 0, 0}, {22 * home, 0, -3.5f}, {14 * home, 0, -3.5f}});
+    anas.WalkAlong({{-26 * home, 0, 0}, {-22 * home, 0, -3.5f}, {-8 * home, 0, -3.5f}});
+    anas.AimAt(Vector3{0, 1.6f, -3.5f});
+    const std::string sentry = hers("/SentryGunController");
+    ana.Press(Key::G);
     for (DrivenGame* client : {&ana, &bia})
         client->WaitUntil("the sentry is up", [&] { return client->Count(sentry) == 1; });
-    ana.Write(AutoPlayer + "canLook", false);
     ana.Play(1);
     ana.Screenshot("sentry");
     ana.WaitUntil("the sentry has hit someone", [&] { return ana.Count("/DamageFeedback") > 0; }, 20);
