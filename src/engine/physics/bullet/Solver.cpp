@@ -231,8 +231,13 @@ struct Solver::Fixture {
     uint32_t shapeVersion = 0;
 };
 
-Solver::Solver() : _library(std::make_unique<Library>()) {}
+Solver::Solver() = default;
 Solver::~Solver() = default;
+
+Solver::Library& Solver::Bullet() {
+    if (!_library) _library = std::make_unique<Library>();
+    return *_library;
+}
 
 Body* Solver::Find(Ref<RigidBody> body) const {
     if (!body) return nullptr;
@@ -250,7 +255,7 @@ template <class Named> Body* Solver::Find(FoundBody& memo, Named named) const {
 void Solver::Add(RigidBody& body) {
     const auto firstBelow = std::ranges::find_if(
         _bodies, [&](const auto& each) { return each->Owner().GetObject().IsInside(body.GetObject()); });
-    _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, _library->world))->get();
+    _bodyOfOwner[&body] = _bodies.insert(firstBelow, std::make_unique<Body>(body, Bullet().world))->get();
     ++_bodiesVersion;
     _activeStale = true;
 }
@@ -270,7 +275,7 @@ void Solver::Remove(RigidBody& owner) {
 }
 
 void Solver::Add(Joint& joint) {
-    _links.push_back(std::make_unique<Link>(joint, _library->world, _library->world.Settling()));
+    _links.push_back(std::make_unique<Link>(joint, Bullet().world, Bullet().world.Settling()));
     _linksChanged = true;
 }
 
@@ -285,8 +290,7 @@ void Solver::Remove(Proxy& proxy) {
 }
 
 void Solver::RemoveFixture(Proxy& proxy) {
-    if (const auto removed = _fixtures.extract(&proxy))
-        _library->world.removeCollisionObject(&removed.mapped()->object);
+    if (const auto removed = _fixtures.extract(&proxy)) Bullet().world.removeCollisionObject(&removed.mapped()->object);
 }
 
 void Solver::RemoveFromBody(Proxy& proxy) {
@@ -351,7 +355,7 @@ void Solver::PlaceFixture(Proxy& proxy) {
     if (const auto found = _fixtures.find(&proxy);
         found != _fixtures.end() && found->second->shapeVersion == proxy.ShapeVersion()) {
         found->second->object.setWorldTransform(pose);
-        return _library->world.updateSingleAabb(&found->second->object);
+        return Bullet().world.updateSingleAabb(&found->second->object);
     }
 
     RemoveFixture(proxy);
@@ -364,7 +368,7 @@ void Solver::PlaceFixture(Proxy& proxy) {
     object.setFriction(proxy.GetCollider().Friction());
     object.setRestitution(proxy.GetCollider().Bounce());
     const LayerMask layer = LayerMask::Of({proxy.GetCollider().Layer()});
-    _library->world.AddFixture(object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
+    Bullet().world.AddFixture(object, FilterBits(layer), FilterBits(PhysicsWorld::Get().Reach(layer)));
     _fixtures[&proxy] = std::move(fixture);
 }
 
@@ -386,9 +390,9 @@ void Solver::Step(Touches& contacts) {
         if (body->IsWaiting()) _activeStale = true;
     }
     StepLinks(entered);
-    _library->world.StepWith(_stepping);
-    _library->world.stepSimulation(Time::PhysicsStepLength, 0);
-    _library->world.EndStep();
+    Bullet().world.StepWith(_stepping);
+    Bullet().world.stepSimulation(Time::PhysicsStepLength, 0);
+    Bullet().world.EndStep();
     CollectContacts(contacts);
     for (Body* body : _stepping) body->StopAtWalls();
     _movingStale = false;
@@ -420,6 +424,7 @@ void Solver::StepLinks(bool bodyEntered) {
 }
 
 void Solver::CollectContacts(Touches& contacts) const {
+    if (!_library) return;
     btCollisionDispatcher& dispatcher = _library->dispatcher;
     for (int index = 0; index < dispatcher.getNumManifolds(); ++index) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(index);

@@ -54,6 +54,9 @@ private:
     struct Library;
     struct Fixture;
 
+    /// Made with the first body, fixture or joint: a program that has simulated nothing yet, such as a match server
+    /// waiting for its first match, holds none of its pools.
+    Library& Bullet();
     Body* Find(Ref<RigidBody> body) const;
     /// The body that `named` gives, remembered in `memo` until a body or joint comes, goes or changes: a step asks
     /// for every busy joint's two bodies.
