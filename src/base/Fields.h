@@ -38,7 +38,7 @@
         return info;                                                                                                   \
     }                                                                                                                  \
     static const bool JOIN_TOKENS(described, __COUNTER__) =                                                            \
-        ::FieldTables::Register([]() -> const TypeInfo& { return DescribeType(TypeTag<Type>{}); });
+        ::FieldTables::Register(typeid(Type), []() -> const TypeInfo& { return DescribeType(TypeTag<Type>{}); });
 
 #define FIELDS(...) (FOR_EACH(TABLE_FIELD, __VA_ARGS__) void())
 #define OPTIONAL(...) (FOR_EACH(TABLE_OPTIONAL_FIELD, __VA_ARGS__) void())
@@ -72,7 +72,7 @@ template <class T> const TypeInfo& TypeOf();
 
 namespace FieldTables {
 
-bool Register(TypeGetter type);
+bool Register(const std::type_info& id, TypeGetter table);
 /// Types live as long as the program.
 TypeInfo& NewType(TypeInfo::Kind kind, const std::type_info& id, size_t size);
 void Inherit(TypeInfo& table, const TypeInfo& base, size_t offset);

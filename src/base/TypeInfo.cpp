@@ -13,38 +13,50 @@
 
 namespace {
 
-std::vector<TypeGetter>& Registered() {
-    static std::vector<TypeGetter> types;
+std::string DottedName(const std::type_info& id) {
+    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(id.name(), nullptr, nullptr, nullptr),
+                                                           &std::free);
+    return Text::Replace(Text::Replace(name ? name.get() : id.name(), "(anonymous namespace)::", ""), "::", ".");
+}
+
+std::string_view PlainName(std::string_view fullName) {
+    return fullName.substr(fullName.rfind('.', fullName.find('<')) + 1);
+}
+
+struct Registration {
+    const std::type_info* id;
+    TypeGetter table;
+};
+
+std::vector<Registration>& Registered() {
+    static std::vector<Registration> types;
     return types;
 }
 
-/// Built at first use, when every table has registered itself.
+/// Built at first use, when every record has registered itself. A record's table is made when it is first asked for:
+/// a program uses a part of those it links.
 struct RecordIndex {
     RecordIndex() {
-        for (const TypeGetter getter : Registered()) all.push_back(&getter());
-        std::ranges::sort(all, {}, &TypeInfo::fullName);
-        for (const TypeInfo* type : all) {
-            byId.emplace(*type->id, type);
+        // The names are looked at in place: none may move.
+        fullNames.reserve(Registered().size());
+        for (const Registration& type : Registered()) {
+            byId.emplace(*type.id, type.table);
+            const std::string& fullName = fullNames.emplace_back(DottedName(*type.id));
             // A plain name that two types share finds neither.
-            if (const auto [entry, added] = byName.emplace(type->name, type); !added) entry->second = nullptr;
+            if (const auto [entry, added] = byName.emplace(PlainName(fullName), type.table); !added)
+                entry->second = nullptr;
         }
-        for (const TypeInfo* type : all) byName[type->fullName] = type;
+        for (size_t at = 0; at < fullNames.size(); ++at) byName[fullNames[at]] = Registered()[at].table;
     }
 
-    std::vector<const TypeInfo*> all;
-    std::unordered_map<std::string_view, const TypeInfo*> byName;
-    std::unordered_map<std::type_index, const TypeInfo*> byId;
+    std::vector<std::string> fullNames;
+    std::unordered_map<std::string_view, TypeGetter> byName;
+    std::unordered_map<std::type_index, TypeGetter> byId;
 };
 
 const RecordIndex& Records() {
     static const auto* index = new RecordIndex;
     return *index;
-}
-
-std::string DottedName(const std::type_info& id) {
-    const std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(id.name(), nullptr, nullptr, nullptr),
-                                                           &std::free);
-    return Text::Replace(Text::Replace(name ? name.get() : id.name(), "(anonymous namespace)::", ""), "::", ".");
 }
 
 template <class Item> const Item* FindNamed(const std::vector<Item>& items, std::string_view name) {
@@ -85,22 +97,28 @@ void TypeInfo::WriteInteger(void* value, int64_t number) const {
 
 const TypeInfo* TypeInfo::Find(std::string_view name) {
     const auto entry = Records().byName.find(name);
-    return entry == Records().byName.end() ? nullptr : entry->second;
+    return entry == Records().byName.end() || !entry->second ? nullptr : &entry->second();
 }
 
 const TypeInfo* TypeInfo::Find(const std::type_info& id) {
     const auto entry = Records().byId.find(id);
-    return entry == Records().byId.end() ? nullptr : entry->second;
+    return entry == Records().byId.end() ? nullptr : &entry->second();
 }
 
 const std::vector<const TypeInfo*>& TypeInfo::AllRecords() {
-    return Records().all;
+    static const auto* all = [] {
+        auto* tables = new std::vector<const TypeInfo*>;
+        for (const Registration& type : Registered()) tables->push_back(&type.table());
+        std::ranges::sort(*tables, {}, &TypeInfo::fullName);
+        return tables;
+    }();
+    return *all;
 }
 
 namespace FieldTables {
 
-bool Register(TypeGetter type) {
-    Registered().push_back(type);
+bool Register(const std::type_info& id, TypeGetter table) {
+    Registered().push_back({&id, table});
     return true;
 }
 
@@ -113,7 +131,7 @@ TypeInfo& NewType(TypeInfo::Kind kind, const std::type_info& id, size_t size) {
     type.id = &id;
     type.size = size;
     type.fullName = DottedName(id);
-    type.name = type.fullName.substr(type.fullName.rfind('.', type.fullName.find('<')) + 1);
+    type.name = PlainName(type.fullName);
     return type;
 }
 
