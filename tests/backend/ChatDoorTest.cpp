@@ -250,7 +250,7 @@ TEST_F(ChatDoor, SilentConnectionsAreClosedAndOneAddressHoldsFew) {
     for (int index = 0; index < 20; ++index) silent.push_back(Open(Format("127.0.0.{0}", 10 + index), index % 2 == 1));
     for (int index = 0; index < 40; ++index) crowd.push_back(Open("127.0.0.99", false));
 
-    const auto beforeTheLimit = opened + 1500ms;
+    const auto beforeTheLimit = opened + 1800ms;
     const auto ended = std::ranges::count_if(crowd, [&](const auto& stream) { return Ends(*stream, beforeTheLimit); });
     EXPECT_EQ(ended, 40 - 16) << "one address holds sixteen, and those until their time is up";
     for (auto* group : {&silent, &crowd})

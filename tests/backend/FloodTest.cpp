@@ -24,9 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-/// How long the flood lasts, and what the honest players ask meanwhile, one request after another: enough that the
-/// 99th percentile is the tenth longest wait, not a single unlucky one. They take turns, so that each keeps to the
-/// pace that the back end allows a connection.
+/// How long the flood lasts, and what the honest players ask meanwhile, one request after another: enough that ten
+/// waits lie above the 99th percentile, which a single unlucky one cannot move. They take turns, so that each keeps to
+/// the pace that the back end allows a connection.
 constexpr auto FloodTime = 25s;
 constexpr int HonestRequests = 1000, HonestPlayers = 4;
 constexpr auto BetweenRequests = 8ms;
