@@ -7,6 +7,7 @@
 #include "core/services/GDPRHelper.h"
 #include "core/services/Notifications.h"
 #include "core/services/RemoteConfig.h"
+#include "platform/http/Http.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/effects/BloodPainterManager.h"
 #include "presentation/gfx/PlanarReflections.h"
@@ -24,6 +25,8 @@
 namespace StartUp {
 
 void BeforeFirstScene() {
+    // The clock and the login ask for it within the first frames.
+    Platform::Http::LoadLibraryAhead();
     // Core services
     Vexlo::Modules::MainThreadDispatcher::Initialize();
 

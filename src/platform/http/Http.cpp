@@ -3,7 +3,10 @@
 #include "base/Log.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/OutsideWait.h"
+#include "platform/http/Curl.h"
 #include "platform/http/HttpExchange.h"
+
+#include <thread>
 
 namespace Platform {
 namespace {
@@ -78,6 +81,11 @@ HttpResponse Http::Fetch(HttpRequest request) {
     HttpExchange exchange(std::move(request));
     exchange.RunToEnd();
     return exchange.Response();
+}
+
+void Http::LoadLibraryAhead() {
+    // Joined as the program ends.
+    static const std::jthread loader([] { CurlLibrary::Get(); });
 }
 
 void Http::SetProxy(std::string address) {

@@ -74,6 +74,9 @@ namespace Http {
 void Send(HttpRequest request, std::function<void(const HttpResponse&)> finished);
 /// Blocks until the request has finished. Safe on any thread.
 HttpResponse Fetch(HttpRequest request);
+/// Loads the HTTP library on a thread of its own, for a program that will soon send a request and has other work
+/// meanwhile: the first request then waits for it at most.
+void LoadLibraryAhead();
 
 /// The proxy ("http://host:port") through which all later requests are tunnelled, loopback excepted. Empty: none.
 void SetProxy(std::string address);
