@@ -171,9 +171,17 @@ void Hud::SetPlayer(Ref<PlayerController> player) {
     ShowCharacterLevel();
 
     if (TutorialStepFinished(Steps::BattleControls) && TutorialStepFinished(Steps::BattleReal))
-        SetShown(_spawnUI, true);
+        ShowSpawnScreenBeforeDeploy();
     else
         player->Deploy();
+}
+
+/// As after a death, the controls of the fight wait under the spawn screen until the player is in; its cards lie where
+/// they stand.
+void Hud::ShowSpawnScreenBeforeDeploy() {
+    for (const Ref<SceneObject> hidden : {_healthGroup, _rightBarGroup, _leftShootButton}) hidden->SetActive(false);
+    SetCrosshairShown(false);
+    SetShown(_spawnUI, true);
 }
 
 void Hud::OnLoadoutChanged(std::shared_ptr<User::Loadout>) {

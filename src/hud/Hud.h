@@ -206,6 +206,7 @@ private:
     void OnAfterMatchEnded(const MatchEndInfoMessage& matchEndInfo);
     /// The players and what the HUD hangs over them, once the match is over.
     void HideTheFight();
+    void ShowSpawnScreenBeforeDeploy();
     Routine ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool tie);
 
     static inline Ref<Hud> _instance;

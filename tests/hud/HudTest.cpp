@@ -1,4 +1,5 @@
 #include "hud/Hud.h"
+#include "app/App.h"
 #include "base/Format.h"
 #include "combat/ultimates/UltimateManager.h"
 #include "combat/weapons/WeaponManager.h"
@@ -7,8 +8,10 @@
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponData.h"
 #include "data/items/WeaponDataItem.h"
+#include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/assets/Resources.h"
+#include "engine/control/LayoutCheck.h"
 #include "engine/input/InputQueue.h"
 #include "engine/math/Random.h"
 #include "engine/net/NetworkIdentity.h"
@@ -657,6 +660,23 @@ Ref<GameRanking> FinalRanking() {
 }
 } // namespace
 
+// Before the first deploy, as after a death, the spawn screen's cards lie where the fight's controls stand.
+TEST_F(HudInMatch, BeforeTheDeployTheControlsWaitUnderTheSpawnScreen) {
+    const Ref<SpawnScreen> screen = Scenes::FindComponents<SpawnScreen>(Inactive::Include).at(0);
+    const Ref<SceneObject> rightBar = Scenes::FindObject("HudCanvas/Hud/RightBar");
+    App::PrivateUser()->Tutorial().SkipAllTutorial();
+    human->SetInitTimer(0);
+    hud()->SetPlayer(human);
+    StepFrames();
+    ASSERT_TRUE(screen->GetObject().ActiveSelf());
+    EXPECT_FALSE(rightBar->ActiveSelf());
+
+    human->Deploy();
+    StepFrames();
+    EXPECT_FALSE(screen->GetObject().ActiveSelf());
+    EXPECT_TRUE(rightBar->ActiveSelf());
+}
+
 // The podium stands in the arena: from the moment it shows, the fight around it is gone, the players and their tags.
 TEST_F(HudInMatch, ThePodiumShowsWithoutTheFightAroundIt) {
     MatchEndInfoMessage end;
@@ -717,6 +737,12 @@ TEST_F(HudInConquest, TheFinalRankingOfAConquestShowsTheTrophies) {
     EXPECT_TRUE(window->Find("Rewards/Trophies")->ActiveSelf());
     EXPECT_EQ(window->Find("Rewards/Trophies/Value")->GetComponent<Label>()->Text(), "-27");
     EXPECT_TRUE(window->Find("AlliesHeading/Trophies")->ActiveSelf());
+
+    // A loss of trophies, sign and all, fits beside its cup.
+    final->GetObject().SetActive(true);
+    StepFrames();
+    for (const std::string& fault : Engine::LayoutCheck::Faults())
+        EXPECT_THAT(fault, testing::Not(testing::HasSubstr("Trophies/Value"))) << fault;
 }
 
 // Only a winner earns coins: a draw or a defeat shows no coin without an amount beside the score.
