@@ -13,7 +13,7 @@
 
 namespace Steps = Constants::TutorialSteps;
 
-DESCRIBE(QuestHomeButton, FIELDS(_buttonActive, _buttonInactive, _clickArea, _questChestProgress, _questChest),
+DESCRIBE(QuestHomeButton, FIELDS(_buttonActive, _buttonInactive, _clickArea, _questChestProgress, _questChest, _locked),
          METHODS(OpenQuests))
 DESCRIBE(SkipConfirmationPopup,
          FIELDS(_content, _hardCostText, _freeSkipKey, _paidSkipKey, _yesSceneObject, _cancelSceneObject,
@@ -32,8 +32,11 @@ bool Unlocked() {
 void QuestHomeButton::OnEnabled() {
     if (!Unlocked())
         Setup(false, nullptr);
-    else if (_clickArea)
+    else if (_clickArea) {
         _clickArea->SetInteractable(true);
+        SetShown(_locked, false);
+        SetShown(_questChestProgress, true);
+    }
 }
 
 void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>& questChest) {
@@ -46,6 +49,8 @@ void QuestHomeButton::Setup(bool isActive, const std::shared_ptr<ChestDataItem>&
     if (_clickArea) _clickArea->SetInteractable(unlocked);
     SetShown(_buttonActive, unlocked && isActive);
     SetShown(_buttonInactive, unlocked && !isActive);
+    SetShown(_locked, !unlocked);
+    SetShown(_questChestProgress, unlocked);
 }
 
 void QuestHomeButton::OpenQuests() {

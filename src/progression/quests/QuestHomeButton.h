@@ -22,6 +22,7 @@ private:
     Ref<Engine::Button> _clickArea;
     Ref<Engine::Label> _questChestProgress;
     Ref<Engine::Image> _questChest;
+    Ref<Engine::SceneObject> _locked;
 };
 
 /// Asks before a quest is skipped, free or for gems.
