@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <thread>
 
 using namespace std::chrono_literals;
 using Routes = MetagameRoutes;

@@ -1,6 +1,8 @@
 #include "support/LossyLink.h"
 
 #include <arpa/inet.h>
+#include <map>
+#include <mutex>
 #include <poll.h>
 #include <random>
 #include <system_error>

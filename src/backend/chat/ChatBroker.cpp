@@ -17,6 +17,7 @@
 #include <mosquitto.h>
 
 #include <pwd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Backend {
