@@ -287,6 +287,12 @@ void DrivenGame::Call(std::string_view method, std::vector<Json> arguments) {
     AskAbout("call", method, Json::Object({{"arguments", Json::Array(std::move(arguments))}}));
 }
 
+void DrivenGame::Add(std::string_view target, std::string_view type, const std::map<std::string, Json>& fields) {
+    Json written = Json::Array();
+    for (const auto& [member, value] : fields) written.Add(Json::Object({{"member", member}, {"value", value}}));
+    Ask("add", Json::Object({{"target", target}, {"type", type}, {"fields", std::move(written)}}));
+}
+
 void DrivenGame::SetRealTime(bool realTime) {
     _options.realTime = realTime;
     Ask("realTime", Json::Object({{"on", realTime}}));

@@ -144,6 +144,8 @@ public:
 
     void Write(std::string_view member, const Json& value);
     void Call(std::string_view method, std::vector<Json> arguments = {});
+    /// Gives the target a component of the type, unless it has one, with these fields set before its first frame.
+    void Add(std::string_view target, std::string_view type, const std::map<std::string, Json>& fields = {});
 
     // ---- The device and the process ----
 

@@ -2,6 +2,8 @@
 
 #include "base/JsonMapping.h"
 #include "base/Text.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/control/Targets.h"
 #include "engine/scene/Component.h"
 
 #include <fmt/core.h>
@@ -95,9 +97,35 @@ std::pair<Place, std::string> WalkToOwner(Object& start, std::string_view path) 
     return {std::move(owner), names.back()};
 }
 
+/// Reads a reference as `Read` describes one: the path of a scene object, whose component of the reference's type is
+/// meant when it has one, or an asset's name; null empties it.
+class ReferenceReader final : public JsonReader {
+    void ReadLink(const TypeInfo& type, void* value, const Json& json) override {
+        if (type.kind != Kind::Reference) throw Error(ErrorKind::InvalidCast, "a binding cannot be written");
+        type.point(value, Resolve(type, json).GetHandle());
+    }
+
+    static Ref<Object> Resolve(const TypeInfo& type, const Json& json) {
+        if (json.IsNull()) return nullptr;
+        const std::string& name = json.AsText();
+        Ref<Object> target;
+        if (name.starts_with('/')) {
+            const auto found = Targets::Find(name);
+            if (found.empty()) throw Error(ErrorKind::KeyNotFound, fmt::format("nothing matches '{}'", name));
+            target = found.front();
+            for (Component* component : found.front()->ComponentList())
+                if (type.accepts(*component)) target = component;
+        } else if (!(target = AssetStore::Load(name))) {
+            throw Error(ErrorKind::KeyNotFound, fmt::format("there is no asset '{}'", name));
+        }
+        if (!type.accepts(*target)) throw Error(ErrorKind::InvalidCast, fmt::format("'{}' is of another type", name));
+        return target;
+    }
+};
+
 std::shared_ptr<void> ValueFrom(const TypeInfo& type, const Json& json) {
     const std::shared_ptr<void> value = type.MakeValue();
-    JsonReader().Read(type, value.get(), json);
+    ReferenceReader().Read(type, value.get(), json);
     return value;
 }
 
@@ -127,7 +155,7 @@ void Write(Object& start, std::string_view path, const Json& value) {
         return property->Set(owner.address, ValueFrom(property->type(), value).get());
     const FieldInfo* field = owner.type->FindField(name);
     if (!field) throw NoSuchMember(owner, name);
-    JsonReader().Read(field->type(), field->In(owner.address), value);
+    ReferenceReader().Read(field->type(), field->In(owner.address), value);
     if (auto* component = dynamic_cast<Component*>(owner.object))
         component->OnFieldsChanged();
     else if (auto* object = dynamic_cast<SceneObject*>(owner.object))

@@ -13,6 +13,7 @@ namespace Members {
 
 /// Null when the path leads through an empty reference. A reference reads as its target's path or name.
 Json Read(Object& start, std::string_view path);
+/// A reference is written as a scene object's path (its component, when the reference is to one) or an asset's name.
 void Write(Object& start, std::string_view path, const Json& value);
 /// The last name is a method's.
 void Call(Object& start, std::string_view path, const Json& arguments);

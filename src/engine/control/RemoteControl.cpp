@@ -1,6 +1,7 @@
 #include "engine/control/RemoteControl.h"
 
 #include "base/JsonMapping.h"
+#include "base/TypeInfo.h"
 #include "engine/control/LayoutCheck.h"
 #include "engine/control/Members.h"
 #include "engine/control/Targets.h"
@@ -11,6 +12,8 @@
 #include "engine/system/Application.h"
 #include "engine/system/ProcessorTime.h"
 #include "engine/system/RunLoop.h"
+
+#include <fmt/core.h>
 
 #include <map>
 
@@ -120,6 +123,18 @@ SceneObject& FirstMatch(const Json& request) {
     return *matches.front();
 }
 
+/// Gives the target a component of the type, unless it has one, and writes the fields ("member", "value") before the
+/// component sees its first frame.
+void AddComponent(const Json& request) {
+    const std::string& name = request.At("type").AsText();
+    const TypeInfo* type = TypeInfo::Find(name);
+    if (!type) throw Error(ErrorKind::KeyNotFound, fmt::format("there is no type '{}'", name));
+    SceneObject& object = FirstMatch(request);
+    if (!object.GetComponent(*type)) object.AddComponent(*type);
+    for (const Json& field : request.At("fields").Items())
+        Members::Write(object, name + "." + field.At("member").AsText(), field.At("value"));
+}
+
 Json Find(const Json& request) {
     Json found = Json::Array();
     for (const Ref<SceneObject> object : Targets::Find(request.At("target").AsText())) {
@@ -195,6 +210,7 @@ const std::map<std::string, void (*)(const Json&)> Actions = {
     {"touch", PostTouch},
     {"write", [](const Json& r) { Members::Write(FirstMatch(r), r.At("member").AsText(), r.At("value")); }},
     {"call", [](const Json& r) { Members::Call(FirstMatch(r), r.At("member").AsText(), r.At("arguments")); }},
+    {"add", AddComponent},
     {"screenshot", [](const Json& r) { Rendering::Screenshot().SavePng(r.At("file").AsText()); }},
     {"resize", [](const Json& r) { Screen::SetSize(r.At("width").AsInt(), r.At("height").AsInt()); }},
     {"realTime", [](const Json& r) { FrameLoop::SetDrivenClock(!r.At("on").AsBool()); }},

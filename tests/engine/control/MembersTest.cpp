@@ -1,6 +1,7 @@
 #include "engine/control/Members.h"
 
 #include "base/JsonMapping.h"
+#include "engine/scene/Probe.h"
 #include "engine/scene/SceneObject.h"
 #include "support/EngineTest.h"
 
@@ -28,4 +29,21 @@ TEST(Members, AnObjectsPoseAndActivityWrittenByNameShowBelowIt) {
     EXPECT_FALSE(child->ActiveInHierarchy());
     Members::Write(*parent, "active", true);
     EXPECT_TRUE(child->ActiveInHierarchy());
+}
+
+// A reference is written as a read gives it: by the path of the object that holds its target; null empties it. A path
+// that leads nowhere, or to an object without such a component, is refused rather than left unwritten.
+TEST(Members, AReferenceIsWrittenByItsTargetsPath) {
+    const Ref<Probe> probe = Spawn<Probe>();
+    const Ref<Probe> partner = SceneObject::Create("Partner")->AddComponent<Probe>();
+
+    Members::Write(probe->GetObject(), "Probe.partner", "/Partner");
+    EXPECT_EQ(probe->partner, partner);
+    EXPECT_EQ(Members::Read(probe->GetObject(), "Probe.partner"), partner->GetObject().Path());
+    Members::Write(probe->GetObject(), "Probe.partner", nullptr);
+    EXPECT_FALSE(probe->partner);
+
+    SceneObject::Create("Stranger");
+    for (const char* target : {"/Nobody", "/Stranger", "no-such-asset"})
+        EXPECT_ANY_THROW(Members::Write(probe->GetObject(), "Probe.partner", target)) << target;
 }
