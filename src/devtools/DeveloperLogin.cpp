@@ -11,17 +11,15 @@
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/items/WeaponDataItem.h"
-#include "data/store/StorePackData.h"
 #include "data/user/PrivateProfile.h"
 #include "match/manager/MatchManager.h"
 #include "match/network/MultiplayerManager.h"
 #include "player/controller/PlayerController.h"
 #include "server/api/MetagameHandlerClient.h"
-#include "store/Store.h"
 
 DESCRIBE(DeveloperLogin, FIELDS(_autoPlayDifficulty),
-         PROPERTIES(IsReady, PlayerId, Coins, Trophies, MatchesPlayed, PlayableLoadouts, Level),
-         METHODS(Equip, AddLoadout, FindMatch, AutoPlay, StopAutoPlay, GainLevel))
+         PROPERTIES(IsReady, PlayerId, Coins, Trophies, MatchesPlayed, Level),
+         METHODS(Equip, FindMatch, AutoPlay, StopAutoPlay, GainLevel))
 
 void DeveloperLogin::OnCreated() {
     if (App::IsValid()) return;
@@ -96,34 +94,4 @@ void DeveloperLogin::Equip(const std::string& hero, const std::string& weapon, c
     if (consumable.empty()) return;
     const Ref<ConsumableData> data = App::GetAllConsumablesData().At(ContentKey::IdOf("consumable/" + consumable));
     loadout.SetItemOnSlot(std::make_shared<ConsumableDataItem>(data), data->Offensive() ? PowerUp1 : PowerUp2);
-}
-
-void DeveloperLogin::AddLoadout() {
-    StartRoutine(BuyAndFillLoadout());
-}
-
-Routine DeveloperLogin::BuyAndFillLoadout() {
-    User::PrivateProfile& player = Require(App::PrivateUser());
-    const int index = static_cast<int>(player.GetLoadouts().size());
-    int sells = 0;
-    Ref<StorePackData> pack;
-    for (const Ref<StorePackData> each : GameCatalog::Get().Packs())
-        if (each->Category() == StorePackData::PackCategory::Loadout && ++sells == index) pack = each;
-    if (!pack) co_return Log::Error("There is no pack for loadout {}", index);
-
-    const Store::OrderPtr order = App::GetStore()->Buy(*pack, Store::GetBestCurrencyForBuyable(*pack));
-    co_await order;
-    if (order->IsFaulted()) co_return Log::Error("The loadout pack could not be bought");
-    const auto fill = App::MetagameClient()->AutoequipLoadout(index);
-    co_await fill;
-    if (fill->IsFaulted() || !fill->Result()) co_return Log::Error("The new loadout could not be filled");
-    player.AutoEquipLoadout(index, fill->Result()->loadout);
-}
-
-int DeveloperLogin::PlayableLoadouts() const {
-    const auto player = App::PrivateUser();
-    if (!player) return 0;
-    return static_cast<int>(std::ranges::count_if(player->GetLoadouts(), [](const auto& loadout) {
-        return loadout && loadout->character && !loadout->weapons.empty() && loadout->weapons[0];
-    }));
 }

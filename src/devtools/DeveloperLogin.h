@@ -14,12 +14,6 @@ public:
     /// or "grenade"; an empty one leaves its slot alone.
     void Equip(const std::string& hero, const std::string& weapon, const std::string& consumable);
 
-    /// Buys the next loadout, as a player does before a battle, and has the back end fill it from what the player
-    /// owns and no other loadout holds.
-    void AddLoadout();
-    /// The loadouts with a hero and a primary weapon.
-    int PlayableLoadouts() const;
-
     /// Searches for a match, and joins the room that is found.
     void FindMatch();
     /// Lets the game play the local human, for the rest of this match.
@@ -42,7 +36,5 @@ public:
     void OnCreated() override;
 
 private:
-    Routine BuyAndFillLoadout();
-
     Ref<BotDifficultyData> _autoPlayDifficulty;
 };

@@ -15,7 +15,6 @@
 #include "data/user/PrivateProfile.h"
 #include "data/user/PublicProfile.h"
 #include "engine/animation/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/ui/Canvas.h"
 #include "hud/Hud.h"
 #include "hud/InGameScreens.h"
@@ -53,8 +52,6 @@ DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
                 _defeatBanner, _tieBanner, _fanfare, _stage, _backdrop),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
-DESCRIBE(EndMatch, FIELDS(_victoryGroup, _defeatGroup, _tieGroup, _audioSource, _victorySound, _defeatSound),
-         METHODS(Show, GoToMenu))
 
 namespace {
 
@@ -397,19 +394,4 @@ Routine VictoryScreen::DisableAnimatorLater() {
     co_await NextFrame{};
     if (_model)
         if (const auto animator = _model->GetComponent<Animator>()) animator->SetEnabled(false);
-}
-
-void EndMatch::Show(bool victory, bool tie) {
-    GetObject().SetActive(true);
-    Framework::AudioSourceExtensions::PlayOneShot(*_audioSource, victory && !tie ? _victorySound : _defeatSound);
-    _victoryGroup->SetActive(victory && !tie);
-    _defeatGroup->SetActive(!victory && !tie);
-    _tieGroup->SetActive(tie);
-}
-
-void EndMatch::GoToMenu() {
-    if (const auto network = MultiplayerManager::Instance())
-        network->EndMatchAndBackToMenu();
-    else
-        App::LoadMenu();
 }

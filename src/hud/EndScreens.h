@@ -1,6 +1,5 @@
 #pragma once
 #include "base/Event.h"
-#include "core/AudioClipGroup.h"
 #include "presentation/shell/UiTypes.h"
 
 class ClanBadge;
@@ -9,7 +8,6 @@ class PlayerModel;
 struct MatchEndInfoMessage;
 namespace Engine {
 class Animator;
-class AudioSource;
 } // namespace Engine
 
 /// One row of a team table.
@@ -130,18 +128,4 @@ private:
     Ref<Engine::SceneObject> _stage, _backdrop;
     /// The last hero posed, whose animator stops once the pose is struck.
     Ref<PlayerModel> _model;
-};
-
-/// A plain result panel with a sound and a way back to the menu.
-class EndMatch final : public Engine::Component {
-    ENGINE_COMPONENT(EndMatch)
-
-public:
-    void Show(bool victory, bool tie);
-    void GoToMenu();
-
-private:
-    Ref<Engine::SceneObject> _victoryGroup, _defeatGroup, _tieGroup;
-    Ref<Engine::AudioSource> _audioSource;
-    Framework::AudioClipInfo _victorySound, _defeatSound;
 };

@@ -56,9 +56,9 @@ DESCRIBE(Hud,
                 _scopeImage, _delayImage, _delayFill, _delayFillScope, _spawnUI, _healthBarsPanel, _poorConnectionPopUp,
                 _tryingToReconnect, _healthGroup, _healthBarFill, _bgLowHealth, _characterLevel, _healthLabel,
                 _skinIcon, _coolDownTimer, _ultReady, _defaultCrosshair, _consumableFpfXs),
-         OPTIONAL(_endMatchScreen, _endTimeOut, _hiddenAtResult, _popupDialog, _consumableVFXs, _damage2,
-                  _analogInputCircle, _inGameChat, _useUltimateTutorial, _useScopeTutorial, _tutorialPressShoot,
-                  _scopeFader, _shootAutomaticallyPopup, _tapToshootPopup, _chooseShootingMode),
+         OPTIONAL(_endTimeOut, _hiddenAtResult, _popupDialog, _consumableVFXs, _damage2, _analogInputCircle,
+                  _inGameChat, _useUltimateTutorial, _useScopeTutorial, _tutorialPressShoot, _scopeFader,
+                  _shootAutomaticallyPopup, _tapToshootPopup, _chooseShootingMode),
          PROPERTIES(TeamPlace, IsReadingExplanationPopup),
          METHODS(ManualReload, HideExplanationPopUp, ChooseManualModeOnTutorial, ChooseAutoShootModeOnTutorial,
                  DisableAllConsumables, ShowScoreboard, OpenSettings, ToggleRanking))
@@ -103,7 +103,6 @@ void Hud::OnEnabled() {
 }
 
 void Hud::OnDisabled() {
-    SetShown(_endMatchScreen, false);
     SetShown(_endTimeOut, false);
     UnbindPlayer();
     if (MatchManager::IsValid()) {

@@ -15,7 +15,6 @@ class ConsumableFPFXs;
 class CrosshairController;
 class DamageDirectionIndicator;
 class DamageIndicator;
-class EndMatch;
 class GameModeController;
 class GameRanking;
 class Health;
@@ -223,7 +222,6 @@ private:
     Ref<Engine::SceneObject> _rightBarGroup;
     Ref<ScoreHud> _scoreHud;
     Ref<TopBarPlayersHud> _topBarPlayersHud;
-    Ref<EndMatch> _endMatchScreen;
     Ref<Engine::SceneObject> _endTimeOut, _scoreboardEnd;
     Ref<VictoryScreen> _victoryScreen;
     Ref<PopupDialog> _popupDialog;

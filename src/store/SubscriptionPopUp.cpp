@@ -28,7 +28,7 @@ DESCRIBE(SubscriptionPopUp,
          FIELDS(titleDescriptionObject, titleDescription, title, subscribeButtonTopInfoObject, subscribeButtonTopInfo,
                 subscribeButtonText, closeButtonTweener, selected, neutral, delayToAppearCloseButton,
                 subscriptionPeriods, _purchaseErrorTitle, _purchaseErrorContent, _successFeedback),
-         METHODS(ClickedSubscriptionPeriod, ClickedSubscribe, ClickedCloseButton, OpenFrom))
+         METHODS(ClickedSubscriptionPeriod, ClickedSubscribe, ClickedCloseButton))
 DESCRIBE(SubscriptionManager)
 
 namespace {

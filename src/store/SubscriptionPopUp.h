@@ -44,8 +44,6 @@ public:
     void ClickedSubscriptionPeriod(int selectedIndex);
     void ClickedSubscribe() { StartRoutine(Subscribe()); }
     void ClickedCloseButton();
-    /// For a button that opens the popup with a label of where it stands.
-    void OpenFrom(std::string cameFrom) { Open(cameFrom); }
 
     void Show() override;
 

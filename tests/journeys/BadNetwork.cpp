@@ -1,5 +1,6 @@
 #include "support/LossyLink.h"
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -50,8 +51,9 @@ TEST(Journey, BadNetwork) {
     const AdvertisedThrough advertised(link);
     const TestBackend backend(1);
     link.SetTarget(backend.AdvertisedMatchServerPort());
-    DrivenGame ana(OnlineClient(backend, "ana"));
-    StartOnlineMatch(backend, {&ana});
+    DrivenGame ana(OnlinePlayer(backend, "ana"));
+    ReachHome(ana, backend);
+    BattleTogether(backend, {&ana});
     Deploy(ana);
 
     // On a clean link the client's own prediction is always right.

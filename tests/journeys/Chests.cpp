@@ -106,9 +106,8 @@ TEST(Journey, Chests) {
 TEST(Journey, ChestsFromAWin) {
     const QuickMatches quick(2, 60);
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    DrivenGame ana(OnlinePlayer(backend, "ana")), bia(OnlinePlayer(backend, "bia"));
     DrivenGame& winner = PlayUntilOneWins(backend, ana, bia);
-    const int trophies = winner.Read<int>("DeveloperLogin.Trophies");
 
     winner.WaitUntil("the podium", [&] { return winner.Shows("/Podium/PodiumCanvas/Plates/Place1"); }, 10);
     winner.Play(1);
@@ -140,6 +139,10 @@ TEST(Journey, ChestsFromAWin) {
     winner.WaitForValue("/Slot0:BoxSlot.Look", "Idle", 10);
     winner.Play(2);
     winner.Screenshot("win-crate-landed");
-    EXPECT_EQ(winner.Read<int>("Boxes.Trophies"), trophies);
+    const int trophies = winner.Read<int>("Boxes.Trophies");
     EXPECT_GT(trophies, 0);
+    // The counter ends on what a new login reads back.
+    winner.Restart();
+    WaitForHome(winner);
+    EXPECT_EQ(winner.Read<int>("Boxes.Trophies"), trophies);
 }

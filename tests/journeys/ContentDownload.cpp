@@ -52,7 +52,8 @@ TEST(Journey, BackgroundDownload) {
 TEST(Journey, MatchOnTheDownloadedArena) {
     const QuickMatches quick(1, 60);
     const TestBackend backend(1);
-    DrivenGame game(OnlineClient(backend));
+    DrivenGame game(OnlinePlayer(backend));
+    ReachHome(game, backend);
     game.WaitUntil("the arena is cached", [&] { return HasCachedBundle(game); });
-    StartOnlineMatch(backend, {&game}, GameMode::TeamDeathMatch, "relay");
+    BattleTogether(backend, {&game}, GameMode::TeamDeathMatch, "relay");
 }

@@ -1,4 +1,5 @@
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -27,18 +28,29 @@ void WaitToSee(DrivenGame& game, std::string_view target, double deadline = Matc
 TEST(Journey, Hud) {
     const QuickMatches quick(2, 150);
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana"));
-    DrivenGame::Options touch = OnlineClient(backend, "bia");
+    DrivenGame ana(OnlinePlayer(backend, "ana"));
+    DrivenGame::Options touch = OnlinePlayer(backend, "bia");
     touch.touch = true;
     DrivenGame bia(touch);
-    // Players who have finished the tutorial choose their loadout before they enter. Ana can buy a second.
-    RestartAfter(backend, {&ana, &bia},
-                 {"skip-tutorial all", "grant all hero/shuriken 1", "grant all weapon/smg 1", "grant all hard 100"});
-    for (DrivenGame* client : {&ana, &bia}) client->WaitForValue("DeveloperLogin.IsReady", true, 90);
-    ana.Call("DeveloperLogin.AddLoadout");
-    ana.WaitForValue("DeveloperLogin.PlayableLoadouts", 2);
+    // Players who have finished the tutorial choose their loadout before they enter.
+    ReachHome(backend, {&ana, &bia}, 90, {"hero/shuriken 1", "weapon/smg 1", "hard 100"});
+    // Ana buys a second before the battle, and has the game server fill it.
+    ana.Click("/Home/Battle");
+    ana.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    ana.Click("/PreBattle/LoadoutCard[0]/Character");
+    ana.WaitForValue("AppStateManager.CurrentState", "LoadoutInventory");
+    CloseOffers(ana);
+    ana.Click("/Toggles > +");
+    ana.Click("/LoadoutCard/Offer/Buy");
+    ana.Click("Yes");
+    ana.WaitFor("/Toggles > 2");
+    ana.Click("Auto fill");
+    ana.WaitFor("/LoadoutCard/Primary/Entry");
+    ana.Click("/TopBar/Content/Buttons/Back");
+    ana.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     backend.Admin("fix-matches TeamDeathMatch harbour");
-    for (DrivenGame* client : {&ana, &bia}) client->Call("DeveloperLogin.FindMatch");
+    SearchFromPreBattle(ana);
+    SearchFromHome(bia);
 
     // Before the start: the team's cards, then the countdown.
     ana.WaitForValue("MatchManager.State", "Countdown", 90);
@@ -167,9 +179,9 @@ TEST(Journey, HudDoubleKill) {
     const QuickMatches quick(1, 90);
     quick.ArrangeDoubleKill();
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana"));
-    RestartAfter(backend, {&ana}, {"skip-tutorial all"});
-    StartOnlineMatch(backend, {&ana});
+    DrivenGame ana(OnlinePlayer(backend, "ana"));
+    ReachHome(ana, backend);
+    BattleTogether(backend, {&ana});
     WaitToSee(ana, "Choose your loadout", 30);
     ana.Click("Deploy");
     WaitForPlay(ana);
@@ -224,7 +236,7 @@ TEST(Journey, HudModes) {
 }
 
 // The podium of an offline match on each arena: the winners posed on their steps, with their names; then, on the
-// first, the final ranking and the plain result panel.
+// last, the final ranking, and from it back to the menu.
 TEST(Journey, HudPodium) {
     DrivenGame game({.scene = "Sandbox"});
     for (const std::string map : {"refinery", "relay", "harbour"}) {
@@ -247,13 +259,6 @@ TEST(Journey, HudPodium) {
     WaitToSee(game, "/HudCanvas/Hud/FinalRanking", 20);
     game.Play(0.5);
     game.Screenshot("final-ranking");
-
-    // The plain result panel, which the HUD keeps for a match that ends without a podium.
-    game.Call("/HudCanvas/Hud/EndMatch:EndMatch.Show", {false, true});
-    WaitToSee(game, "/HudCanvas/Hud/EndMatch/Window/Tie", 5);
-    EXPECT_FALSE(game.Shows("/HudCanvas/Hud/EndMatch/Window/Victory"));
-    game.Play(0.3);
-    game.Screenshot("end-match");
-    game.Click("/HudCanvas/Hud/EndMatch > Menu");
+    game.Click("/HudCanvas/Hud/FinalRanking > Menu");
     game.WaitUntilGone("/HudCanvas", 30);
 }

@@ -59,8 +59,9 @@ TEST(Journey, Matchmaking) {
     game.Play(3);
     game.Screenshot("match");
     game.WaitForValue("MatchManager.State", "Ended", 300);
-    // What the results screen's button does.
-    game.Call("MultiplayerManager.EndMatchAndBackToMenu");
+    // After the podium, the final ranking leads back to the menu.
+    game.WaitFor("/HudCanvas/Hud/FinalRanking > Menu", 60);
+    game.Click("/HudCanvas/Hud/FinalRanking > Menu");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 60);
     game.WaitUntilGone("Connecting");
     game.Screenshot("home-again");

@@ -115,8 +115,8 @@ TEST(Journey, Season) {
 TEST(Journey, PromotedByAWin) {
     const QuickMatches quick(2, 60);
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
-    DrivenGame& winner = PlayUntilOneWins(backend, ana, bia, {"grant all score 1499", "grant all trophies 99"});
+    DrivenGame ana(OnlinePlayer(backend, "ana")), bia(OnlinePlayer(backend, "bia"));
+    DrivenGame& winner = PlayUntilOneWins(backend, ana, bia, {"score 1499", "trophies 99"});
     winner.WaitUntil("the ranking", [&] { return winner.Shows("/HudCanvas/Hud/FinalRanking"); }, 30);
     winner.Click("/HudCanvas/Hud/FinalRanking > Menu");
     // Only the winner goes on, on a clock that the journey drives, so that a banner of two seconds cannot pass unseen

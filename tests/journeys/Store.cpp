@@ -23,6 +23,31 @@ int Gems(const TestBackend& backend) {
     return Balance(backend, "hard");
 }
 
+/// From the home screen to the armoury, at its automatic weapons.
+void OpenAutomaticWeapons(DrivenGame& game) {
+    CloseOffers(game);
+    game.Click("/MenuBar > ARMOURY");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
+    CloseOffers(game);
+    game.Click("/Tabs > AUTOMATIC");
+}
+
+/// From the home screen, through the carbine in the armoury, to its looks.
+void OpenCarbineSkins(DrivenGame& game) {
+    OpenAutomaticWeapons(game);
+    const std::string carbine = ContentKey::IdOf("weapon/carbine").ToString();
+    game.Click("/List/Card[CharacterListItem.ItemId=" + carbine + "]");
+    game.WaitForValue("InventoryScreen.InstantiatedItemId", carbine);
+    game.Click("/Side/Info/Skins");
+    game.WaitForValue("AppStateManager.CurrentState", "WeaponSkins");
+}
+
+/// A player without VIP who turns the silencer on is offered VIP.
+void OfferVipFromTheSilencer(DrivenGame& game) {
+    OpenAutomaticWeapons(game);
+    game.Click("/Armoury/Content/Silencer");
+}
+
 } // namespace
 
 TEST(Journey, Store) {
@@ -77,8 +102,9 @@ TEST(Journey, Store) {
     EXPECT_EQ(backend.Admin("wallet all").find("pending 1"), std::string::npos) << "the chest was opened";
 
     // A skin for the carbine, bought with gems and equipped at once.
-    const Json carbine = ToJson(ContentKey::IdOf("weapon/carbine"));
-    game.Call("WeaponSkinsScreen.OpenFor", {carbine});
+    game.Click("/TopBar/Back");
+    WaitForHome(game);
+    OpenCarbineSkins(game);
     game.WaitFor("NEON TIGER");
     game.Play(0.5);
     game.Screenshot("skins");
@@ -99,14 +125,14 @@ TEST(Journey, Store) {
     game.WaitUntil("the server to equip the skin",
                    [&] { return backend.Admin("wallet all").find("skin " + tiger) != std::string::npos; });
     game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-    game.Call("WeaponSkinsScreen.OpenFor", {carbine});
+    WaitForHome(game);
+    OpenCarbineSkins(game);
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Equipped");
     EXPECT_EQ(game.TextOf("/WeaponSkinsScreen/Content/Stage/SkinName"), "NEON TIGER");
-    // No purchase or equipment was refused, which would have forced a new login.
 
     // In a match the player holds the carbine in its new look.
+    game.Click("/TopBar/Back");
+    game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     game.Click("/TopBar/Back");
     game.WaitForValue("AppStateManager.CurrentState", "Home");
     game.SetRealTime(true);
@@ -126,7 +152,7 @@ TEST(Journey, Vip) {
     TestBackend backend;
     DrivenGame game({.backend = backend.PublicFolder(), .lookOver = true});
     ReachHome(game, backend);
-    game.Call("SubscriptionPopUp.OpenFrom", {"QueueChest"});
+    OfferVipFromTheSilencer(game);
     game.WaitFor("TRY VIP FOR A WEEK");
     game.Play(3.5); // the close button comes in late
     game.Screenshot("periods");
@@ -141,10 +167,7 @@ TEST(Journey, Vip) {
     EXPECT_GT(*vipEnd, Clock::UtcNow().AddDays(7));
     game.Screenshot("subscribed");
     TapThroughTheCards(game, "vip-chest");
-    WaitForHome(game);
-    // A member's weapons have the silencer on.
-    CloseOffers(game);
-    game.Click("/MenuBar > ARMOURY");
+    // Back in the armoury, a member's weapons have the silencer on.
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     CloseOffers(game);
     game.Click("/Tabs > AUTOMATIC");
@@ -208,9 +231,8 @@ TEST(Journey, Vip) {
     backend.Admin("clock " + std::to_string(EightDaysLater));
     EXPECT_LT(*vipEnd, Clock::UtcNow().AddSeconds(EightDaysLater));
     game.Restart();
-    game.WaitForValue("AppStateManager.CurrentState", "Home");
-    game.WaitUntilGone("Connecting");
-    game.Call("SubscriptionPopUp.OpenFrom", {"DailyChest"});
+    WaitForHome(game);
+    OfferVipFromTheSilencer(game);
     game.WaitFor("A WEEK OF VIP");
     game.Play(0.5);
     game.Screenshot("former-member");

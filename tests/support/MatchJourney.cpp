@@ -1,5 +1,6 @@
 #include "support/MatchJourney.h"
 
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include "base/Files.h"
@@ -17,9 +18,16 @@ namespace {
 constexpr double StartDeadline = 90;
 /// Seconds on a timer that never runs out in a match.
 constexpr double Never = 1e9;
+constexpr double MatchmakingDeadline = 90;
 
 void WaitForLogin(DrivenGame& game) {
     game.WaitForValue("DeveloperLogin.IsReady", true, StartDeadline);
+}
+
+/// The back end seats each search on the smaller team as it comes, and searches sent together can overtake one
+/// another: each player is admitted to the match before the next one searches, so that the teams go by turns.
+void WaitUntilAdmitted(DrivenGame& game) {
+    game.WaitForValue("MultiplayerManager.Initialized", true, StartDeadline);
 }
 
 std::string TitleOf(GameMode mode) {
@@ -43,25 +51,42 @@ void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice) {
     game.WaitForValue("MatchManager.State", "Running", StartDeadline);
 }
 
-void BattleFromHome(DrivenGame& game) {
-    constexpr double MatchmakingDeadline = 90;
+void SearchFromHome(DrivenGame& game) {
     game.Click("/Home/Battle");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    SearchFromPreBattle(game);
+}
+
+void SearchFromPreBattle(DrivenGame& game) {
     game.Click("/PreBattle/Content/Battle");
     game.Play(0.5);
     // It advises a stronger loadout first, when there is one.
     if (game.Shows("/AdvicePopup")) game.Click("/AdvicePopup/BattleAnyway");
+}
+
+void BattleFromHome(DrivenGame& game) {
+    SearchFromHome(game);
     game.WaitForValue("MatchManager.State", "Running", MatchmakingDeadline);
 }
 
 void Deploy(DrivenGame& game) {
-    const std::string player = std::string(LocalPlayer) + ":PlayerController.";
-    game.Call(player + "SendSpawnNow", {0});
-    game.WaitForValue(player + "IsInitialized", true);
+    const std::string initialized = std::string(LocalPlayer) + ":PlayerController.IsInitialized";
+    const auto onTheField = [&] {
+        const std::vector<Json> values = game.ReadAll(initialized);
+        return values.size() == 1 && values[0].AsBool();
+    };
+    const std::string card = "/SpawnCard[0]/Deploy";
+    game.WaitUntil("the spawn screen", [&] { return onTheField() || game.CanClick(card); }, StartDeadline);
+    // The screen deploys by itself when its time is up, perhaps before the tap.
+    if (!onTheField()) game.TryClick(card);
+    // Well within that time, so that a tap that did nothing is seen.
+    constexpr double TapTakesEffect = 5;
+    game.WaitForValue(initialized, true, TapTakesEffect);
 }
 
 void AutoPlay(DrivenGame& game, const AutoPlayChoice& choice) {
-    game.Call("DeveloperLogin.AutoPlay");
+    // The developer's stand-in for a player, which a bot's difficulty steers.
+    game.Add(LocalPlayer, "DebugAutoPlayController", {{"botDifficultyData", "bots/auto-play"}});
     // Its buttons are pressed when their timers run out, and each timer is wound up again by its period.
     std::vector<const char*> heldBack;
     if (!choice.skills) heldBack.insert(heldBack.end(), {"ultimateUse", "consumableUse"});
@@ -97,17 +122,29 @@ DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name) {
     return {.name = std::move(name), .scene = "Sandbox", .backend = backend.PublicFolder(), .realTime = true};
 }
 
+DrivenGame::Options OnlinePlayer(const TestBackend& backend, std::string name) {
+    return {.name = std::move(name), .backend = backend.PublicFolder(), .realTime = true};
+}
+
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients, GameMode mode,
                       const std::string& map) {
     backend.Admin(fmt::format("fix-matches {} {}", EnumName(mode), map));
     for (DrivenGame* client : clients) WaitForLogin(*client);
-    // The back end seats each search on the smaller team as it comes, and searches sent together can overtake one
-    // another: each player is admitted to the match before the next one searches, so that the teams go by turns.
     for (DrivenGame* client : clients) {
         client->Call("DeveloperLogin.FindMatch");
-        client->WaitForValue("MultiplayerManager.Initialized", true, StartDeadline);
+        WaitUntilAdmitted(*client);
     }
     for (DrivenGame* client : clients) client->WaitForValue("MatchManager.State", "Running", StartDeadline);
+}
+
+void BattleTogether(const TestBackend& backend, const std::vector<DrivenGame*>& players, GameMode mode,
+                    const std::string& map) {
+    backend.Admin(fmt::format("fix-matches {} {}", EnumName(mode), map));
+    for (DrivenGame* player : players) {
+        SearchFromHome(*player);
+        WaitUntilAdmitted(*player);
+    }
+    for (DrivenGame* player : players) player->WaitForValue("MatchManager.State", "Running", MatchmakingDeadline);
 }
 
 void RestartAfter(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
@@ -118,11 +155,9 @@ void RestartAfter(const TestBackend& backend, const std::vector<DrivenGame*>& cl
 }
 
 DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
-                             const std::vector<std::string>& commands) {
-    std::vector<std::string> all{"skip-tutorial all"};
-    all.insert(all.end(), commands.begin(), commands.end());
-    RestartAfter(backend, {&one, &other}, all);
-    StartOnlineMatch(backend, {&one, &other}, GameMode::Conquest);
+                             const std::vector<std::string>& grants) {
+    ReachHome(backend, {&one, &other}, StartDeadline, grants);
+    BattleTogether(backend, {&one, &other}, GameMode::Conquest);
     for (DrivenGame* client : {&one, &other}) {
         Deploy(*client);
         AutoPlay(*client);

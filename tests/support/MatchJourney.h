@@ -22,10 +22,14 @@ struct OfflineMatchChoice {
 
 /// From the "Sandbox" scene to the start of play. The player has yet to deploy: see `Deploy`.
 void StartOfflineMatch(DrivenGame& game, const OfflineMatchChoice& choice = {});
+/// Presses Battle on the home screen and on the pre-battle screen, and passes by the advice that may come.
+void SearchFromHome(DrivenGame& game);
+/// The same from the pre-battle screen.
+void SearchFromPreBattle(DrivenGame& game);
 /// From the home screen, through the pre-battle screen, to the start of play in an online match. The player has yet
 /// to deploy: see `Deploy`.
 void BattleFromHome(DrivenGame& game);
-/// Enters the field with the first loadout, and waits until the player is on it.
+/// Taps the first loadout's card on the spawn screen, and waits until the player is on the field.
 void Deploy(DrivenGame& game);
 /// What the game may do by itself, besides moving, aiming and shooting, when it plays the local human.
 struct AutoPlayChoice {
@@ -50,10 +54,17 @@ public:
     ~QuickMatches();
 };
 
+/// A player's own game for `BattleTogether`, which runs in real time.
+DrivenGame::Options OnlinePlayer(const TestBackend& backend, std::string name = {});
+/// The players, on the home screen, press Battle there and on the pre-battle screen one after the other, so that they
+/// join the teams by turns; waits for the start of play. The back end needs a match server.
+void BattleTogether(const TestBackend& backend, const std::vector<DrivenGame*>& players,
+                    GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
+
 /// A client for `StartOnlineMatch`, which runs in real time.
 DrivenGame::Options OnlineClient(const TestBackend& backend, std::string name = {});
-/// Has the clients, which start in the "Sandbox" scene, matched into one room, and waits for the start of play. They
-/// join the teams by turns. The back end needs a match server.
+/// A shortcut for journeys about what happens in a match: the clients, which start in the "Sandbox" scene, search
+/// from its developer login (the players' road is `BattleTogether`'s, in Journey.Hud). As `BattleTogether` otherwise.
 void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                       GameMode mode = GameMode::TeamDeathMatch, const std::string& map = "harbour");
 
@@ -61,11 +72,11 @@ void StartOnlineMatch(const TestBackend& backend, const std::vector<DrivenGame*>
 /// starts the clients again, so that they log in to what the commands changed. They are in the sandbox again then.
 void RestartAfter(const TestBackend& backend, const std::vector<DrivenGame*>& clients,
                   const std::vector<std::string>& commands);
-/// Two online clients past the tutorial play a Conquest match with bots on opposite sides, by themselves, until it
-/// ends; a tie goes to overtime, so one side wins. The operator's commands run before, while both are in the sandbox.
-/// Gives the client whose side won.
+/// Two new players (`OnlinePlayer`) come past the tutorial to the home screen with the operator's grants ("score
+/// 1499"), and play a Conquest match with bots on opposite sides, by themselves, until it ends; a tie goes to
+/// overtime, so one side wins. Gives the game whose side won.
 DrivenGame& PlayUntilOneWins(const TestBackend& backend, DrivenGame& one, DrivenGame& other,
-                             const std::vector<std::string>& commands = {});
+                             const std::vector<std::string>& grants = {});
 
 /// The built file of the one arena that is not in the package.
 std::filesystem::path BuiltBundle();

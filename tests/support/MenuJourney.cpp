@@ -52,8 +52,9 @@ void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<s
     SkipTutorial(backend, {&game}, [] { return "all"; }, grants, DrivenGame::DefaultDeadline);
 }
 
-void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& players, double deadline) {
-    SkipTutorial(backend, players, [] { return "all"; }, {}, deadline);
+void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& players, double deadline,
+               const std::vector<std::string>& grants) {
+    SkipTutorial(backend, players, [] { return "all"; }, grants, deadline);
 }
 
 std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants,

@@ -13,9 +13,10 @@ inline constexpr std::pair<const char*, const char*> MenuBarScreens[] = {
 /// A new player is sent into the tutorial, so the menu comes only with the second start. Past the tutorial, the
 /// game then opens on its home screen. The grants ("soft 200") are the operator's, given while the game is closed.
 void ReachHome(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants = {});
-/// The same for several new players at once: all of them close before the tutorial is skipped for everyone.
+/// The same for several new players at once: all of them close before the tutorial is skipped, and the grants given,
+/// for everyone.
 void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& players,
-               double deadline = DrivenGame::DefaultDeadline);
+               double deadline = DrivenGame::DefaultDeadline, const std::vector<std::string>& grants = {});
 /// The same for the newest player alone, leaving the others as they are. Gives the player's public id.
 std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants = {},
                            double deadline = DrivenGame::DefaultDeadline);

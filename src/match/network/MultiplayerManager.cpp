@@ -10,7 +10,7 @@
 // What both roles share.
 
 DESCRIBE(MultiplayerManager, FIELDS(_nameDatabase), OPTIONAL(_flyingCamera), PROPERTIES(Initialized, GetLatency),
-         METHODS(EndMatchAndBackToMenu, DisconnectClient))
+         METHODS(DisconnectClient))
 
 void MultiplayerManager::OnCreated() {
     Engine::Destroy(std::exchange(_instance, this));

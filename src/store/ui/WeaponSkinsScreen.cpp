@@ -6,7 +6,6 @@
 #include "data/GameCatalog.h"
 #include "data/items/WeaponDataItem.h"
 #include "data/store/StorePackData.h"
-#include "data/user/PrivateProfile.h"
 #include "presentation/shell/UiKit.h"
 #include "server/api/MetagameHandlerClient.h"
 #include "services/analytics/Analytics.h"
@@ -22,7 +21,7 @@ using Purchasing::OrderError;
 DESCRIBE(WeaponSkinsScreen,
          FIELDS(_weaponPivot, _weaponTitle, _skinName, _skinPrice, _buyButton, _equipped, _equip, _listPanel,
                 _skinItemTemplate, _defaultSkinName),
-         METHODS(EquipSkin, BuySkin, OpenFor))
+         METHODS(EquipSkin, BuySkin))
 
 namespace {
 
@@ -41,10 +40,6 @@ Ref<StorePackData> PackSelling(UniqueId skinId) {
 void WeaponSkinsScreen::Open(std::shared_ptr<WeaponDataItem> weapon) {
     App::GetAppStateManager()->GoToState(AppState::WeaponSkins,
                                          std::make_shared<WeaponSkinParameter>(std::move(weapon)));
-}
-
-void WeaponSkinsScreen::OpenFor(UniqueId weaponId) {
-    if (const auto weapon = App::PrivateUser()->Inventory().GetItem<WeaponDataItem>(weaponId)) Open(weapon);
 }
 
 void WeaponSkinsScreen::ProcessEnterState(AppState previous, AppState current, StateParameter parameter) {

@@ -26,7 +26,6 @@ public:
 
     /// Goes to this screen for one of the player's weapons.
     static void Open(std::shared_ptr<WeaponDataItem> weapon);
-    void OpenFor(UniqueId weaponId);
 
     void EquipSkin();
     void BuySkin() { StartRoutine(BuySkinRoutine()); }

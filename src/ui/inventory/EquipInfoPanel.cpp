@@ -155,7 +155,5 @@ void EquipInfoPanel::EquipOnClick() {
 }
 
 void EquipInfoPanel::ShowSkins() {
-    if (_current)
-        App::GetAppStateManager()->GoToState(Constants::AppState::WeaponSkins,
-                                             std::make_shared<WeaponSkinsScreen::WeaponSkinParameter>(_current));
+    if (_current) WeaponSkinsScreen::Open(_current);
 }
