@@ -70,18 +70,25 @@ void BattleFromHome(DrivenGame& game) {
 }
 
 void Deploy(DrivenGame& game) {
-    const std::string initialized = std::string(LocalPlayer) + ":PlayerController.IsInitialized";
+    const std::string player = std::string(LocalPlayer) + ":PlayerController.";
     const auto onTheField = [&] {
-        const std::vector<Json> values = game.ReadAll(initialized);
+        const std::vector<Json> values = game.ReadAll(player + "IsInitialized");
         return values.size() == 1 && values[0].AsBool();
     };
     const std::string card = "/SpawnCard[0]/Deploy";
     game.WaitUntil("the spawn screen", [&] { return onTheField() || game.CanClick(card); }, StartDeadline);
+    if (onTheField() && !game.Shows(card)) {
+        // The sandbox plays as an offline profile still in the tutorial, whose matches put the player on the field
+        // without a spawn screen and leave the view behind the body: it enters by the call the spawn screen makes,
+        // whose cards Journey.Hud taps.
+        game.Call(player + "SendSpawnNow", {0});
+        return;
+    }
     // The screen deploys by itself when its time is up, perhaps before the tap.
     if (!onTheField()) game.TryClick(card);
     // Well within that time, so that a tap that did nothing is seen.
     constexpr double TapTakesEffect = 5;
-    game.WaitForValue(initialized, true, TapTakesEffect);
+    game.WaitForValue(player + "IsInitialized", true, TapTakesEffect);
 }
 
 void AutoPlay(DrivenGame& game, const AutoPlayChoice& choice) {
