@@ -122,6 +122,12 @@ TEST(Journey, Chat) {
     ana.Screenshot("empty");
     Say(ana, "hello bia");
     WaitToSee(ana, "hello bia");
+    // The back key closes it, also while the text field holds the keys and a draft.
+    ana.Click("/ChatPopup/Input");
+    ana.Type("a draft");
+    ana.Press(Engine::Key::Escape);
+    ana.WaitUntilGone("/ChatPopup", 5);
+    OpenChat(ana, false);
 
     OpenChat(bia);
     WaitToSee(bia, "hello bia");
