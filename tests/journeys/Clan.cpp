@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr const char* Screen = "ClanChatWindow.";
-
 /// Seconds from the back end's time to just past the next start of the collect days.
 int SecondsToCollectDay(const TestBackend& backend) {
     constexpr int CollectDay = 6, Week = 7;
@@ -25,11 +23,28 @@ void OpenInbox(DrivenGame& game) {
     game.Click("/ProfilePage/Tabs/InboxOff");
 }
 
-/// The chat's clan tab, read at once when the chat is connected.
-void OpenClanRoom(DrivenGame& game) {
+/// The chat, once it is connected. Its rules come at the first opening.
+void OpenChat(DrivenGame& game, bool first) {
     game.Click("/TopBar/Chat");
-    game.Click("/InfoPopupBig/Ok");
+    if (first) game.Click("/InfoPopupBig/Ok");
     game.WaitForValue("ChatController.IsConnected", true, 60);
+}
+
+/// The back key closes the chat.
+void CloseChat(DrivenGame& game) {
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone("/ChatPopup");
+}
+
+void Say(DrivenGame& game, const std::string& text) {
+    game.Click("/ChatPopup/Input");
+    game.Type(text);
+    game.Click("/ChatPopup/Send");
+}
+
+/// The chat's clan tab, read at once.
+void OpenClanRoom(DrivenGame& game, bool first) {
+    OpenChat(game, first);
     game.Click("/ClanTab/Off");
 }
 
@@ -37,7 +52,7 @@ void OpenClanRoom(DrivenGame& game) {
 
 TEST(Journey, Clan) {
     TestBackend backend;
-    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true});
+    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true, .lookOver = true});
     ReachMenuRanked(ana, backend, "Anais");
 
     ana.Click("/MenuBar/Clan");
@@ -82,10 +97,15 @@ TEST(Journey, Clan) {
     ana.Screenshot("own-clan");
 
     // Another player finds the clan and joins it.
-    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .realTime = true, .width = 2340, .height = 1080});
+    DrivenGame bia({.name = "bia",
+                    .backend = backend.PublicFolder(),
+                    .realTime = true,
+                    .lookOver = true,
+                    .width = 2340,
+                    .height = 1080});
     ReachMenuRanked(bia, backend, "Bianca");
-    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder(), .realTime = true});
-    const std::string cyId = ReachMenuRanked(cy, backend, "Cyrus");
+    DrivenGame cy({.name = "cy", .backend = backend.PublicFolder(), .realTime = true, .lookOver = true});
+    ReachMenuRanked(cy, backend, "Cyrus");
     bia.Click("/MenuBar/Clan");
     TypeInto(bia, "/ClanScreen/SearchPanel/Bar/Term", "Owls");
     bia.Click("/ClanScreen/SearchPanel/Bar/Search");
@@ -99,13 +119,21 @@ TEST(Journey, Clan) {
     bia.WaitFor("/ClanScreen/ClanPanel/Info > Night Owls");
     bia.WaitFor("/ClanScreen/ClanPanel/Members > Anais");
 
-    // The commander invites a third player, who answers from the inbox.
-    ana.Call(std::string(Screen) + "OpenProfile", {cyId});
+    // The commander meets a third player in the chat and invites him from his profile; he answers from the inbox.
+    OpenChat(cy, true);
+    Say(cy, "Looking for a clan");
+    OpenChat(ana, true);
+    const std::string asking = "/ChatPopup/Messages > Looking for a clan";
+    ana.WaitFor(asking, 60);
+    ana.Click(asking);
+    ana.Click("/MessageRow/Options/Row/Profile");
+    ana.WaitFor("/ProfilePage > Cyrus");
     ana.Click("/ProfilePage > Invite");
     ana.WaitFor("Invitation sent");
     ana.Screenshot("invited");
     ana.Click("/ProfileAndClanPopUp/Close");
-    cy.Play(1);
+    CloseChat(ana);
+    CloseChat(cy);
     OpenInbox(cy);
     cy.WaitFor("/InviteRow > Night Owls");
     cy.Screenshot("inbox");
@@ -154,7 +182,9 @@ TEST(Journey, Clan) {
     cy.WaitFor("/ClanScreen > Found a clan");
 
     // Members talk in the clan's room; the removed player hears nothing from it.
-    for (DrivenGame* player : {&ana, &bia, &cy}) OpenClanRoom(*player);
+    OpenClanRoom(ana, false);
+    OpenClanRoom(bia, true);
+    OpenClanRoom(cy, false);
     cy.WaitFor("Join a clan to talk with its members here.");
     ana.Click("/ChatPopup/Input");
     ana.Type("Owls only tonight");
@@ -168,8 +198,7 @@ TEST(Journey, Clan) {
     cy.Play(2);
     EXPECT_FALSE(cy.Shows("/ChatPopup/Messages > Owls only tonight"));
     cy.Screenshot("outsider-room");
-    ana.Press(Engine::Key::Escape);
-    ana.WaitUntilGone("/ChatPopup");
+    CloseChat(ana);
 
     // The week's kills fill the chest; on the collect day each contributor opens it once.
     backend.Admin("clan-kills " + backend.PlayerIds().front() + " 60");
@@ -182,9 +211,33 @@ TEST(Journey, Clan) {
     ana.Screenshot("chest");
     ana.Click("/ClanScreen/ChestPanel > Open");
     ana.WaitForValue("AppStateManager.CurrentState", "Chest");
-    ana.Call(std::string(Screen) + "ShowScreen");
+    TapThroughTheCards(ana, "clan-chest");
+    ana.WaitForValue("AppStateManager.CurrentState", "Clan");
     ana.Click("/ClanScreen/Tabs/ChestOff");
     ana.WaitFor("/ClanScreen/ChestPanel/Body/Status/Waiting");
     ana.Screenshot("chest-opened");
     EXPECT_FALSE(ana.Shows("/ClanScreen/ChestPanel > Open"));
+
+    // A member who reads the game in Portuguese finds the clan's screens as tidy.
+    CloseChat(bia);
+    bia.Click("/MenuBar/Home");
+    WaitForHome(bia, ClanDeadline);
+    ChooseLanguage(bia, "Português (Brasil)");
+    bia.Click("/MenuBar/Clan");
+    bia.WaitFor("/ClanScreen/ClanPanel/Members > Anais");
+    bia.Screenshot("members-pt");
+    bia.Click("/ClanScreen/ClanPanel/Members > Anais");
+    bia.WaitFor("/ProfilePage > Anais");
+    // At rest, so that the picture shows the page and not its fade over the clan screen.
+    bia.Locate("/ProfileAndClanPopUp/Close");
+    bia.Screenshot("member-profile-pt");
+    bia.Click("/ProfileAndClanPopUp/Close");
+    bia.WaitUntilGone("/ProfileAndClanPopUp");
+    bia.Click("/ClanScreen/Tabs/ChestOff");
+    bia.WaitFor("/ClanScreen/ChestPanel/Body");
+    bia.Screenshot("chest-pt");
+    // The chat opens on the tab it was left at: the clan's.
+    OpenChat(bia, false);
+    bia.WaitFor("/ChatPopup/Messages > Owls only tonight");
+    bia.Screenshot("clan-room-pt");
 }

@@ -35,6 +35,18 @@ void WaitForHome(DrivenGame& game, double deadline) {
     game.WaitUntilGone("Connecting");
 }
 
+void ChooseLanguage(DrivenGame& game, const std::string& language) {
+    game.Click("/MenuBar/Settings");
+    game.Click(language);
+    // The menu loads again, and the settings come back over it.
+    game.WaitUntil(
+        "the menu to load again", [&] { return game.Read<std::string>("AppStateManager.CurrentState") != "Home"; }, 5);
+    WaitForHome(game);
+    game.WaitFor("/SettingsPopup/Language/Current > *" + language);
+    game.Press(Engine::Key::Escape);
+    game.WaitUntilGone("/SettingsPopup/Language/Current");
+}
+
 void CloseOffers(DrivenGame& game) {
     game.Play(1.5);
     while (game.Shows("/OfferPopup/Window")) {

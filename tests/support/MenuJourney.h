@@ -20,6 +20,9 @@ void ReachHome(const TestBackend& backend, const std::vector<DrivenGame*>& playe
 /// The same for the newest player alone, leaving the others as they are. Gives the player's public id.
 std::string ReachHomeAlone(DrivenGame& game, const TestBackend& backend, const std::vector<std::string>& grants = {},
                            double deadline = DrivenGame::DefaultDeadline);
+/// From the home screen: the player picks a language in the settings ("Português (Brasil)"), and closes them on the
+/// menu drawn again in it.
+void ChooseLanguage(DrivenGame& game, const std::string& language);
 /// Waits for the home screen after a restart.
 void WaitForHome(DrivenGame& game, double deadline = DrivenGame::DefaultDeadline);
 /// The store may offer something when a screen opens, within a second or so; a player closes the offer.
