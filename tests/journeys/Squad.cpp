@@ -1,5 +1,6 @@
 #include "support/ClanJourney.h"
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -7,22 +8,24 @@
 TEST(Journey, Squad) {
     const QuickMatches quick(2, 60);
     const TestBackend backend(1);
-    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true});
+    DrivenGame ana({.name = "ana", .backend = backend.PublicFolder(), .realTime = true, .lookOver = true});
     ReachMenuRanked(ana, backend, "Anais");
-    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .realTime = true});
+    DrivenGame bia({.name = "bia", .backend = backend.PublicFolder(), .realTime = true, .lookOver = true});
     ReachMenuRanked(bia, backend, "Bianca");
     ana.Click("/MenuBar/Clan");
     FoundClan(ana, "Night Owls");
     bia.Click("/MenuBar/Clan");
     JoinClan(bia, "Night Owls");
 
-    // One forms a squad before a battle, where the clan has none yet.
+    // One forms a squad before a battle, where the clan has none yet. She reads the game in Portuguese.
     ana.Click("/MenuBar/Home");
-    ana.Click("/HomeScreen > Battle");
-    ana.WaitFor("/PreBattle > No squad in your clan yet*");
+    WaitForHome(ana);
+    ChooseLanguage(ana, "Português (Brasil)");
+    ana.Click("/Home/Battle");
+    ana.WaitFor("/PreBattle/Squad/Create/Empty");
     ana.Play(0.6);
     ana.Screenshot("no-squads");
-    ana.Click("/PreBattle > Create squad");
+    ana.Click("/PreBattle/Squad/Create/CreateSquad");
     ana.WaitFor("/PreBattle/Active");
     ana.Play(0.5);
     ana.Screenshot("own-squad");
