@@ -19,6 +19,12 @@ constexpr float Reach = 8;
 /// Metres between two floors.
 constexpr float SameLevel = 0.5f;
 
+/// A client whose every picture is looked over as a player would, as `ExpectTidyLayout` does.
+DrivenGame::Options LookedOver(DrivenGame::Options options) {
+    options.lookOver = true;
+    return options;
+}
+
 struct HeroCase {
     const char* key;
     float reach = Reach;
@@ -300,7 +306,7 @@ const ConsumableCase Consumables[] = {
 
 // Each hero's ultimate, used from the HUD in an offline match against bots.
 TEST(Journey, Ultimates) {
-    DrivenGame game({.scene = "Sandbox"});
+    DrivenGame game({.scene = "Sandbox", .lookOver = true});
     for (const HeroCase& hero : Heroes) {
         SCOPED_TRACE(hero.key);
         const std::optional<std::string> missed = UseUltimateOnEnemies(game, hero);
@@ -399,7 +405,8 @@ void ThrowOnTheWayToTheEyes(DrivenGame& game) {
 
 // Each consumable, used by its key in an offline match against bots, and its caster killed while it is about.
 TEST(Journey, Consumables) {
-    DrivenGame game({.scene = "Sandbox"});
+    // In Portuguese, as the other journeys of this file play in English.
+    DrivenGame game({.scene = "Sandbox", .lookOver = true, .environment = {{"LC_ALL", "pt_BR.UTF-8"}}});
     for (const ConsumableCase& consumable : Consumables) {
         SCOPED_TRACE(consumable.key);
         const Use use = UseConsumableOnEnemies(game, consumable);
@@ -423,7 +430,7 @@ TEST(Journey, ConsumablesOnline) {
     // One against one, so that nobody but bia stands in ana's way, and nobody fires at her.
     const QuickMatches quick(2, 240, 1);
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    DrivenGame ana(LookedOver(OnlineClient(backend, "ana"))), bia(LookedOver(OnlineClient(backend, "bia")));
     RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1", "equip all consumable/mine PowerUp2"});
     StartOnlineMatch(backend, {&ana, &bia});
     for (DrivenGame* client : {&ana, &bia}) {
@@ -545,6 +552,7 @@ private:
             "she is on the field",
             [&] {
                 if (game.Count(LocalPlayer) == 1 && game.Read<bool>(Me + "IsAlive")) return true;
+                // A shortcut past the spawn screen, whose cards Journey.Hud taps, to the loadout of her hero.
                 if (game.Count(LocalPlayer) == 1) game.Call(Me + "SendSpawnNow", {_chosen.at(index)});
                 game.Play(0.25);
                 return false;
@@ -643,7 +651,7 @@ TEST(Journey, UltimatesOnline) {
     const TestBackend backend(1);
     std::vector<std::unique_ptr<DrivenGame>> clients;
     for (const char* name : {"ana", "bia", "cid", "dan"})
-        clients.push_back(std::make_unique<DrivenGame>(OnlineClient(backend, name)));
+        clients.push_back(std::make_unique<DrivenGame>(LookedOver(OnlineClient(backend, name))));
     std::vector<std::string> ids;
     for (const auto& client : clients) {
         client->WaitForValue("DeveloperLogin.IsReady", true, 90);
@@ -735,7 +743,7 @@ TEST(Journey, UltimatesOnline) {
 TEST(Journey, SentryShotDownOnline) {
     const QuickMatches quick(2, 300, 1);
     const TestBackend backend(1);
-    DrivenGame ana(OnlineClient(backend, "ana")), bia(OnlineClient(backend, "bia"));
+    DrivenGame ana(LookedOver(OnlineClient(backend, "ana"))), bia(LookedOver(OnlineClient(backend, "bia")));
     RestartAfter(backend, {&ana, &bia}, {"equip all consumable/sentry PowerUp1"});
     StartOnlineMatch(backend, {&ana, &bia});
     const std::string sentry = "/SentryGunController";
