@@ -8,7 +8,9 @@
 #include "presentation/shell/WorldToScreenHudItem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 using namespace Engine;
@@ -131,7 +133,8 @@ std::optional<Rect> DrawnWithin(const SceneObject& object, const Measured* paren
 /// Past the screen's edges: a marker that would reach there is not drawn, as one over a fixed bar is not, rather than
 /// shown cut in half.
 std::array<Rect, 4> PastTheEdges() {
-    constexpr float Far = 1e5f;
+    // Beyond any place on the screen's plane: a target nearly beside the eye puts its marker millions of pixels out.
+    constexpr float Far = std::numeric_limits<float>::max() / 8;
     const auto width = static_cast<float>(Screen::Width()), height = static_cast<float>(Screen::Height());
     return {Rect{-Far, -Far, Far, height + 2 * Far}, Rect{width, -Far, Far, height + 2 * Far},
             Rect{-Far, -Far, width + 2 * Far, Far}, Rect{-Far, height, width + 2 * Far, Far}};
@@ -197,7 +200,8 @@ void ScreenMarkerLayer::Settle(std::span<MarkerPlacement> markers, std::span<con
             marker.lift += direction > 0 ? obstacle->Max().y + gap - here.y : obstacle->y - gap - here.Max().y;
         }
         const Rect settled = Raised(marker.bounds, marker.lift);
-        marker.shown = !Blocking(settled, keepClear, -Slack) && !Blocking(settled, taken, -Slack);
+        const bool placed = std::isfinite(settled.x) && std::isfinite(settled.y);
+        marker.shown = placed && !Blocking(settled, keepClear, -Slack) && !Blocking(settled, taken, -Slack);
         if (marker.shown) taken.push_back(settled);
     }
 }

@@ -1,4 +1,5 @@
 #include "hud/ScreenMarkerLayer.h"
+#include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Groups.h"
 #include "engine/ui/Image.h"
@@ -106,6 +107,23 @@ TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
             hidden = hidden || NickBounds(*ally).y < bar.Max().y;
     }
     EXPECT_TRUE(hidden) << "the marker reached the bar at some pitch";
+}
+
+// A marker whose target is nearly beside the eye lies far past the screen's edge, however far, and is not drawn; one
+// that is drawn lies wholly on the screen.
+TEST_F(OfflineMatch, AMarkerPastTheScreensEdgeIsNotDrawn) {
+    Place(*human, Open, 90);
+    const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{8, 0, 0});
+    const Rect screen{0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    for (const float ahead : {8.0f, 4.0f, 1.0f, 0.1f, 0.01f}) {
+        SCOPED_TRACE(ahead);
+        Place(*ally, Open + Vector3{ahead, 0, 6}, 0);
+        StepFrames(3);
+        if (!Drawn(*ally)) continue;
+        const Rect nick = NickBounds(*ally);
+        EXPECT_TRUE(nick.x >= screen.x && nick.Max().x <= screen.Max().x) << nick.x << " to " << nick.Max().x;
+    }
+    EXPECT_FALSE(Drawn(*ally)) << "nearly beside the eye";
 }
 
 // A marker on the lines of points over the crosshair steps off them while they show, and back once they fade.
