@@ -9,6 +9,7 @@
 #include <AL/alext.h>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <utility>
 
 namespace Engine {
 namespace {
