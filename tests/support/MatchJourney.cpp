@@ -71,24 +71,25 @@ void BattleFromHome(DrivenGame& game) {
 
 void Deploy(DrivenGame& game) {
     const std::string player = std::string(LocalPlayer) + ":PlayerController.";
-    const auto onTheField = [&] {
-        const std::vector<Json> values = game.ReadAll(player + "IsInitialized");
+    const auto isTrue = [&](const std::string& member) {
+        const std::vector<Json> values = game.ReadAll(member);
         return values.size() == 1 && values[0].AsBool();
     };
+    const auto onTheField = [&] { return isTrue(player + "IsInitialized"); };
     const std::string card = "/SpawnCard[0]/Deploy";
     game.WaitUntil("the spawn screen", [&] { return onTheField() || game.CanClick(card); }, StartDeadline);
-    if (onTheField() && !game.Shows(card)) {
-        // The sandbox plays as an offline profile still in the tutorial, whose matches put the player on the field
-        // without a spawn screen and leave the view behind the body: it enters by the call the spawn screen makes,
-        // whose cards Journey.Hud taps.
-        game.Call(player + "SendSpawnNow", {0});
+    if (!onTheField()) {
+        // The screen deploys by itself when its time is up, perhaps before the tap.
+        game.TryClick(card);
+        // Well within that time, so that a tap that did nothing is seen.
+        constexpr double TapTakesEffect = 5;
+        game.WaitForValue(player + "IsInitialized", true, TapTakesEffect);
         return;
     }
-    // The screen deploys by itself when its time is up, perhaps before the tap.
-    if (!onTheField()) game.TryClick(card);
-    // Well within that time, so that a tap that did nothing is seen.
-    constexpr double TapTakesEffect = 5;
-    game.WaitForValue(player + "IsInitialized", true, TapTakesEffect);
+    // Online, a player who waits for the others goes in by herself meanwhile. The sandbox plays offline as a profile
+    // still in the tutorial, whose matches put the player on the field without a spawn screen and leave the view
+    // behind the body: there she enters by the call that the spawn screen's cards make (Journey.Hud taps them).
+    if (!isTrue("MultiplayerManager.Initialized")) game.Call(player + "SendSpawnNow", {0});
 }
 
 void AutoPlay(DrivenGame& game, const AutoPlayChoice& choice) {

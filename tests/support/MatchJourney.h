@@ -29,8 +29,9 @@ void SearchFromPreBattle(DrivenGame& game);
 /// From the home screen, through the pre-battle screen, to the start of play in an online match. The player has yet
 /// to deploy: see `Deploy`.
 void BattleFromHome(DrivenGame& game);
-/// Taps the first loadout's card on the spawn screen, and waits until the player is on the field. In the sandbox's
-/// offline matches, which have no spawn screen, enters as that card does.
+/// Taps the first loadout's card on the spawn screen, and waits until the player is on the field; a player online who
+/// went in by herself while the match waited for others is there already. In the sandbox's offline matches, which
+/// have no spawn screen, enters as that card does.
 void Deploy(DrivenGame& game);
 /// What the game may do by itself, besides moving, aiming and shooting, when it plays the local human.
 struct AutoPlayChoice {
