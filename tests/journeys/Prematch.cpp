@@ -1,5 +1,6 @@
 #include "support/DrivenGame.h"
 #include "support/MatchJourney.h"
+#include "support/MenuJourney.h"
 #include "support/TestBackend.h"
 
 #include <gmock/gmock.h>
@@ -10,11 +11,10 @@
 TEST(Journey, PrematchAlone) {
     constexpr double Deadline = 90;
     TestBackend backend(1);
-    DrivenGame game(OnlineClient(backend));
-    RestartAfter(backend, {&game}, {"skip-tutorial all"});
+    DrivenGame game(OnlinePlayer(backend));
+    ReachHome(game, backend);
     backend.Admin("fix-matches TeamDeathMatch harbour");
-    game.WaitForValue("DeveloperLogin.IsReady", true, Deadline);
-    game.Call("DeveloperLogin.FindMatch");
+    SearchFromHome(game);
 
     game.WaitFor("Waiting for players", Deadline);
     game.WaitUntilGone("/LoadingScreen", Deadline);
