@@ -18,6 +18,7 @@
 #include "hud/EndScreens.h"
 #include "hud/Prematch.h"
 #include "hud/ScreenMarkerLayer.h"
+#include "hud/SpawnScreen.h"
 #include "match/manager/MatchManager.h"
 #include "match/modes/CaptureTheFlag.h"
 #include "match/modes/ConquestController.h"
@@ -208,6 +209,12 @@ Vector2 Hud::ObjectiveDirection(Vector3 worldPos) const {
 void Hud::UpdateObjectiveIndicator() {
     const Ref<Camera> camera = Camera::Main();
     if (!camera || MatchManager::HasMatchEnded()) return;
+    // The spawn screen is a choice to make first: the way to the zone shows once the player is in.
+    if (IsShown(_spawnUI)) {
+        _objectiveIndicator->GetObject().SetActive(false);
+        _objectiveIndicatorTopBar->GetObject().SetActive(false);
+        return;
+    }
     const Team local = _player->UserProfile()->UserTeam();
     const auto domination = _objective.As<DominationController>();
     const auto conquest = _objective.As<ConquestController>();

@@ -331,6 +331,19 @@ protected:
     GameMode Mode() const override { return GameMode::Conquest; }
 };
 
+// The spawn screen is a choice to make first: the way to the zone shows once the player is in.
+TEST_F(HudInConquest, TheZoneMarkerWaitsForTheDeploy) {
+    const Ref<SceneObject> marker = Scenes::FindObject("HudCanvas/Hud/Objective");
+    App::PrivateUser()->Tutorial().SkipAllTutorial();
+    human->SetInitTimer(0);
+    hud()->SetPlayer(human);
+    StepFrames(3);
+    EXPECT_FALSE(marker->ActiveSelf());
+    human->Deploy();
+    StepFrames(3);
+    EXPECT_TRUE(marker->ActiveSelf());
+}
+
 // The zone's marker steps off the lines of points over the crosshair, and their total, while they show, and comes
 // back over its zone once they have faded.
 TEST_F(HudInConquest, TheZoneMarkerStepsOffThePointsWhileTheyShow) {
