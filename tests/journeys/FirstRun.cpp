@@ -437,7 +437,7 @@ TEST(Journey, FirstRunLeftIdle) {
     // A player who has no quests before the first battles cannot open them, to a popup that would wait for ever.
     game.Play(2);
     EXPECT_FALSE(game.CanClick("/Quests"));
-    EXPECT_TRUE(game.Shows("/Quests > After the first battles"));
+    EXPECT_TRUE(game.Shows("/Quests > After two battles"));
     OpenTutorialChest(game, "chest", "Wooden Crate", 100);
     game.Click("BATTLE");
     pilot.WaitUntilInControl(60);
