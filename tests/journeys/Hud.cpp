@@ -28,8 +28,9 @@ void WaitToSee(DrivenGame& game, std::string_view target, double deadline = Matc
 TEST(Journey, Hud) {
     const QuickMatches quick(2, 150);
     const TestBackend backend(1);
-    DrivenGame ana(OnlinePlayer(backend, "ana"));
-    DrivenGame::Options touch = OnlinePlayer(backend, "bia");
+    DrivenGame::Options keys = OnlinePlayer(backend, "ana"), touch = OnlinePlayer(backend, "bia");
+    keys.lookOver = touch.lookOver = true;
+    DrivenGame ana(keys);
     touch.touch = true;
     DrivenGame bia(touch);
     // Players who have finished the tutorial choose their loadout before they enter.
@@ -46,8 +47,11 @@ TEST(Journey, Hud) {
     ana.WaitFor("/Toggles > 2");
     ana.Click("Auto fill");
     ana.WaitFor("/LoadoutCard/Primary/Entry");
+    ana.Screenshot("second-loadout");
     ana.Click("/TopBar/Content/Buttons/Back");
     ana.WaitForValue("AppStateManager.CurrentState", "PreBattle");
+    ana.Play(0.5);
+    ana.Screenshot("pre-battle");
     backend.Admin("fix-matches TeamDeathMatch harbour");
     SearchFromPreBattle(ana);
     SearchFromHome(bia);
@@ -211,7 +215,7 @@ TEST(Journey, HudDoubleKill) {
 
 // The markers and panels of the other modes.
 TEST(Journey, HudModes) {
-    DrivenGame game({.scene = "Sandbox"});
+    DrivenGame game({.scene = "Sandbox", .lookOver = true});
     const std::pair<GameMode, std::string> modes[] = {
         {GameMode::Domination, "relay"}, {GameMode::Conquest, "refinery"}, {GameMode::CaptureTheFlag, "harbour"}};
     for (const auto& [mode, map] : modes) {
@@ -238,7 +242,7 @@ TEST(Journey, HudModes) {
 // The podium of an offline match on each arena: the winners posed on their steps, with their names; then, on the
 // last, the final ranking, and from it back to the menu.
 TEST(Journey, HudPodium) {
-    DrivenGame game({.scene = "Sandbox"});
+    DrivenGame game({.scene = "Sandbox", .lookOver = true});
     for (const std::string map : {"refinery", "relay", "harbour"}) {
         if (map != "refinery") game.Restart();
         StartOfflineMatch(game, {.map = map, .hero = "rockets", .matchTime = 25});
