@@ -60,7 +60,8 @@ constexpr File AllFiles[] = {
 } // namespace
 
 std::string File::PackagedText() const {
-    return Engine::Resources::Load<Engine::TextAsset>(ResourceName())->text;
+    // Parsed into the catalogue: the text itself need not stay loaded.
+    return Engine::Resources::ReadText(ResourceName());
 }
 
 void File::Inject(std::string_view text) const {

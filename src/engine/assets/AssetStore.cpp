@@ -85,13 +85,13 @@ std::unique_ptr<DataAsset> CreateDataAsset(const ArchiveEntry& entry) {
     return asset;
 }
 
-/// It is known before its fields are read, so that assets may refer to each other.
 /// Tells a template's root where it was stored.
 void NameTemplate(SceneObject& root, const ArchiveEntry& entry) {
     for (const Ref<ITemplateRoot> component : root.GetComponents<ITemplateRoot>())
         component->OnTemplateLoaded(entry.path);
 }
 
+/// It is known before its fields are read, so that assets may refer to each other.
 Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
     const Json stored = archive.Read(entry);
     ContentReader reader;
@@ -248,6 +248,17 @@ std::unique_ptr<SceneObject> ReadTree(std::string_view path) {
         reader.FillTree(stored);
         if (entry->kind == EntryKind::Template) NameTemplate(*root, *entry);
         return root;
+    });
+}
+
+std::unique_ptr<DataAsset> ReadDataAsset(std::string_view path) {
+    const auto [archive, entry] = Locate(path);
+    if (!entry || entry->kind != EntryKind::Asset)
+        throw Error(ErrorKind::KeyNotFound, fmt::format("There is no asset '{}'", path));
+    return Reading(*entry, [&] {
+        std::unique_ptr<DataAsset> asset = CreateDataAsset(*entry);
+        ContentReader().Read(asset->Type(), asset->Address(), archive->Read(*entry));
+        return asset;
     });
 }
 

@@ -34,5 +34,7 @@ bool IsStored(const DataAsset& asset);
 bool Reread(DataAsset& asset);
 /// A new tree of a scene or template, in no scene. A scene's objects are the root's children.
 std::unique_ptr<SceneObject> ReadTree(std::string_view path);
+/// A new copy of a stored data asset, which the store does not keep and whose hooks do not run.
+std::unique_ptr<DataAsset> ReadDataAsset(std::string_view path);
 
 } // namespace Engine::AssetStore

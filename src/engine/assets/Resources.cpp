@@ -2,6 +2,7 @@
 
 #include "base/Files.h"
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/DataAsset.h"
 #include "engine/scene/FrameLoop.h"
 
 #include <algorithm>
@@ -45,6 +46,13 @@ std::vector<std::string> List(std::string_view prefix) {
 
 Ref<Object> Load(std::string_view name) {
     return AssetStore::Load(name);
+}
+
+std::string ReadText(std::string_view name) {
+    const std::unique_ptr<DataAsset> asset = AssetStore::ReadDataAsset(name);
+    const auto* stored = dynamic_cast<const TextAsset*>(asset.get());
+    if (!stored) throw Error(ErrorKind::InvalidCast, "Resource '" + std::string(name) + "' is not a text");
+    return stored->text;
 }
 
 std::shared_ptr<OperationOf<Ref<Object>>> LoadAsync(std::string name) {

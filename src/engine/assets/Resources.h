@@ -35,6 +35,10 @@ template <class T> Ref<T> Load(std::string_view name) {
     return typed;
 }
 
+/// The text of a stored text asset, read afresh for a caller that reads it once: a loaded one would be held as long
+/// as the package.
+std::string ReadText(std::string_view name);
+
 /// Frees the assets of closed bundles that no described field of anything loaded refers to, and gives the memory
 /// that is free back to the system.
 std::shared_ptr<Operation> UnloadUnused();
