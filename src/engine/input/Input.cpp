@@ -115,6 +115,21 @@ void MovePointerWithFirstFinger() {
     ButtonOf(MouseButton::Left).TrySet(first->IsDown());
 }
 
+/// The keys that a text field acts on.
+bool EditsText(Key key) {
+    switch (key) {
+    case Key::Left:
+    case Key::Right:
+    case Key::Home:
+    case Key::End:
+    case Key::Delete:
+    case Key::Backspace:
+    case Key::Escape:
+    case Key::Return: return true;
+    default: return false;
+    }
+}
+
 TouchPhase PhaseOfMouse(Vector2 delta) {
     const Button& left = ButtonOf(MouseButton::Left);
     if (left.changed) return left.held ? TouchPhase::Began : TouchPhase::Ended;
@@ -137,7 +152,10 @@ void PostKey(Key key, bool down) {
 
 void PostText(std::string text) {
     state.pending.push_back([text = std::move(text)] {
-        if (!state.strokes.empty()) return false;
+        // A text field takes the frame's text before its strokes, so text typed after an editing key waits for the
+        // next frame. Other keys, such as a letter's own, may share its frame: a held key repeats faster than a slow
+        // machine draws, and each repeat types too.
+        if (std::ranges::any_of(state.strokes, EditsText)) return false;
         state.text += text;
         return true;
     });

@@ -70,3 +70,19 @@ TEST(Input, TextTypedAfterAnEditingKeyWaitsForIt) {
     StepFrames();
     EXPECT_EQ(Input::TypedText(), "b");
 }
+
+// A held letter repeats, each repeat with its text, faster than a slow machine's frames: the queue keeps up, so the
+// release is seen at once rather than after every repeat has had a frame of its own.
+TEST(Input, AHeldLetterThatRepeatsDoesNotFallBehind) {
+    InputQueue::PostKey(Key::W, true);
+    for (int repeat = 0; repeat < 30; ++repeat) {
+        InputQueue::PostKey(Key::W, true);
+        InputQueue::PostText("w");
+    }
+    InputQueue::PostKey(Key::W, false);
+    StepFrames();
+    EXPECT_TRUE(Input::IsHeld(Key::W));
+    StepFrames();
+    EXPECT_TRUE(Input::WasReleased(Key::W));
+    EXPECT_TRUE(InputQueue::IsEmpty());
+}
