@@ -12,6 +12,12 @@ namespace {
 constexpr uint32_t SilenceLimitMilliseconds = 10'000;
 constexpr uint32_t PingIntervalMilliseconds = 250;
 constexpr size_t MaxWaitingBytes = 4 * 1024 * 1024;
+/// Room in the socket for what arrives between two frames, when a flood of datagrams comes with the peers' own: the
+/// system may give less.
+constexpr int ReceiveBufferBytes = 4 * 1024 * 1024;
+/// The library reads at most 256 datagrams a call, and ends the call at one too large for it. A round of polls reads
+/// the socket again until it is dry, but at most this many times, so that a flood cannot hold a frame for ever.
+constexpr int MaxReadsPerRound = 64;
 /// Sent with every closing, so that the other side can tell it from a peer that went silent, which the library
 /// reports as a closing whose code is 0.
 constexpr uint32_t ClosedOnPurpose = 1;
@@ -33,6 +39,7 @@ public:
         _host->maximumWaitingData = MaxWaitingBytes;
         // The library leaves the rest unanswered, even half-way through their handshake, so they hold no slot.
         if (maxPeersPerAddress > 0) _host->duplicatePeers = static_cast<size_t>(maxPeersPerAddress);
+        enet_socket_set_option(_host->socket, ENET_SOCKOPT_RCVBUF, ReceiveBufferBytes);
     }
 
     ~UdpTransport() override {
@@ -104,12 +111,24 @@ public:
     int LocalPort() const override { return _host ? _host->address.port : 0; }
 
 private:
-    /// The first call of a round of polls reads the socket until it is dry; the rest of the round hands out what that
-    /// read, without asking the socket again. A round ends when nothing is left.
+    /// A round of polls reads the socket until it is dry and hands out what that read; the rest of the round reads
+    /// it again only when it has more. Whatever is waiting in the socket waits behind a flood of datagrams that are
+    /// no peer's, so they are read as fast as they come, not a batch a frame. A round ends when nothing is left.
     bool NextEvent(ENetEvent& event) {
-        const int found = _reading ? enet_host_check_events(_host, &event) : enet_host_service(_host, &event, 0);
-        _reading = found > 0;
-        return _reading;
+        if (_reading && enet_host_check_events(_host, &event) > 0) return true;
+        for (bool first = !_reading; _reads < MaxReadsPerRound && (first || SocketHasMore()); first = false) {
+            ++_reads;
+            // Below zero: a datagram that the library could not take, which is no reason to stop reading.
+            if (enet_host_service(_host, &event, 0) > 0) return _reading = true;
+        }
+        _reading = false;
+        _reads = 0;
+        return false;
+    }
+
+    bool SocketHasMore() const {
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+        return enet_socket_wait(_host->socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE) != 0;
     }
 
     static PeerId IdOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<intptr_t>(peer->data)); }
@@ -169,6 +188,8 @@ private:
     std::deque<PeerId> _closed;
     PeerId _lastId = 0;
     bool _reading = false;
+    /// The socket's reads in this round.
+    int _reads = 0;
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "engine/net/Transport.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <functional>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace Engine;
 using Kind = TransportEvent::Kind;
@@ -86,6 +89,29 @@ TEST(Transport, EveryRoundOfPollsHandsOutAllThatHasArrivedInOrder) {
     const Sides answered =
         RoundsUntil(*server, *client, [](const Sides& sides) { return !PayloadsOf(sides.client).empty(); });
     EXPECT_EQ(PayloadsOf(answered.client), std::vector<uint8_t>{answer});
+}
+
+// Datagrams that are no peer's, more than the library reads at a call and one too large for it, come before a peer's
+// packet: the round that follows reads through them all and hands the packet out.
+TEST(Transport, ARoundReadsThroughAFloodOfStrangersDatagrams) {
+    const Link link = Connected();
+    ASSERT_FALSE(link.start.server.empty() || link.start.client.empty());
+
+    const int stranger = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(link.server->LocalPort()))};
+    inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    const std::vector<char> huge(65'000, 'x'), junk(16, 'j');
+    for (int count = 0; count < 300; ++count) {
+        const std::vector<char>& datagram = count % 100 == 0 ? huge : junk;
+        sendto(stranger, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    }
+    close(stranger);
+    const uint8_t value = 42;
+    link.client->Send(link.start.client.front().peer, Channel::Reliable, std::span(&value, 1));
+    link.client->Flush();
+    // Loopback delivers at once; this only lets the client's send reach the socket.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(PayloadsOf(Round(*link.server)), std::vector<uint8_t>{value});
 }
 
 // Polling into one event keeps its room for bytes, but never what the packet before left in it.
