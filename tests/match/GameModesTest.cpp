@@ -71,6 +71,24 @@ TEST_F(GameModes, ADeathScoresForTheEnemyAndTheTargetEndsTheMatch) {
     EXPECT_EQ(std::pair(user.BattleStats().wins, user.BattleStats().Matches()), std::pair(wins, played + 1));
 }
 
+// The device counts its own match as the back end counts the report: not one that ends sooner after the last than a
+// match can take, however it was won.
+TEST_F(GameModes, AMatchOnTheDeviceTooSoonAfterTheLastCountsForNothing) {
+    GameModeController& mode = Start(GameMode::TeamDeathMatch);
+    User::PrivateProfile& user = *App::PrivateUser();
+    // The last counted match used the time banked, a moment ago.
+    user.MatchesOnDevice() = {.day = App::UtcNow().Date(), .counted = 5, .banked = 0, .bankedAt = App::UtcNow()};
+    const int coins = user.SoftCurrency(), played = user.BattleStats().Matches();
+    mode.WinTeamA();
+    StepFrames(5);
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].matchEndPlayerInfo.winner);
+    EXPECT_EQ(results[0].matchEndPlayerInfo.receivedVictorySoft, 0);
+    EXPECT_EQ(std::pair(user.SoftCurrency(), user.BattleStats().Matches()), std::pair(coins, played));
+    EXPECT_EQ(user.MatchesOnDevice().counted, 5);
+}
+
 TEST_F(GameModes, OvertimeEndsWhenTheWholeScoresDiffer) {
     GameModeController& mode = Start(GameMode::TeamDeathMatch);
     mode.SetScoreTeamA(10.7f);

@@ -13,12 +13,6 @@ namespace {
 constexpr size_t MaxMatchIdLength = 80;
 /// Far above what a match can give; it keeps a forged report from overflowing a total.
 constexpr int MaxFigure = 100'000;
-/// As many as the day's victory rewards, with as many losses again.
-constexpr int OfflineMatchesADay = 40;
-/// No match ends sooner after its start, on the server's clock, than this: the tutorial's shortest battles included.
-constexpr double ShortestMatchSeconds = 60;
-/// Matches whose time may be banked, for reports that arrive together after the device was away.
-constexpr int BankedMatches = 3;
 
 bool IsPlausible(const MatchReport::Player& line) {
     const auto counts = [](int figure) { return figure >= 0 && figure <= MaxFigure; };
@@ -40,25 +34,6 @@ bool FirstReport(Request& request, const Player& player, const PlayedMatch& matc
                 .empty();
 }
 
-/// What a player's own device has reported today, and the time on the server's clock that its matches could have taken.
-struct OfflineMatches {
-    DESCRIBED(OfflineMatches)
-    DateTime day;
-    int counted = 0;
-    /// The seconds banked as they stood at `bankedAt`; a record from before the bank was kept has a full one.
-    double banked = 0;
-    DateTime bankedAt;
-
-    /// Whether the time since the last match counted leaves enough for one more.
-    bool HasMatchTime(DateTime now) {
-        const double passed = std::max(0.0, (now - bankedAt).TotalSeconds());
-        banked = std::min(ShortestMatchSeconds * BankedMatches, banked + passed);
-        bankedAt = now;
-        return banked >= ShortestMatchSeconds;
-    }
-};
-DESCRIBE(OfflineMatches, FIELDS(day, counted, banked, bankedAt))
-
 /// A match on the player's own device, which nobody else saw, so nothing in its report can be believed. It counts as a
 /// match played, which opens modes, maps and lessons, and a win earns the victory's coins as the device pays them,
 /// within the day's limit of victory rewards, and only if the server's clock leaves time for the match since the last
@@ -67,19 +42,13 @@ DESCRIBE(OfflineMatches, FIELDS(day, counted, banked, bankedAt))
 Json ReportOwnMatch(Request& request) {
     Player& player = request.Caller();
     User::PrivateProfile& profile = player.Profile();
-    OfflineMatches& today = player.Notes<OfflineMatches>();
+    User::DeviceMatches& counted = profile.MatchesOnDevice();
     const DateTime now = Clock::UtcNow();
-    if (today.day != now.Date()) {
-        today.day = now.Date();
-        today.counted = 0;
-    }
     for (const PlayedMatch& match : ReadMatchReport(request, false)) {
         Demand(match.line.playerPublicId == player.Id(), "A player reports only their own line", Refusal::Forbidden);
         // Past the limits nothing is noted, so that a flood of reports leaves nothing behind.
-        if (today.counted >= OfflineMatchesADay || !today.HasMatchTime(now) || !FirstReport(request, player, match))
-            continue;
-        ++today.counted;
-        today.banked -= ShortestMatchSeconds;
+        if (!counted.Allows(now) || !FirstReport(request, player, match)) continue;
+        counted.Count();
         profile.BattleStats().SetMatches(profile.BattleStats().Matches() + 1);
         if (match.line.winner && !match.tie)
             profile.ApplyVictorySoftReward(profile.GetVictorySoftReward() * (profile.HasVip() ? 2 : 1));

@@ -4,6 +4,7 @@
 #include "data/user/AdsInfo.h"
 #include "data/user/BattleStatsProfile.h"
 #include "data/user/ChestInventory.h"
+#include "data/user/DeviceMatches.h"
 #include "data/user/Loadout.h"
 #include "data/user/PlayerInventory.h"
 #include "data/user/ProfileRecords.h"
@@ -103,6 +104,9 @@ public:
     TutorialProfile& Tutorial() { return _tutorial; }
     const TutorialProfile& Tutorial() const { return _tutorial; }
     AdsInfo& Ads() { return _ads; }
+    /// The matches on the player's own device that count.
+    DeviceMatches& MatchesOnDevice() { return _deviceMatches; }
+    const DeviceMatches& MatchesOnDevice() const { return _deviceMatches; }
     void SetAds(AdsInfo ads) { _ads = ads; }
     /// May be null.
     const std::shared_ptr<HandlerResponses::SeasonReset>& GetSeasonReset() const { return _seasonReset; }
@@ -263,6 +267,7 @@ private:
     int _softCurrency = 0, _hardCurrency = 0;
     DateTime _victorySoftRewardDate;
     int _victorySoftRewardDailyCount = 0;
+    DeviceMatches _deviceMatches;
     int _numberOfReceivedChests = 0;
 
     int _xp = 0, _level = 0;

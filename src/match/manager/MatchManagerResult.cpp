@@ -96,6 +96,8 @@ void ReportMatchEnd(const MatchManager& matches, const MatchEndInfoMessage& resu
 
 /// A match on the device counts as played and earns a victory's coins, as the back end pays it, and no more: no one
 /// else saw it, so its rating, score, other statistics and chest progress count only when a match server reports them.
+/// Nor does it count at all past the day's matches on the device, or sooner after the last than a match can take,
+/// which the back end would not count either.
 void ApplyResult(const MatchManager& matches, MatchEndInfoMessage& result, int position) {
     User::PrivateProfile& user = Require(App::PrivateUser());
     const Line& line = result.ranking.at(position);
@@ -103,13 +105,18 @@ void ApplyResult(const MatchManager& matches, MatchEndInfoMessage& result, int p
     const int oldTrophies = user.Trophies();
     if (!offline) ApplyLine(user, line);
     ReportMatchEnd(matches, result, position, oldTrophies);
-    user.BattleStats().SetMatches(user.BattleStats().Matches() + 1);
-    Log::Info("Matches played: {}", user.BattleStats().Matches());
-
     MatchEndPlayerInfo& info = result.matchEndPlayerInfo;
     info = {.winner = result.victoriousTeam == matches.LocalPlayerTeam(),
             .receivedTrophies = offline ? 0 : line.trophiesDelta,
             .receivedScore = offline ? 0 : line.score};
+    if (offline && !user.MatchesOnDevice().Allows(App::UtcNow())) {
+        Log::Info("A match on the device that does not count: too soon after the last, or past the day's");
+        return;
+    }
+    if (offline) user.MatchesOnDevice().Count();
+    user.BattleStats().SetMatches(user.BattleStats().Matches() + 1);
+    Log::Info("Matches played: {}", user.BattleStats().Matches());
+
     if (info.winner)
         GrantVictory(user, line, offline, info);
     else if (result.victoriousTeam != Team::None && !offline)

@@ -113,6 +113,7 @@ void DeserializePrivateInfo(const UserProfileResponse& answer, PrivateProfile& p
     profile.SetNumberOfReceivedChests(player.metadata.receivedChests);
     profile.SetVictorySoftRewardDate(player.updatedAt.value_or(UtcNow()).Date());
     profile.SetVictorySoftRewardDailyCount(player.metadata.victoryRewardCounter.count);
+    profile.MatchesOnDevice() = player.metadata.deviceMatches;
     profile.Tutorial().SetFinishedSteps(player.tutorials.steps);
     profile.SetSeasonReset(player.seasonReset);
 }

@@ -12,7 +12,8 @@ DESCRIBE(Chat, FIELDS(url, historyUrl, ssl))
 DESCRIBE(CurrentMatch, FIELDS(ip, port, map, team, mode, ticket))
 
 DESCRIBE(UserProfileResponse::ProfileMetadataVictoryReward, FIELDS(count))
-DESCRIBE(UserProfileResponse::ProfileMetadata, FIELDS(receivedChests, victoryRewardCounter, nameChangesUsed))
+DESCRIBE(UserProfileResponse::ProfileMetadata,
+         FIELDS(receivedChests, victoryRewardCounter, nameChangesUsed, deviceMatches))
 DESCRIBE(UserProfileResponse::TutorialResponse, FIELDS(steps))
 DESCRIBE(UserProfileResponse::Profile,
          FIELDS(accessToken, publicId, name, softCurrency, hardCurrency, paying, clanId, xp, level, elo, trueElo, score,

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/user/DeviceMatches.h"
 #include "server/api/ItemResponses.h"
 
 enum class Team;
@@ -62,6 +63,8 @@ struct UserProfileResponse {
         int receivedChests = 0;
         ProfileMetadataVictoryReward victoryRewardCounter;
         int nameChangesUsed = 0;
+        /// What the player's own device has reported today, by the server's clock.
+        User::DeviceMatches deviceMatches;
     };
 
     struct TutorialResponse {
