@@ -83,6 +83,7 @@ std::string CurrentUser() {
 
 /// The back end's own client of the broker: it keeps the rooms' history and gives the security plug-in its orders.
 struct ChatBroker::Connection {
+    ChatBroker& owner;
     mosquitto* client = nullptr;
     std::mutex mutex;
     /// The orders sent, and the latest of them that the broker has carried out.
@@ -133,9 +134,9 @@ struct ChatBroker::Connection {
         ReleaseDue(std::chrono::steady_clock::time_point::min());
     }
 
-    Connection(ChatBroker& owner, int port, const std::string& secret) {
+    Connection(ChatBroker& owner, int port, const std::string& secret) : owner(owner) {
         mosquitto_lib_init();
-        client = mosquitto_new(AdminName, true, &owner);
+        client = mosquitto_new(AdminName, true, this);
         mosquitto_username_pw_set(client, AdminName, secret.c_str());
         mosquitto_reconnect_delay_set(client, 1, 2, false);
         mosquitto_connect_callback_set(client, [](mosquitto* self, void*, int code) {
@@ -144,16 +145,17 @@ struct ChatBroker::Connection {
             mosquitto_subscribe(self, nullptr, "chat/torvane/inbox/#", 0);
             mosquitto_subscribe(self, nullptr, Barrier.data(), 0);
         });
-        mosquitto_message_callback_set(client, [](mosquitto* self, void* owner, const mosquitto_message* message) {
+        // On the client's thread, which reaches its connection directly: the broker's pointer to it is the requests'
+        // thread's to set and reset.
+        mosquitto_message_callback_set(client, [](mosquitto* self, void* data, const mosquitto_message* message) {
             std::string payload(static_cast<const char*>(message->payload), static_cast<size_t>(message->payloadlen));
-            ChatBroker& broker = *static_cast<ChatBroker*>(owner);
-            if (message->topic == Barrier) {
-                if (broker._connection) broker._connection->OnBarrier(payload);
-            } else if (std::string_view(message->topic).starts_with(InboxPrefix)) {
-                broker.Relay(*self, message->topic, payload);
-            } else {
-                broker.Keep(message->topic, std::move(payload));
-            }
+            Connection& connection = *static_cast<Connection*>(data);
+            if (message->topic == Barrier)
+                connection.OnBarrier(payload);
+            else if (std::string_view(message->topic).starts_with(InboxPrefix))
+                connection.owner.Relay(*self, message->topic, payload);
+            else
+                connection.owner.Keep(message->topic, std::move(payload));
         });
         // The broker has just been started: give it a moment to listen. Later losses are mended by the loop.
         for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
@@ -163,8 +165,10 @@ struct ChatBroker::Connection {
         mosquitto_loop_start(client);
     }
     ~Connection() {
+        // The client's thread ends by itself once disconnected. Cancelling it instead could cut it short inside a
+        // callback of ours, with a lock or a half-made change in hand.
         mosquitto_disconnect(client);
-        mosquitto_loop_stop(client, true);
+        mosquitto_loop_stop(client, false);
         mosquitto_destroy(client);
         mosquitto_lib_cleanup();
         ReleaseDue(std::chrono::steady_clock::time_point::max());

@@ -54,10 +54,12 @@ std::optional<std::string> Throttled(Peer& peer, std::string_view payload) {
 }
 
 /// Lets a few handshakes at a time run at a door and queues the rest, so that a flood of new connections waits for its
-/// own turn and never stands in front of the connections that are already open. Safe from any thread.
+/// own turn and never stands in front of the connections that are already open. Safe from any thread. The queue owns
+/// no connection: one that ends while it waits, at its deadline or as the back end stops, loses its turn.
 class Handshakes {
 public:
-    using Start = std::function<void()>;
+    /// Begins the handshake; false when the connection has gone meanwhile.
+    using Start = std::function<bool()>;
 
     void Enter(Start start) {
         {
@@ -65,18 +67,20 @@ public:
             if (_running >= MaxHandshakes) return _waiting.push_back(std::move(start));
             ++_running;
         }
-        start();
+        if (!start()) Leave();
     }
-    /// Called once by each handshake that entered, however it ended.
+    /// Called once by each handshake that began, however it ended.
     void Leave() {
-        Start next;
-        {
-            const std::scoped_lock lock(_mutex);
-            if (_waiting.empty()) return void(--_running);
-            next = std::move(_waiting.front());
-            _waiting.pop_front();
+        for (;;) {
+            Start next;
+            {
+                const std::scoped_lock lock(_mutex);
+                if (_waiting.empty()) return void(--_running);
+                next = std::move(_waiting.front());
+                _waiting.pop_front();
+            }
+            if (next()) return;
         }
-        next();
     }
 
 private:
@@ -85,10 +89,33 @@ private:
     std::deque<Start> _waiting;
 };
 
+/// Lets other threads reach the loop's connections while it stands, and none once it is going: a hold that the chat
+/// broker's thread lets go of as the back end stops must neither post into a loop being torn down nor leave that
+/// thread the last owner of a connection whose loop has gone.
+class Gate {
+public:
+    /// Runs `reach` unless the loop is going. Nothing that it takes may outlive the call.
+    void Through(const std::function<void()>& reach) {
+        const std::scoped_lock lock(_mutex);
+        if (_open) reach();
+    }
+    /// Returns once no other thread is inside.
+    void Close() {
+        const std::scoped_lock lock(_mutex);
+        _open = false;
+    }
+
+private:
+    std::mutex _mutex;
+    bool _open = true;
+};
+
 /// What a door keeps of the connections that came through it.
 struct Entry {
     Admission admission{MaxPerAddress, MaxConnections};
     Handshakes handshakes;
+    /// The loop's, shared by its doors.
+    std::shared_ptr<Gate> gate;
 };
 
 class Connection final : public Peer, public std::enable_shared_from_this<Connection> {
@@ -114,8 +141,11 @@ public:
         _timer.async_wait([self = shared_from_this()](asio::error_code error) {
             if (!error) self->Drop();
         });
-        _entry.handshakes.Enter(
-            [self = shared_from_this()] { asio::post(self->_socket.get_executor(), [self] { self->Handshake(); }); });
+        _entry.handshakes.Enter([weak = weak_from_this()] {
+            const auto self = weak.lock();
+            if (self) asio::post(self->_socket.get_executor(), [self] { self->Handshake(); });
+            return self != nullptr;
+        });
     }
 
     void Send(std::string_view payload) override {
@@ -136,9 +166,12 @@ public:
     std::function<void()> Hold() override {
         asio::post(_socket.get_executor(), [self = shared_from_this()] { ++self->_holds; });
         // Weak, so that a hold never keeps a connection, or the loop that it belongs to, from ending.
-        return [weak = weak_from_this(), released = std::make_shared<std::atomic_flag>()] {
+        return [weak = weak_from_this(), gate = _entry.gate, released = std::make_shared<std::atomic_flag>()] {
             if (released->test_and_set()) return;
-            if (const auto self = weak.lock()) asio::post(self->_socket.get_executor(), [self] { self->Release(); });
+            gate->Through([&weak] {
+                if (const auto self = weak.lock())
+                    asio::post(self->_socket.get_executor(), [self] { self->Release(); });
+            });
         };
     }
 
@@ -336,6 +369,7 @@ public:
         _signals.async_wait([this](asio::error_code, int) { _io.stop(); });
     }
     ~Loop() {
+        _gate->Close();
         _wire.stop();
         _wireThreads.clear();
     }
@@ -357,7 +391,7 @@ private:
     };
 
     void Listen(Door door, const std::string& address, int port) {
-        _entries.try_emplace(door);
+        _entries.try_emplace(door).first->second.gate = _gate;
         try {
             _doors.try_emplace(door, _wire, tcp::endpoint(asio::ip::make_address(address), port));
         } catch (const std::system_error& error) {
@@ -400,6 +434,7 @@ private:
 
     Server& _server;
     asio::ssl::context _tls{asio::ssl::context::tls_server};
+    std::shared_ptr<Gate> _gate = std::make_shared<Gate>();
     std::map<Door, Entry> _entries;
     // The wire outlives the requests' queue, whose handlers hold connections.
     asio::io_context _wire{WireThreads};
