@@ -299,10 +299,21 @@ TEST(MatchDoors, AMatchServerStartedElsewhereJoinsWithTheOperatorsCredential) {
     auto far = start(FreePort(Protocol::Udp));
     backend.AdvertisedMatchServerPort();
     EXPECT_EQ(far->Stop(20s), 0);
-    const auto lost = [&] { return Text::Contains(Files::Read(backend.LogFile()), "far has lost its connection"); };
-    for (const auto deadline = Clock::now() + 20s; !lost() && Clock::now() < deadline;)
-        std::this_thread::sleep_for(50ms);
-    ASSERT_TRUE(lost());
+    // Waits until the back end has seen the server go that many times.
+    const auto awaitLost = [&](size_t times) {
+        const auto lost = [&] {
+            const std::string log = Files::Read(backend.LogFile());
+            size_t seen = 0;
+            for (auto at = log.find("far has lost its connection"); at != std::string::npos;
+                 at = log.find("far has lost its connection", at + 1))
+                ++seen;
+            return seen >= times;
+        };
+        for (const auto deadline = Clock::now() + 20s; !lost() && Clock::now() < deadline;)
+            std::this_thread::sleep_for(50ms);
+        return lost();
+    };
+    ASSERT_TRUE(awaitLost(1));
 
     // The search waits for the server to come back, here on another port, and sends nobody to the old one.
     const auto player = backend.LogIn();
@@ -313,5 +324,19 @@ TEST(MatchDoors, AMatchServerStartedElsewhereJoinsWithTheOperatorsCredential) {
     ASSERT_EQ(found.At("port"), port);
     Knock knock = Knock::Asking(port, player->id, found.At("ticket").AsText());
     EXPECT_EQ(knock.AwaitAnswer(), 0);
+    EXPECT_EQ(player->CallInSync(MetagameRoutes::CurrentMatchRoute).At("port"), port);
+
+    // Once it goes, a player who comes back to the menu is not sent back to it.
     EXPECT_EQ(far->Stop(20s), 0);
+    ASSERT_TRUE(awaitLost(2));
+    EXPECT_FALSE(player->CallInSync(MetagameRoutes::CurrentMatchRoute).Contains("port"));
+
+    // Nor is a new search sent there once its room, left by everyone, is made ready for another match: the search
+    // lapses unanswered.
+    player->CallInSync(MetagameRoutes::FindCasualMatchRoute);
+    for (const auto lapsed = Clock::now() + 9s; Clock::now() < lapsed;) {
+        player->CallInSync(MetagameRoutes::CurrentMatchRoute);
+        ASSERT_FALSE(player->HasPush(MetagameRoutes::FindMatchRoute));
+        std::this_thread::sleep_for(200ms);
+    }
 }

@@ -216,7 +216,8 @@ void Matchmaker::Unseat(UniqueId player) {
 
 std::shared_ptr<CurrentMatch> Matchmaker::CurrentMatchOf(UniqueId player) {
     const Room* room = RoomOf(player);
-    if (!room || !room->seats.At(player).arrived) return nullptr;
+    // A match server that has lost its connection may be gone for good: nobody is sent back to it.
+    if (!room || room->away || !room->seats.At(player).arrived) return nullptr;
     const Room::Seat& seat = room->seats.At(player);
     return std::make_shared<CurrentMatch>(CurrentMatch{room->Host(_server.GetSettings().publicHost), room->PublicPort(),
                                                        room->map, seat.team, room->mode, seat.ticket});
@@ -313,9 +314,13 @@ void Matchmaker::Tick() {
         const bool abandoned = room.loaded && (room.seats.empty() || room.age > LongestMatch);
         if (!room.loaded && room.age > ArrivalTime) room.seats.clear();
         if (!room.process) {
-            // The operator's to restart; the room is kept for when it tells us where it is again.
-            if (abandoned)
+            // The operator's to restart; the room is kept, still away if it was, for when it tells us where it is
+            // again.
+            if (abandoned) {
+                const bool away = room.away;
                 room = {nullptr, room.port, room.server, RestAfterMatch, room.advertisedHost, room.advertisedPort};
+                room.away = away;
+            }
             continue;
         }
         if (const auto exitCode = room.process->ExitCode())

@@ -3,6 +3,7 @@
 #include "backend/server/Refusal.h"
 #include "platform/native/Wire.h"
 
+#include <algorithm>
 #include <asio.hpp>
 #include <asio/ssl.hpp>
 
@@ -93,6 +94,10 @@ Json BlockingClient::AwaitPush(std::string_view route) {
         _pushes.erase(_pushes.begin() + static_cast<std::ptrdiff_t>(i));
         return body;
     }
+}
+
+bool BlockingClient::HasPush(std::string_view route) const {
+    return std::ranges::any_of(_pushes, [route](const Json& push) { return push["route"] == route; });
 }
 
 } // namespace Backend

@@ -18,6 +18,8 @@ public:
     Json Call(std::string_view route, Json body = Json::Object());
     /// The body of the next push on this route.
     Json AwaitPush(std::string_view route);
+    /// Whether a push on this route has come with the answers so far, without waiting for one.
+    bool HasPush(std::string_view route) const;
     /// Bytes as they are, without a frame around them.
     void SendRaw(std::string_view bytes);
 
