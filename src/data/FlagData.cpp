@@ -1,7 +1,9 @@
 #include "data/FlagData.h"
 
+#include "base/CountryNames.h"
 #include "base/Fields.h"
 #include "base/Text.h"
+#include "core/localization/LocalizationManager.h"
 
 DESCRIBE(FlagData, FIELDS(_countryName, _countryCode, _continent, _enemys))
 
@@ -14,6 +16,13 @@ std::string FlagData::ContinentName(Continent continent) {
     case Continent::UnitedStatesCanadaAndPuertoRico: return "United States, Canada and Puerto Rico";
     }
     return "";
+}
+
+std::string FlagData::DisplayName() const {
+    const std::string& language = Vexlo::Modules::LocalizationManager::CurrentLanguage();
+    if (language == "en") return _countryName;
+    std::string local = Text::CountryName(_countryCode, language);
+    return local.empty() ? _countryName : local;
 }
 
 namespace FlagDataExtensions {

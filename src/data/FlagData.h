@@ -19,6 +19,9 @@ public:
     static std::string ContinentName(Continent continent);
 
     const std::string& Name() const { return _countryName; }
+    /// The name in the player's language: the one given here in English, the platform's in another language when it
+    /// has one.
+    std::string DisplayName() const;
     const std::string& CountryName() const { return _countryName; }
     /// In upper case, as clan records hold it; compared exactly.
     const std::string& Code() const { return _countryCode; }

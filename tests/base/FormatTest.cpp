@@ -1,4 +1,5 @@
 #include "base/Format.h"
+#include "base/CountryNames.h"
 #include "base/DateTime.h"
 #include "base/Text.h"
 
@@ -65,4 +66,11 @@ TEST(DateTime, CountsTicksFromTheYearOne) {
     EXPECT_THROW(DateTime::MinValue().AddSeconds(-1), Error);
     EXPECT_EQ(TimeSpan::FromSeconds(-90061.5).ToString(), "-1.01:01:01.5000000");
     EXPECT_EQ(TimeSpan::TryParse("-1.01:01:01.5"), TimeSpan::FromSeconds(-90061.5));
+}
+
+TEST(Text, NamesCountriesInTheLanguageAsked) {
+    EXPECT_EQ(Text::CountryName("BR", "pt"), "Brasil");
+    EXPECT_EQ(Text::CountryName("DE", "pt"), "Alemanha");
+    EXPECT_EQ(Text::CountryName("BR", "en"), "Brazil");
+    EXPECT_EQ(Text::CountryName("QX", "pt"), "");
 }

@@ -30,7 +30,7 @@ double CooldownLeft(DateTime lastSent, DateTime now) {
 
 std::string CountryName(const std::string& code) {
     for (const Ref<FlagData>& country : App::GetGameData().Countries())
-        if (country && country->Code() == code) return country->Name();
+        if (country && country->Code() == code) return country->DisplayName();
     return "";
 }
 

@@ -67,7 +67,7 @@ ClanType Previous(ClanType type) {
 
 std::string CountryName(const std::string& code) {
     for (const Ref<FlagData>& country : App::GetGameData().Countries())
-        if (country && country->Code() == code) return Text::ToUpper(country->Name());
+        if (country && country->Code() == code) return Text::ToUpper(country->DisplayName());
     return "";
 }
 
@@ -311,7 +311,7 @@ void CreateClan::BrowseCountries(bool show) {
 
 void CreateClan::CountrySelected(Ref<FlagData> country) {
     _clanProfile->metadata.country = country->Code();
-    SetText(_location, Text::ToUpper(country->Name()));
+    SetText(_location, Text::ToUpper(country->DisplayName()));
     BrowseCountries(false);
 }
 

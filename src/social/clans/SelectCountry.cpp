@@ -16,7 +16,7 @@ DESCRIBE(SelectCountry, FIELDS(_item, _list))
 
 void CountryListItem::Setup(Ref<FlagData> data, bool selected) {
     _data = data;
-    SetText(_countryName, Text::ToUpper(data->Name()));
+    SetText(_countryName, Text::ToUpper(data->DisplayName()));
     SetShown(_selected, selected);
 }
 
@@ -30,7 +30,7 @@ void SelectCountry::OnCreated() {
     _countries = App::GetGameData().Countries();
     std::erase(_countries, Ref<FlagData>());
     std::ranges::stable_sort(_countries, [](const Ref<FlagData>& a, const Ref<FlagData>& b) {
-        return Text::Collate(a->Name(), b->Name()) < 0;
+        return Text::Collate(a->DisplayName(), b->DisplayName()) < 0;
     });
 }
 

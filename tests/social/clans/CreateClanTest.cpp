@@ -1,5 +1,7 @@
 #include "social/clans/CreateClan.h"
+#include "base/ScopeExit.h"
 #include "base/Text.h"
+#include "core/localization/LocalizationManager.h"
 #include "data/GameData.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -153,13 +155,30 @@ TEST_F(CreateClanPopup, ChoosingACountryStoresItsCodeAndClosesThePicker) {
     const auto& countries = picker->Countries();
     ASSERT_FALSE(countries.empty());
     for (size_t index = 1; index < countries.size(); ++index)
-        EXPECT_LE(Text::Collate(countries[index - 1]->Name(), countries[index]->Name()), 0);
+        EXPECT_LE(Text::Collate(countries[index - 1]->DisplayName(), countries[index]->DisplayName()), 0);
     const auto brazil = FlagDataExtensions::Get(countries, "br");
     ASSERT_TRUE(brazil);
     picker->ItemClicked(brazil);
     EXPECT_EQ(popup->EditedProfile()->metadata.country, "BR");
     EXPECT_EQ(Shown("Window/Body/Settings/Location/Value"), "BRAZIL");
     EXPECT_FALSE(picker->GetObject().ActiveSelf());
+}
+
+TEST_F(CreateClanPopup, CountriesAreNamedAndOrderedInThePlayersLanguage) {
+    Vexlo::Modules::LocalizationManager::SetPreferredLanguage("pt");
+    const ScopeExit english{[] { Vexlo::Modules::LocalizationManager::SetPreferredLanguage("en"); }};
+    popup->SetUp(OwnClan());
+    popup->BrowseCountries(true);
+    const auto picker = popup->GetObject().Find("Window/Body/Countries")->GetComponent<SelectCountry>();
+    StepFrames(2);
+    const auto& countries = picker->Countries();
+    const auto at = [&](const char* code) {
+        return std::ranges::find(countries, FlagDataExtensions::Get(countries, code)) - countries.begin();
+    };
+    // "Alemanha" comes before "Áustria", whose English names are in the other order.
+    EXPECT_LT(at("de"), at("at"));
+    picker->ItemClicked(FlagDataExtensions::Get(countries, "br"));
+    EXPECT_EQ(Shown("Window/Body/Settings/Location/Value"), "BRASIL");
 }
 
 TEST(Countries, AreFoundByUpperCaseCodeAndGroupedByContinent) {
