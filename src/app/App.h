@@ -212,8 +212,8 @@ private:
     Profile _userPrivateProfile;
     std::shared_ptr<HandlerResponses::Chat> _chatHostInfo;
     /// Real seconds since the start, of the last connection attempt and of the last pause.
-    std::optional<float> _lastConnectionTime;
-    float _pauseTime = 0;
+    std::optional<double> _lastConnectionTime;
+    double _pauseTime = 0;
     /// Retries since the calibration data last arrived.
     int _retries = 0;
     bool _isLoading = false;

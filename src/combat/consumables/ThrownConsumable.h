@@ -45,5 +45,5 @@ private:
     /// On clients: the state last received, and the real time at which it came.
     Vector3 _currentPosition;
     Vector3 _currentVelocity;
-    float _lastSyncTime = 0;
+    double _lastSyncTime = 0;
 };

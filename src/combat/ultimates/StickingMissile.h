@@ -53,5 +53,5 @@ private:
     Vector3 _initialVelocity;
     /// On clients: what the server said last, and when.
     Vector3 _currentPosition, _currentVelocity;
-    float _lastSyncTime = 0;
+    double _lastSyncTime = 0;
 };

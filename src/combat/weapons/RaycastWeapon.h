@@ -54,7 +54,7 @@ private:
     std::optional<SynchronizedRandom> _serverSpread;
     /// Degrees.
     float _movingSpreadFactor = 0;
-    float _lastTimeShot = 0;
+    double _lastTimeShot = 0;
     /// The ammunition and the timer with which a reload by the round began.
     int _startReloadClip = 0;
     float _startReloadTimer = 0;

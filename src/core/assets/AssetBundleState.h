@@ -40,7 +40,7 @@ public:
     /// Positions in the manager's list of states.
     std::vector<int> DependenciesIndexes;
     /// Real seconds since start-up; 0 for never.
-    float LastBackgroundErrorTime = 0;
+    double LastBackgroundErrorTime = 0;
 
 private:
     std::string Path() const;

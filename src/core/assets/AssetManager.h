@@ -123,7 +123,7 @@ private:
     OrderedSet<AssetId, AssetId::Hasher> _backgroundDownloadAssetIds;
     OrderedSet<State> _backgroundDownloadAssetBundlesStates;
     bool _allowBackgroundDownloads = true;
-    float _lastInternetReachabilityCheckTime = -9999;
+    double _lastInternetReachabilityCheckTime = -9999;
     Reachability _internetReachability = Reachability::None;
     bool _unloadUnusedAssetBundlesPending = false;
     bool _quitting = false;

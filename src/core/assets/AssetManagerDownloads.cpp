@@ -157,7 +157,7 @@ bool AssetManager::HasFreeConnection() const {
 }
 
 AssetManager::Reachability AssetManager::InternetReachability() {
-    const float now = Engine::Time::RealNow();
+    const double now = Engine::Time::RealNow();
     if (now - _lastInternetReachabilityCheckTime > InternetReachabilityCheckTime) {
         _internetReachability = Engine::Application::NetworkReachability();
         _lastInternetReachabilityCheckTime = now;

@@ -68,7 +68,7 @@ private:
     bool _downloading = false;
     bool _downloadAgain = false;
     /// The real time at which the last download started.
-    float _downloadTime = 0;
+    double _downloadTime = 0;
     std::vector<std::shared_ptr<const Platform::NameValues>> _customParametersList;
     std::map<std::string, Section> _objectCache;
     HTTPClientGet _httpClientGet;

@@ -69,7 +69,7 @@ void DownloadTask::Watch() {
 bool DownloadTask::Update() {
     if (IsFinished()) return false;
     const auto keepAlive = weak_from_this().lock(); // a callback may drop the last holder
-    const float now = Engine::Time::RealNow();
+    const double now = Engine::Time::RealNow();
     if (_request->IsDone()) {
         _onProgress.Raise(*this);
         Conclude(Failure());

@@ -72,7 +72,7 @@ private:
     std::shared_ptr<Platform::WebRequest> _request;
     bool _isCached;
     float _lastProgress = -1;
-    float _lastProgressTime = -1;
+    double _lastProgressTime = -1;
     float _timeout = 61;
     std::optional<int> _failureStatus;
     Event<DownloadTask&> _onProgress;

@@ -35,8 +35,8 @@ float UnscaledDelta() {
 float PhysicsNow() {
     return static_cast<float>(clocks.physics);
 }
-float RealNow() {
-    return static_cast<float>(clocks.RealNow());
+double RealNow() {
+    return clocks.RealNow();
 }
 int FrameCount() {
     return clocks.frame;

@@ -15,8 +15,9 @@ float UnscaledNow();
 float UnscaledDelta();
 /// The time of the latest physics step.
 float PhysicsNow();
-/// Time since the program started, read now. On a driven clock it moves only between frames.
-float RealNow();
+/// Time since the program started, read now. On a driven clock it moves only between frames. A double, so that a
+/// server that has run for weeks still tells one physics step from the next.
+double RealNow();
 int FrameCount();
 
 /// 1 by default, and again whenever a scene replaces the others.

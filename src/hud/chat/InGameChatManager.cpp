@@ -60,7 +60,7 @@ void InGameChatManager::ReceiveMessage_Client(PlayerController& sender, uint32_t
 bool InGameChatManager::TakeSlot(const PlayerController& sender) {
     const auto slots = playersAvailableMessages.find(sender.UserProfile()->UserId());
     if (slots == playersAvailableMessages.end()) return false;
-    for (float& usedAt : slots->second) {
+    for (double& usedAt : slots->second) {
         if (Time::RealNow() - usedAt <= cooldownSecondsPerMessage) continue;
         usedAt = Time::RealNow();
         return true;

@@ -55,5 +55,5 @@ private:
     Ref<InGameChatMessagesData> _messagesData;
 
     /// By user id: the real times at which each of a human's slots was last used.
-    std::map<std::string, std::vector<float>> playersAvailableMessages;
+    std::map<std::string, std::vector<double>> playersAvailableMessages;
 };

@@ -197,6 +197,6 @@ private:
     std::string _ticket;
     PingStatistics _ping;
     bool _connecting = false;
-    float _pauseTime = 0;
+    double _pauseTime = 0;
     RoutineHandle _loading, _reconnectDetection, _reconnecting;
 };

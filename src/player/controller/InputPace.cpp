@@ -7,11 +7,11 @@
 
 using namespace Engine;
 
-int64_t InputPace::StepsAt(float now) {
+int64_t InputPace::StepsAt(double now) {
     return static_cast<int64_t>(std::floor(now / Time::PhysicsStepLength));
 }
 
-bool InputPace::Admit(int32_t tick, float now) {
+bool InputPace::Admit(int32_t tick, double now) {
     const int64_t step = StepsAt(now);
     if (!_started) {
         _started = true;

@@ -17,12 +17,12 @@ public:
     static constexpr int LeadSteps = 150;
 
     /// Whether the input of that tick may be simulated at `now`, in seconds of server time; it counts if it may.
-    bool Admit(int32_t tick, float now);
+    bool Admit(int32_t tick, double now);
     /// The inputs that were refused.
     int Refused() const { return _refused; }
 
 private:
-    static int64_t StepsAt(float now);
+    static int64_t StepsAt(double now);
 
     bool _started = false;
     /// Inputs that may be simulated now, and the server's step when that was counted.

@@ -5,7 +5,7 @@
 using namespace Engine;
 
 void PlayerController::OnReceiveInputs(std::span<const UserInput> inputs) {
-    const float now = Time::RealNow();
+    const double now = Time::RealNow();
     const bool refusedBefore = _inputPace.Refused() > 0;
     for (const UserInput& input : inputs.first(std::min(inputs.size(), MaxInputs)))
         if (input.Tick > _currentServerState.Tick && input.IsFinite() && _inputPace.Admit(input.Tick, now))

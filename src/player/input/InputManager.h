@@ -188,6 +188,6 @@ private:
     Vector2 _snapInput;
     /// No tap is waiting for its second.
     bool _firstTap = true;
-    float _doubleTapTimer = 0;
+    double _doubleTapTimer = 0;
     Vector2 _lastTapPosition;
 };

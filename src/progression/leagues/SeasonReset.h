@@ -34,7 +34,7 @@ private:
     Routine CheckIfSeasonEndedAndPlayerWasNotResetRoutine();
     Routine AcceptSeasonResetChestTask();
 
-    float _lastConnectionTime = 0;
+    double _lastConnectionTime = 0;
     int _lastRetryWait = 0;
     RoutineHandle _silentRoutine;
     int _runningSilentRoutines = 0;

@@ -212,7 +212,7 @@ public:
 
     int numInterstitialsShownInSession = 0;
     int numVideoShownInSession = 0;
-    float lastInterstitialShowTime = 0;
+    double lastInterstitialShowTime = 0;
 
 private:
     static Ref<Ads> Module();
