@@ -67,7 +67,7 @@ TEST(Journey, Upgrades) {
     const std::vector<std::string> stats = game.Texts("/PartLevelUp/Values");
     EXPECT_FALSE(stats.empty()) << "a muzzle changes at least one statistic";
     game.Click("/PartLevelUp/Dim");
-    game.WaitFor("/PartLevelUp > Tap to continue");
+    game.WaitFor("/PartLevelUp > Click to continue");
     game.Screenshot("part-level-up");
     game.Click("/PartLevelUp/Dim");
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
