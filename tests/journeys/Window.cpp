@@ -1,4 +1,5 @@
 #include "base/Text.h"
+#include "support/DesktopPlayer.h"
 #include "support/MatchJourney.h"
 #include "support/MenuJourney.h"
 #include "support/SoundRecording.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -17,7 +17,6 @@ namespace {
 constexpr int WindowWidth = 1280, WindowHeight = 720;
 constexpr int MatchSeconds = 60;
 constexpr double StartDeadline = 90;
-constexpr const char* Title = "Gravik Brawl";
 const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
 
 /// Sound that can be heard, and the silence of a paused device, as root mean squares of a full scale of 1. The menu's
@@ -25,75 +24,6 @@ const std::string Me = std::string(LocalPlayer) + ":PlayerController.";
 constexpr float Audible = 0.003f, Silent = 0.001f;
 /// What the device mixed ahead of a change, which may still sound after it.
 constexpr double DeviceLagSeconds = 0.3;
-
-/// Plays the game in its window on a desktop of its own, with the desktop's mouse and keys alone. The game is asked
-/// only where its controls are and what it shows, as a player's eyes would tell, and the pictures come from the
-/// desktop.
-class DesktopPlayer {
-public:
-    static constexpr int LeftButton = 1;
-
-    DesktopPlayer(DrivenGame& game, VirtualDesktop& desktop) : _game(game), _desktop(desktop) {}
-
-    /// After each start of the game, whose window is a new one.
-    void FindWindow() {
-        if (!_desktop.FindWindow(Title, StartDeadline)) _game.Fail("No window shows on the desktop");
-        EXPECT_EQ(_desktop.WindowSize(), Vector2(WindowWidth, WindowHeight));
-    }
-
-    void Click(std::string_view target) { ClickAt(_game.Locate(target)); }
-
-    /// For a control that may go away by itself first: false, with nothing pressed.
-    bool TryClick(std::string_view target, double deadline) {
-        const std::optional<Vector2> point = _game.TryLocate(target, deadline);
-        if (point) ClickAt(*point);
-        return point.has_value();
-    }
-
-    void ClickAt(Vector2 point) {
-        _desktop.MoveTo(InWindow(point));
-        _desktop.SetButton(LeftButton, true);
-        _desktop.SetButton(LeftButton, false);
-    }
-
-    /// Letters, digits and spaces, key by key; a capital with the shift key held.
-    void Type(std::string_view text) {
-        for (const char letter : text) {
-            const bool capital = std::isupper(static_cast<unsigned char>(letter));
-            if (capital) _desktop.SetKey("Shift_L", true);
-            _desktop.PressKey(letter == ' ' ? "space" : std::string(1, static_cast<char>(std::tolower(letter))));
-            if (capital) _desktop.SetKey("Shift_L", false);
-        }
-    }
-
-    void Hold(std::string_view key, double seconds) {
-        _desktop.SetKey(key, true);
-        _game.Play(seconds);
-        _desktop.SetKey(key, false);
-    }
-
-    /// The store may offer something as the home screen opens; a player closes it.
-    void CloseOffers() {
-        _game.Play(1.5);
-        while (_game.Shows("/OfferPopup/Window")) {
-            Click("/OfferPopup/Window/Top/Close");
-            _game.WaitUntilGone("/OfferPopup/Window", 5);
-            _game.Play(0.5);
-        }
-    }
-
-    /// The game counts pixels from the bottom left, the desktop from the top left.
-    static Vector2 InWindow(Vector2 point) { return {point.x, WindowHeight - 1 - point.y}; }
-
-    void Picture(std::string_view name) {
-        _desktop.SavePicture(ShotsFolder() / fmt::format("desktop-{:02}-{}.png", ++_pictures, name));
-    }
-
-private:
-    DrivenGame& _game;
-    VirtualDesktop& _desktop;
-    int _pictures = 0;
-};
 
 DrivenGame::Options InTheWindow(const TestBackend& backend, const VirtualDesktop& desktop,
                                 const SoundRecording& sound) {
@@ -108,10 +38,6 @@ DrivenGame::Options InTheWindow(const TestBackend& backend, const VirtualDesktop
             .environment = environment};
 }
 
-bool IsInside(Vector2 point) {
-    return point.x >= 0 && point.y >= 0 && point.x < WindowWidth && point.y < WindowHeight;
-}
-
 /// The root mean square of what the device plays while the game plays on for this long, after its lag.
 float LevelOver(DrivenGame& game, const SoundRecording& sound, double seconds) {
     game.Play(DeviceLagSeconds);
@@ -122,7 +48,8 @@ float LevelOver(DrivenGame& game, const SoundRecording& sound, double seconds) {
 
 /// Outside a drag that aims, the pointer is the desktop's: shown, and free to leave the window. In the menus that holds
 /// while a button is held too.
-void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, Vector2 from, bool dragging) {
+void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, const DesktopPlayer& player, Vector2 from,
+                       bool dragging) {
     desktop.MoveTo(from);
     EXPECT_TRUE(desktop.PointerIsVisible());
     if (dragging) desktop.SetButton(DesktopPlayer::LeftButton, true);
@@ -130,7 +57,7 @@ void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, Vector2 from, 
         desktop.MoveBy({0, 100});
         game.Play(0.05);
     }
-    EXPECT_FALSE(IsInside(desktop.Pointer()));
+    EXPECT_FALSE(player.IsInside(desktop.Pointer()));
     EXPECT_TRUE(desktop.PointerIsVisible());
     if (dragging) desktop.SetButton(DesktopPlayer::LeftButton, false);
     desktop.MoveTo(from);
@@ -155,12 +82,12 @@ void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
         [&] { return std::abs(std::remainder(game.Find(LocalPlayer).angles.y - yaw, 360.0f)) > 10; }, 5);
     // However far the mouse goes, the pointer stays in the window.
     for (int step = 0; step < 20; ++step) desktop.MoveBy({0, 100});
-    EXPECT_TRUE(IsInside(desktop.Pointer()));
+    EXPECT_TRUE(player.IsInside(desktop.Pointer()));
     player.Picture("aiming");
     desktop.SetButton(DesktopPlayer::LeftButton, false);
     game.WaitUntil("the pointer shows again", [&] { return desktop.PointerIsVisible(); }, 5);
     EXPECT_LT(Vector2::Distance(desktop.Pointer(), field), 2);
-    ExpectFreePointer(game, desktop, field, false);
+    ExpectFreePointer(game, desktop, player, field, false);
 
     // Turning to another program in mid-aim lets the pointer go at once.
     desktop.SetButton(DesktopPlayer::LeftButton, true);
@@ -172,7 +99,7 @@ void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
     desktop.FocusWindow(false);
     game.WaitUntil(
         "the pointer shows once the window has lost the keyboard", [&] { return desktop.PointerIsVisible(); }, 5);
-    ExpectFreePointer(game, desktop, field, false);
+    ExpectFreePointer(game, desktop, player, field, false);
     desktop.SetButton(DesktopPlayer::LeftButton, false);
     desktop.FocusWindow(true);
 }
@@ -185,7 +112,7 @@ void ScrollTheStore(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& pl
     game.WaitForValue("AppStateManager.CurrentState", "Packs");
     player.CloseOffers();
     const float start = game.Read<float>(position);
-    desktop.MoveTo(DesktopPlayer::InWindow(*game.Find(list).screen));
+    desktop.MoveTo(player.InWindow(*game.Find(list).screen));
     desktop.TurnWheel(-3);
     game.WaitUntil("the list scrolls on", [&] { return std::abs(game.Read<float>(position) - start) > 0.05f; }, 5);
     game.Play(0.5);
@@ -225,13 +152,13 @@ TEST(Journey, Window) {
     VirtualDesktop desktop(1600, 900);
     const SoundRecording sound;
     DrivenGame game(InTheWindow(backend, desktop, sound));
-    DesktopPlayer player(game, desktop);
+    DesktopPlayer player(game, desktop, {WindowWidth, WindowHeight});
     ReachHome(game, backend);
-    player.FindWindow();
+    player.FindWindow(StartDeadline);
     WaitForHome(game);
     player.CloseOffers();
     player.Picture("home");
-    ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+    ExpectFreePointer(game, desktop, player, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
 
     // The menu's music plays, and stops while the window is minimised, which is the device's pause.
     const float music = LevelOver(game, sound, 2);
@@ -283,7 +210,7 @@ TEST(Journey, Window) {
     WaitForHome(game, 60);
     player.CloseOffers();
     player.Picture("home-again");
-    ExpectFreePointer(game, desktop, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
+    ExpectFreePointer(game, desktop, player, {WindowWidth * 0.55f, WindowHeight * 0.4f}, true);
     ScrollTheStore(game, desktop, player);
     Chat(game, player);
 
