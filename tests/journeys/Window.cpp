@@ -63,6 +63,18 @@ void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, const DesktopP
     desktop.MoveTo(from);
 }
 
+/// Waits until the player is alive in the arena: the bots may have sent them back to the spawn screen, which deploys
+/// them again by itself.
+void WaitInTheArena(DrivenGame& game) {
+    game.WaitUntil(
+        "the player in the arena",
+        [&] {
+            const std::vector<Json> alive = game.ReadAll(Me + "IsAlive");
+            return alive.size() == 1 && alive[0].AsBool();
+        },
+        60);
+}
+
 /// A drag over the field aims: the window takes the pointer, hides it and keeps it, and turns the view by the mouse's
 /// own motion; let go, the pointer is back where it vanished.
 void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {
@@ -183,9 +195,11 @@ TEST(Journey, Window) {
     game.WaitForValue(Me + "IsInitialized", true);
     player.Picture("deployed");
 
+    WaitInTheArena(game);
     const Vector3 start = game.Find(LocalPlayer).position;
     player.Hold("w", 1);
     EXPECT_GT(Vector3::Distance(game.Find(LocalPlayer).position, start), 1);
+    WaitInTheArena(game);
     Aim(game, desktop, player);
 
     desktop.SetKey("Tab", true);
