@@ -38,13 +38,15 @@ Json Mixed(TestPlayer& player, const TestPlayer& other, int turn) {
     }
 }
 
-/// Logs in the players of one sender, in parallel with the others.
+/// Logs in the players of one sender, in parallel with the others, each from an address of its own.
 std::vector<std::vector<std::unique_ptr<TestPlayer>>> LogIn(const TestBackend& backend) {
+    constexpr int PerSender = Connections / Senders;
     std::vector<std::vector<std::unique_ptr<TestPlayer>>> players(Senders);
     std::vector<std::jthread> threads;
-    for (auto& share : players)
-        threads.emplace_back([&backend, &share] {
-            for (int index = 0; index < Connections / Senders; ++index) share.push_back(backend.LogIn());
+    for (int sender = 0; sender < Senders; ++sender)
+        threads.emplace_back([&backend, &share = players[sender], sender] {
+            for (int index = 0; index < PerSender; ++index)
+                share.push_back(backend.LogIn({}, LoopbackSource(sender * PerSender + index)));
         });
     threads.clear();
     return players;

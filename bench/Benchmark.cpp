@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fmt/core.h>
 #include <fstream>
 
 std::map<std::string, Benchmark>& Benchmarks() {
@@ -38,4 +39,9 @@ double FigureAfter(const std::string& text, std::string_view key) {
 double ResidentMegabytes(int process) {
     std::ifstream file(fmt::format("/proc/{}/status", process));
     return FigureAfter({std::istreambuf_iterator<char>(file), {}}, "VmRSS:") / 1024;
+}
+
+std::string LoopbackSource(int client) {
+    constexpr int HostsPerBlock = 250;
+    return fmt::format("127.1.{}.{}", client / HostsPerBlock, client % HostsPerBlock + 1);
 }

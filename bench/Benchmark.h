@@ -21,6 +21,9 @@ MedianMilliseconds(double seconds, const std::function<void()>& work, const std:
 double FigureAfter(const std::string& text, std::string_view key);
 /// What the process holds in memory now.
 double ResidentMegabytes(int process);
+/// A loopback address of its own for each of many clients (from 127.1.0.1), so that the back end, which takes a few
+/// connections from one address, sees them as players of many machines.
+std::string LoopbackSource(int client);
 
 #define BENCHMARK(name, function)                                                                                      \
     static const bool JOIN_TOKENS(benchmark, __COUNTER__) = Benchmarks().emplace(name, function).second

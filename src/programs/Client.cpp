@@ -20,6 +20,7 @@
 #include "engine/system/device/Window.h"
 #include "platform/backend/BackendFolder.h"
 #include "platform/backend/BackendProcess.h"
+#include "platform/sockets/SourceAddress.h"
 
 #include <CLI/CLI.hpp>
 
@@ -46,6 +47,9 @@ struct Options {
     std::optional<int> controlDescriptor;
     bool offscreen = false;
     bool drivenClock = false;
+    /// Where the connections to the back end and the chat leave from, so that many clients of one machine count as
+    /// players of many.
+    std::string sourceAddress;
 };
 
 /// What must outlast the world.
@@ -89,6 +93,7 @@ void DeclareOptions(CLI::App& line, Options& options) {
     line.add_option("--control-fd", options.controlDescriptor)->group(hidden);
     line.add_flag("--offscreen", options.offscreen)->group(hidden);
     line.add_flag("--driven-clock", options.drivenClock)->group(hidden);
+    line.add_option("--source-address", options.sourceAddress)->check(CLI::ValidIPV4)->group(hidden);
 }
 
 bool HasWindow(const Options& options) {
@@ -178,6 +183,7 @@ int main(int argc, char** argv) {
     UseReadableHelp(line);
     DeclareOptions(line, options);
     if (const auto stop = ParseCommandLine(line, argc, argv)) return *stop;
+    Platform::SetSourceAddress(options.sourceAddress);
 
     // It outlives the world, so that it hears the faults of the shutdown too.
     std::optional<RemoteControl> control;

@@ -213,6 +213,24 @@ TEST(MatchDoors, UnaskedConnectionsHoldNoSlotAndGetNothing) {
 }
 
 // The match servers' door knows each server by its credential, and a server speaks only for its own room.
+// The back end's own match servers all come from this machine, however many it runs; players from one address hold a
+// few connections at most, and those from other addresses are served beside them.
+TEST(MatchDoors, OneAddressHoldsAFewPlayersButEveryMatchServerOfTheMachine) {
+    constexpr int PastPlayersLimit = 17;
+    TestBackend backend;
+    std::vector<std::unique_ptr<Backend::BlockingClient>> servers;
+    for (int server = 0; server < PastPlayersLimit; ++server)
+        EXPECT_NO_THROW(servers.push_back(
+            std::make_unique<Backend::BlockingClient>(backend.MatchServersDoor(), backend.Authority())))
+            << server;
+
+    std::vector<std::unique_ptr<Backend::BlockingClient>> players;
+    for (int player = 1; player < PastPlayersLimit; ++player)
+        players.push_back(std::make_unique<Backend::BlockingClient>(backend.Address("game"), backend.Authority()));
+    EXPECT_THROW(backend.LogIn(), Error) << "the seventeenth from one address";
+    EXPECT_NO_THROW(backend.LogIn({}, "127.0.0.2")) << "from another address";
+}
+
 TEST(MatchDoors, TheMatchServersDoorTakesOnlyKnownServersAndTheirOwnPlayers) {
     TestBackend backend(1);
     const auto victim = backend.LogIn();

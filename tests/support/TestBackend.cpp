@@ -27,8 +27,9 @@ std::optional<int> AdvertisedPort(std::string_view log) {
 
 } // namespace
 
-TestPlayer::TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token)
-    : BlockingClient(address, authority), token(token) {
+TestPlayer::TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token,
+                       const std::string& from)
+    : BlockingClient(address, authority, from), token(token) {
     Reload();
 }
 
@@ -127,8 +128,8 @@ std::vector<std::string> TestBackend::PlayerIds() const {
     return ids;
 }
 
-std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token) const {
-    return std::make_unique<TestPlayer>(Address("game"), Authority(), token);
+std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token, const std::string& from) const {
+    return std::make_unique<TestPlayer>(Address("game"), Authority(), token, from);
 }
 
 std::string TestBackend::MatchServersDoor() const {

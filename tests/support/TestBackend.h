@@ -9,7 +9,8 @@
 class TestPlayer : public Backend::BlockingClient {
 public:
     /// The empty token makes a new player.
-    TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token);
+    TestPlayer(const std::string& address, const std::filesystem::path& authority, UniqueId token,
+               const std::string& from = {});
 
     /// Logs in again on this connection, and keeps the answer in `profile`.
     const Json& Reload();
@@ -48,7 +49,8 @@ public:
     std::string Admin(std::string_view command) const;
     /// The public ids of its players, in the order they were made.
     std::vector<std::string> PlayerIds() const;
-    std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}) const;
+    /// From the local address `from` when one is named, as from a machine of its own.
+    std::unique_ptr<TestPlayer> LogIn(UniqueId token = {}, const std::string& from = {}) const;
     /// Waits until a match server of its own has said where players reach it, and gives the port that it listens on.
     int AdvertisedMatchServerPort() const;
     /// The process ids of the programs that it started, by the name that the system shows ("mosquitto").

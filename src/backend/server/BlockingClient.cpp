@@ -11,7 +11,7 @@ namespace Backend {
 
 class BlockingClient::Stream {
 public:
-    Stream(const std::string& address, const std::filesystem::path& authority) {
+    Stream(const std::string& address, const std::filesystem::path& authority, const std::string& from) {
         const size_t colon = address.rfind(':');
         asio::error_code error;
         _tls.load_verify_file(authority, error);
@@ -20,7 +20,7 @@ public:
         const auto endpoints =
             asio::ip::tcp::resolver(_io).resolve(address.substr(0, colon), address.substr(colon + 1), error);
         Check(error);
-        asio::connect(_stream.lowest_layer(), endpoints, error);
+        Connect(endpoints, from, error);
         Check(error);
         _stream.lowest_layer().set_option(asio::ip::tcp::no_delay(true));
         _stream.handshake(asio::ssl::stream_base::client, error);
@@ -52,6 +52,21 @@ public:
     }
 
 private:
+    /// Each endpoint in turn, or, from a named address, the first alone: trying the next opens a new socket, unbound.
+    void Connect(const asio::ip::tcp::resolver::results_type& endpoints, const std::string& from,
+                 asio::error_code& error) {
+        if (from.empty()) {
+            asio::connect(_stream.lowest_layer(), endpoints, error);
+            return;
+        }
+        auto& socket = _stream.lowest_layer();
+        const asio::ip::tcp::endpoint to = endpoints.begin()->endpoint();
+        const asio::ip::address local = asio::ip::make_address(from, error);
+        if (!error) socket.open(to.protocol(), error);
+        if (!error) socket.bind({local, 0}, error);
+        if (!error) socket.connect(to, error);
+    }
+
     static void Check(asio::error_code error) {
         if (error) throw Error(ErrorKind::Io, "The connection to the back end failed: " + error.message());
     }
@@ -63,8 +78,9 @@ private:
     Platform::Wire::FrameReader _frames;
 };
 
-BlockingClient::BlockingClient(const std::string& address, const std::filesystem::path& authority)
-    : _stream(std::make_unique<Stream>(address, authority)) {}
+BlockingClient::BlockingClient(const std::string& address, const std::filesystem::path& authority,
+                               const std::string& from)
+    : _stream(std::make_unique<Stream>(address, authority, from)) {}
 
 BlockingClient::~BlockingClient() = default;
 

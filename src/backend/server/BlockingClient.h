@@ -10,8 +10,9 @@ namespace Backend {
 /// A plain connection to a back end that waits for each answer: for the operator's commands, tests and benchmarks.
 class BlockingClient {
 public:
-    /// Throws `Io` when it cannot connect, or the server's certificate is not of that authority.
-    BlockingClient(const std::string& address, const std::filesystem::path& authority);
+    /// Throws `Io` when it cannot connect, or the server's certificate is not of that authority. From the local
+    /// address `from` when one is named.
+    BlockingClient(const std::string& address, const std::filesystem::path& authority, const std::string& from = {});
     ~BlockingClient();
 
     /// The answer's body. Throws `Refusal` for an error answer and `Io` when the connection ends or stays silent.

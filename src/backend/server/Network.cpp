@@ -26,7 +26,8 @@ constexpr size_t MaxUnsentBytes = 4 * Platform::Wire::MaxFrameSize;
 /// A connection has this long to finish its TLS handshake.
 constexpr auto HandshakeLimit = 3s;
 /// Connections open at once at each door, from one address and from all. A player holds one; a household or a
-/// match server's host a few.
+/// match server's host a few. A door that listens on loopback alone is reached only by this machine's own programs,
+/// such as the match servers that the back end starts, however many it runs: there only the total holds.
 constexpr int MaxPerAddress = 16, MaxConnections = 1024;
 /// A connection whose requests were refused for their rate is next read after this pause, so that however fast it
 /// sends, it costs a bounded share of the wire's threads.
@@ -112,7 +113,9 @@ private:
 
 /// What a door keeps of the connections that came through it.
 struct Entry {
-    Admission admission{MaxPerAddress, MaxConnections};
+    explicit Entry(int perAddress) : admission(perAddress, MaxConnections) {}
+
+    Admission admission;
     Handshakes handshakes;
     /// The loop's, shared by its doors.
     std::shared_ptr<Gate> gate;
@@ -391,7 +394,8 @@ private:
     };
 
     void Listen(Door door, const std::string& address, int port) {
-        _entries.try_emplace(door).first->second.gate = _gate;
+        const bool loopbackOnly = door != Door::Players && asio::ip::make_address(address).is_loopback();
+        _entries.try_emplace(door, loopbackOnly ? MaxConnections : MaxPerAddress).first->second.gate = _gate;
         try {
             _doors.try_emplace(door, _wire, tcp::endpoint(asio::ip::make_address(address), port));
         } catch (const std::system_error& error) {

@@ -5,6 +5,7 @@
 #include "platform/crypto/OpenSsl.h"
 #include "platform/crypto/TlsSettings.h"
 #include "platform/http/Curl.h"
+#include "platform/sockets/SourceAddress.h"
 
 #include <openssl/ssl.h>
 
@@ -62,6 +63,8 @@ HttpExchange::~HttpExchange() {
 void HttpExchange::ConfigureRequest() {
     _curl->easy_setopt(_easy, CURLOPT_URL, _request.url.c_str());
     _curl->easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+    if (const std::string& from = SourceAddress(); !from.empty())
+        _curl->easy_setopt(_easy, CURLOPT_INTERFACE, ("host!" + from).c_str());
     _curl->easy_setopt(_easy, CURLOPT_TIMEOUT, static_cast<long>(_request.timeoutSeconds));
     _curl->easy_setopt(_easy, CURLOPT_BUFFERSIZE, ReceiveBufferSize);
     _curl->easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &OnBody);

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/TlsSettings.h"
 #include "platform/native/Wire.h"
+#include "platform/sockets/SourceAddress.h"
 
 #include <algorithm>
 #include <asio/connect.hpp>
@@ -73,12 +74,25 @@ private:
     }
 
     void Connect(const tcp::resolver::results_type& endpoints) {
-        asio::async_connect(_stream.lowest_layer(), endpoints, Then(CloseReason::Unreachable, [this](const auto&) {
-                                asio::error_code ignored;
-                                _stream.lowest_layer().set_option(tcp::no_delay(true), ignored);
-                                _stream.async_handshake(asio::ssl::stream_base::client,
-                                                        Then(CloseReason::Refused, [this] { Opened(); }));
-                            }));
+        const std::string& from = SourceAddress();
+        if (from.empty())
+            return asio::async_connect(_stream.lowest_layer(), endpoints,
+                                       Then(CloseReason::Unreachable, [this](const auto&) { Connected(); }));
+        // Trying each endpoint in turn would open a new socket for each, unbound: the first is taken from there.
+        asio::error_code error;
+        auto& socket = _stream.lowest_layer();
+        const tcp::endpoint to = endpoints.begin()->endpoint();
+        const asio::ip::address local = asio::ip::make_address(from, error);
+        if (!error) socket.open(to.protocol(), error);
+        if (!error) socket.bind(tcp::endpoint(local, 0), error);
+        if (error) return Fail(CloseReason::Unreachable, "cannot connect from " + from + ": " + error.message());
+        socket.async_connect(to, Then(CloseReason::Unreachable, [this] { Connected(); }));
+    }
+
+    void Connected() {
+        asio::error_code ignored;
+        _stream.lowest_layer().set_option(tcp::no_delay(true), ignored);
+        _stream.async_handshake(asio::ssl::stream_base::client, Then(CloseReason::Refused, [this] { Opened(); }));
     }
 
     void Opened() {

@@ -4,6 +4,7 @@
 #include "base/OrderedMap.h"
 #include "base/Text.h"
 #include "platform/sockets/SocketStream.h"
+#include "platform/sockets/SourceAddress.h"
 #include "social/mqtt/MqttLog.h"
 #include "social/mqtt/QoSManager.h"
 
@@ -112,7 +113,7 @@ Parameters GetParameters(std::string_view list) {
 }
 
 void CreateTcpStreams(Platform::SocketStream& stream, const Parameters& parameters) {
-    stream.Connect(parameters.At(PARAM_HOST), ParseInt(parameters.ValueOr(PARAM_PORT, "0")));
+    stream.Connect(parameters.At(PARAM_HOST), ParseInt(parameters.ValueOr(PARAM_PORT, "0")), Platform::SourceAddress());
 }
 
 } // namespace
