@@ -92,6 +92,8 @@ Figures Servers(double count) {
     const int matches = static_cast<int>(count);
     const TestScope scope;
     const QuickMatches quick(1, 3600);
+    // Started one after another, the first would otherwise be won before the last begins.
+    quick.NeverEndByScore();
     TestBackend backend(matches + 1);
     const auto log = [&] { return Files::Read(backend.DataFolder() / "private/match-servers.log"); };
 
@@ -99,6 +101,7 @@ Figures Servers(double count) {
     for (int match = 0; match < matches; ++match) {
         DrivenGame::Options options = OnlineClient(backend, fmt::format("Player{}", match + 1));
         options.picture = DrivenGame::Picture::None;
+        options.arguments.push_back("--source-address=" + LoopbackSource(match));
         clients.push_back(std::make_unique<DrivenGame>(options));
     }
     // A room takes more players while it gathers them: one of another mode or map is opened for each next client.

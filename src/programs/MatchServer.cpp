@@ -104,7 +104,7 @@ void DeclareOptions(CLI::App& line, Options& options) {
         ->check(CLI::Range(1, 4))
         ->option_text("N");
     line.add_option("--drill", options.drill,
-                    "Arranges a moment for tests: double-kill or charged-ultimate (default: none)")
+                    "Arranges a moment for tests: double-kill, charged-ultimate or endless (default: none)")
         ->envname("GRAVIK_DRILL")
         ->check(CLI::IsMember(std::vector<std::string>(std::begin(MatchDrill::Names), std::end(MatchDrill::Names))))
         ->option_text("NAME");

@@ -120,6 +120,10 @@ void QuickMatches::ChargeUltimate() const {
     setenv("GRAVIK_DRILL", "charged-ultimate", 1);
 }
 
+void QuickMatches::NeverEndByScore() const {
+    setenv("GRAVIK_DRILL", "endless", 1);
+}
+
 QuickMatches::~QuickMatches() {
     for (const char* name : {"GRAVIK_MIN_PLAYERS", "GRAVIK_MIN_WAIT", "GRAVIK_MAX_WAIT", "GRAVIK_MATCH_TIME",
                              "GRAVIK_TEAM_SIZE", "GRAVIK_DRILL"})

@@ -53,6 +53,8 @@ public:
     void ArrangeDoubleKill() const;
     /// And every human player's ultimate is ready whenever it is not in use.
     void ChargeUltimate() const;
+    /// And no score ends a match, only its clock.
+    void NeverEndByScore() const;
     ~QuickMatches();
 };
 

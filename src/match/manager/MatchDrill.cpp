@@ -5,6 +5,7 @@
 #include "combat/weapons/WeaponManager.h"
 #include "match/TeamUtils.h"
 #include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 
@@ -31,6 +32,7 @@ std::optional<MatchDrill> MatchDrill::Named(std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (name == Names[0]) return MatchDrill{Kind::DoubleKill};
     if (name == Names[1]) return MatchDrill{Kind::ChargedUltimate};
+    if (name == Names[2]) return MatchDrill{Kind::Endless};
     throw std::invalid_argument("There is no drill named " + std::string(name));
 }
 
@@ -38,6 +40,13 @@ void MatchDrill::Step() {
     if (MatchManager::State() == MatchState::Lobby) *this = MatchDrill{_kind};
     if (_done || !MatchManager::MatchRunning()) return;
     if (_kind == Kind::ChargedUltimate) return ChargeHumans();
+    if (_kind == Kind::Endless) {
+        if (const Ref<GameModeController> objective = MatchManager::Instance()->GetObjective()) {
+            objective->SetDontEndMatch(true);
+            _done = true;
+        }
+        return;
+    }
     if (!_shooter) {
         const MatchManager::Players players = MatchManager::GetAllPlayers();
         const auto first = std::ranges::find_if(
