@@ -197,7 +197,7 @@ ChatBroker::ChatBroker(Server& server)
             Log::Warning("The chat broker stopped; starting it again");
             Launch();
         }
-        BoundLog();
+        Engine::BoundOutputFile(_folder / "broker.log", MaxLogBytes);
         if (_connection && _connection->ReleaseDue(std::chrono::steady_clock::now()))
             Log::Warning("The chat broker has not taken a player's rights yet");
     });
@@ -419,16 +419,6 @@ void ChatBroker::Relay(mosquitto& client, std::string_view topic, std::string_vi
     if (message->mentions && message->mentions->size() > MaxMentions) message->mentions->resize(MaxMentions);
     const std::string text = Chat::CreateMessageJson(*message, UniqueId::Generate(), Clock::UtcNow()).ToString();
     mosquitto_publish(&client, nullptr, room.c_str(), static_cast<int>(text.size()), text.data(), 0, false);
-}
-
-void ChatBroker::BoundLog() const {
-    const std::filesystem::path log = _folder / "broker.log";
-    std::error_code ignored;
-    if (std::filesystem::file_size(log, ignored) < MaxLogBytes || ignored) return;
-    // The broker appends, so it goes on at the start of the emptied file.
-    std::filesystem::copy_file(log, _folder / "broker.log.1", std::filesystem::copy_options::overwrite_existing,
-                               ignored);
-    std::filesystem::resize_file(log, 0, ignored);
 }
 
 bool ChatBroker::IsOutdated(const Player& player) const {

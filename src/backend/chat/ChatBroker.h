@@ -67,8 +67,6 @@ private:
     bool MayWrite(const Chat::ChatMessageObject& sender, const std::string& room, int type) const;
     /// The sender's blocks of the player's messages, as they are now.
     void Describe(const Player& player);
-    /// Keeps the broker's log to two files of a bounded size.
-    void BoundLog() const;
     /// Whether the broker was told of the player, and holds rights for them that have since changed.
     bool IsOutdated(const Player& player) const;
     bool IsKnown(const Player& player) const;

@@ -46,6 +46,8 @@ constexpr const char* RemoteServersSetting = "remoteMatchServers";
 constexpr size_t MaxServerNameLength = 40;
 /// In the private folder.
 constexpr const char* CredentialFolder = "match-servers";
+/// What the match servers that we start write, kept to two files of a bounded size.
+constexpr const char* LogName = "match-servers.log";
 
 std::string RandomText(size_t bytes) {
     return Text::ToHex(Crypto::RandomBytes(bytes));
@@ -308,6 +310,7 @@ Json Matchmaker::EndMatch(Request& request) {
 }
 
 void Matchmaker::Tick() {
+    Engine::BoundOutputFile(_server.PrivateFolder() / LogName);
     for (Room& room : _rooms) {
         room.restingSeconds = std::max(0, room.restingSeconds - 1);
         ++room.age;
@@ -362,7 +365,7 @@ void Matchmaker::Launch(Room& room) {
                                       .arguments = {"--backend", settings.dataFolder, "--services", _servicesAddress,
                                                     "--listen", settings.listenAddress, "--port", std::to_string(port),
                                                     "--credential", CredentialFile(port).string()},
-                                      .outputFile = _server.PrivateFolder() / "match-servers.log"});
+                                      .outputFile = _server.PrivateFolder() / LogName});
     room = {std::move(process), port, LaunchedName(port), RestAfterLaunch};
 }
 

@@ -40,10 +40,10 @@ NetworkClient& NetworkClient::Main() {
 void NetworkClient::Start(std::unique_ptr<Transport> transport) {
     if (IsRunning()) Stop();
     _transport = std::move(transport);
-    _guard = {};
 }
 
 void NetworkClient::Stop() {
+    _guard.ReportLeftOut();
     _transport.reset();
     _server.reset();
     ClearHandlers();

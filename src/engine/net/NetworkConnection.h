@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/net/Messages.h"
-#include "engine/net/PacketGuard.h"
 #include "engine/net/Transport.h"
 
 namespace Engine {
@@ -40,7 +39,6 @@ private:
     bool _ready = false;
     bool _admitted = false;
     Ref<NetworkIdentity> _player;
-    PacketGuard _guard;
 };
 
 using ConnectionPtr = std::shared_ptr<NetworkConnection>;

@@ -47,6 +47,7 @@ void NetworkServer::Start(std::unique_ptr<Transport> transport) {
 }
 
 void NetworkServer::Stop() {
+    _guard.ReportLeftOut();
     for (const auto& [peer, connection] : std::exchange(_connections, {})) connection->_transport = nullptr;
     _transport.reset();
     _admissionRequired = false;
@@ -116,7 +117,7 @@ void NetworkServer::HandleEvent(const TransportEvent& event) {
         RunNetworkHook("a connection's opening", [&] { Connected.Raise(connection); });
         break;
     case TransportEvent::Kind::Received:
-        connection->_guard.Run(connection->Address(), [&] { HandlePacket(connection, NetworkReader(event.bytes)); });
+        _guard.Run(connection->Address(), [&] { HandlePacket(connection, NetworkReader(event.bytes)); });
         break;
     case TransportEvent::Kind::Closed:
         _connections.erase(event.peer);

@@ -1,6 +1,7 @@
 #pragma once
 #include "base/Event.h"
 #include "engine/net/NetworkConnection.h"
+#include "engine/net/PacketGuard.h"
 
 namespace Engine {
 
@@ -72,6 +73,7 @@ private:
     void SendToReady(const NetworkWriter& packet, Channel channel);
 
     std::unique_ptr<Transport> _transport;
+    PacketGuard _guard;
     bool _admissionRequired = false;
     /// What the last packet was read into, kept for its room.
     TransportEvent _received;

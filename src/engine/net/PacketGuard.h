@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
 #include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -7,14 +10,37 @@ namespace Engine {
 /// No more is taken from the transport in one frame, so that a flood cannot stall it.
 constexpr int MaxPacketsPerFrame = 2048;
 
-/// Keeps one peer's packets from doing harm: a malformed one is dropped with a warning, and any other exception is a
-/// fault of the handler. The warnings soon stop, so that the peer cannot fill the log.
+/// Keeps peers' packets from doing harm: a malformed one is dropped with a warning, and any other exception is a
+/// fault of the handler. Each address has a budget of warnings a minute, which reconnecting does not renew, so that
+/// no peer can fill the log; once its minute has passed, a line says how many were left out.
 class PacketGuard {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr int MaxWarnings = 20;
+    static constexpr auto BudgetPeriod = std::chrono::minutes(1);
+    /// Addresses beyond this many share one count of what was left out.
+    static constexpr size_t MaxAddresses = 256;
+
     void Run(std::string_view sender, const std::function<void()>& handle);
+    /// Says how many warnings were left out, of every address, and starts their budgets again.
+    void ReportLeftOut();
 
 private:
-    int _dropped = 0;
+    struct Budget {
+        Clock::time_point since;
+        int logged = 0;
+        int leftOut = 0;
+    };
+
+    void Warn(std::string_view sender, std::string_view problem);
+    /// Reports and forgets the addresses whose period has passed.
+    void Sweep(Clock::time_point now);
+    static void ReportLeftOut(std::string_view sender, int count);
+
+    std::map<std::string, Budget, std::less<>> _budgets;
+    int _leftOutOfOthers = 0;
+    Clock::time_point _swept;
 };
 
 /// Runs a hook of the game's. An exception is logged as a fault, and the layer goes on.

@@ -123,4 +123,14 @@ void ChildProcess::Kill() {
     _exitCode = ExitCodeOf(status);
 }
 
+void BoundOutputFile(const std::filesystem::path& file, uintmax_t maxBytes) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(file, ignored) < maxBytes || ignored) return;
+    std::filesystem::path older = file;
+    older += ".1";
+    std::filesystem::copy_file(file, older, std::filesystem::copy_options::overwrite_existing, ignored);
+    // The writer appends, so it goes on at the start of the emptied file.
+    std::filesystem::resize_file(file, 0, ignored);
+}
+
 } // namespace Engine

@@ -18,7 +18,7 @@ public:
         std::vector<std::string> arguments;
         /// Added to this process's environment.
         std::map<std::string, std::string> environment;
-        /// Its output and errors are appended to this file; empty shares ours.
+        /// Its output and errors are appended to this file; empty shares ours. `BoundOutputFile` keeps it small.
         std::filesystem::path outputFile;
         /// A descriptor of ours that it receives as `InheritedDescriptor`. It gets no other.
         std::optional<int> descriptor;
@@ -48,5 +48,10 @@ private:
     int _id = 0;
     std::optional<int> _exitCode;
 };
+
+/// Keeps the output file of a running program (or any log that its writer appends to) within `maxBytes` or little
+/// more, and the lines before them in one older file beside it ("name.1"): once the file has grown that large, it is
+/// copied there and emptied, and the writer goes on at its start. Call it now and then; it costs one look at the size.
+void BoundOutputFile(const std::filesystem::path& file, uintmax_t maxBytes = uintmax_t{4} << 20);
 
 } // namespace Engine

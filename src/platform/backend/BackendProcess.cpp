@@ -50,6 +50,10 @@ void BackendProcess::WaitUntilReady() {
 }
 
 void BackendProcess::KeepRunning() {
+    if (Timer::now() - _bounded >= 1s) {
+        _bounded = Timer::now();
+        Engine::BoundOutputFile(LogFile());
+    }
     if (Timer::now() - _started < RestartPause || _process->IsRunning()) return;
     Log::Warning("The back end has ended; starting it again");
     try {

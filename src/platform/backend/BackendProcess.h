@@ -23,7 +23,7 @@ public:
     void WaitUntilReady();
     /// Ends it if it runs, and starts it afresh.
     void Restart();
-    /// Restarts it if it has died, though not twice in a few seconds. A failure is logged.
+    /// Restarts it if it has died, though not twice in a few seconds, and keeps its log bounded. A failure is logged.
     void KeepRunning();
 
 private:
@@ -34,6 +34,7 @@ private:
     std::string _program;
     std::unique_ptr<Engine::ChildProcess> _process;
     std::chrono::steady_clock::time_point _started;
+    std::chrono::steady_clock::time_point _bounded;
 };
 
 } // namespace Platform

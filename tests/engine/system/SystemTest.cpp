@@ -47,6 +47,31 @@ TEST(ChildProcess, EndsWhenItsParentIsKilled) {
     close(ends[0]);
 }
 
+// A program that writes without end, bounded while it runs: the older file holds about a bound's worth, and the
+// writer goes on at the start of the emptied one, leaving no hole of zeros where its old end was.
+TEST(ChildProcess, ItsOutputFileIsBoundedWhileItWrites) {
+    const auto output = TestFolder() / "output";
+    constexpr uintmax_t Bound = 64 << 10;
+    ChildProcess child(
+        {"sh", {"-c", "while :; do echo 'a line that the program writes again and again'; done"}, {}, output});
+    int rotations = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         rotations < 3 && std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms)) {
+        std::error_code ignored;
+        const uintmax_t size = std::filesystem::file_size(output, ignored);
+        BoundOutputFile(output, Bound);
+        if (size >= Bound && std::filesystem::file_size(output, ignored) < size) ++rotations;
+    }
+    child.Kill();
+    ASSERT_EQ(rotations, 3);
+    const std::string older = Files::Read(TestFolder() / "output.1"), current = Files::Read(output);
+    EXPECT_GE(older.size(), Bound);
+    EXPECT_LT(older.size(), 16 * Bound);
+    EXPECT_EQ(older.find('\0'), std::string::npos);
+    EXPECT_EQ(current.find('\0'), std::string::npos);
+    EXPECT_LT(current.size(), 16 * Bound);
+}
+
 TEST(FreePort, GivesAPortThatNoOutgoingConnectionCanHoldAndNothingListensOn) {
     // The system gives outgoing connections ports from its own range; one of them holding the port a child was told to
     // listen on would keep the child from binding it.
