@@ -45,6 +45,8 @@ TEST(Journey, Upgrades) {
     const int powerAfter = std::stoi(game.TextOf(power));
     EXPECT_GT(powerAfter, powerBefore);
     EXPECT_EQ(game.TextOf("/List/ItemRow[0]/Card/Cards/Amount"), "8/5");
+    // Back from the presentation, the next level, which the cards and coins left cover, can be bought at once.
+    EXPECT_TRUE(game.CanClick("/Armoury/Content/Upgrade/Buy"));
     const Wallet afterMaster = ReadWallet(backend);
     EXPECT_EQ(afterMaster.level, start.level + 1);
     EXPECT_EQ(afterMaster.soft, start.soft - 40 + 50) << "the upgrade's price, then the level's reward";

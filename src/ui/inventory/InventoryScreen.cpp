@@ -87,6 +87,12 @@ void InventoryScreen::OnDisabled() {
 }
 
 void InventoryScreen::ProcessEnterState(AppState previousState, AppState currentState, StateParameter parameter) {
+    if (previousState == AppState::WeaponUpgrades && currentState == AppState::Weapons) {
+        // Back from an upgrade's presentation: the item shows its new level, and its button works again.
+        RefreshList();
+        EnableUpgradeButton(true);
+        return;
+    }
     if (ShowsOn(previousState) || !ShowsOn(currentState)) return;
     if (_weaponTabs.empty()) SetupWeaponTabs();
     FillLists();
