@@ -38,6 +38,7 @@ template <class To, class From> To* CachedCast(From* from) {
         if (!from) return nullptr;
         const std::type_info* type = &typeid(*from);
         const char* self = reinterpret_cast<const char*>(from);
+        // NOLINTNEXTLINE(bugprone-casting-through-void): the most derived object's address, as bytes
         const ptrdiff_t top = self - static_cast<const char*>(dynamic_cast<const void*>(from));
         thread_local CastMemo::Entry entries[CastMemo::Entries];
         CastMemo::Entry& entry = entries[CastMemo::Slot(type)];

@@ -8,6 +8,7 @@ namespace {
 
 std::string NameList(const std::set<CLI::Option*>& options, const char* joiner) {
     std::vector<std::string> names;
+    names.reserve(options.size());
     for (const CLI::Option* option : options) names.push_back(option->get_name());
     std::ranges::sort(names);
     std::string list;

@@ -14,11 +14,13 @@ template <class T> struct TypeTag {};
 
 /// Goes first in a class or struct whose `.cpp` has a `DESCRIBE`. It leaves the access level as it is.
 /// The second friend lets a derived type find its nearest described base by overload resolution.
+// NOLINTBEGIN(bugprone-macro-parentheses): a type's name, which cannot stand in parentheses
 #define DESCRIBED(Type)                                                                                                \
     friend const TypeInfo& DescribeType(TypeTag<Type>);                                                                \
     template <class Asker>                                                                                             \
         requires(!std::is_same_v<Asker, Type>)                                                                         \
     friend Type* NearestDescribed(Type*, TypeTag<Asker>);
+// NOLINTEND(bugprone-macro-parentheses)
 
 template <class T>
 concept Described = requires { DescribeType(TypeTag<T>{}); };

@@ -51,6 +51,7 @@ template <NamedEnum E> bool IsDefined(E value) {
 
 template <NamedEnum E> std::vector<E> EnumValues() {
     std::vector<E> values;
+    values.reserve(std::size(EnumTable<E>));
     for (const auto& entry : EnumTable<E>) values.push_back(entry.value);
     return values;
 }

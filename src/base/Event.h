@@ -16,6 +16,7 @@ public:
     EventBase() = default;
     /// Subscribers belong to the original: a copy starts with none, and assigning keeps one's own.
     EventBase(const EventBase&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it copies nothing
     EventBase& operator=(const EventBase&) { return *this; }
 
     /// Handlers whose receiver still exists.

@@ -35,7 +35,7 @@ public:
         throw Error(ErrorKind::KeyNotFound, "The given key was not present in the dictionary.");
     }
     const Value& At(const Key& key) const { return const_cast<OrderedMap*>(this)->At(key); }
-    Value ValueOr(const Key& key, Value fallback = {}) const {
+    Value ValueOr(const Key& key, const Value& fallback = {}) const {
         const Value* value = Find(key);
         return value ? *value : fallback;
     }

@@ -38,6 +38,7 @@ AnimatorParameters::AnimatorParameters(const AnimatorGraph& graph) : _version(Ne
 
 std::vector<AnimatorParameter> AnimatorParameters::All() const {
     std::vector<AnimatorParameter> all;
+    all.reserve(_names.size());
     for (size_t i = 0; i < _names.size(); ++i) all.push_back({_names[i], _hashes[i], _kinds[i], _values[i]});
     return all;
 }

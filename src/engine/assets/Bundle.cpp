@@ -22,7 +22,7 @@ Ref<Bundle> Bundle::OpenBytes(std::string bytes, uint32_t crc) {
 }
 
 std::shared_ptr<OperationOf<Ref<Bundle>>> Bundle::OpenAsync(std::filesystem::path file, uint32_t crc) {
-    return StartOperation<Ref<Bundle>>([file, crc] { return Open(file, crc); });
+    return StartOperation<Ref<Bundle>>([file = std::move(file), crc] { return Open(file, crc); });
 }
 
 std::shared_ptr<OperationOf<Ref<Bundle>>> Bundle::OpenBytesAsync(std::string bytes, uint32_t crc) {

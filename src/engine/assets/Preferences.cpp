@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace Engine::Preferences {
 namespace {
@@ -34,7 +35,7 @@ ENGINE_ON_RESET([] { state = {}; })
 
 template <class Map, class Value> Value Get(const Map& map, std::string_view key, Value fallback) {
     const auto entry = map.find(key);
-    return entry == map.end() ? fallback : static_cast<Value>(entry->second);
+    return entry == map.end() ? std::move(fallback) : static_cast<Value>(entry->second);
 }
 
 template <class Map, class Value> void Set(Map& map, std::string_view key, Value value) {

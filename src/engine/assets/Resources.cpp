@@ -56,7 +56,7 @@ std::string ReadText(std::string_view name) {
 }
 
 std::shared_ptr<OperationOf<Ref<Object>>> LoadAsync(std::string name) {
-    return StartOperation<Ref<Object>>([name] { return Load(name); });
+    return StartOperation<Ref<Object>>([name = std::move(name)] { return Load(name); });
 }
 
 std::shared_ptr<Operation> UnloadUnused() {

@@ -29,7 +29,7 @@ std::optional<std::string> LineSocket::Read(std::chrono::milliseconds limit) {
         _closed = count <= 0;
         if (!_closed) _received.append(buffer, count);
     }
-    const std::string line = _received.substr(0, _received.find('\n'));
+    std::string line = _received.substr(0, _received.find('\n'));
     _received.erase(0, line.size() + 1);
     return line;
 }

@@ -123,7 +123,7 @@ bool IsInView(SceneObject& object) {
 Objects Find(std::string_view target, Inactive inactive) {
     if (!target.starts_with('/')) return FindByText(Everything(Inactive::Skip), target);
     const size_t separator = target.find(TextSeparator);
-    const Objects found = FindByPath(target.substr(0, separator), inactive);
+    Objects found = FindByPath(target.substr(0, separator), inactive);
     if (separator == std::string_view::npos) return found;
 
     Objects inside = Everything(Inactive::Skip);

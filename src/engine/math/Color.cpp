@@ -21,7 +21,7 @@ Color FromRgba(uint32_t rgba) {
 }
 
 uint32_t ToByte(float channel) {
-    return channel > 0 ? static_cast<uint32_t>(std::fmin(channel, 1.0f) * 255 + 0.5f) : 0;
+    return channel > 0 ? static_cast<uint32_t>(std::lround(std::fmin(channel, 1.0f) * 255)) : 0;
 }
 
 } // namespace

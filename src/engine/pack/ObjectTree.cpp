@@ -122,9 +122,7 @@ void ObjectTree::Apply(ContentObject& object, const Json& written) {
     for (const auto& [key, value] : written.Members()) {
         if (key == "children" || key == "with") continue;
         Json* existing = object.keys.Find(key);
-        if (value == "remove" && (existing || IsComponentKey(key)) && key != "name")
-            object.keys.Set(key, value);
-        else if (!existing)
+        if (!existing || (value == "remove" && key != "name"))
             object.keys.Set(key, value);
         else if (!value.IsNull() || !IsComponentKey(key))
             Merge(*existing, value);

@@ -76,6 +76,7 @@ void Sources::ParseAll() {
     };
     {
         std::vector<std::jthread> threads;
+        threads.reserve(ParsingThreads);
         for (int i = 0; i < ParsingThreads; ++i) threads.emplace_back(parseSome);
     }
 

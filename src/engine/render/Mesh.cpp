@@ -329,14 +329,15 @@ void Mesh::KeepRanges() {
     _subMeshCount = whole <= std::numeric_limits<uint16_t>::max() ? static_cast<uint16_t>(whole) : 0;
     const int count = std::min<int>(whole, _ranges.size());
     const int indices = _uploadedIndices.value_or(static_cast<int>(_data.indices.size()));
-    int start = 0;
-    for (_rangeCount = 0; _rangeCount < count; ++_rangeCount) {
-        const int end = _rangeCount + 1 == _data.SubMeshCount() ? indices : _data.subMeshStarts[_rangeCount];
+    int start = 0, kept = 0;
+    for (; kept < count; ++kept) {
+        const int end = kept + 1 == _data.SubMeshCount() ? indices : _data.subMeshStarts[kept];
         // One that lies outside the mesh is left to the whole search, which tells of it.
         if (end < start || end > indices) break;
-        _ranges[_rangeCount] = {start, end - start};
+        _ranges[kept] = {start, end - start};
         start = end;
     }
+    _rangeCount = static_cast<uint8_t>(kept);
 }
 
 void Mesh::List() {

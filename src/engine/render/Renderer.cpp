@@ -126,6 +126,7 @@ std::vector<Ref<Material>> Renderer::SharedMaterials() const {
 
 std::vector<Ref<Material>> Renderer::OwnMaterials() {
     std::vector<Ref<Material>> materials;
+    materials.reserve(MaterialCount());
     for (int slot = 0; slot < MaterialCount(); ++slot) materials.push_back(OwnMaterial(slot));
     return materials;
 }

@@ -91,14 +91,14 @@ struct RoutinePromise {
     Wait await_transform(PhysicsStep) const { return {Wait::Kind::PhysicsStep}; }
     Wait await_transform(EndOfFrame) const { return {Wait::Kind::EndOfFrame}; }
     Wait await_transform(Until wait) const { return {Wait::Kind::Condition, 0, std::move(wait.condition)}; }
-    Wait await_transform(RoutineHandle handle) const;
+    Wait await_transform(const RoutineHandle& handle) const;
     template <class Result> RoutineOf<Result> await_transform(RoutineOf<Result>&& nested) const {
         return std::move(nested);
     }
     /// A null task waits one frame.
     template <class Task> Wait await_transform(std::shared_ptr<Task> task) const {
         if (!task) return {Wait::Kind::Frame};
-        return {Wait::Kind::Condition, 0, [task] {
+        return {Wait::Kind::Condition, 0, [task = std::move(task)] {
                     if constexpr (requires { task->IsFinished(); })
                         return task->IsFinished();
                     else

@@ -69,7 +69,7 @@ void Wait::await_suspend(std::coroutine_handle<> waiter) {
     current->wait = std::move(*this);
 }
 
-Wait RoutinePromise::await_transform(RoutineHandle handle) const {
+Wait RoutinePromise::await_transform(const RoutineHandle& handle) const {
     return {Wait::Kind::Condition, 0, [handle] { return !handle.IsRunning(); }};
 }
 

@@ -180,6 +180,7 @@ public:
     template <class T> static bool IsOfType(Tracked& component) { return CachedCast<T>(&component) != nullptr; }
     template <class T> static std::vector<Ref<T>> Typed(const std::vector<Handle>& handles) {
         std::vector<Ref<T>> refs;
+        refs.reserve(handles.size());
         for (const Handle handle : handles) refs.push_back(Ref<T>::FromHandle(handle));
         return refs;
     }

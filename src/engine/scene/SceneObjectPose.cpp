@@ -164,6 +164,7 @@ void SceneObject::MarkStale(std::vector<SceneObject*>& due) {
 void SceneObject::RefreshPose() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the size of the pointer, as it lies in the object
     static_assert(offsetof(SceneObject, _parent) + sizeof(_parent) <= offsetof(SceneObject, _poseStale) + CacheLine,
                   "the flags, the local pose, the world rotation, the look mark and the parent share a line");
     static_assert(offsetof(SceneObject, _localScale) + sizeof(_localScale) <=

@@ -177,6 +177,7 @@ Ref<Scene> Find(std::string_view name) {
 
 std::vector<Ref<Scene>> All() {
     std::vector<Ref<Scene>> all;
+    all.reserve(state.scenes.size());
     for (const auto& scene : state.scenes) all.emplace_back(*scene);
     all.emplace_back(state.persistent);
     return all;

@@ -25,6 +25,7 @@ std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string
 
 std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size());
     for (std::string& text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;

@@ -19,7 +19,7 @@ public:
     float Alpha() const { return _color.a; }
     void SetAlpha(float alpha) { SetColor({_color.r, _color.g, _color.b, alpha}); }
     /// Colours spread evenly along the axis, tinted by the colour; empty for none.
-    void SetGradient(std::vector<Color> colors, Axis axis) {
+    void SetGradient(const std::vector<Color>& colors, Axis axis) {
         Change(_gradientAxis, axis);
         Change(_gradient, colors);
     }

@@ -17,7 +17,7 @@ constexpr auto RestartPause = 3s;
 
 } // namespace
 
-BackendProcess::BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options, Wait wait,
+BackendProcess::BackendProcess(const std::filesystem::path& dataFolder, std::vector<std::string> options, Wait wait,
                                std::string program)
     : _dataFolder(std::filesystem::absolute(dataFolder)), _options(std::move(options)), _program(std::move(program)) {
     _options.insert(_options.end(), {"--data-dir", _dataFolder});

@@ -12,7 +12,7 @@ public:
 
     /// Returns once it is ready, unless told to wait later; throws with its last words when it fails to start.
     /// `program` is the name of another build of it beside this program, such as the test build.
-    explicit BackendProcess(std::filesystem::path dataFolder, std::vector<std::string> options = {},
+    explicit BackendProcess(const std::filesystem::path& dataFolder, std::vector<std::string> options = {},
                             Wait wait = Wait::UntilReady, std::string program = "gravik-backend");
 
     const std::filesystem::path& DataFolder() const { return _dataFolder; }

@@ -10,6 +10,8 @@ namespace Platform::CantrevLibrary {
 struct Client;
 using Handle = std::shared_ptr<Client>;
 
+// NOLINTBEGIN(readability-identifier-naming): the native library's own entry points
+
 void set_debug(void (*log)(const char* text));
 void set_on_terminating(void (*callback)());
 
@@ -30,5 +32,6 @@ bool internal_room_terminated_with_metadata(const Handle& client, const std::str
 /// These give the service's answer; empty when it did not accept the report.
 std::string internal_player_join_with_metadata(const Handle& client, const std::string& metadata);
 std::string internal_player_left_with_metadata(const Handle& client, const std::string& metadata);
+// NOLINTEND(readability-identifier-naming)
 
 } // namespace Platform::CantrevLibrary

@@ -134,7 +134,7 @@ void BillingStandIn::AnnounceSubscriptions() const {
                                                              receipt.expiration->UnixMilliseconds()));
 }
 
-void BillingStandIn::AfterFrames(int frames, std::function<void()> action) {
+void BillingStandIn::AfterFrames(int frames, const std::function<void()>& action) {
     if (frames == 0) return action();
     Engine::RunNextFrame(std::make_shared<Engine::Operation>(), [self = Ref(this), frames, action] {
         if (self) self->AfterFrames(frames - 1, action);

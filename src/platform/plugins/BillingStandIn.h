@@ -71,7 +71,7 @@ private:
     void Report(const Purchase& purchase, std::string_view result, std::optional<DateTime> expiration = {}) const;
     void Consume(const std::string& sku);
     void AnnounceSubscriptions() const;
-    void AfterFrames(int frames, std::function<void()> action);
+    void AfterFrames(int frames, const std::function<void()>& action);
     std::string ProductText(const std::string& sku) const;
     std::string UserId() const;
     void Answer(const char* method, std::string text) const;

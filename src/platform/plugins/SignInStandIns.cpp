@@ -104,7 +104,7 @@ void SignInStandIn::Graph(const std::string& path, std::function<void(const std:
     Later(GetMode(), [done = std::move(done), text = answer.ToString()] { done("", text); });
 }
 
-void SocialNetworkSignIn::Initialize(std::function<void()> done, std::function<void(bool)>) {
+void SocialNetworkSignIn::Initialize(std::function<void()> done, const std::function<void(bool)>&) {
     Later(Mode::Succeed, [this, done = std::move(done)] {
         _initialized = true;
         done();

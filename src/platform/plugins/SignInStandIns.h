@@ -73,7 +73,7 @@ public:
 
     bool IsInitialized() const { return _initialized; }
     /// Calls `done` in a later frame. The game is never hidden from it, so `onHide` is never called.
-    void Initialize(std::function<void()> done, std::function<void(bool isGameShown)> onHide);
+    void Initialize(std::function<void()> done, const std::function<void(bool isGameShown)>& onHide);
 
     /// Where the service's profile pictures are served, as "http://host:port". None unless set, so that every
     /// picture download fails.

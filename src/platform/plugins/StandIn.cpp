@@ -76,7 +76,7 @@ PluginValue StandIn::Invoke(const std::string& method, const Json& arguments) {
     return entry->second(arguments);
 }
 
-void StandIn::SendMessage(std::string objectName, std::string method, std::string text) const {
+void StandIn::SendMessage(const std::string& objectName, const std::string& method, const std::string& text) const {
     if (_mode != Mode::Silent) Engine::FrameLoop::Post([=] { Deliver(objectName, method, text); });
 }
 

@@ -62,7 +62,7 @@ protected:
 
     /// In a later frame, calls the method of that name (listed under `METHODS`, taking one text) on the components of
     /// the scene object of that name.
-    void SendMessage(std::string objectName, std::string method, std::string text) const;
+    void SendMessage(const std::string& objectName, const std::string& method, const std::string& text) const;
 
     /// What outlives the run: one JSON value in the data folder, null at first.
     Json LoadState() const;

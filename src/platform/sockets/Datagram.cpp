@@ -33,7 +33,8 @@ std::optional<std::string> Resolve(const std::string& host) {
     return inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr, dotted, sizeof dotted);
 }
 
-std::optional<std::string> Ask(const std::string& address, int port, std::string_view question, std::stop_token stop) {
+std::optional<std::string> Ask(const std::string& address, int port, std::string_view question,
+                               const std::stop_token& stop) {
     const int link = Checked(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     const ScopeExit release{[link] { close(link); }};
     const sockaddr_in peer{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {inet_addr(address.c_str())}};

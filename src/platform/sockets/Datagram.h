@@ -10,6 +10,7 @@ namespace Platform::Datagram {
 std::optional<std::string> Resolve(const std::string& host);
 
 /// Waits for the first answer until it is told to stop, and then gives nothing.
-std::optional<std::string> Ask(const std::string& address, int port, std::string_view question, std::stop_token stop);
+std::optional<std::string> Ask(const std::string& address, int port, std::string_view question,
+                               const std::stop_token& stop);
 
 } // namespace Platform::Datagram

@@ -75,6 +75,7 @@ std::vector<Strike> StrikesOf(const SoundLayer& layer, const SoundRecipe& recipe
     if (IsSeamless(layer, recipe)) return {{0, recipe.seconds, layer.pitch}};
     const float length = layer.length > 0 ? layer.length : recipe.seconds - layer.at;
     std::vector<Strike> strikes;
+    strikes.reserve(std::max(layer.repeat, 0));
     for (int i = 0; i < layer.repeat; ++i) strikes.push_back({layer.at + i * layer.every, length, layer.pitch});
     return strikes;
 }

@@ -210,6 +210,7 @@ std::vector<std::vector<size_t>> Model::Patches(float size) const {
         squares[{Math::FloorToInt(place.x), Math::FloorToInt(place.z)}].push_back(i);
     }
     std::vector<std::vector<size_t>> patches;
+    patches.reserve(squares.size());
     for (auto& [square, members] : squares) patches.push_back(std::move(members));
     return patches;
 }

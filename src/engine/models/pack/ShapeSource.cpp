@@ -30,6 +30,7 @@ std::vector<Section> Ends(const ShapeSource& shape, Vector2 size, float height) 
 
 std::vector<Section> LatheSections(const std::vector<Vector2>& profile) {
     std::vector<Section> sections;
+    sections.reserve(profile.size());
     for (const Vector2 point : profile) sections.push_back({point.y, Vector2::One * 2 * point.x});
     return sections;
 }

@@ -40,7 +40,7 @@ std::optional<btTransform> BoxFrame(std::span<const btVector3> corners) {
     const auto upward = std::ranges::find_if(
         edges, [&](const btVector3& edge) { return btFabs(z.dot(edge.normalized())) > 1 - BoxTolerance; });
     if (upward == edges.end()) return std::nullopt;
-    const btTransform frame(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()), centre);
+    btTransform frame(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()), centre);
     const btVector3 half(edges[0].length() / 2, across->length() / 2, upward->length() / 2);
     for (const btVector3& corner : corners) {
         const btVector3 local = frame.invXform(corner);

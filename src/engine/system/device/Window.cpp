@@ -242,6 +242,7 @@ void Window::Handle(const SDL_Event& event) {
     case SDL_FINGERDOWN: return PostFinger(event.tfinger, TouchPhase::Began);
     case SDL_FINGERMOTION: return PostFinger(event.tfinger, TouchPhase::Moved);
     case SDL_FINGERUP: return PostFinger(event.tfinger, TouchPhase::Ended);
+    default: return;
     }
 }
 
@@ -252,6 +253,7 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
     case SDL_WINDOWEVENT_FOCUS_GAINED: return RunLoop::SetPaused(false);
+    default: return;
     }
 }
 

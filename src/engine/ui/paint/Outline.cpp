@@ -129,6 +129,7 @@ private:
     static void Trace(FT_Stroker pen, const Contour& contour) {
         if (contour.points.size() < 2) return;
         std::vector<FT_Vector> points;
+        points.reserve(contour.points.size());
         for (const Point& point : contour.points) points.push_back(ToFixed(point.at));
         FT_Stroker_BeginSubPath(pen, &points[0], !contour.closed);
         for (size_t i = 1; i < points.size(); i += contour.points[i].isControl ? 3 : 1) {
