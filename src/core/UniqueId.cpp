@@ -37,7 +37,7 @@ public:
         _time = clockWentBack ? now : std::max(now, _time + TimeSpan::FromTicks(1));
         _lastReading = now;
 
-        const std::uint64_t ticks = (_time - UUIDEpoch).Ticks();
+        const std::uint64_t ticks = (_time - _uuidEpoch).Ticks();
         const auto node = _random.Node();
         constexpr std::uint8_t randomNodeMark = 3;
         UniqueId id(ticks, ticks >> 32, ticks >> 48, _clockSeq >> 8, _clockSeq, node[0] | randomNodeMark, node[1],
@@ -47,7 +47,7 @@ public:
     }
 
 private:
-    const DateTime UUIDEpoch{1582, 10, 15};
+    const DateTime _uuidEpoch{1582, 10, 15};
     const UniqueId _random = UniqueId::Generate();
     std::mutex _mutex;
     DateTime _lastReading;

@@ -1,5 +1,7 @@
 #include "data/EventHub.h"
 
+#include <utility>
+
 #include "base/Fields.h"
 #include "core/FiniteStateMachine.h"
 #include "data/user/PrivateProfile.h"
@@ -10,7 +12,7 @@ DESCRIBE(EventHub)
 namespace {
 
 template <class... Args> void Relay(const Tracked& hooks, Event<Args...>& source, const Event<Args...>& target) {
-    source.Add(&hooks, [&target](Args... arguments) { target.Raise(arguments...); });
+    source.Add(&hooks, [&target](Args... arguments) { target.Raise(std::forward<Args>(arguments)...); });
 }
 
 } // namespace

@@ -18,7 +18,7 @@ public:
     /// The region's name as players read it; empty for a value outside the enumeration.
     static std::string ContinentName(Continent continent);
 
-    const std::string& Name() const { return _countryName; }
+    const std::string& Name() const override { return _countryName; }
     /// The name in the player's language: the one given here in English, the platform's in another language when it
     /// has one.
     std::string DisplayName() const;

@@ -27,6 +27,7 @@ Framework::TaskPtrOf<bool> PlayerServices::StartUnlockingChestSlot(int) {
     return Framework::ActionTaskOf<bool>::Cancelled();
 }
 
+// NOLINTBEGIN(performance-unnecessary-value-param): the interface's signatures, which a player without a server refuses
 PlayerServices::OpeningTask PlayerServices::UnlockChestSlot(int, int, OnOpened) {
     return Refused();
 }
@@ -46,3 +47,4 @@ PlayerServices::OpeningTask PlayerServices::OpenDailyChest(OnOpened) {
 PlayerServices::OpeningTask PlayerServices::OpenFreeChest(OnOpened) {
     return Refused();
 }
+// NOLINTEND(performance-unnecessary-value-param)

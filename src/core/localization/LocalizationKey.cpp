@@ -27,8 +27,7 @@ std::string LocalizationKey::GetLocalizedWithLanguage(std::string_view language,
                                                       std::span<const FormatArgument> parameters) const {
     if (Translations.empty()) return "<MISSING LOCALIZATION>";
     const auto match = std::ranges::find(Translations, language, &LanguageValuePair::Language);
-    const std::string text =
-        Text::Replace((match != Translations.end() ? *match : BaseTranslation()).Text, "\\n", "\n");
+    std::string text = Text::Replace((match != Translations.end() ? *match : BaseTranslation()).Text, "\\n", "\n");
     if (parameters.empty()) return text;
     try {
         return FormatList(text, parameters);

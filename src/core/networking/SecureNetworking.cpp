@@ -1,5 +1,7 @@
 #include "core/networking/SecureNetworking.h"
 
+#include <utility>
+
 #include "base/JsonMapping.h"
 #include "base/Text.h"
 #include "core/networking/PinnedKeys.h"
@@ -95,12 +97,13 @@ void GetResponse(HttpRequest request, Callback callback) {
     request.clientIdentity = ClientIdentity();
 
     const DateTime sentAt = AppDateTime::UtcNow();
-    Platform::Http::Send(request, [request, callback, sentAt](const Platform::HttpResponse& answer) {
-        const Response received(answer.status, answer.body);
-        const Response* response = answer.error.empty() ? &received : nullptr;
-        if (callback) callback(response);
-        ReportRequest(request, response, sentAt);
-    });
+    Platform::Http::Send(request,
+                         [request, callback = std::move(callback), sentAt](const Platform::HttpResponse& answer) {
+                             const Response received(answer.status, answer.body);
+                             const Response* response = answer.error.empty() ? &received : nullptr;
+                             if (callback) callback(response);
+                             ReportRequest(request, response, sentAt);
+                         });
 }
 
 } // namespace
@@ -118,29 +121,30 @@ std::shared_ptr<const Engine::Picture> Response::DataAsTexture2D() const {
 
 void Get(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
          Callback callback, const Query& query) {
-    GetResponse(CreateRequest(url, path, HttpMethod::Get, login, password, std::nullopt, query), callback);
+    GetResponse(CreateRequest(url, path, HttpMethod::Get, login, password, std::nullopt, query), std::move(callback));
 }
 
 void Post(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
           std::string data, Callback callback, const Query& query) {
-    GetResponse(CreateRequest(url, path, HttpMethod::Post, login, password, std::move(data), query), callback);
+    GetResponse(CreateRequest(url, path, HttpMethod::Post, login, password, std::move(data), query),
+                std::move(callback));
 }
 
 void Post(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
           const Dictionary& parameters, Callback callback, const Query& query) {
-    Post(url, path, login, password, DictionaryToDataArray(parameters), callback, query);
+    Post(url, path, login, password, DictionaryToDataArray(parameters), std::move(callback), query);
 }
 
 void Put(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
          const Dictionary& parameters, Callback callback, const Query& query) {
     const std::string body = DictionaryToDataArray(parameters);
-    GetResponse(CreateRequest(url, path, HttpMethod::Put, login, password, body, query), callback);
+    GetResponse(CreateRequest(url, path, HttpMethod::Put, login, password, body, query), std::move(callback));
 }
 
 void Patch(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
            const Dictionary& parameters, Callback callback, const Query& query) {
     const std::string body = DictionaryToDataArray(parameters);
-    GetResponse(CreateRequest(url, path, HttpMethod::Patch, login, password, body, query), callback);
+    GetResponse(CreateRequest(url, path, HttpMethod::Patch, login, password, body, query), std::move(callback));
 }
 
 } // namespace SecureNetworking

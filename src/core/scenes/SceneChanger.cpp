@@ -69,7 +69,7 @@ RoutineOf<bool> SceneChanger::ChangeScene(SceneChange change) {
     co_return true;
 }
 
-Routine SceneChanger::LeaveCurrentScene(const SceneChange& change) {
+Routine SceneChanger::LeaveCurrentScene(SceneChange change) {
     if (change.fadeOut) co_await _screenOverlay->FadeToBlack();
     BeginBusyPhase(change.unloadCurrentFirst || change.loaded);
     if (!change.unloadCurrentFirst) co_return;
@@ -79,7 +79,7 @@ Routine SceneChanger::LeaveCurrentScene(const SceneChange& change) {
     co_await NextFrame{};
 }
 
-Routine SceneChanger::FollowLoad(const SceneChange& change, std::shared_ptr<SceneLoadTask> load) {
+Routine SceneChanger::FollowLoad(SceneChange change, std::shared_ptr<SceneLoadTask> load) {
     const Subscription onLoaded = Scenes::Loaded().Add(this, [&](Ref<Scene>, LoadMode mode) {
         if (mode == LoadMode::Single && change.loaded) change.loaded();
     });

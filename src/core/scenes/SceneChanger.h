@@ -44,8 +44,8 @@ protected:
     bool _extraLoading = false;
 
 private:
-    Routine LeaveCurrentScene(const SceneChange& change);
-    Routine FollowLoad(const SceneChange& change, std::shared_ptr<SceneLoadTask> load);
+    Routine LeaveCurrentScene(SceneChange change);
+    Routine FollowLoad(SceneChange change, std::shared_ptr<SceneLoadTask> load);
     void BeginBusyPhase(bool showIndicator);
     void ClearScreen();
     Routine FadeInAfter(float seconds);

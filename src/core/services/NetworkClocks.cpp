@@ -31,7 +31,7 @@ std::optional<std::string> AcquireServer(const std::string& host) {
     }
 }
 
-std::optional<DateTime> AskServer(const std::string& host, int port, std::stop_token stop) {
+std::optional<DateTime> AskServer(const std::string& host, int port, const std::stop_token& stop) {
     const auto address = AcquireServer(host);
     if (!address) return std::nullopt;
     std::string request(PacketSize, '\0');

@@ -42,7 +42,7 @@ std::string StoredDocument() {
 }
 
 void SecureGet(const std::string& url, const std::string& path, const std::string& login, const std::string& password,
-               RemoteConfig::Completion callback, const Platform::NameValues& query) {
+               const RemoteConfig::Completion& callback, const Platform::NameValues& query) {
     const auto answered = [callback](const SecureNetworking::Response* response) {
         if (!response) return callback(false, {});
         callback(response->IsSuccess(), response->StatusCode == StatusNotModified ? "" : response->DataAsText());
@@ -93,7 +93,7 @@ void RemoteConfig::ForceUpdate() {
     self.Download();
 }
 
-void RemoteConfig::AddCustomParameters(std::shared_ptr<const Platform::NameValues> collection) {
+void RemoteConfig::AddCustomParameters(const std::shared_ptr<const Platform::NameValues>& collection) {
     auto& list = Instance()->_customParametersList;
     if (collection && !collection->empty() && std::ranges::count(list, collection) == 0) list.push_back(collection);
 }

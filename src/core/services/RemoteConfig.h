@@ -44,7 +44,7 @@ public:
     /// Forgets the stored document and downloads it anew.
     static void ForceUpdate();
     /// Every later download carries what the collection holds by then.
-    static void AddCustomParameters(std::shared_ptr<const Platform::NameValues> collection);
+    static void AddCustomParameters(const std::shared_ptr<const Platform::NameValues>& collection);
 
     void OnCreated() override;
     void OnStarted() override;

@@ -25,7 +25,7 @@ void Append(std::string& bytes, T value) {
 template <class T>
 T Decode(std::string_view bytes) {
     T value;
-    std::memcpy(&value, bytes.data(), sizeof value);
+    std::memcpy(&value, bytes.data(), sizeof value); // NOLINT(bugprone-suspicious-stringview-data-usage): bytes
     return value;
 }
 

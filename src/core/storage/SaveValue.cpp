@@ -81,7 +81,7 @@ bool SaveValue::ToBool(const Ptr& value) {
     return ValueOr<SaveBool>(value);
 }
 
-SaveValue::Ptr SaveObject::Get(const Key& key, Ptr defaultValue) const {
+SaveValue::Ptr SaveObject::Get(const Key& key, const Ptr& defaultValue) const {
     return Has(key) ? _items.At(key.text) : defaultValue;
 }
 

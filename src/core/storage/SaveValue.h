@@ -73,7 +73,7 @@ public:
         std::string text;
     };
 
-    Ptr Get(const Key& key, Ptr defaultValue = nullptr) const;
+    Ptr Get(const Key& key, const Ptr& defaultValue = nullptr) const;
     void Set(const Key& key, Ptr value);
     bool Has(const Key& key) const;
     auto begin() const { return _items.begin(); }

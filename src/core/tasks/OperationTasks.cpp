@@ -59,11 +59,11 @@ std::shared_ptr<AssetBundleLoadAssetTask> Load(std::function<Assets()> load) {
 
 } // namespace
 
-std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetTask(Ref<Bundle> bundle, std::string name) {
+std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetTask(Ref<Bundle> bundle, const std::string& name) {
     return Load([=] { return bundle->Contains(name) ? Assets{bundle->Load(name)} : Assets{}; });
 }
 
-std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetWithSubAssetsTask(Ref<Bundle> bundle, std::string name) {
+std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetWithSubAssetsTask(Ref<Bundle> bundle, const std::string& name) {
     return Load([=] { return bundle->LoadWithSubAssets(name); });
 }
 

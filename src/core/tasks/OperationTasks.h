@@ -90,8 +90,9 @@ public:
 
 namespace AssetBundleTasksExtensions {
 
-std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetTask(Ref<Engine::Bundle> bundle, std::string name);
-std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetWithSubAssetsTask(Ref<Engine::Bundle> bundle, std::string name);
+std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetTask(Ref<Engine::Bundle> bundle, const std::string& name);
+std::shared_ptr<AssetBundleLoadAssetTask> LoadAssetWithSubAssetsTask(Ref<Engine::Bundle> bundle,
+                                                                     const std::string& name);
 std::shared_ptr<AssetBundleLoadAssetTask> LoadAllAssetsTask(Ref<Engine::Bundle> bundle);
 
 } // namespace AssetBundleTasksExtensions

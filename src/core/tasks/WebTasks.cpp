@@ -83,7 +83,7 @@ bool DownloadTask::Update() {
     return !IsFinished();
 }
 
-void DownloadTask::Conclude(std::exception_ptr failure) {
+void DownloadTask::Conclude(const std::exception_ptr& failure) {
     if (!failure) return Finish(true);
     _failureStatus = Require(ErrorAs<DownloadException>(failure)).StatusCode();
     Throw(failure);
@@ -102,7 +102,8 @@ bool DownloadTask::ShouldObserveException(const std::exception_ptr& exception) c
     return !ErrorAs<DownloadException>(exception) && Task::ShouldObserveException(exception);
 }
 
-WWWTask::WWWTask(std::shared_ptr<WebRequest> request, bool isCached) : DownloadTask(request, isCached), _www(request) {
+WWWTask::WWWTask(const std::shared_ptr<WebRequest>& request, bool isCached)
+    : DownloadTask(request, isCached), _www(request) {
     Watch();
 }
 

@@ -67,7 +67,7 @@ private:
     /// Null when the finished download succeeded.
     virtual std::exception_ptr Failure() const = 0;
     virtual std::exception_ptr StallFailure(const std::string& message) const = 0;
-    void Conclude(std::exception_ptr failure);
+    void Conclude(const std::exception_ptr& failure);
 
     std::shared_ptr<Platform::WebRequest> _request;
     bool _isCached;
@@ -83,7 +83,7 @@ class WWWTask final : public DownloadTask {
 public:
     explicit WWWTask(std::string url) : WWWTask(Platform::WebRequest::Get(std::move(url))) {}
     /// Sends any request: a post, a form, a bundle download.
-    explicit WWWTask(std::shared_ptr<Platform::WebRequest> request, bool isCached = false);
+    explicit WWWTask(const std::shared_ptr<Platform::WebRequest>& request, bool isCached = false);
 
     static std::shared_ptr<WWWTask> LoadFromCacheOrDownload(const std::string& url, Hash128 hash, uint32_t crc = 0);
     static std::shared_ptr<WWWTask> LoadFromCacheOrDownload(const std::string& url, uint32_t version, uint32_t crc = 0);

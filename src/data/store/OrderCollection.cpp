@@ -15,7 +15,7 @@ OrderPtr Share(Order& order) {
 
 } // namespace
 
-bool OrderCollection::Add(OrderPtr order) {
+bool OrderCollection::Add(const OrderPtr& order) {
     if (Contains(order)) return false;
     _orders.push_back(order);
     order->OnStateChanged([self = Ref(this)](Order& changed) {
@@ -26,7 +26,8 @@ bool OrderCollection::Add(OrderPtr order) {
     return true;
 }
 
-bool OrderCollection::Remove(OrderPtr order) {
+bool OrderCollection::Remove(OrderPtr order) { // NOLINT(performance-unnecessary-value-param): by value, since it may be
+                                               // one that the call replaces or removes
     if (std::erase(_orders, order) == 0) return false;
     order->Dispose();
     Removed.Raise(order);
@@ -54,6 +55,7 @@ bool OrderCollection::Contains(const OrderPtr& order) const {
 
 std::string OrderCollection::ToString() const {
     std::vector<std::string> texts;
+    texts.reserve(_orders.size());
     for (const OrderPtr& order : _orders) texts.push_back(order->ToString());
     return Format("{0} [{1}]", "OrderCollection", Text::Join(texts, ","));
 }

@@ -12,7 +12,7 @@ public:
     Event<OrderPtr> Added, Removed, StateChanged, Finished;
 
     /// False when it is there already.
-    bool Add(OrderPtr order);
+    bool Add(const OrderPtr& order);
     bool Remove(OrderPtr order);
     /// Returns how many went.
     int RemoveWhere(const std::function<bool(const Order&)>& predicate);

@@ -52,7 +52,9 @@ int ChestInventory::GetNextEmptyChestSlot() const {
     return -1;
 }
 
-void ChestInventory::AddChestToSlot(Chest chestItem, int slotIndex) {
+void ChestInventory::AddChestToSlot(Chest chestItem,
+                                    int slotIndex) { // NOLINT(performance-unnecessary-value-param): by value, since it
+                                                     // may be one that the call replaces or removes
     if (!InRange(slotIndex)) return;
     _slots[static_cast<size_t>(slotIndex)] = chestItem;
     ChestSlotChanged.Raise(chestItem);
@@ -160,6 +162,7 @@ ChestInventory::OpeningTask ChestInventory::OpenChestSlot(int slotIndex) {
         slotIndex, WhenRewarded([this, slotIndex](const Reward& reward) { OpenChestSlotInternal(slotIndex, reward); }));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call removes
 ChestInventory::OpeningTask ChestInventory::OpenPendingChest(PendingChests::Entry pending) {
     if (!_pendingChests.Contains(pending)) return PlayerServices::Refused();
     return Services().OpenPendingChest(pending, [self = Ref(this), pending](const PlayerServices::Answer& answer) {
@@ -198,7 +201,9 @@ void ChestInventory::OpenPendingChestSlotInternal(const PendingChests::Entry& pe
     if (answer && answer->reward) _profile.ApplyRewards(answer->reward->Rewards());
 }
 
-void ChestInventory::OpenAccumulated(Chest chest, const Reward& reward) {
+void ChestInventory::OpenAccumulated(Chest chest,
+                                     const Reward& reward) { // NOLINT(performance-unnecessary-value-param): by value,
+                                                             // since it may be one that the call replaces or removes
     Services().OpenChest(Require(chest), reward);
     _profile.ApplyRewards(reward.Rewards());
     chest->UpdateAfterOpen();

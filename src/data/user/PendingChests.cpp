@@ -5,14 +5,15 @@
 
 #include <algorithm>
 
-bool PendingChests::Add(Entry pending) {
+bool PendingChests::Add(const Entry& pending) {
     if (Contains(pending)) return false;
     _entries.push_back(pending);
     Added.Raise(pending);
     return true;
 }
 
-bool PendingChests::Remove(Entry pending) {
+bool PendingChests::Remove(Entry pending) { // NOLINT(performance-unnecessary-value-param): by value, since it may be
+                                            // one that the call replaces or removes
     if (std::erase(_entries, pending) == 0) return false;
     Removed.Raise(pending);
     return true;
@@ -39,6 +40,7 @@ bool PendingChests::Contains(const Entry& pending) const {
 
 std::string PendingChests::ToString() const {
     std::vector<std::string> ids;
+    ids.reserve(_entries.size());
     for (const Entry& entry : _entries) ids.push_back(entry->ItemId().ToString());
     return Format("{0} [{1}]", "PendingChests", Text::Join(ids, ","));
 }

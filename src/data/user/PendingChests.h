@@ -21,7 +21,7 @@ public:
     Event<Entry> Added, Removed;
 
     /// False when the entry is there already.
-    bool Add(Entry pending);
+    bool Add(const Entry& pending);
     bool Remove(Entry pending);
     /// Raises `Removed` for each entry while it is still there. Returns how many went.
     int RemoveWhere(const std::function<bool(const PendingChest&)>& predicate);

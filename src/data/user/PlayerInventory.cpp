@@ -6,7 +6,7 @@
 
 namespace User {
 
-void PlayerInventory::Register(std::shared_ptr<BaseItem> item) {
+void PlayerInventory::Register(const std::shared_ptr<BaseItem>& item) {
     if (_items.Contains(item->GetUniqueId())) return;
     item->AmountChanged.Add(this, [this](BaseItem& changed) { ItemAmountChanged.Raise(changed); });
     item->OwnedChanged.Add(this, [this](BaseItem& changed) { ItemOwnedChanged.Raise(changed); });

@@ -20,7 +20,7 @@ public:
 
     const OrderedMap<UniqueId, std::shared_ptr<BaseItem>>& Items() const { return _items; }
     /// A second record with the same id is ignored.
-    void Register(std::shared_ptr<BaseItem> item);
+    void Register(const std::shared_ptr<BaseItem>& item);
     void Unregister(const BaseItem& item);
 
     /// Adds cards, which unlock an item that was not owned. These two return false, and change nothing, for an unknown

@@ -72,6 +72,7 @@ bool PrivateProfile::CanSetItemOnSlotInLoadout(const std::shared_ptr<BaseItem>& 
     return std::ranges::any_of(trial, &Loadout::IsValid);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call replaces
 void PrivateProfile::SetItemOnSlotInLoadout(std::shared_ptr<BaseItem> item, LoadoutSlots slot, int loadoutIndex) {
     Loadout& target = At(_loadouts, loadoutIndex);
     const int holder = ItemEquippedInLoadout(Require(item).GetUniqueId());

@@ -30,7 +30,7 @@ class MedPackAudioCollection final : public ConsumableAudioCollection {
     DESCRIBED(MedPackAudioCollection)
 
 public:
-    SoundEvent fx1_Injection, fx2_Healing;
+    SoundEvent fx1_Injection, fx2_Healing; // NOLINT(readability-identifier-naming): the sounds' keys
 };
 
 class SpeedBoostAudioCollection final : public ConsumableAudioCollection {

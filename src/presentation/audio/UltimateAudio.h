@@ -34,7 +34,7 @@ class TankUltimateAudioCollection final : public UltimateAudioCollection {
     DESCRIBED(TankUltimateAudioCollection)
 
 public:
-    SoundEvent Fx1_Charge;
+    SoundEvent Fx1_Charge; // NOLINT(readability-identifier-naming): the sound's key
 };
 
 class IUltimateAudioFx1 {

@@ -73,7 +73,7 @@ class TankUltimatePropAudioCollection final : public AudioCollection {
     DESCRIBED(TankUltimatePropAudioCollection)
 
 public:
-    SoundEvent fx2_soundWave;
+    SoundEvent fx2_soundWave; // NOLINT(readability-identifier-naming): the sound's key
 };
 
 /// A shock wave, at its first frame.

@@ -115,6 +115,7 @@ private:
     BloodPaintMode bloodPaintMode = BloodPaintMode::None;
     PerFrameSplatCount splatsPerFrame = PerFrameSplatCount::upTo1;
     int worldPosTexDownscale = 2;
+    // NOLINTNEXTLINE(readability-identifier-naming): the shaders' uniform and the content's key
     Color _BloodColor{0.9056f, 0.2264f, 0.2264f, 1};
     Vector2 splatScale{1, 1};
     Ref<Engine::Texture> splatTexture;

@@ -7,7 +7,7 @@
 namespace {
 
 /// By value, because a callback may set its popup up anew.
-void Call(std::function<void()> callback) {
+void Call(const std::function<void()>& callback) {
     if (callback) callback();
 }
 

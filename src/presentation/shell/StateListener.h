@@ -20,9 +20,11 @@ protected:
     virtual void Finish();
 
     // In the order called. Each gets the state that is left, the one that is entered, and the request's parameter.
+    // NOLINTBEGIN(performance-unnecessary-value-param): the listeners' signature
     virtual void ProcessBeforeStateTransition(AppState, AppState, StateParameter) {}
     virtual void ProcessLeaveState(AppState, AppState, StateParameter) {}
     virtual void ProcessBetweenStateTransition(AppState, AppState, StateParameter) {}
     virtual void ProcessEnterState(AppState, AppState, StateParameter) {}
     virtual void ProcessAfterStateTransition(AppState, AppState, StateParameter) {}
+    // NOLINTEND(performance-unnecessary-value-param)
 };

@@ -116,7 +116,7 @@ public:
     Answer<OpenChestResponse> OpenClanChest();
     Answer<HandlerResponses::OpenQuestChestResponse>
     OpenQuestChest(Callback<HandlerResponses::OpenQuestChestResponse> callback);
-    Answer<OpenChestResponse> OpenPendingChest(std::shared_ptr<PendingChest> pending,
+    Answer<OpenChestResponse> OpenPendingChest(const std::shared_ptr<PendingChest>& pending,
                                                Callback<OpenChestResponse, std::shared_ptr<PendingChest>> callback);
     Answer<OpenChestResponse> OpenDailyChest(Callback<OpenChestResponse> callback);
     Answer<OpenChestResponse> OpenFreeChest(Callback<OpenChestResponse> callback);

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "base/Text.h"
 #include "core/services/Region.h"
 #include "data/items/UpgradeStep.h"
@@ -63,7 +65,7 @@ Reader<Clan::ClanProfile> ReadClan(bool logged = false) {
 }
 
 /// For the callbacks that are also told which chest was opened.
-Reader<OpenChestResponse> ReadOpening(auto callback, auto chest) {
+Reader<OpenChestResponse> ReadOpening(const auto& callback, const auto& chest) {
     return callback ? Read<OpenChestResponse>(std::bind_front(callback, chest)) : Read<OpenChestResponse>();
 }
 
@@ -239,12 +241,12 @@ Done Client::StartUnlockingChestSlot(int slotIndex) {
 Answer<OpenChestResponse> Client::UnlockChestSlot(int slotIndex, int localCost,
                                                   Callback<OpenChestResponse, int> callback) {
     return CreateRequest(UnlockChestSlotRoute, Body({{"slot", slotIndex}, {"gems", localCost}}, CreateMsgWithHeader()),
-                         ReadOpening(callback, slotIndex), Hook());
+                         ReadOpening(std::move(callback), slotIndex), Hook());
 }
 
 Answer<OpenChestResponse> Client::OpenChestSlot(int slotIndex, Callback<OpenChestResponse, int> callback) {
     return CreateRequest(OpenChestSlotRoute, Body({{"slot", slotIndex}}, CreateMsgWithHeader()),
-                         ReadOpening(callback, slotIndex), Hook());
+                         ReadOpening(std::move(callback), slotIndex), Hook());
 }
 
 Answer<OpenChestResponse> Client::OpenClanChest() {
@@ -252,22 +254,25 @@ Answer<OpenChestResponse> Client::OpenClanChest() {
 }
 
 Answer<OpenQuestChestResponse> Client::OpenQuestChest(Callback<OpenQuestChestResponse> callback) {
-    return CreateRequest(OpenQuestChestRoute, CreateMsgWithHeader(), Read<OpenQuestChestResponse>(callback), Hook());
+    return CreateRequest(OpenQuestChestRoute, CreateMsgWithHeader(), Read<OpenQuestChestResponse>(std::move(callback)),
+                         Hook());
 }
 
 Answer<OpenChestResponse>
-Client::OpenPendingChest(std::shared_ptr<PendingChest> pending,
+Client::OpenPendingChest(const std::shared_ptr<PendingChest>& pending,
                          Callback<OpenChestResponse, std::shared_ptr<PendingChest>> callback) {
     return CreateRequest(OpenPendingChestRoute, Body({{"chestId", Require(pending).ItemId()}}, CreateMsgWithHeader()),
-                         ReadOpening(callback, pending), Hook());
+                         ReadOpening(std::move(callback), pending), Hook());
 }
 
 Answer<OpenChestResponse> Client::OpenDailyChest(Callback<OpenChestResponse> callback) {
-    return CreateRequest(OpenDailyChestRoute, CreateMsgWithHeader(), Read<OpenChestResponse>(callback), Hook());
+    return CreateRequest(OpenDailyChestRoute, CreateMsgWithHeader(), Read<OpenChestResponse>(std::move(callback)),
+                         Hook());
 }
 
 Answer<OpenChestResponse> Client::OpenFreeChest(Callback<OpenChestResponse> callback) {
-    return CreateRequest(OpenFreeChestRoute, CreateMsgWithHeader(), Read<OpenChestResponse>(callback), Hook());
+    return CreateRequest(OpenFreeChestRoute, CreateMsgWithHeader(), Read<OpenChestResponse>(std::move(callback)),
+                         Hook());
 }
 
 Done Client::ApplyAdsReduceTime(int chestSlot) {
@@ -296,7 +301,7 @@ Answer<QuestsResponse> Client::GetQuestList() {
 
 Answer<ClaimQuestResponse> Client::ClaimQuest(UniqueId questId, Callback<ClaimQuestResponse> callback) {
     return CreateRequest(ClaimQuestRoute, Body({{"questId", questId}}, CreateMsgWithHeader()),
-                         Read<ClaimQuestResponse>(callback), Hook());
+                         Read<ClaimQuestResponse>(std::move(callback)), Hook());
 }
 
 Answer<QuestsResponse> Client::SkipQuest(UniqueId questId, int hardCurrency) {
@@ -325,7 +330,7 @@ Answer<TopClansResponse> Client::GetTopClansLocal(int pageSize) {
 
 Answer<TopPlayersResponse> Client::GetTopPlayersLastSeason(int pageSize, Callback<TopPlayersResponse> callback) {
     return CreateRequest(GetTopPlayersLastSeasonRoute, Body({{"pageSize", pageSize}}),
-                         Logged(Read<TopPlayersResponse>(callback)));
+                         Logged(Read<TopPlayersResponse>(std::move(callback))));
 }
 
 // ---- Accounts and abuse ----

@@ -26,7 +26,7 @@ template <class Record> using Reader = MetagameClientBase::Converter<std::shared
 /// Reads the whole answer, then hands the record to `callback`.
 template <class Record> Reader<Record> Read(std::function<void(const std::shared_ptr<Record>&)> callback = {}) {
     return [callback](const Json& answer) {
-        const auto record = FromJson<std::shared_ptr<Record>>(answer);
+        auto record = FromJson<std::shared_ptr<Record>>(answer);
         if (callback) callback(record);
         return record;
     };

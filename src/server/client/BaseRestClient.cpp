@@ -1,5 +1,7 @@
 #include "server/client/BaseRestClient.h"
 
+#include <utility>
+
 #include "base/JsonMapping.h"
 #include "base/Log.h"
 #include "platform/backend/BackendFolder.h"
@@ -14,7 +16,7 @@ std::string BaseRestClient::BaseUrl() const {
 }
 
 void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, const Dictionary& queryOrData,
-                                   Callback callback) const {
+                                   const Callback& callback) const {
     if (method == HttpMethod::Get)
         CreateRequest(path, method, queryOrData, {}, callback);
     else
@@ -23,11 +25,12 @@ void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, c
 
 void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, const Dictionary& queryParameters,
                                    const Dictionary& data, Callback callback) const {
-    CreateRequest(BaseUrl(), path, method, queryParameters, data, callback);
+    CreateRequest(BaseUrl(), path, method, queryParameters, data, std::move(callback));
 }
 
 void BaseRestClient::CreateRequest(const std::string& baseUrl, const std::string& path, HttpMethod method,
-                                   const Dictionary& queryParameters, const Dictionary& data, Callback callback) {
+                                   const Dictionary& queryParameters, const Dictionary& data,
+                                   const Callback& callback) {
     Secure::Query query;
     if (!queryParameters.empty()) query.emplace(queryParameters.begin(), queryParameters.end());
     switch (method) {

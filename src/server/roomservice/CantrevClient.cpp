@@ -22,7 +22,7 @@ std::optional<Session> session;
 
 ENGINE_ON_RESET([] { session.reset(); })
 
-void AutoPing(std::stop_token stop, Platform::CantrevLibrary::Handle client, std::string metadata,
+void AutoPing(std::stop_token stop, const Platform::CantrevLibrary::Handle& client, const std::string& metadata,
               std::chrono::seconds interval) {
     std::mutex mutex;
     std::condition_variable_any sleep;

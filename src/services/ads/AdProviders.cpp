@@ -307,7 +307,7 @@ bool VungleProvider::IsInterstitial(const std::string& placement) const {
     return Contains(interstitialPlacements, placement);
 }
 
-void VungleProvider::Cache(AttributedProviderPtr attrProvider, bool video) {
+void VungleProvider::Cache(const AttributedProviderPtr& attrProvider, bool video) {
     if (!_initialized) {
         AdsLogger::Warning("Vungle SDK is not initialized yet");
         return Ads::DidCacheFail(video ? Ad::Video : Ad::Interstitial, attrProvider);
@@ -527,7 +527,7 @@ void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
           "[FacebookAds] rewarded video failed to load. placementId={0} error={1}"});
 }
 
-void Facebook::Load(std::map<std::string, bool>& loadedOf, AdType kind, AttributedProviderPtr attrProvider,
+void Facebook::Load(std::map<std::string, bool>& loadedOf, AdType kind, const AttributedProviderPtr& attrProvider,
                     LoadTexts texts) {
     const std::string placement = attrProvider->Placement();
     EnsureHandler();

@@ -23,7 +23,7 @@ public:
     static EngineAdsConfig Config();
 
 private:
-    EngineAdsConfig _iOSConfig, _AndroidConfig;
+    EngineAdsConfig _iOSConfig, _AndroidConfig; // NOLINT(readability-identifier-naming): the settings' keys
 };
 
 namespace AdsModule {
@@ -39,7 +39,7 @@ public:
     static VungleConfig Config();
 
 private:
-    VungleConfig _iOSConfig, _AndroidConfig;
+    VungleConfig _iOSConfig, _AndroidConfig; // NOLINT(readability-identifier-naming): the settings' keys
 };
 
 class AppLovinData final : public ProviderData {
@@ -53,7 +53,7 @@ public:
     static AppLovinConfig Config();
 
 private:
-    AppLovinConfig _iOSConfig, _AndroidConfig;
+    AppLovinConfig _iOSConfig, _AndroidConfig; // NOLINT(readability-identifier-naming): the settings' keys
 };
 
 class FacebookData final : public ProviderData {
@@ -65,7 +65,7 @@ public:
     };
 
 private:
-    FacebookConfig _iOSConfig, _AndroidConfig;
+    FacebookConfig _iOSConfig, _AndroidConfig; // NOLINT(readability-identifier-naming): the settings' keys
 };
 
 /// Receives the event texts that the network addresses to its object, and raises them as event ids.
@@ -178,9 +178,9 @@ public:
     void UpdatePlacements(const PlacementsMap& allPlacements) override;
 
     void ShowVideo(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    void CacheVideo(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), true); }
+    void CacheVideo(AttributedProviderPtr attrProvider) override { Cache(attrProvider, true); }
     void ShowInterstitial(AttributedProviderPtr attrProvider, const std::string& analyticsLocation) override;
-    void CacheInterstitial(AttributedProviderPtr attrProvider) override { Cache(std::move(attrProvider), false); }
+    void CacheInterstitial(AttributedProviderPtr attrProvider) override { Cache(attrProvider, false); }
 
     // The SDK's events.
     void OnInitialized();
@@ -190,7 +190,7 @@ public:
     bool initializing = false;
 
 private:
-    void Cache(AttributedProviderPtr attrProvider, bool video);
+    void Cache(const AttributedProviderPtr& attrProvider, bool video);
     bool IsVideo(const std::string& placement) const;
     bool IsInterstitial(const std::string& placement) const;
 
@@ -264,7 +264,8 @@ private:
         const char* failed;
     };
     /// Loads the placement's ad of that kind and keeps in `loadedOf` whether it came.
-    void Load(std::map<std::string, bool>& loadedOf, AdType kind, AttributedProviderPtr attrProvider, LoadTexts texts);
+    void Load(std::map<std::string, bool>& loadedOf, AdType kind, const AttributedProviderPtr& attrProvider,
+              LoadTexts texts);
     std::string LocationOf(const std::map<std::string, std::string>& locations,
                            const AttributedProvider& attrProvider) const;
 

@@ -127,6 +127,7 @@ bool Ads::firstSession() const {
 
 void Ads::SetupProvidersConfigs() {
     std::vector<std::string> ids;
+    ids.reserve(m_registeredProviders.size());
     for (const auto& [id, _] : m_registeredProviders) ids.push_back(id);
     AdsLogger::LogFormat("{0} provider{1} registered: {2}", static_cast<int>(ids.size()), ids.size() == 1 ? "" : "s",
                          Text::Join(ids, ", "));
@@ -370,7 +371,7 @@ void Ads::DidCacheFail(Ad adType, const AttributedProviderPtr& attrProvider) {
 
 // ---- Showing ----
 
-bool Ads::Show(Ad adType, const std::string& analyticsLocation, std::function<void(bool)> completed) {
+bool Ads::Show(Ad adType, const std::string& analyticsLocation, const std::function<void(bool)>& completed) {
     displayingAd = true;
     auto wrapper = [completed](bool value) {
         if (completed) completed(value);

@@ -156,7 +156,7 @@ public:
     static void Initialize(ConfigDelegate config = {}, FirstSessionDelegate firstSessionDelegate = {});
     /// False when nothing is shown; then `completed` runs only when ads are off. Otherwise it runs once, in a later
     /// frame, with true when the ad paid its reward (or an interstitial closed).
-    static bool Show(Ad adType, const std::string& analyticsLocation, std::function<void(bool)> completed);
+    static bool Show(Ad adType, const std::string& analyticsLocation, const std::function<void(bool)>& completed);
     static void RegisterProvider(std::shared_ptr<IProvider> provider);
     static void SetAutoCache(bool enable);
     static void SetActiveOneTimeAd(bool enable);
