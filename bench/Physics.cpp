@@ -60,8 +60,10 @@ Figures MeasurePhysics(double seconds) {
     Random::Seed(1);
     BuildArena();
     std::vector<Ref<Collider>> players;
+    players.reserve(Players);
     for (int i = 0; i < Players; ++i) players.push_back(AddPlayer(i * 3.f - 12));
     std::vector<Ref<RigidBody>> grenades;
+    grenades.reserve(Grenades);
     for (int i = 0; i < Grenades; ++i)
         grenades.push_back(Place<SphereCollider>({}, Vector3::One / 5, 24)->GetObject().AddComponent<RigidBody>());
 

@@ -183,7 +183,7 @@ private:
     Routine FadeAndLogInAgain();
 
     // AppFlow.cpp
-    void StartClientFlow(const HandlerResponses::CurrentMatch* currentMatch, Profile previous);
+    void StartClientFlow(const HandlerResponses::CurrentMatch* currentMatch, const Profile& previous);
     void EnterGame(const HandlerResponses::CurrentMatch* currentMatch);
     Routine Rejoin(HandlerResponses::CurrentMatch match);
     Routine LoadMenuProcess(std::function<void()> onLoaded = nullptr);

@@ -66,7 +66,7 @@ RoutineOf<bool> TryToJoin(Ref<MultiplayerManager> multiplayer, CurrentMatch matc
 
 } // namespace
 
-void App::StartClientFlow(const CurrentMatch* currentMatch, Profile previous) {
+void App::StartClientFlow(const CurrentMatch* currentMatch, const Profile& previous) {
     User::PrivateProfile& profile = *_userPrivateProfile;
     for (const Ref<IInitializable> component : GetComponents<IInitializable>()) component->Init();
     Vexlo::PlayerProfile::SetPlayerId(profile.Id().ToString());

@@ -369,7 +369,7 @@ void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int sc
 }
 
 void VictoryScreen::PoseHero(const RankedPlayer& place, const PlayerController& player) {
-    const auto character = player.CharacterItem();
+    const auto& character = player.CharacterItem();
     if (!character) return;
     const Ref<SceneObject> body = Utils::Instantiate(character->Data()->SkinTemplate(), place.characterTemplateSlot);
     body->SetLayerRecursively(GetObject().Layer());

@@ -183,7 +183,7 @@ void Hud::ShowSpawnScreenBeforeDeploy() {
     SetShown(_spawnUI, true);
 }
 
-void Hud::OnLoadoutChanged(std::shared_ptr<User::Loadout>) {
+void Hud::OnLoadoutChanged(const std::shared_ptr<User::Loadout>&) {
     ShowCharacterLevel();
 }
 

@@ -165,7 +165,7 @@ private:
     void OnElimination(Ref<Engine::SceneObject>) {}
     void OnEliminated(Ref<Engine::SceneObject> who, Ref<CollectibleItemData> data);
     void OnRespawn();
-    void OnLoadoutChanged(std::shared_ptr<User::Loadout> loadout);
+    void OnLoadoutChanged(const std::shared_ptr<User::Loadout>& loadout);
     void OnAmmoChanged(int ammo, int clipSize);
     void OnWeaponChanged(int weaponIndex);
     void RefreshSwitcher();

@@ -215,7 +215,7 @@ void Respawn(const std::string& matchId, int selectedLoadout) {
 
 void UsedUltimate(const PlayerController& playerController) {
     const MatchManager* match = RunningMatch();
-    const std::shared_ptr<CharacterDataItem> character = playerController.CharacterItem();
+    const std::shared_ptr<CharacterDataItem>& character = playerController.CharacterItem();
     if (!match || !character) return;
     SendEvent("UsedUltimate", InBattle(*match, {{"CharacterName", character->Data()->Name()},
                                                 {"CharacterLevel", character->GetCurrentLevel()}}));

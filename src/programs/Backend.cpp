@@ -61,6 +61,7 @@ void Serve(const Server::Settings& settings) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes ends the program, with its message
 int main(int argc, char** argv) {
     Server::Settings settings{.dataFolder = Engine::UserFolders::Default() / "backend"};
     Operator::Arguments words;

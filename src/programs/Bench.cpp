@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes ends the program, with its message
 int main(int argc, char** argv) {
     std::string name;
     double seconds = 5;

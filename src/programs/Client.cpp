@@ -177,6 +177,7 @@ void Play(const Options& options, std::optional<RemoteControl>& control) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes ends the program, with its message
 int main(int argc, char** argv) {
     Options options;
     CLI::App line("Gravik Brawl, a four-against-four hero shooter.", "gravik");

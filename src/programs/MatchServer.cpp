@@ -157,6 +157,7 @@ void Serve(const Options& options) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes ends the program, with its message
 int main(int argc, char** argv) {
     Options options;
     CLI::App line("Runs matches of Gravik Brawl, one after another.", "gravik-match-server");

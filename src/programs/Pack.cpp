@@ -32,6 +32,7 @@ int Pack(const Options& options) {
 
 } // namespace
 
+// NOLINTNEXTLINE(bugprone-exception-escape): what escapes ends the program, with its message
 int main(int argc, char** argv) {
     Options options;
     CLI::App app("Checks the game's content and compiles it into resources and bundles.", "gravik-pack");

@@ -196,7 +196,7 @@ void OfferManager::PopOffer(const OfferPtr& offer, int seconds) {
     RaiseOffersChangedEvent();
 }
 
-void OfferManager::ProcessEnterState(AppState, AppState current, Framework::StateParameter) {
+void OfferManager::ProcessEnterState(AppState, AppState current, const Framework::StateParameter&) {
     if (current == AppState::Packs && HasNewOffers()) {
         MarkAllOffersAsVisualized();
         RaiseOffersIsNewChangedEvent();

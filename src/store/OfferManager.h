@@ -72,7 +72,7 @@ private:
     void PopOffer(const OfferPtr& offer, int seconds);
     bool CanPop() const;
 
-    void ProcessEnterState(AppState previous, AppState current, Framework::StateParameter parameter);
+    void ProcessEnterState(AppState previous, AppState current, const Framework::StateParameter& parameter);
     void ProcessOnDisconnectionEvent();
     void ProcessLeagueChanged(int league);
     void OnMatchesCountChanged(int current, int previous);

@@ -300,6 +300,7 @@ TEST(Backend, AbuseReportsAreBoundedAndReadByPage) {
     const auto huge = Json::Object({{"message", std::string(1'000'000, 'x')}});
     const auto small = Json::Object({{"message", "buy gems at my site"}});
     std::vector<std::unique_ptr<TestPlayer>> reporters;
+    reporters.reserve(3);
     for (int count = 0; count < 3; ++count) reporters.push_back(backend.LogIn());
     EXPECT_EQ(report(*reporters[0], huge), "ZRV-400");
     for (const auto& reporter : reporters)

@@ -63,6 +63,7 @@ struct ChatDoor : testing::Test {
     }
     static std::vector<Json> Parsed(const std::vector<MqttPeer::Heard>& heard) {
         std::vector<Json> messages;
+        messages.reserve(heard.size());
         for (const auto& message : heard) messages.push_back(Json::Parse(message.payload));
         return messages;
     }

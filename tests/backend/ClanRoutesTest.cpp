@@ -101,7 +101,7 @@ TEST_F(ClanRoutes, RefusesEachActionToAPlayerWithoutTheRight) {
     const auto rookie = backend.LogIn();
     const Json clan = Found(*ana, "Night Owls");
     const Json closed = Found(*di, "Closed Doors", false);
-    const Json clanId = clan["publicId"];
+    const Json& clanId = clan["publicId"];
     bo->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
     cy->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clanId}}));
     const Json promote = Json::Object({{"PlayerPublicID", ToJson(cy->id)}, {"Action", "promote"}});
@@ -206,7 +206,7 @@ TEST_F(ClanRoutes, SquadsOfClanmatesAreAnnouncedToTheWholeClanAndHoldFour) {
 
     const Json squad =
         clan[0]->Call(Routes::CreateSquadRoute, Json::Object({{"ClanID", clanId}, {"MatchType", "Casual"}}));
-    const Json squadId = squad["squadId"];
+    const Json& squadId = squad["squadId"];
     EXPECT_EQ(clan[0]->AwaitPush(Routes::UpdateSquadPushRoute)["squadId"], squadId) << "the actor hears it too";
     EXPECT_EQ(clan[1]->AwaitPush(Routes::UpdateSquadPushRoute)["members"].Size(), 1u);
     for (size_t index = 1; index < 4; ++index)

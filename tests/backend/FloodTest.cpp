@@ -425,6 +425,7 @@ private:
             ++_connections;
             return Peer{Engine::Transport::Connect("127.0.0.1", _matchServerPort, from)};
         };
+        peers.reserve(count);
         for (int index = 0; index < count; ++index) peers.push_back(Connect());
         while (Running()) {
             for (size_t index = 0; index < peers.size(); ++index) {

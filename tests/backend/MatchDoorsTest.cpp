@@ -178,6 +178,7 @@ TEST(MatchDoors, UnaskedConnectionsHoldNoSlotAndGetNothing) {
     Knock first(seat.port);
     const auto start = Clock::now();
     std::vector<std::unique_ptr<Knock>> silent;
+    silent.reserve(15);
     for (int count = 0; count < 15; ++count) silent.push_back(std::make_unique<Knock>(seat.port, Knock::Wait::No));
     // The number of them open, once `done` says so of it or the time is up.
     const auto openOnce = [&](const std::function<bool(std::ptrdiff_t)>& done, std::chrono::milliseconds patience) {

@@ -70,6 +70,7 @@ TEST_F(WebDoor, IdleAndSlowConnectionsHoldNoOneElseUp) {
 TEST_F(WebDoor, OneAddressHasAFewConnectionsAtOnce) {
     // Silent ones, which the server would hold for a second or two.
     std::vector<std::unique_ptr<Platform::SocketStream>> held;
+    held.reserve(40);
     for (int index = 0; index < 40; ++index) held.push_back(Open("127.0.0.9", false));
     for (size_t index = 32; index < held.size(); ++index)
         EXPECT_TRUE(EndedWithin(*held[index], 300ms)) << "past the limit of an address";

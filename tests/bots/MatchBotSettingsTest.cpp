@@ -102,6 +102,7 @@ TEST(BotNames, ANameIsNotGivenTwiceWhileAnotherIsFree) {
     UseContent({{"names.yaml", "{asset: NameDatabase, names: [Ana, Bia, Caio]}"}});
     const Ref<NameDatabase> names = Engine::Resources::Load<NameDatabase>("names");
     std::vector<std::string> taken;
+    taken.reserve(3);
     for (int bot = 0; bot < 3; ++bot) taken.push_back(names->GetNameNoNPC(taken));
     EXPECT_EQ(std::set(taken.begin(), taken.end()), (std::set<std::string>{"Ana", "Bia", "Caio"}));
     // Once every name is taken, one is given again.

@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         machine = Spawn<Machine>();
         machine->GoToState('W');
-        machine->OnEnterState.Add([this](char, char state, auto) { entered += state; });
+        machine->OnEnterState.Add([this](char, char state, const auto&) { entered += state; });
     }
 
     Ref<Machine> machine;

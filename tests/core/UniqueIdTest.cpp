@@ -30,7 +30,9 @@ TEST(UniqueId, ParsesLenientlyAndNamesWhatIsWrong) {
 
 // The expected texts come from Python's `uuid.uuid5`.
 TEST(UniqueId, NameBasedIdsMatchAnOutsideImplementation) {
-    const auto named = [](UniqueId space, std::string name) { return UniqueId::GenerateName(space, name).ToString(); };
+    const auto named = [](UniqueId space, const std::string& name) {
+        return UniqueId::GenerateName(space, name).ToString();
+    };
     EXPECT_EQ(named(UniqueId::NamespaceDNS, "www.example.com"), "2ed6657d-e927-568b-95e1-2665a8aea6a2");
     EXPECT_EQ(named(UniqueId::NamespaceURL, "https://exämple.org/ç"), "bc070600-0159-52e0-887e-180876ab6460");
     EXPECT_EQ(named(UniqueId::NamespaceOID, ""), "0a68eb57-c88a-5f34-9e9d-27f85e68af4f");

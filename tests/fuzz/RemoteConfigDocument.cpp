@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool answering = [] {
         // Each download is answered at once, with the input.
         RemoteConfig::Initialize(
-            [](auto&, auto&, auto&, auto&, auto completion, auto&) { completion(true, document); });
+            [](auto&, auto&, auto&, auto&, const auto& completion, auto&) { completion(true, document); });
         return true;
     }();
     (void)answering;

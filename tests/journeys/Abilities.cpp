@@ -532,6 +532,7 @@ public:
     void Gather() {
         for (size_t index = 0; index < _clients.size(); ++index) BackOnField(index);
         std::vector<std::vector<Vector3>> routes;
+        routes.reserve(_clients.size());
         for (size_t index = 0; index < _clients.size(); ++index) routes.push_back(RouteToSpot(index));
         for (bool walking = true; walking;) {
             walking = false;

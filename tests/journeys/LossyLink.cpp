@@ -1,5 +1,7 @@
-#include "support/LossyLink.h"
+#include <utility>
+
 #include "support/DrivenGame.h"
+#include "support/LossyLink.h"
 
 using namespace std::chrono_literals;
 using testing::ElementsAre;
@@ -7,7 +9,8 @@ using testing::ElementsAre;
 namespace {
 
 DrivenGame::Options Peer(std::string name) {
-    return {.name = name, .scene = "ReplicationDemo", .realTime = true, .picture = DrivenGame::Picture::None};
+    return {
+        .name = std::move(name), .scene = "ReplicationDemo", .realTime = true, .picture = DrivenGame::Picture::None};
 }
 
 std::vector<Vector3> DronePositions(DrivenGame& game) {

@@ -44,6 +44,7 @@ Json WatchBotsPlay(DrivenGame& game, const std::string& name) {
     const std::string bots = "/PlayerController[IsBot=true]";
     const std::vector<DrivenGame::Found> start = game.FindAll(bots);
     std::vector<Vector3> last;
+    last.reserve(start.size());
     for (const DrivenGame::Found& bot : start) last.push_back(bot.position);
     std::vector<double> stillFor(start.size());
 

@@ -35,7 +35,7 @@ struct TestGameServer::Server {
         });
     }
 
-    void Read(std::shared_ptr<Connection> peer) {
+    void Read(const std::shared_ptr<Connection>& peer) {
         peer->stream.async_read_some(asio::buffer(peer->block), [this, peer](asio::error_code error, size_t size) {
             if (error) return;
             peer->frames.Append({peer->block.data(), size});

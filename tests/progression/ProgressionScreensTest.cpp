@@ -33,6 +33,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 using namespace Engine;
 using Constants::AppState;
 
@@ -250,7 +252,7 @@ TEST_F(ProgressionScreens, TheLeagueRoadOpensOnTheProfilesLeagueAtAnyFrameRate) 
     ASSERT_TRUE(content && column);
     const float width = LayoutRect::Of(*column).Width();
     const auto visit = [&](double frameSeconds, Framework::StateParameter parameter, int frames = 30) {
-        App::GetAppStateManager()->GoToState(AppState::League, parameter);
+        App::GetAppStateManager()->GoToState(AppState::League, std::move(parameter));
         for (int frame = 0; frame < frames; ++frame) FrameLoop::Step(frameSeconds);
         EXPECT_EQ(State(), AppState::League);
         return LayoutRect::Of(*content).AnchoredPosition().x;

@@ -39,7 +39,7 @@ struct MetagameApi : ConnectedClient {
     }
     void TearDown() override { PlayerServices::Install(nullptr); }
 
-    void AnswerWith(Json answer) {
+    void AnswerWith(const Json& answer) {
         server.respond = [answer](const Json&) { return answer; };
     }
     /// The next request as "method body", with `Id` shortened.

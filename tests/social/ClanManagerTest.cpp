@@ -60,7 +60,8 @@ struct Clans : ConnectedClient, SignedInPlayer {
         return heard;
     }
 
-    static Json Squad(std::vector<UniqueId> members, GameType type = GameType::Casual, std::string status = "idle") {
+    static Json Squad(const std::vector<UniqueId>& members, GameType type = GameType::Casual,
+                      std::string status = "idle") {
         Clan::Squad squad{.squadId = Id("squad"), .matchType = type, .status = std::move(status)};
         for (const UniqueId member : members) squad.members.push_back({.publicId = member});
         return ToJson(squad);

@@ -1,5 +1,7 @@
 #include "store/Store.h"
 
+#include <utility>
+
 #include "data/SignedInPlayer.h"
 #include "data/items/CharacterDataItem.h"
 #include "data/items/ChestDataItem.h"
@@ -26,10 +28,10 @@ using testing::ElementsAre;
 
 struct StoreTest : PlayerTest {
     StoreTest() {
-        billing.pay = [this](const auto&, auto done) {
+        billing.pay = [this](const auto&, const auto& done) {
             done(Platform::BillingStandIn::Payment{"GB-" + std::to_string(++payments), "receipt"});
         };
-        billing.deliver = [this](const auto& purchase, auto done) {
+        billing.deliver = [this](const auto& purchase, const auto& done) {
             delivered.push_back(purchase.sku + " for " + purchase.payload["userId"].AsText());
             done(true);
         };
@@ -175,14 +177,14 @@ TEST_F(StoreTest, RealMoneyOrdersFollowBillingsAnswer) {
     StartBilling();
     EXPECT_EQ(std::make_shared<NameChanger>()->FormattedPrice(), "$0.99");
 
-    billing.confirm = [](const auto&, auto done) { done(false); };
+    billing.confirm = [](const auto&, const auto& done) { done(false); };
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::Canceled);
     billing.confirm = nullptr;
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::None);
     EXPECT_FALSE(Vexlo::Modules::Iap::HasProduct("gems.pouch")) << "it was consumed";
-    billing.deliver = [](const auto&, auto done) { done(false); };
+    billing.deliver = [](const auto&, const auto& done) { done(false); };
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::CurrencyNotAvailable);
-    billing.pay = [](const auto&, auto done) { done(std::nullopt); };
+    billing.pay = [](const auto&, const auto& done) { done(std::nullopt); };
     EXPECT_EQ(Outcome(store->Buy(gems)), OrderError::CurrencyNotAvailable);
 
     EXPECT_EQ(player->HardCurrency(), 100 + gems.Info().reward.Hard());
@@ -203,7 +205,7 @@ TEST_F(StoreTest, OnlyTheFirstSubscriptionGivesItsReward) {
 TEST_F(StoreTest, ANewLoginCancelsWaitingOrdersAndALatePurchaseAsksForASync) {
     StartBilling();
     std::function<void(bool)> answerDialog;
-    billing.confirm = [&](const auto&, auto done) { answerDialog = done; };
+    billing.confirm = [&](const auto&, auto done) { answerDialog = std::move(done); };
     const auto order = store->Buy(Pack("pack/gems-pouch"));
     StepFrames(3);
     std::vector<Store::OrderPtr> finished;

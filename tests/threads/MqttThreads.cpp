@@ -51,6 +51,7 @@ std::string Read(const std::filesystem::path& file) {
 
 pid_t Spawn(std::vector<std::string> words) {
     std::vector<char*> argv;
+    argv.reserve(words.size());
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const pid_t parent = getpid();
@@ -158,6 +159,7 @@ TEST(MqttThreads, SendAndReceiveAtOnceOverEveryTransport) {
 
         constexpr int Senders = 4, Each = 25;
         std::vector<std::jthread> senders;
+        senders.reserve(Senders);
         for (int sender = 0; sender < Senders; ++sender)
             senders.emplace_back([&] {
                 for (int message = 0; message < Each; ++message) {
@@ -193,7 +195,7 @@ TEST(MqttThreads, ALostConnectionIsReportedOnceAndClosed) {
     const int before = OpenDescriptors();
     Tally tally;
     auto client = Connected(broker.port, false, tally);
-    std::jthread sender([&client](std::stop_token stop) {
+    std::jthread sender([&client](const std::stop_token& stop) {
         while (!stop.stop_requested()) {
             try {
                 client->Publish("t", "x", QoS::AtLeastOnce, false);
@@ -242,7 +244,7 @@ TEST(MqttThreads, SharedSubscribersComeAndGoWhileMessagesArrive) {
     ASSERT_TRUE(broker.Logs("Sending SUBACK to shared"));
 
     // Messages reach the subscribers on the reader's thread while this one changes the filters.
-    std::jthread publisher([&client](std::stop_token stop) {
+    std::jthread publisher([&client](const std::stop_token& stop) {
         while (!stop.stop_requested()) client->Publish("loop/x", "x", QoS::AtLeastOnce, false);
     });
     for (int round = 0; round < 50; ++round) {

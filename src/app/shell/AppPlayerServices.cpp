@@ -8,7 +8,7 @@
 namespace {
 
 /// The client passes the slot or chest along with the answer; the model knows those already.
-auto ForAnswerOnly(PlayerServices::OnOpened onOpened) {
+auto ForAnswerOnly(const PlayerServices::OnOpened& onOpened) {
     return [onOpened](const auto&, const PlayerServices::Answer& answer) { onOpened(answer); };
 }
 

@@ -49,13 +49,13 @@ void PurchaseFeedback::OnCreated() {
     store.ItemsUpdated.Add(this, &PurchaseFeedback::StoreItemsUpdated);
 }
 
-void PurchaseFeedback::StoreOrderAdded(std::shared_ptr<Store::Order> order) {
+void PurchaseFeedback::StoreOrderAdded(const std::shared_ptr<Store::Order>& order) {
     if (order->GetCurrency() != Store::Currency::Iap) return;
     ShowProcessing();
     if (MenuAudioPlayer::IsValid()) MenuAudioPlayer::Instance()->StingerProcessingPurchase();
 }
 
-void PurchaseFeedback::StoreOrderCompleted(std::shared_ptr<Store::Order> order) {
+void PurchaseFeedback::StoreOrderCompleted(const std::shared_ptr<Store::Order>& order) {
     if (order->GetCurrency() != Store::Currency::Iap) return;
     if (order->IsFaulted()) return ShowOutcome(StatusOfFailure(*order));
     ShowOutcome(_statusDone);

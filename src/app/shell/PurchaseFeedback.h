@@ -15,8 +15,8 @@ public:
     void OnCreated() override;
 
 private:
-    void StoreOrderAdded(std::shared_ptr<Purchasing::Order> order);
-    void StoreOrderCompleted(std::shared_ptr<Purchasing::Order> order);
+    void StoreOrderAdded(const std::shared_ptr<Purchasing::Order>& order);
+    void StoreOrderCompleted(const std::shared_ptr<Purchasing::Order>& order);
     void StoreWillUpdateItems();
     void StoreItemsUpdated(const std::string& error);
     Ref<LocalizationKey> StatusOfFailure(const Purchasing::Order& order) const;

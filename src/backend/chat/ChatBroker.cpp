@@ -30,6 +30,7 @@ constexpr const char* GatePlugin = "gravik-chat-gate.so";
 constexpr const char* ControlTopic = "$CONTROL/dynamic-security/v1";
 /// The back end's own topic: an order published here after others comes back once the broker has carried them out,
 /// as it handles one client's messages in turn.
+// Its data() ends in the literal's NUL, as the broker's library expects of a topic.
 constexpr std::string_view Barrier = "chat/torvane/backend/barrier";
 /// How long what a player is told waits for the broker to take their new rights, which they rely on once told.
 constexpr auto RightsLimit = std::chrono::seconds(2);
@@ -143,7 +144,7 @@ struct ChatBroker::Connection {
             if (code != 0) return;
             mosquitto_subscribe(self, nullptr, "chat/torvane/room/#", 0);
             mosquitto_subscribe(self, nullptr, "chat/torvane/inbox/#", 0);
-            mosquitto_subscribe(self, nullptr, Barrier.data(), 0);
+            mosquitto_subscribe(self, nullptr, Barrier.data(), 0); // NOLINT(bugprone-suspicious-stringview-data-usage)
         });
         // On the client's thread, which reaches its connection directly: the broker's pointer to it is the requests'
         // thread's to set and reset.
@@ -316,6 +317,7 @@ void ChatBroker::Send(Json commands, std::function<void()> then) const {
     // At least once, so that orders given while the broker restarts arrive after it.
     mosquitto_publish(_connection->client, nullptr, ControlTopic, static_cast<int>(text.size()), text.data(), 1, false);
     const std::string mark = std::to_string(order);
+    // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage)
     mosquitto_publish(_connection->client, nullptr, Barrier.data(), static_cast<int>(mark.size()), mark.data(), 1,
                       false);
     _connection->WhenDone(order, std::move(then));

@@ -27,7 +27,7 @@ public:
     };
 
     explicit ChatBroker(Server& server);
-    ~ChatBroker();
+    ~ChatBroker() override;
 
     /// Any thread. Null when `userId` ("torvane:" and a public id), signed in with `token`, may not read the room.
     std::optional<std::vector<HistoryRecord>> History(const std::string& topic, std::string_view userId,

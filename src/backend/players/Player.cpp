@@ -33,12 +33,13 @@ template <class Entry, class Item> Entry EntryOf(const std::shared_ptr<Item>& it
 
 template <class Entry, class Item> std::vector<Entry> EntriesOf(const std::vector<std::shared_ptr<Item>>& items) {
     std::vector<Entry> entries;
+    entries.reserve(items.size());
     for (const auto& item : items) entries.push_back(EntryOf<Entry>(item));
     return entries;
 }
 
 /// An item that the player has never had needs no entry.
-template <class Entry, class Item> std::vector<Entry> HeldEntriesOf(std::vector<std::shared_ptr<Item>> items) {
+template <class Entry, class Item> std::vector<Entry> HeldEntriesOf(const std::vector<std::shared_ptr<Item>>& items) {
     auto entries = EntriesOf<Entry>(items);
     std::erase_if(entries, [](const Entry& entry) {
         if constexpr (std::is_same_v<Item, WeaponDataItem>)

@@ -51,7 +51,7 @@ Routine GameConsumableManager::ActivateDelayed(std::shared_ptr<ConsumableDataIte
     if (IsAlive(caster)) caster->SetIsUsingConsumable(false);
 }
 
-Ref<ConsumableControllerBase> GameConsumableManager::Activate(std::shared_ptr<ConsumableDataItem> item,
+Ref<ConsumableControllerBase> GameConsumableManager::Activate(const std::shared_ptr<ConsumableDataItem>& item,
                                                               Ref<PlayerController> caster, bool isSinglePlayer) {
     if (!caster) return nullptr;
     const Ref<SceneObject> object = Instantiate(item->Data()->ConsumableTemplate());

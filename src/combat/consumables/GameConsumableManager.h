@@ -19,8 +19,8 @@ public:
     /// Tells everyone of the use, and activates it after its delay if the caster lives that long.
     void Prepare(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster, bool isSinglePlayer);
     /// Puts it into the match at once. Empty without a caster.
-    Ref<ConsumableControllerBase> Activate(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster,
-                                           bool isSinglePlayer);
+    Ref<ConsumableControllerBase> Activate(const std::shared_ptr<ConsumableDataItem>& item,
+                                           Ref<PlayerController> caster, bool isSinglePlayer);
 
     void RegisterActiveConsumable(ConsumableControllerBase& consumable) const;
     void UnregisterActiveConsumable(ConsumableControllerBase& consumable) const;

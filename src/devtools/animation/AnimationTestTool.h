@@ -54,12 +54,14 @@ protected:
     Ref<Engine::SceneObject> camera, cameraFocus, cameraRotation, positionReference;
     Ref<Engine::Camera> cameraComponent;
     std::vector<Ref<Engine::Animator>> childAnimators;
+    // NOLINTBEGIN(readability-identifier-naming): the design's names
     bool mouseIsDown_0 = false, mouseIsDown_1 = false, mouseIsDown_2 = false;
     bool mouseOffScreen = false;
     int i = 0, j = 0;
     float mouseWheelScroll = 0;
     Vector2 v2Temp, currentMousePosition_Pan, lastMousePosition_Pan, lastMousePosition_Orbit,
         currentMousePosition_Orbit, lastMousePosition_Elevate, currentMousePosition_Elevate;
+    // NOLINTEND(readability-identifier-naming)
     Vector3 tempPosition, v3Temp;
     Vector3 cameraInitialPosition{0, 0, -10};
     Quaternion tempRotation;
@@ -82,7 +84,8 @@ private:
 
 /// The character bench: locomotion blends, action triggers, weapon swaps between hand and holsters, weapon drops and
 /// shots, on every `PlayerModel` and animation controller of the scene.
-class AnimationTestTool_GravikBrawl final : public AnimationTestTool {
+class AnimationTestTool_GravikBrawl final
+    : public AnimationTestTool { // NOLINT(readability-identifier-naming): the design's names
     ENGINE_COMPONENT(AnimationTestTool_GravikBrawl)
 
 public:
@@ -131,13 +134,15 @@ private:
     std::string forwardFloat, rightFloat;
     float forward = 0, right = 0;
     float delayBetweenShots = 0.1f;
-    std::vector<Ref<Engine::SceneObject>> Weapons_OneHanded, Weapons_TwoHanded;
+    std::vector<Ref<Engine::SceneObject>> Weapons_OneHanded,
+        Weapons_TwoHanded; // NOLINT(readability-identifier-naming): the design's names
     bool usingOneHanded = false;
     bool ragdollOn = false;
     int counter = 0;
     int twoHandedIndex = 0, oneHandedIndex = 0;
     float newWeight = 0;
     float counterBetweenShots = 0;
+    // NOLINTNEXTLINE(readability-identifier-naming)
     std::vector<Ref<Engine::SceneObject>> Weapons_OneHanded_Instances, Weapons_TwoHanded_Instances;
     std::vector<Ref<PlayerModel>> playerModels;
     Ref<RemoteWeapon> remoteWeaponTemp;

@@ -43,7 +43,7 @@ struct ViewerAttribute {
 /// The base of every viewer, with the drawing operations and the caches that they share.
 class DefaultViewer : public IValueViewer, public IEngineGUI {
 public:
-    enum class eNavigate {
+    enum class eNavigate { // NOLINT(readability-identifier-naming): the design's names
         MoveFirst = 0,
         Previous = 1,
         SetIndex = 2,

@@ -133,14 +133,18 @@ public:
 
 struct SimpleClass {
     DESCRIBED(SimpleClass)
+    // NOLINTBEGIN(readability-identifier-naming): the design's names
     std::string thisIsString_Class = "sample string";
     float thisIsFloat_Class = 100;
+    // NOLINTEND(readability-identifier-naming)
 };
 
 struct SimpleStruct {
     DESCRIBED(SimpleStruct)
+    // NOLINTBEGIN(readability-identifier-naming): the design's names
     std::string thisIsString_Struct;
     float thisIsFloat_Struct = 0;
+    // NOLINTEND(readability-identifier-naming)
 };
 
 struct SimpleCompoundClass {

@@ -478,7 +478,7 @@ void SerializeValue::SetValueNative(const Json& value) {
 SerializeArray::SerializeArray(SerializeObject*, SerializeValue* owner, int depth) : mOwner(owner), _depth(depth) {
     const TypeInfo& element = ElementType();
     if (owner->HasMarker(ListMarker))
-        owner->type = Datatype::OBJECT_ARRAY;
+        owner->type = Datatype::OBJECT_ARRAY; // NOLINT(bugprone-branch-clone): a marked list, whatever its element
     else if (IsInt32(element))
         owner->type = Datatype::INT_ARRAY;
     else if (element.kind == Kind::Bool)

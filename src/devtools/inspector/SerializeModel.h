@@ -16,7 +16,7 @@ struct TypeInfo;
 // with typed caches that are read from the object and written back into it. Nothing of it is stored.
 
 /// The kind of a model value.
-enum class eSerializeDatatype {
+enum class eSerializeDatatype { // NOLINT(readability-identifier-naming): the design's names
     INT = 0,
     NULLABLE_INT = 1,
     INT16 = 2,
@@ -44,6 +44,7 @@ ENUM_NAMES(eSerializeDatatype, INT, NULLABLE_INT, INT16, INT64, STRING, FLOAT, N
            NULLABLE_BOOLEAN, TIMESPAN, BYTE, OBJECT, DELEGATE, BOOLEAN_ARRAY, INT_ARRAY, STRING_ARRAY, FLOAT_ARRAY,
            OBJECT_ARRAY, ENUM_ARRAY, DELEGATE_ARRAY, UNKNOWN)
 
+// NOLINTNEXTLINE(readability-identifier-naming)
 enum class eSerializeUpdateType { ReferenceToSerialize = 0, SerializeToReference = 1 };
 
 /// A field marked so is a growable list rather than an array: it is modelled element by element, whatever it holds.

@@ -107,7 +107,7 @@ void ScalarViewer::NullableRow(std::optional<T>& cache, const std::function<std:
             return true;
         }
         const std::optional<T> value = parse(typed);
-        if (value) cache = *value;
+        if (value) cache = value;
         return value.has_value();
     });
 }

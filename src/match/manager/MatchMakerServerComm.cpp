@@ -17,7 +17,7 @@ HttpRequest MatchMakerServerComm::CreateRequest(const std::string& url, const st
             .body = std::move(content)};
 }
 
-void MatchMakerServerComm::GetResponse(HttpRequest request, SecureNetworking::Callback callback) {
+void MatchMakerServerComm::GetResponse(HttpRequest request, const SecureNetworking::Callback& callback) {
     Http::Send(std::move(request), [callback](const HttpResponse& answer) {
         const SecureNetworking::Response response(answer.status, answer.body);
         callback(answer.error.empty() ? &response : nullptr);

@@ -23,7 +23,7 @@ public:
     /// With a JSON body.
     static Platform::HttpRequest CreateRequest(const std::string& url, const std::string& path,
                                                Platform::HttpMethod method, std::string content);
-    static void GetResponse(Platform::HttpRequest request, Vexlo::Modules::SecureNetworking::Callback callback);
+    static void GetResponse(Platform::HttpRequest request, const Vexlo::Modules::SecureNetworking::Callback& callback);
 
 private:
     std::string _urlLocal = "http://127.0.0.1:9002/games/";

@@ -165,7 +165,7 @@ public:
     /// Finds the spawn points and, for the server or offline, makes the mode's controller.
     Routine GatherSceneElements(bool isServer);
     /// A human's. It takes the place of a bot where the team is full.
-    Ref<PlayerController> SpawnPlayer(Profile profile);
+    Ref<PlayerController> SpawnPlayer(const Profile& profile);
     /// Fills the teams with bots, and counts down.
     void StartMatch();
     /// A client has been given its player, `time` seconds before the end of any countdown.

@@ -100,7 +100,7 @@ void MatchManager::SetObjective(Ref<GameModeController> controller) {
     if (MatchRunning() && !controller->MatchRunning()) controller->SetMatchRunning(true);
 }
 
-Ref<PlayerController> MatchManager::SpawnPlayer(Profile profile) {
+Ref<PlayerController> MatchManager::SpawnPlayer(const Profile& profile) {
     const Ref<SceneObject> point = TakeSpawnPoint(profile->UserTeam());
     const Ref<PlayerController> player = Instantiate(_playerTemplate, point->Position(), point->Rotation());
     player->SetUserProfile(profile);

@@ -146,7 +146,7 @@ MultiplayerManager::Profile MultiplayerManager::ChooseProfile(const std::string&
         Log::Warning("The room of {} names an unknown team, map or mode", publicId);
         return nullptr;
     }
-    const Profile profile = TakeOverProfile(publicId, answer.playerPrivateId.ToString());
+    Profile profile = TakeOverProfile(publicId, answer.playerPrivateId.ToString());
     if (profile) {
         // One who comes back keeps her side and her score, but plays with the loadouts she has now.
         profile->publicProfile->loadouts = answer.playerProfile->CreatePublicProfile()->loadouts;

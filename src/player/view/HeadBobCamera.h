@@ -18,15 +18,17 @@ public:
 private:
     Routine Dip();
 
-    Ref<Engine::SceneObject> Camera;
+    Ref<Engine::SceneObject> Camera; // NOLINT(readability-identifier-naming): the design's names, which the scenes use
     Ref<PlayerController> playerController;
     /// The height over one stride, from time 0 to 1.
     Curve motionBob;
     /// Metres.
-    float StrideInterval = 4;
+    float StrideInterval = 4; // NOLINT(readability-identifier-naming)
     float _dipDepth = 0.1f, _dipSeconds = 0.2f;
 
+    // NOLINTBEGIN(readability-identifier-naming): the design's names
     Vector3 m_OriginalCameraPosition;
     bool m_PreviouslyGrounded = true;
+    // NOLINTEND(readability-identifier-naming)
     float _stride = 0, _dip = 0;
 };

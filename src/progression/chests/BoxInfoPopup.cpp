@@ -1,5 +1,7 @@
 #include "progression/chests/BoxInfoPopup.h"
 
+#include <utility>
+
 #include "app/App.h"
 #include "base/ScopeExit.h"
 #include "core/AppStateManager.h"
@@ -96,7 +98,7 @@ void BoxInfoPopup::Set(int slotIndex) {
     Set(chest, hasOtherUnlocking, false);
 }
 
-void BoxInfoPopup::Set(Chest chest, bool hasOtherUnlocking, bool infoOnly) {
+void BoxInfoPopup::Set(const Chest& chest, bool hasOtherUnlocking, bool infoOnly) {
     _executedConfirmationCallback = false;
     _chestItem = chest;
     if (!chest) return;
@@ -159,7 +161,7 @@ void BoxInfoPopup::Set(Chest chest, bool hasOtherUnlocking, bool infoOnly) {
 
 void BoxInfoPopup::Set(Chest chest, std::function<void()> confirmationCallback, std::function<void()> dismissCallback,
                        const Purchasing::IBuyable& buyable) {
-    Set(chest, false, true);
+    Set(std::move(chest), false, true);
     _confirmationCallback = std::move(confirmationCallback);
     _dismissCallback = std::move(dismissCallback);
     SetShown(_confirmPurchaseGroup, true);

@@ -25,7 +25,7 @@ public:
     };
 
     void Set(int slotIndex);
-    void Set(Chest chest, bool hasOtherUnlocking, bool infoOnly);
+    void Set(const Chest& chest, bool hasOtherUnlocking, bool infoOnly);
     void Set(Chest chest, std::function<void()> confirmationCallback, std::function<void()> dismissCallback,
              const Purchasing::IBuyable& buyable);
     void ConfirmPurchase();

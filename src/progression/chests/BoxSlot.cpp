@@ -117,7 +117,7 @@ void BoxSlot::RefreshState() {
     Reset();
 }
 
-void BoxSlot::ChestChanged(Chest) {
+void BoxSlot::ChestChanged(const Chest&) {
     RefreshState();
 }
 

@@ -23,7 +23,7 @@ public:
     Routine OpenChestRoutine(Chest chest);
     Routine UnlockNowRoutine(Chest chest);
     void RefreshState();
-    void ChestChanged(Chest chest);
+    void ChestChanged(const Chest& chest);
     void ChestSlotHighlight(int slot);
     void EndingDateChanged(DateTime date);
 

@@ -280,6 +280,7 @@ void RankingScreen::Unlink(const Provider& provider) {
 
 RankingScreen::Provider RankingScreen::ProviderOf(const TopPlayersResponse& answer) {
     std::vector<RankingListItem::Item> rows;
+    rows.reserve(answer.ranking.size());
     for (const auto& player : answer.ranking) rows.push_back(RankingListItem::Item::Of(player));
     std::optional<RankingListItem::Item> own;
     if (answer.player) own = RankingListItem::Item::Of(*answer.player);
@@ -288,12 +289,14 @@ RankingScreen::Provider RankingScreen::ProviderOf(const TopPlayersResponse& answ
 
 RankingScreen::Provider RankingScreen::ProviderOf(const TopClansResponse& answer) {
     std::vector<RankingListItem::Item> rows;
+    rows.reserve(answer.ranking.size());
     for (const auto& clan : answer.ranking) rows.push_back(RankingListItem::Item::Of(clan));
     std::optional<RankingListItem::Item> own;
     if (answer.clan) own = RankingListItem::Item::Of(*answer.clan);
     return std::make_shared<RankingDataProvider>(std::move(rows), std::move(own), _item);
 }
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): `into` is the screen's own, which outlives it
 template <class Answer>
 Routine RankingScreen::Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<Answer>>> task, Provider& into) {
     Unlink(into);

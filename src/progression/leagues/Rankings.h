@@ -35,7 +35,7 @@ public:
 
     void Setup(const Item& item, bool highLight);
     void MessageClicked();
-    const std::string& Name() const { return _current._name; }
+    const std::string& Name() const override { return _current._name; }
     bool Highlighted() const;
     bool RankShown() const;
 

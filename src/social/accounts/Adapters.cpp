@@ -59,7 +59,7 @@ void ServicePlatform::LogOut() {
 
 namespace SocialExtension {
 
-void RequestToken(ISocialPlatform* platform, std::function<void(const std::string&)> done) {
+void RequestToken(ISocialPlatform* platform, const std::function<void(const std::string&)>& done) {
     // Only the two services below have tokens; any other would leave the login waiting for an answer for ever.
     if (!platform) {
         Log::Warning("No token can be asked without a sign-in service");
@@ -225,15 +225,15 @@ void FacebookPlatform::ShowAchievementsUI() {
     NotSupported("achievements");
 }
 
-void FacebookPlatform::ReportScore(int64_t, const std::string&, Done) {
+void FacebookPlatform::ReportScore(int64_t, const std::string&, const Done&) {
     NotSupported("scores");
 }
 
-void FacebookPlatform::LoadScores(const std::string&, Done) {
+void FacebookPlatform::LoadScores(const std::string&, const Done&) {
     NotSupported("scores");
 }
 
-void FacebookPlatform::LoadScores(FBLeaderBoard&, Done) {
+void FacebookPlatform::LoadScores(FBLeaderBoard&, const Done&) {
     NotSupported("scores");
 }
 
@@ -241,11 +241,11 @@ void FacebookPlatform::ShowLeaderboardUI() {
     NotSupported("leaderboards");
 }
 
-void FacebookPlatform::LoadAchievementDescriptions(Done) {
+void FacebookPlatform::LoadAchievementDescriptions(const Done&) {
     NotSupported("achievements");
 }
 
-void FacebookPlatform::LoadAchievements(Done) {
+void FacebookPlatform::LoadAchievements(const Done&) {
     NotSupported("achievements");
 }
 
@@ -324,7 +324,7 @@ void FacebookPlatform::LoadFriends(Done done) {
     });
 }
 
-void FacebookPlatform::DownloadProfilePicture(std::shared_ptr<FBUserProfile> profile, Done done) {
+void FacebookPlatform::DownloadProfilePicture(const std::shared_ptr<FBUserProfile>& profile, Done done) {
     if (!IsPlainId(profile->id)) {
         profile->image = std::make_shared<Engine::Picture>(BlankPictureSize, BlankPictureSize);
         return done(false);

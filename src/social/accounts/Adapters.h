@@ -107,13 +107,13 @@ public:
     void LogOut() override;
     void ReportProgress(const std::string&, double, Done) override;
     void ShowAchievementsUI() override;
-    void ReportScore(int64_t score, const std::string& board, Done done);
-    void LoadScores(const std::string& leaderboardID, Done done);
-    void LoadScores(FBLeaderBoard& board, Done done);
+    void ReportScore(int64_t score, const std::string& board, const Done& done);
+    void LoadScores(const std::string& leaderboardID, const Done& done);
+    void LoadScores(FBLeaderBoard& board, const Done& done);
     FBLeaderBoard CreateLeaderboard() { return FBLeaderBoard(*this); }
     void ShowLeaderboardUI();
-    void LoadAchievementDescriptions(Done done);
-    void LoadAchievements(Done done);
+    void LoadAchievementDescriptions(const Done& done);
+    void LoadAchievements(const Done& done);
     void CreateAchievement();
     /// The service tells when the game is hidden or shown again; the game does nothing about it.
     static void OnHideEngine(bool isGameShown) { (void)isGameShown; }
@@ -126,7 +126,7 @@ public:
     /// Replaces the local user's friends.
     void LoadFriends(Done done);
     /// Sets the profile's picture, a blank one when the download fails; `done` says whether it came.
-    void DownloadProfilePicture(std::shared_ptr<FBUserProfile> profile, Done done);
+    void DownloadProfilePicture(const std::shared_ptr<FBUserProfile>& profile, Done done);
 
 private:
     void Init(bool login);

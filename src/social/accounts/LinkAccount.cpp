@@ -254,7 +254,7 @@ void LinkAccountCore::ResetValidAccount() {
 
 std::optional<ValidSocialUser> LinkAccountCore::GetCachedValidatedAccount(const std::string& socialId) const {
     try {
-        const auto cached = FromJson<ValidSocialUser>(Json::Parse(Engine::Preferences::GetText(ValidUserKey(), "{}")));
+        auto cached = FromJson<ValidSocialUser>(Json::Parse(Engine::Preferences::GetText(ValidUserKey(), "{}")));
         if (cached.socialId == socialId) return cached;
     } catch (const Error&) {
         // A damaged entry counts as none: the server is asked again.

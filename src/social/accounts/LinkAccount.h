@@ -77,7 +77,7 @@ public:
 namespace SocialExtension {
 /// Calls back once: the token, empty when there is none (as for a service that has no tokens), or "canceled" when
 /// the player declined.
-void RequestToken(ISocialPlatform* platform, std::function<void(const std::string&)> done);
+void RequestToken(ISocialPlatform* platform, const std::function<void(const std::string&)>& done);
 /// Calls back once; at once with false for a service that has no login of its own.
 void ShowNativeLogin(ISocialPlatform* platform, std::function<void(bool success)> done);
 void Deauthenticate(ISocialPlatform* platform);

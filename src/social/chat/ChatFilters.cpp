@@ -80,6 +80,7 @@ bool PlayerBanList::IsBanned(UniqueId publicId) const {
 
 std::vector<UniqueId> PlayerBanList::BannedIds() const {
     std::vector<UniqueId> ids;
+    ids.reserve(_bannedPlayers.size());
     for (const auto& [id, until] : _bannedPlayers) ids.push_back(id);
     return ids;
 }

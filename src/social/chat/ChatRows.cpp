@@ -20,7 +20,7 @@ bool Same(const std::shared_ptr<UserInfo>& a, const std::shared_ptr<UserInfo>& b
 std::optional<std::string> NoticeOf(const ChatMessageObject& message, const NoticeText& texts) {
     const auto& player = message.player;
     const auto& requestor = message.requestor;
-    const auto text = [&](int index, std::vector<std::string> arguments = {}) {
+    const auto text = [&](int index, const std::vector<std::string>& arguments = {}) {
         return texts ? texts(message.MsgType(), index, arguments) : std::string();
     };
     switch (message.MsgType()) {

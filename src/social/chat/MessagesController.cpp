@@ -321,6 +321,7 @@ void MessagesController::AddMessageClan(const ChatMessage& message) {
 
 int MessagesController::AddHistory(Chat::Rows& rows, const std::vector<ChatMessage>& messages, bool maskLinks) {
     std::vector<const ChatMessage*> newestFirst;
+    newestFirst.reserve(messages.size());
     for (const ChatMessage& message : messages) newestFirst.push_back(&message);
     std::ranges::stable_sort(newestFirst, std::greater{},
                              [](const ChatMessage* message) { return message->Message().timestamp; });
@@ -341,6 +342,7 @@ void MessagesController::ClanHistoryReceived(const std::vector<ChatMessage>& mes
     const bool wasEmpty = _clanItems.empty();
     _newClanCount += AddHistory(_clanItems, messages, false);
     std::vector<const ChatMessage*> oldestFirst;
+    oldestFirst.reserve(messages.size());
     for (const ChatMessage& message : messages) oldestFirst.push_back(&message);
     std::ranges::stable_sort(oldestFirst, std::less{},
                              [](const ChatMessage* message) { return message->Message().timestamp; });

@@ -204,7 +204,7 @@ void CreateClan::OnEnabled() {
         SetShown(part, false);
 }
 
-void CreateClan::SetUp(std::shared_ptr<Clan::ClanProfile> clanProfile) {
+void CreateClan::SetUp(const std::shared_ptr<Clan::ClanProfile>& clanProfile) {
     _original = clanProfile;
     const bool editing = clanProfile != nullptr;
     if (editing) {

@@ -90,7 +90,7 @@ class CreateClan final : public PopupWindow {
 
 public:
     /// Null prepares a new clan.
-    void SetUp(std::shared_ptr<Clan::ClanProfile> clanProfile);
+    void SetUp(const std::shared_ptr<Clan::ClanProfile>& clanProfile);
     const std::shared_ptr<Clan::ClanProfile>& EditedProfile() const { return _clanProfile; }
 
     void SetClanName(const std::string& text);

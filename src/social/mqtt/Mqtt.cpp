@@ -307,7 +307,7 @@ std::unique_ptr<IMqttShared> CreateSharedClient(std::string connString, std::str
     return std::make_unique<Mqtt>(std::move(connString), std::move(clientId), std::move(username), std::move(password));
 }
 
-std::unique_ptr<IMqtt> CreateBufferedClient(std::string, std::string) {
+std::unique_ptr<IMqtt> CreateBufferedClient(const std::string&, const std::string&) {
     throw Error(ErrorKind::NotSupported, "A buffered client is not available");
 }
 

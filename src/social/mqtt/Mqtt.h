@@ -68,7 +68,7 @@ std::unique_ptr<IMqtt> CreateClient(std::string connString, std::string clientId
 std::unique_ptr<IMqttShared> CreateSharedClient(std::string connString, std::string clientId, std::string username,
                                                 std::string password);
 /// A client that would keep messages while it is offline; there is none. Throws `NotSupported`.
-std::unique_ptr<IMqtt> CreateBufferedClient(std::string connString, std::string clientId);
+std::unique_ptr<IMqtt> CreateBufferedClient(const std::string& connString, const std::string& clientId);
 
 } // namespace MqttClientFactory
 } // namespace ChatMqtt

@@ -68,7 +68,7 @@ void PackScreen::ProcessEnterState(AppState previous, AppState current, StatePar
     ScrollToTop();
 }
 
-void PackScreen::OnUpdateState(StateParameter parameter) {
+void PackScreen::OnUpdateState(const StateParameter& parameter) {
     const auto store = std::dynamic_pointer_cast<StoreStateParameter>(parameter);
     if (store && _initialized) SnapTo(store->PackCategory);
 }

@@ -49,7 +49,7 @@ private:
     void FillContent();
     Ref<Engine::SceneObject> GetPackParent(const StorePackData& pack) const;
     void ProcessOffersChanged();
-    void OnUpdateState(StateParameter parameter);
+    void OnUpdateState(const StateParameter& parameter);
     void SnapTo(PackCategory category) { StartRoutine(Snap(category)); }
     Routine Snap(PackCategory category);
     void SnapToTarget(Engine::SceneObject& target, float offset);

@@ -74,7 +74,7 @@ void CharacterInfoPanel::EquipOnClick() {
         std::make_shared<LoadoutSelectedParam>(_character, loadout, LoadoutSlots::Character, true));
 }
 
-void CharacterStatsPanel::Setup(std::shared_ptr<CharacterDataItem> character) {
+void CharacterStatsPanel::Setup(const std::shared_ptr<CharacterDataItem>& character) {
     if (!character) return;
     float maxHp = 0, maxSkill = 0, maxSpeed = 0;
     for (const auto& hero : App::PrivateUser()->Inventory().GetAllCharacters()) {
@@ -91,7 +91,7 @@ void CharacterStatsPanel::Setup(std::shared_ptr<CharacterDataItem> character) {
     _speed->UpdateSliders(0, ShownSpeed(maxSpeed), speed, speed, 0, false);
 }
 
-void CharacterUltimatePanel::Setup(std::shared_ptr<CharacterDataItem> character) {
+void CharacterUltimatePanel::Setup(const std::shared_ptr<CharacterDataItem>& character) {
     if (!character || !character->Data()->Ultimate()) return;
     _ultimateTitle->SetText(character->Data()->Ultimate()->UltimateTitle());
     _ultimateDescription->SetText(character->Data()->Ultimate()->UltimateDescription());

@@ -38,7 +38,7 @@ class CharacterStatsPanel final : public Engine::Component {
     ENGINE_COMPONENT(CharacterStatsPanel)
 
 public:
-    void Setup(std::shared_ptr<CharacterDataItem> character);
+    void Setup(const std::shared_ptr<CharacterDataItem>& character);
     /// For the heroes screen's selection event.
     void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(std::move(character)); }
 
@@ -51,7 +51,7 @@ class CharacterUltimatePanel final : public Engine::Component {
     ENGINE_COMPONENT(CharacterUltimatePanel)
 
 public:
-    void Setup(std::shared_ptr<CharacterDataItem> character);
+    void Setup(const std::shared_ptr<CharacterDataItem>& character);
     /// For the heroes screen's selection event.
     void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(std::move(character)); }
 

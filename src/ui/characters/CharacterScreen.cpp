@@ -190,7 +190,7 @@ void CharacterScreen::ItemSelected(int index) {
     SetShown(_vfxLevelUp, false);
 }
 
-void CharacterScreen::ItemSelectedOnClick(std::shared_ptr<CharacterDataItem> character) {
+void CharacterScreen::ItemSelectedOnClick(const std::shared_ptr<CharacterDataItem>& character) {
     if (App::IsValid() && Stepper().Started(Tutorial::MenuUpgradeCharacter)) return;
     ItemSelected(IndexOf(character));
     EnableUpgradeButton(true);

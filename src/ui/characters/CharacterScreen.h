@@ -19,7 +19,7 @@ public:
     using CharacterStateParameter = ::CharacterStateParameter;
 
     void ItemSelected(int index);
-    void ItemSelectedOnClick(std::shared_ptr<CharacterDataItem> character);
+    void ItemSelectedOnClick(const std::shared_ptr<CharacterDataItem>& character);
     void ItemBuyOnClick();
     void EnableUpgradeButton(bool enable);
 

@@ -27,7 +27,7 @@ void OpenStoreOn(StoreCategory category) {
                                          std::make_shared<PackScreen::StoreStateParameter>(packs));
 }
 
-void OpenArmoury(std::shared_ptr<BaseItem> upgradable) {
+void OpenArmoury(const std::shared_ptr<BaseItem>& upgradable) {
     Framework::StateParameter parameter;
     if (const auto weapon = std::dynamic_pointer_cast<WeaponDataItem>(upgradable))
         parameter = std::make_shared<UpgradableWeaponStateParameter>(weapon);

@@ -22,7 +22,7 @@ enum class StoreCategory { Soft, Hard };
 /// The store, scrolled to the packs of that currency.
 void OpenStoreOn(StoreCategory category);
 /// The armoury, on that weapon or consumable when one is given.
-void OpenArmoury(std::shared_ptr<BaseItem> upgradable);
+void OpenArmoury(const std::shared_ptr<BaseItem>& upgradable);
 /// The characters screen, on that character when one is given.
 void OpenCharacters(std::shared_ptr<CharacterDataItem> upgradable);
 /// The loadout editor on one slot of one loadout, with that item picked.

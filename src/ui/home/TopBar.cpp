@@ -79,7 +79,7 @@ void TopBar::Finish() {
         states->OnEnterState.Remove(this, &TopBar::OnEnterState);
 }
 
-void TopBar::OnEnterState(AppState, AppState, StateParameter) {
+void TopBar::OnEnterState(AppState, AppState, const StateParameter&) {
     const bool canGoBack = CanGoBack();
     SetShown(_backButton, canGoBack);
     SetShown(_menuButton, !canGoBack);

@@ -42,7 +42,7 @@ private:
     void OnXpChanged(int, int, int, int) {}
     void OnLevelChanged(int, Ref<GameRewardData>) {}
     void OnInboxChanged();
-    void OnEnterState(AppState from, AppState to, StateParameter parameter);
+    void OnEnterState(AppState from, AppState to, const StateParameter& parameter);
 
     void Refresh();
     void InitRank();

@@ -150,7 +150,7 @@ void LoadoutInventory::FlashFeedback(int loadoutIndex, LoadoutSlots slot) {
     _loadoutItem->FlashFeedback(loadoutIndex, slot);
 }
 
-void LoadoutInventory::Setup(std::shared_ptr<BaseItem> forItem, int loadout, LoadoutSlots selectedSlot,
+void LoadoutInventory::Setup(const std::shared_ptr<BaseItem>& forItem, int loadout, LoadoutSlots selectedSlot,
                              bool shouldHighlightItem) {
     BuildToggles();
     _highlightAndSelectItemRoutine.Stop();

@@ -50,7 +50,8 @@ public:
     using LoadoutToggleItem = ::LoadoutToggleItem;
 
     /// `loadout` beyond the player's shows the card that sells the next one, and no list.
-    void Setup(std::shared_ptr<BaseItem> forItem, int loadout, LoadoutSlots selectedSlot, bool shouldHighlightItem);
+    void Setup(const std::shared_ptr<BaseItem>& forItem, int loadout, LoadoutSlots selectedSlot,
+               bool shouldHighlightItem);
     void OnToggleSelected(int index);
     void Sync();
     void LoadoutUpdated(int loadoutIndex);

@@ -1,5 +1,7 @@
 #include "ui/matchmaking/PreBattleScreen.h"
 
+#include <utility>
+
 #include "app/App.h"
 #include "core/AppStateManager.h"
 #include "core/TutorialSteps.h"
@@ -214,7 +216,7 @@ void PreBattleScreen::FlashFeedback(int loadoutIndex, LoadoutSlots slot) {
 
 void PreBattleScreen::ShowLoadoutInventory(std::shared_ptr<BaseItem> item, int index, LoadoutSlots slot, bool) {
     if (Profile().Tutorial().IsStepFinished(Steps::BuyLoadout))
-        MenuNavigation::OpenLoadoutInventory(item, index, slot, false);
+        MenuNavigation::OpenLoadoutInventory(std::move(item), index, slot, false);
 }
 
 void PreBattleScreen::NewLoadoutPurchased(int loadoutIndex) {
@@ -384,8 +386,8 @@ void PreBattleScreen::GoToChests(int chestIndex) {
     PlayMenuSound(&MenuAudioPlayer::OpenStore);
 }
 
-void PreBattleScreen::GoToBetterWeapon(std::shared_ptr<WeaponDataItem> weaker,
-                                       std::shared_ptr<WeaponDataItem> stronger) {
+void PreBattleScreen::GoToBetterWeapon(const std::shared_ptr<WeaponDataItem>& weaker,
+                                       const std::shared_ptr<WeaponDataItem>& stronger) {
     Preferences::SetInt(AdviceCountdownKey, ADVICE_POPUP_BATTLE_INTERVAL);
     const int loadout = Profile().ItemEquippedInLoadout(weaker->GetUniqueId());
     const auto& loadouts = Profile().GetLoadouts();
@@ -396,7 +398,7 @@ void PreBattleScreen::GoToBetterWeapon(std::shared_ptr<WeaponDataItem> weaker,
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
 }
 
-void PreBattleScreen::GoToNewWeapon(std::shared_ptr<WeaponDataItem> weapon) {
+void PreBattleScreen::GoToNewWeapon(const std::shared_ptr<WeaponDataItem>& weapon) {
     Preferences::SetInt(AdviceCountdownKey, ADVICE_POPUP_BATTLE_INTERVAL);
     MenuNavigation::OpenArmoury(weapon);
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
@@ -404,11 +406,11 @@ void PreBattleScreen::GoToNewWeapon(std::shared_ptr<WeaponDataItem> weapon) {
 
 void PreBattleScreen::GoToChar(std::shared_ptr<CharacterDataItem> character) {
     Preferences::SetInt(AdviceCountdownKey, ADVICE_POPUP_BATTLE_INTERVAL);
-    MenuNavigation::OpenCharacters(character);
+    MenuNavigation::OpenCharacters(std::move(character));
     PlayMenuSound(&MenuAudioPlayer::ButtonGeneral);
 }
 
-void PreBattleScreen::GoToConsumable(std::shared_ptr<ConsumableDataItem> consumable) {
+void PreBattleScreen::GoToConsumable(const std::shared_ptr<ConsumableDataItem>& consumable) {
     Preferences::SetInt(AdviceCountdownKey, ADVICE_POPUP_BATTLE_INTERVAL);
     MenuNavigation::OpenArmoury(consumable);
 }

@@ -62,10 +62,11 @@ public:
     void GoToStore();
 
     void GoToChests(int chestIndex);
-    void GoToBetterWeapon(std::shared_ptr<WeaponDataItem> weaker, std::shared_ptr<WeaponDataItem> stronger);
-    void GoToNewWeapon(std::shared_ptr<WeaponDataItem> weapon);
+    void GoToBetterWeapon(const std::shared_ptr<WeaponDataItem>& weaker,
+                          const std::shared_ptr<WeaponDataItem>& stronger);
+    void GoToNewWeapon(const std::shared_ptr<WeaponDataItem>& weapon);
     void GoToChar(std::shared_ptr<CharacterDataItem> character);
-    void GoToConsumable(std::shared_ptr<ConsumableDataItem> consumable);
+    void GoToConsumable(const std::shared_ptr<ConsumableDataItem>& consumable);
 
     // The squad panel.
     void CreateSquad();

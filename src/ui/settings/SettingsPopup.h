@@ -36,9 +36,9 @@ private:
 
     Ref<Engine::SceneObject> _bloodEnabledCheck;
     Ref<Engine::SceneObject> _frameRate30fps;
-    Ref<Engine::Label> _30fpsText;
+    Ref<Engine::Label> _30fpsText; // NOLINT(readability-identifier-naming): a name cannot start with a digit
     Ref<Engine::SceneObject> _frameRate60fps;
-    Ref<Engine::Label> _60fpsText;
+    Ref<Engine::Label> _60fpsText; // NOLINT(readability-identifier-naming)
     Ref<Engine::Label> _qualityText;
     Ref<Engine::Button> _arrowLeft, _arrowRight;
     /// By tier.

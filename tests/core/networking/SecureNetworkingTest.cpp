@@ -1,4 +1,5 @@
 #include "core/networking/SecureNetworking.h"
+
 #include "base/Files.h"
 #include "core/networking/CertificateValidator.h"
 #include "core/networking/ProxyObserver.h"
@@ -9,6 +10,7 @@
 #include "platform/plugins/DeviceStandIns.h"
 #include "platform/plugins/ServiceStandIns.h"
 #include "support/EngineTest.h"
+#include <utility>
 
 using namespace Platform;
 using namespace testing;
@@ -28,7 +30,7 @@ std::optional<Secure::Response> Await(const std::function<void(Secure::Callback)
 }
 
 std::optional<Secure::Response> GetFrom(const std::string& url) {
-    return Await([&](auto done) { Secure::Get(url, "config", "user", "password", done); });
+    return Await([&](auto done) { Secure::Get(url, "config", "user", "password", std::move(done)); });
 }
 
 /// Signed by the back end's own authority, but with a key that is not pinned.
@@ -43,7 +45,8 @@ TEST(SecureNetworking, ThePinnedServerGetsTheRequestWithCredentialsAndClientCert
     TestWebServer server;
     server.Serve("/config", "{}");
     const NameValues query = {{"region", "eu"}, {"fiu", ""}, {"lang", "pt BR"}};
-    const auto response = Await([&](auto done) { Secure::Get(server.Url(), "/config/", "user", "pw", done, query); });
+    const auto response =
+        Await([&](auto done) { Secure::Get(server.Url(), "/config/", "user", "pw", std::move(done), query); });
 
     EXPECT_TRUE(response.value().IsSuccess());
     const auto request = server.Requests().at(0);
@@ -60,7 +63,8 @@ TEST(SecureNetworking, ThePinnedServerGetsTheRequestWithCredentialsAndClientCert
 TEST(SecureNetworking, SendsADictionaryAsJsonAndDeliversAnyStatus) {
     TestWebServer server;
     const Secure::Dictionary body = {{"b", "x \"y\""}, {"a", "1"}};
-    const auto response = Await([&](auto done) { Secure::Put(server.Url() + "/", "room/", "user", "", body, done); });
+    const auto response =
+        Await([&](auto done) { Secure::Put(server.Url() + "/", "room/", "user", "", body, std::move(done)); });
 
     EXPECT_EQ(response.value().StatusCode, 404);
     const auto request = server.Requests().at(0);

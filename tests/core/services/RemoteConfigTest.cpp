@@ -41,7 +41,7 @@ std::string RunOnce() {
 /// Downloads that wait until the test completes them.
 struct RemoteConfigDownloads : Test {
     void SetUp() override {
-        RemoteConfig::Initialize([this](auto&, auto&, auto&, auto&, auto completion, auto& query) {
+        RemoteConfig::Initialize([this](auto&, auto&, auto&, auto&, const auto& completion, auto& query) {
             completions.push_back(completion);
             lastQuery = query;
         });

@@ -59,7 +59,7 @@ protected:
         Ref<SentProbe> reliable;
         Ref<UnreliableProbe> unreliable;
     };
-    Pair SpawnPair(std::function<void(Pair&)> beforeSpawn = {}) {
+    Pair SpawnPair(const std::function<void(Pair&)>& beforeSpawn = {}) {
         const Ref<SceneObject> object = Instantiate(Resources::Load<SceneObject>("pair"));
         Pair pair{object->GetComponent<SentProbe>(), object->GetComponent<UnreliableProbe>()};
         if (beforeSpawn) beforeSpawn(pair);

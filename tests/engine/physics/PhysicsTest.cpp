@@ -414,6 +414,7 @@ TEST(PhysicsQueries, ALayerOrTriggerChangedInPlaceCountsAtOnce) {
 // walk, and none of the copy's leaves may outlive its collider.
 TEST(PhysicsQueries, TheRestingTreeFollowsAColliderAddedMovedOrRemovedAfterItIsBuilt) {
     std::vector<Ref<Collider>> crates;
+    crates.reserve(24);
     for (int i = 0; i < 24; ++i) crates.push_back(Place<BoxCollider>({float(i % 6) * 3, 0, float(i / 6) * 3}));
     const auto foundAt = [](Vector3 at) {
         const auto hit = Physics::CastRay(at + Vector3::Up * 10, Vector3::Down);

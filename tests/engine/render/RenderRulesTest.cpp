@@ -202,7 +202,7 @@ TEST(Particles, EachMovesFromTheFrameAfterItWasEmitted) {
 
 /// They draw on one generator, so the order in which they move decides where each one's particles go.
 TEST(Particles, SystemsMoveInTheOrderTheyWereEnabledWhicheverPlaysFirst) {
-    const auto boundsAfterPlaying = [](std::vector<int> order) {
+    const auto boundsAfterPlaying = [](const std::vector<int>& order) {
         World::Reset();
         std::vector<Ref<ParticleSystem>> systems;
         for (int index = 0; index < 3; ++index) {
@@ -482,7 +482,7 @@ TEST(ShaderValues, EveryValueIsFoundByItsNameHoweverTheSetWasMade) {
          [&] {
              ShaderValues values = more;
              ShaderValues moved = std::move(values);
-             values.SetFloat("_A", 5);
+             values.SetFloat("_A", 5); // NOLINT(bugprone-use-after-move): a moved-from one is used again
              EXPECT_FALSE(values.Has("_C")) << "the one moved from is empty";
              return moved;
          },
@@ -513,7 +513,7 @@ TEST(ShaderValues, EveryValueIsFoundByItsNameHoweverTheSetWasMade) {
 // A layout is what a program's places for a set are kept by: sets of the same names and keywords, in the same order,
 // share one, however often they are made, and any other set has its own.
 TEST(ShaderValues, SetsShareALayoutOnlyWithTheSameNamesAndKeywords) {
-    const auto layoutOf = [](std::vector<const char*> names, std::vector<const char*> keywords) {
+    const auto layoutOf = [](const std::vector<const char*>& names, const std::vector<const char*>& keywords) {
         ShaderValues values;
         for (const char* name : names) values.SetFloat(name, 1);
         for (const char* keyword : keywords) values.SetKeyword(keyword, true);

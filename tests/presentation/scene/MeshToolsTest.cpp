@@ -36,6 +36,7 @@ TEST(Mesh27Slice, ScalesTheMiddleBandAndMovesTheOuterOnes) {
     const Mesh27Slice::Settings settings{.meshScale = {2, 1, 1}, .sliceMin = {0.5f, 1, 1}, .sliceMax = {0.5f, 1, 1}};
     const MeshData deformed = Mesh27Slice::Deform(box, bounds, settings);
     std::vector<float> xs;
+    xs.reserve(deformed.vertices.size());
     for (const Vertex& vertex : deformed.vertices) xs.push_back(vertex.position.x);
     // Vertices on a plane belong to the middle band.
     EXPECT_THAT(xs, testing::ElementsAre(-1.5f, -1, 0.5f, 1, 1.5f));

@@ -53,7 +53,7 @@ TEST_F(AccountPieces, ReachedRanksAreReportedAtEachRankChangeWhileSignedIn) {
     EXPECT_EQ(service.AchievementsReported().size(), before) << "nobody is signed in to the service";
 
     bool answered = false;
-    Platform::SignInStandIn::ask = [](const std::string&, auto answer) { answer("Ana"); };
+    Platform::SignInStandIn::ask = [](const std::string&, const auto& answer) { answer("Ana"); };
     service.LogIn([&](bool) { answered = true; });
     Platform::SignInStandIn::ask = nullptr;
     ASSERT_TRUE(StepUntil([&] { return answered; }));
@@ -90,7 +90,7 @@ TEST_F(AccountPieces, TheSocialNetworkFindsFriendsAndUsersWithTheirPictures) {
     auto& service = Platform::StandIn::Get<Platform::SocialNetworkSignIn>();
     const auto signInAs = [&](const std::string& name) {
         bool answered = false;
-        Platform::SignInStandIn::ask = [name](const std::string&, auto answer) { answer(name); };
+        Platform::SignInStandIn::ask = [name](const std::string&, const auto& answer) { answer(name); };
         service.LogIn([&](bool) { answered = true; });
         Platform::SignInStandIn::ask = nullptr;
         ASSERT_TRUE(StepUntil([&] { return answered; }));
@@ -206,7 +206,7 @@ TEST_F(AccountPieces, ALoginAfterAnAccountSwitchFindsTheAccountNowPlaying) {
     PlayingAccounts accounts;
     accounts.playing = {UniqueId::Generate(), UniqueId::Generate(), "Left"};
     adapter->SetProfileOperation(&accounts);
-    Platform::SignInStandIn::ask = [](const std::string&, auto answer) { answer("Ana"); };
+    Platform::SignInStandIn::ask = [](const std::string&, const auto& answer) { answer("Ana"); };
     adapter->AuthenticateSocial();
     adapter->ShowNativeLogin();
     ASSERT_TRUE(StepUntil([&] { return service.User() != nullptr; }));
