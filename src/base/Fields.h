@@ -214,8 +214,8 @@ template <class T> TypeInfo& NullableType() {
 }
 
 template <class T> TypeInfo& ReferenceType(TypeTag<Ref<T>>) {
-    static_assert(sizeof(T) > 0, // NOLINT(bugprone-sizeof-expression): fails on an incomplete type
-                  "include the header of every type that a described field refers to");
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): fails on an incomplete type
+    static_assert(sizeof(T) > 0, "include the header of every type that a described field refers to");
     TypeInfo& type = NewType<Ref<T>>(TypeInfo::Kind::Reference);
     if constexpr (Described<T>) type.element = &RecordType<T>;
     type.accepts = [](Tracked& target) { return dynamic_cast<T*>(&target) != nullptr; };

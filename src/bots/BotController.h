@@ -146,7 +146,6 @@ private:
     AngleLimit _viewCone;
     Chances _useConsumableChances;
     float _useUltimateChance = 0;
-    // NOLINTNEXTLINE(readability-identifier-naming): the design's names
     Utils::Range RandomTimeInIdle{0, 3}, RandomTimeFree{5, 10}, RandomWaitFirstMove{0, 2};
 
     Ref<PlayerController> _playerController;

@@ -70,6 +70,7 @@ public:
     std::vector<Reward>& rewards() { return _rewards; }
     bool IsAnimating(int rewardIndex) const;
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name
     void _Animate(int rewardIndex, int rewardAmount, Ref<Engine::SceneObject> origin, Ref<Engine::SceneObject> target);
     void InstantiatePools();
     void Reset(int rewardIndex);

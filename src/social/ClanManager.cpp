@@ -147,6 +147,7 @@ void ClanManager::FillClanInfo() {
     });
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be the profile that the call replaces
 void ClanManager::FillClanInfo(ProfilePtr clanProfile) {
     FillMembers(clanProfile);
     const auto player = Player();
@@ -154,6 +155,7 @@ void ClanManager::FillClanInfo(ProfilePtr clanProfile) {
     if (const Clan::Membership* own = FindMember(player->PublicId())) player->SetClanLevel(own->level);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be the profile that the call replaces
 void ClanManager::FillMembers(ProfilePtr clanProfile) {
     _clanMembers = Require(clanProfile).roster;
     _clanProfile = clanProfile;

@@ -518,6 +518,7 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
                   "torvane:" + honest->id.ToString(), honest->token.ToString());
     ASSERT_TRUE(chat.Subscribe("chat/torvane/room/general"));
     std::vector<std::unique_ptr<TestPlayer>> players;
+    players.reserve(HonestPlayers);
     for (int count = 0; count < HonestPlayers; ++count) players.push_back(backend.LogIn());
     const auto Requests = [&](int count) {
         std::vector<double> taken;

@@ -73,6 +73,7 @@ TEST_F(BotSettings, ATeamOfTheWeakestBotsFieldsNoHeroTwice) {
     const auto& row = GameCatalog::Get().GetBotData().Info().equipment.front();
     for (int match = 0; match < 20; ++match) {
         std::vector<UniqueId> team;
+        team.reserve(4);
         for (int bot = 0; bot < 4; ++bot)
             team.push_back(MatchBotSettings::GenerateBotLoadouts(row, team).at(0)->character->GetUniqueId());
         EXPECT_EQ(std::set(team.begin(), team.end()).size(), team.size());

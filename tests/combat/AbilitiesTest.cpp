@@ -46,9 +46,8 @@ struct Abilities : OfflineMatch {
             App::GetAllConsumablesData().At(ContentKey::IdOf("consumable/" + key)));
     }
     template <class Controller>
-    static Ref<Controller> Use(std::shared_ptr<ConsumableDataItem> item, Ref<PlayerController> caster) {
-        const Ref<Controller> used =
-            GameConsumableManager::Instance()->Activate(std::move(item), caster, true).As<Controller>();
+    static Ref<Controller> Use(const std::shared_ptr<ConsumableDataItem>& item, Ref<PlayerController> caster) {
+        const Ref<Controller> used = GameConsumableManager::Instance()->Activate(item, caster, true).As<Controller>();
         EXPECT_TRUE(used);
         StepFrames();
         return used;

@@ -64,7 +64,7 @@ void NtpClock::Sync(const std::vector<std::string>& servers, int port) {
     Forget();
     if (servers.empty()) return;
     _lastServer = (_lastServer + 1) % servers.size();
-    _asker = std::jthread([self = Ref(this), host = servers[_lastServer], port](std::stop_token stop) {
+    _asker = std::jthread([self = Ref(this), host = servers[_lastServer], port](const std::stop_token& stop) {
         const std::optional<DateTime> time = AskServer(host, port, stop);
         Engine::FrameLoop::Post([self, time] {
             if (self && time) self->Answer(*time);

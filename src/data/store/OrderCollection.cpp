@@ -26,8 +26,8 @@ bool OrderCollection::Add(const OrderPtr& order) {
     return true;
 }
 
-bool OrderCollection::Remove(OrderPtr order) { // NOLINT(performance-unnecessary-value-param): by value, since it may be
-                                               // one that the call replaces or removes
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call replaces or removes
+bool OrderCollection::Remove(OrderPtr order) {
     if (std::erase(_orders, order) == 0) return false;
     order->Dispose();
     Removed.Raise(order);

@@ -52,9 +52,8 @@ int ChestInventory::GetNextEmptyChestSlot() const {
     return -1;
 }
 
-void ChestInventory::AddChestToSlot(Chest chestItem,
-                                    int slotIndex) { // NOLINT(performance-unnecessary-value-param): by value, since it
-                                                     // may be one that the call replaces or removes
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call replaces or removes
+void ChestInventory::AddChestToSlot(Chest chestItem, int slotIndex) {
     if (!InRange(slotIndex)) return;
     _slots[static_cast<size_t>(slotIndex)] = chestItem;
     ChestSlotChanged.Raise(chestItem);
@@ -201,9 +200,8 @@ void ChestInventory::OpenPendingChestSlotInternal(const PendingChests::Entry& pe
     if (answer && answer->reward) _profile.ApplyRewards(answer->reward->Rewards());
 }
 
-void ChestInventory::OpenAccumulated(Chest chest,
-                                     const Reward& reward) { // NOLINT(performance-unnecessary-value-param): by value,
-                                                             // since it may be one that the call replaces or removes
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call replaces or removes
+void ChestInventory::OpenAccumulated(Chest chest, const Reward& reward) {
     Services().OpenChest(Require(chest), reward);
     _profile.ApplyRewards(reward.Rewards());
     chest->UpdateAfterOpen();

@@ -12,8 +12,8 @@ bool PendingChests::Add(const Entry& pending) {
     return true;
 }
 
-bool PendingChests::Remove(Entry pending) { // NOLINT(performance-unnecessary-value-param): by value, since it may be
-                                            // one that the call replaces or removes
+// NOLINTNEXTLINE(performance-unnecessary-value-param): by value, since it may be one that the call replaces or removes
+bool PendingChests::Remove(Entry pending) {
     if (std::erase(_entries, pending) == 0) return false;
     Removed.Raise(pending);
     return true;

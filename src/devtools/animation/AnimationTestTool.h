@@ -84,8 +84,8 @@ private:
 
 /// The character bench: locomotion blends, action triggers, weapon swaps between hand and holsters, weapon drops and
 /// shots, on every `PlayerModel` and animation controller of the scene.
-class AnimationTestTool_GravikBrawl final
-    : public AnimationTestTool { // NOLINT(readability-identifier-naming): the design's names
+// NOLINTNEXTLINE(readability-identifier-naming): the design's names
+class AnimationTestTool_GravikBrawl final : public AnimationTestTool {
     ENGINE_COMPONENT(AnimationTestTool_GravikBrawl)
 
 public:
@@ -134,8 +134,8 @@ private:
     std::string forwardFloat, rightFloat;
     float forward = 0, right = 0;
     float delayBetweenShots = 0.1f;
-    std::vector<Ref<Engine::SceneObject>> Weapons_OneHanded,
-        Weapons_TwoHanded; // NOLINT(readability-identifier-naming): the design's names
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's names
+    std::vector<Ref<Engine::SceneObject>> Weapons_OneHanded, Weapons_TwoHanded;
     bool usingOneHanded = false;
     bool ragdollOn = false;
     int counter = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace Engine {
 
@@ -72,8 +73,8 @@ public:
     }
 
     template <class Message, class Function> void Handle(MessageId id, Function function) {
-        _handlers[id.value] =
-            std::make_shared<const Handler>([function](const Sender&... sender, NetworkReader& reader) {
+        _handlers[id.value] = std::make_shared<const Handler>(
+            [function = std::move(function)](const Sender&... sender, NetworkReader& reader) {
                 function(sender..., reader.Read<Message>());
             });
     }

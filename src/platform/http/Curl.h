@@ -28,9 +28,11 @@ namespace Platform {
 /// server that plays from its packaged calibration, then never maps it, nor the TLS, login and directory libraries
 /// that it brings. Private to this folder.
 struct CurlLibrary {
+// NOLINTBEGIN(readability-identifier-naming,bugprone-macro-parentheses): the library's own names
 #define PLATFORM_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
     PLATFORM_CURL_CALLS(PLATFORM_CURL_MEMBER)
 #undef PLATFORM_CURL_MEMBER
+    // NOLINTEND(readability-identifier-naming,bugprone-macro-parentheses)
 
     /// Null when the library cannot be opened, which is logged once.
     static const CurlLibrary* Get();

@@ -150,8 +150,8 @@ std::string BillingStandIn::UserId() const {
     return _payload["userId"].IsText() ? _payload["userId"].AsText() : "";
 }
 
-void BillingStandIn::Answer(const char* method, std::string text) const {
-    SendMessage("VexloBillingManagerBinding", method, std::move(text));
+void BillingStandIn::Answer(const char* method, const std::string& text) const {
+    SendMessage("VexloBillingManagerBinding", method, text);
 }
 
 void BillingStandIn::Save() const {

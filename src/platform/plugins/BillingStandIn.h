@@ -74,7 +74,7 @@ private:
     void AfterFrames(int frames, const std::function<void()>& action);
     std::string ProductText(const std::string& sku) const;
     std::string UserId() const;
-    void Answer(const char* method, std::string text) const;
+    void Answer(const char* method, const std::string& text) const;
     void Save() const;
 
     bool _started = false;

@@ -194,6 +194,7 @@ void Health::PerformNotifyEliminated(Ref<SceneObject> killer, UniqueId itemId) {
     OnEliminated.Raise(killer, item);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a message's arguments are values, as the match sends them
 void Health::RpcNotifyKill(uint32_t whoKill, uint32_t whoDied, Team killerTeam, std::string dataId,
                            uint32_t killerAssistId) {
     NotifyKill(MatchManager::GetPlayerById(whoKill), MatchManager::GetPlayerById(whoDied),

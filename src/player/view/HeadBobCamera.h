@@ -18,12 +18,12 @@ public:
 private:
     Routine Dip();
 
-    Ref<Engine::SceneObject> Camera; // NOLINT(readability-identifier-naming): the design's names, which the scenes use
+    Ref<Engine::SceneObject> Camera;
     Ref<PlayerController> playerController;
     /// The height over one stride, from time 0 to 1.
     Curve motionBob;
     /// Metres.
-    float StrideInterval = 4; // NOLINT(readability-identifier-naming)
+    float StrideInterval = 4;
     float _dipDepth = 0.1f, _dipSeconds = 0.2f;
 
     // NOLINTBEGIN(readability-identifier-naming): the design's names

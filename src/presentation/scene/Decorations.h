@@ -25,7 +25,6 @@ public:
 private:
     Ref<Engine::SceneObject> target;
     bool randomizePhase = true;
-    // NOLINTBEGIN(readability-identifier-naming): the scenes' own keys
     float XOscilationFrequency = 1, XOscilationAmplitude = 1, XOscilationPhase = 0;
     float YOscilationFrequency = 1, YOscilationAmplitude = 1, YOscilationPhase = 0;
     float ZOscilationFrequency = 1, ZOscilationAmplitude = 1, ZOscilationPhase = 0;
@@ -34,7 +33,6 @@ private:
     float XRotationFrequency = 1, XRotationAmplitude = 1, XRotationPhase = 0;
     float YRotationFrequency = 1, YRotationAmplitude = 1, YRotationPhase = 0;
     float ZRotationFrequency = 1, ZRotationAmplitude = 1, ZRotationPhase = 0;
-    // NOLINTEND(readability-identifier-naming)
     Engine::RandomGenerator _random;
 };
 

@@ -159,9 +159,9 @@ void BoxInfoPopup::Set(const Chest& chest, bool hasOtherUnlocking, bool infoOnly
     OnFrame();
 }
 
-void BoxInfoPopup::Set(Chest chest, std::function<void()> confirmationCallback, std::function<void()> dismissCallback,
-                       const Purchasing::IBuyable& buyable) {
-    Set(std::move(chest), false, true);
+void BoxInfoPopup::Set(const Chest& chest, std::function<void()> confirmationCallback,
+                       std::function<void()> dismissCallback, const Purchasing::IBuyable& buyable) {
+    Set(chest, false, true);
     _confirmationCallback = std::move(confirmationCallback);
     _dismissCallback = std::move(dismissCallback);
     SetShown(_confirmPurchaseGroup, true);

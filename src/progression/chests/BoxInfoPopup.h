@@ -26,7 +26,7 @@ public:
 
     void Set(int slotIndex);
     void Set(const Chest& chest, bool hasOtherUnlocking, bool infoOnly);
-    void Set(Chest chest, std::function<void()> confirmationCallback, std::function<void()> dismissCallback,
+    void Set(const Chest& chest, std::function<void()> confirmationCallback, std::function<void()> dismissCallback,
              const Purchasing::IBuyable& buyable);
     void ConfirmPurchase();
     void ConfirmUnlockNow();

@@ -87,7 +87,7 @@ private:
     /// The chest's drop into view, and the counter's bounce.
     Ref<Engine::Tweener> _boxContainerAnimator, _rewardsLeftBounce;
     SceneEvent<> _endRewards;
-    Ref<LocalizationKey> _localizationKey_New;
+    Ref<LocalizationKey> _localizationKey_New; // NOLINT(readability-identifier-naming): the design's name
     Ref<ItemData> _softCurrency, _hardCurrency;
     /// How far a dealt card moves aside, in layout units.
     float _shiftDistance = 300;

@@ -113,7 +113,7 @@ public:
     Ref<Engine::Material> hologramMaterialNormal, hologramMaterialNew;
     Ref<Engine::Material> projectionLightMaterialNormal, projectionLightMaterialNew;
     Ref<Engine::Animator> animator;
-    Ref<Engine::SpriteRenderer> faceBlobLight_New, floorBlobLight;
+    Ref<Engine::SpriteRenderer> faceBlobLight_New, floorBlobLight; // NOLINT(readability-identifier-naming)
     Ref<Engine::Renderer> spotLight;
     Ref<Engine::Tweener> slotRotation;
     std::vector<Ref<Engine::Renderer>> hologramRenderers;

@@ -296,9 +296,10 @@ RankingScreen::Provider RankingScreen::ProviderOf(const TopClansResponse& answer
     return std::make_shared<RankingDataProvider>(std::move(rows), std::move(own), _item);
 }
 
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): `into` is the screen's own, which outlives it
+// `into` is the screen's own, which outlives the routine.
 template <class Answer>
-Routine RankingScreen::Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<Answer>>> task, Provider& into) {
+Routine RankingScreen::Fetch(std::shared_ptr<Framework::TaskOf<std::shared_ptr<Answer>>> task,
+                             Provider& into) { // NOLINT(cppcoreguidelines-avoid-reference-coroutine-parameters)
     Unlink(into);
     into = nullptr;
     co_await task;

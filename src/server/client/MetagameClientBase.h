@@ -5,6 +5,7 @@
 #include "server/client/QuillitTypes.h"
 
 #include <deque>
+#include <utility>
 
 class AddressProvider;
 
@@ -109,7 +110,7 @@ private:
     };
 
     template <class T> static Finish Finisher(std::shared_ptr<Framework::ActionTaskOf<T>> task, Converter<T> success) {
-        return [task, success](const Json& answer, std::exception_ptr failure) {
+        return [task = std::move(task), success = std::move(success)](const Json& answer, std::exception_ptr failure) {
             std::optional<T> result;
             try {
                 if (!failure) result = success(answer);

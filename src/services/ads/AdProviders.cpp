@@ -514,7 +514,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(interstitialLoaded, placement))
         return AdsLogger::LogFormat("[FacebookAds] Interstitial for placement {0} is already loaded.", placement);
-    Load(interstitialLoaded, Ad::Interstitial, std::move(attrProvider),
+    Load(interstitialLoaded, Ad::Interstitial, attrProvider,
          {"[FacebookAds] Interstitial was loaded. placementId={0}",
           "[FacebookAds] Interstitial failed to load. placementId={0} error={1}: "});
 }
@@ -522,7 +522,7 @@ void Facebook::CacheInterstitial(AttributedProviderPtr attrProvider) {
 void Facebook::CacheVideo(AttributedProviderPtr attrProvider) {
     const std::string placement = attrProvider->Placement();
     if (Lookup(videoLoaded, placement)) return;
-    Load(videoLoaded, Ad::Video, std::move(attrProvider),
+    Load(videoLoaded, Ad::Video, attrProvider,
          {"[FacebookAds] rewarded video was loaded. placementId={0}",
           "[FacebookAds] rewarded video failed to load. placementId={0} error={1}"});
 }

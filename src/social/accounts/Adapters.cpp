@@ -274,8 +274,8 @@ void FacebookPlatform::FBLeaderBoard::SetScores(std::vector<FBScore> scores, FBS
     _localUserScore = std::move(localUserScore);
 }
 
-void FacebookPlatform::FBLeaderBoard::LoadScores(Done done) {
-    _platform.LoadScores(*this, std::move(done));
+void FacebookPlatform::FBLeaderBoard::LoadScores(const Done& done) {
+    _platform.LoadScores(*this, done);
 }
 
 void FacebookPlatform::LoadUsers(const std::vector<std::string>& userIds,

@@ -83,7 +83,7 @@ public:
         const FBScore& localUserScore() const { return _localUserScore; }
         int maxRange() const { return static_cast<int>(_scores.size()); }
         /// Throws, as the social network keeps no scores.
-        void LoadScores(Done done);
+        void LoadScores(const Done& done);
 
     private:
         FacebookPlatform& _platform;

@@ -168,7 +168,7 @@ public:
     struct RankAchievement {
         DESCRIBED(RankAchievement)
         int _unlockedRank = 0;
-        std::string _IdGameCenter, _IdGooglePlay;
+        std::string _IdGameCenter, _IdGooglePlay; // NOLINT(readability-identifier-naming): the design's names
 
         int UnlockedRank() const { return _unlockedRank; }
         const std::string& AchievementId() const { return _IdGooglePlay; }

@@ -100,6 +100,7 @@ struct ChatController::Shared {
         });
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name, after the client's event
     void client_Connected() {
         const std::scoped_lock held(lock);
         IsConnectedInternal = true;
@@ -108,6 +109,7 @@ struct ChatController::Shared {
             RegisterSubscription(topic, std::move(action));
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name, after the client's event
     void client_PublishArrived(const ChatMqtt::PublishArrivedArgs& arrived) {
         if (auto message = Chat::ParseMessageJson(arrived.payload.ToString())) {
             const std::scoped_lock held(lock);
@@ -115,6 +117,7 @@ struct ChatController::Shared {
         }
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name, after the client's event
     void client_Subscribed(ChatMqtt::CompleteArgs done, Handle owner) {
         const std::scoped_lock held(lock);
         const auto topic = TopicMessageIds.find(done.messageID);
@@ -132,6 +135,7 @@ struct ChatController::Shared {
         });
     }
 
+    // NOLINTNEXTLINE(readability-identifier-naming): the design's name, after the client's event
     void client_ConnectionLost() {
         const std::scoped_lock held(lock);
         IsConnectedInternal = false;

@@ -460,7 +460,7 @@ void ClanChatWindow::Search(const std::string& searchTerm) {
     StartRoutine(SearchClanTerm(searchTerm));
 }
 
-Routine ClanChatWindow::SearchClanTerm(std::string searchTerm) {
+Routine ClanChatWindow::SearchClanTerm(const std::string& searchTerm) {
     return ShowFoundClans(App::MetagameClient()->SearchClans(searchTerm));
 }
 
@@ -674,7 +674,7 @@ IClanSquadRows* ClanChatWindow::SquadRows() const {
     return _messagesController ? dynamic_cast<IClanSquadRows*>(_messagesController.operator->()) : nullptr;
 }
 
-void ClanChatWindow::CreatedSquad(std::shared_ptr<Clan::Squad> squad) {
+void ClanChatWindow::CreatedSquad(const std::shared_ptr<Clan::Squad>& squad) {
     if (!squad || squad->members.empty()) return;
     if (IClanSquadRows* rows = SquadRows()) rows->AddSquadMessageToClan(squad);
     if (squad->HasMember(Player()->PublicId())) return;
@@ -696,10 +696,10 @@ void ClanChatWindow::CreatedSquad(std::shared_ptr<Clan::Squad> squad) {
 }
 
 void ClanChatWindow::JoinedSquad(std::shared_ptr<Clan::Squad> squad) {
-    if (IClanSquadRows* rows = SquadRows()) rows->UpdateSquadMessageToClan(squad);
+    if (IClanSquadRows* rows = SquadRows()) rows->UpdateSquadMessageToClan(std::move(squad));
 }
 
-void ClanChatWindow::LeftSquad(std::shared_ptr<Clan::Squad> squad) {
+void ClanChatWindow::LeftSquad(const std::shared_ptr<Clan::Squad>& squad) {
     IClanSquadRows* rows = SquadRows();
     if (!rows) return;
     if (!squad->members.empty()) return rows->UpdateSquadMessageToClan(squad);
@@ -707,7 +707,7 @@ void ClanChatWindow::LeftSquad(std::shared_ptr<Clan::Squad> squad) {
 }
 
 void ClanChatWindow::ChangeSquadMode(std::shared_ptr<Clan::Squad> squad) {
-    if (IClanSquadRows* rows = SquadRows()) rows->UpdateSquadMessageToClan(squad);
+    if (IClanSquadRows* rows = SquadRows()) rows->UpdateSquadMessageToClan(std::move(squad));
 }
 
 void ClanChatWindow::FoundSquadMatch(const HandlerResponses::FindMatchResponse& match) {
@@ -719,7 +719,7 @@ void ClanChatWindow::RemoveSquad(UniqueId squadId) {
     if (IClanSquadRows* rows = SquadRows()) rows->RemoveSquadMessageToClan(squadId);
 }
 
-void ClanChatWindow::JoinSquad(std::shared_ptr<Clan::Squad> squad) {
+void ClanChatWindow::JoinSquad(const std::shared_ptr<Clan::Squad>& squad) {
     const auto& local = App::GetClanManager()->LocalPlayerSquad();
     if (local && local->squadId == squad->squadId) return;
     StartRoutine(JoinSquadRoutine(squad->squadId));

@@ -112,7 +112,7 @@ public:
     void OpenChest();
 
     // Squads in the clan chat.
-    void JoinSquad(std::shared_ptr<Clan::Squad> squad);
+    void JoinSquad(const std::shared_ptr<Clan::Squad>& squad);
 
     const std::vector<ClanChestParticipationgListItem>* ChestMembers() const {
         return _chestMembers ? &*_chestMembers : nullptr;
@@ -150,7 +150,7 @@ private:
 
     void SetUpSearch();
     Routine SuggestClans();
-    Routine SearchClanTerm(std::string searchTerm);
+    Routine SearchClanTerm(const std::string& searchTerm);
     /// The clans of a search or suggestion, on the search page.
     Routine
     ShowFoundClans(std::shared_ptr<Framework::TaskOf<std::shared_ptr<HandlerResponses::SerachClansResponse>>> request);
@@ -162,9 +162,9 @@ private:
     std::shared_ptr<class ChestDataItem> ChestItem() const;
     Routine OpenClanChest();
 
-    void CreatedSquad(std::shared_ptr<Clan::Squad> squad);
+    void CreatedSquad(const std::shared_ptr<Clan::Squad>& squad);
     void JoinedSquad(std::shared_ptr<Clan::Squad> squad);
-    void LeftSquad(std::shared_ptr<Clan::Squad> squad);
+    void LeftSquad(const std::shared_ptr<Clan::Squad>& squad);
     void ChangeSquadMode(std::shared_ptr<Clan::Squad> squad);
     void FoundSquadMatch(const HandlerResponses::FindMatchResponse& match);
     void RemoveSquad(UniqueId squadId);

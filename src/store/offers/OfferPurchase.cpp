@@ -164,7 +164,7 @@ std::function<void()> OfferPurchase::Later(std::function<void(OfferPurchase&)> a
     };
 }
 
-void OfferPurchase::ChestAdded(std::shared_ptr<PendingChest> pending) {
+void OfferPurchase::ChestAdded(const std::shared_ptr<PendingChest>& pending) {
     if (!_offer || !_offer->ContainPendingChest(*pending)) return;
     StopListening();
     OfferItem::OfferChest* chest = _offer->GetPendingChest(*pending);

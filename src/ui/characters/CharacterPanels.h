@@ -40,7 +40,8 @@ class CharacterStatsPanel final : public Engine::Component {
 public:
     void Setup(const std::shared_ptr<CharacterDataItem>& character);
     /// For the heroes screen's selection event.
-    void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(std::move(character)); }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a bound method takes its argument by value
+    void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(character); }
 
 private:
     Ref<CharacterStat> _hp, _ultimate, _speed;
@@ -53,7 +54,8 @@ class CharacterUltimatePanel final : public Engine::Component {
 public:
     void Setup(const std::shared_ptr<CharacterDataItem>& character);
     /// For the heroes screen's selection event.
-    void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(std::move(character)); }
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a bound method takes its argument by value
+    void SetupCharacter(std::shared_ptr<CharacterDataItem> character) { Setup(character); }
 
 private:
     Ref<Engine::Label> _ultimateTitle, _ultimateDescription;

@@ -28,7 +28,7 @@ public:
     void CheckTutorialIndicator();
     void CheckPendingChests();
     void CheckPendingLeagueUp();
-    void OnChestSlotChanged(std::shared_ptr<ChestDataItem>) {}
+    void OnChestSlotChanged(const std::shared_ptr<ChestDataItem>&) {}
 
     /// Asks the device for leave to notify, once; a stored date and count postpone the question.
     Routine CheckAskNotification();

@@ -51,7 +51,9 @@ private:
     void Open(AppState state);
     void OnItemAmountChanged(BaseItem&) { _pendingRefresh = true; }
     void OnItemIsNewChanged(BaseItem&) { _pendingRefresh = true; }
-    void OnLeagueChanged(int, std::string, int, std::vector<std::shared_ptr<ChestDataItem>>) { _pendingRefresh = true; }
+    void OnLeagueChanged(int, const std::string&, int, const std::vector<std::shared_ptr<ChestDataItem>>&) {
+        _pendingRefresh = true;
+    }
     void OnTrophiesChanged(int) { _pendingRefresh = true; }
     void ShowCounts(const NavigationButton& button, bool hide, int upgrades, int fresh) const;
     void UpdateStoreAlert();

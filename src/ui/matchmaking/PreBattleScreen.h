@@ -102,7 +102,7 @@ private:
     void RegisterEvents();
     void UnregisterEvents();
     void OnLevelChanged(int, Ref<GameRewardData>) { Setup(); }
-    void OnSquadEvent(std::shared_ptr<Clan::Squad>) { Setup(); }
+    void OnSquadEvent(const std::shared_ptr<Clan::Squad>&) { Setup(); }
     void OnSquadRemoved(UniqueId) { Setup(); }
 
     Ref<Engine::SceneObject> InstantiateItem(Ref<Engine::SceneObject> original, Ref<Engine::SceneObject> parent) const;
