@@ -1,4 +1,4 @@
-// What the back end pays and charges, in the figures that the rules fix, written here from the rules themselves
+// What the back end pays and charges, in the figures that the game's balance fixes, written out here by hand
 // rather than read from the code that the back end shares with the client: a figure that both sides got wrong the
 // same way shows here.
 #include "base/JsonMapping.h"
