@@ -3,6 +3,8 @@
 #include "base/Log.h"
 #include "engine/net/NetworkReader.h"
 
+#include <utility>
+
 namespace Engine {
 
 void PacketGuard::Run(std::string_view sender, const std::function<void()>& handle) {
