@@ -133,11 +133,17 @@ std::unique_ptr<TestPlayer> TestBackend::LogIn(UniqueId token, const std::string
 }
 
 std::string TestBackend::MatchServersDoor() const {
+    // The back end names this door just after it says it is ready, so the line may be a moment behind.
     constexpr std::string_view Line = "Match servers reach us at ";
-    const std::string log = Files::Read(LogFile());
-    const size_t at = log.find(Line);
-    if (at == std::string::npos) return ADD_FAILURE() << "the back end names no match servers' door", "";
-    return log.substr(at + Line.size(), log.find_first_of("\r\n", at) - at - Line.size());
+    for (int waited = 0; waited < 100; ++waited) {
+        const std::string log = Files::TryRead(LogFile()).value_or("");
+        const size_t at = log.find(Line), end = log.find_first_of("\r\n", at);
+        if (at != std::string::npos && end != std::string::npos)
+            return log.substr(at + Line.size(), end - at - Line.size());
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "the back end names no match servers' door";
+    return "";
 }
 
 int TestBackend::AdvertisedMatchServerPort() const {
