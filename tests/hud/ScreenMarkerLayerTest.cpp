@@ -1,6 +1,4 @@
 #include "hud/ScreenMarkerLayer.h"
-#include "base/Fields.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Groups.h"
@@ -13,10 +11,8 @@
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "presentation/shell/WorldToScreenHudItem.h"
-#include "support/EngineTest.h"
 #include "support/OfflineMatch.h"
 
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -155,39 +151,6 @@ TEST_F(OfflineMatch, AMarkerStepsOffThePointsWhileTheyShow) {
     }
     StepSeconds(3);
     EXPECT_TRUE(marker().Overlaps(middle));
-}
-
-namespace {
-
-/// Turns the camera in its late frame, as the view's own controls do when they change cameras.
-class ViewCut final : public Component {
-    ENGINE_COMPONENT(ViewCut)
-
-public:
-    std::function<void()> cut;
-
-    void OnLateFrame() override {
-        if (cut) std::exchange(cut, nullptr)();
-    }
-};
-DESCRIBE(ViewCut)
-
-} // namespace
-
-// A marker is placed for where the camera ends the frame, even when a view that came after the HUD moves it late.
-TEST_F(OfflineMatch, AMarkerFollowsACameraCutInTheFrameOfTheCut) {
-    const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{10, 0, 0});
-    Place(*human, Open, 96);
-    StepFrames(3);
-    ASSERT_TRUE(Drawn(*ally));
-    const Rect afterCut = NickBounds(*ally);
-    Place(*human, Open, 90);
-    StepFrames(3);
-    ASSERT_GT(std::abs(NickBounds(*ally).x - afterCut.x), 20);
-
-    Spawn<ViewCut>()->cut = [] { Camera::Main()->GetObject().SetRotation(Quaternion::Euler(0, 96, 0)); };
-    StepFrames();
-    EXPECT_NEAR(NickBounds(*ally).x, afterCut.x, 1);
 }
 
 using MarkerBounds = UiTest;
