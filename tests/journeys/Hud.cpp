@@ -224,13 +224,7 @@ TEST(Journey, HudModes) {
         AutoPlay(game);
         game.Play(12);
         // The zone's marker waits for the player to be in the arena: one who fell meanwhile is let back first.
-        game.WaitUntil(
-            "the player in the arena",
-            [&] {
-                const std::vector<Json> alive = game.ReadAll(Me + "IsAlive");
-                return alive.size() == 1 && alive[0].AsBool();
-            },
-            30);
+        WaitInTheArena(game, 30);
         game.Play(0.5);
         game.Screenshot(EnumName(mode));
         // The flags of each side, or the marker of the zone (over it, or in the top bar from inside it).

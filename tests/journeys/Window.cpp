@@ -63,18 +63,6 @@ void ExpectFreePointer(DrivenGame& game, VirtualDesktop& desktop, const DesktopP
     desktop.MoveTo(from);
 }
 
-/// Waits until the player is alive in the arena: the bots may have sent them back to the spawn screen, which deploys
-/// them again by itself.
-void WaitInTheArena(DrivenGame& game) {
-    game.WaitUntil(
-        "the player in the arena",
-        [&] {
-            const std::vector<Json> alive = game.ReadAll(Me + "IsAlive");
-            return alive.size() == 1 && alive[0].AsBool();
-        },
-        60);
-}
-
 /// A drag over the field aims: the window takes the pointer, hides it and keeps it, and turns the view by the mouse's
 /// own motion; let go, the pointer is back where it vanished.
 void Aim(DrivenGame& game, VirtualDesktop& desktop, DesktopPlayer& player) {

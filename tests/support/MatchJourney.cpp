@@ -69,6 +69,17 @@ void BattleFromHome(DrivenGame& game) {
     game.WaitForValue("MatchManager.State", "Running", MatchmakingDeadline);
 }
 
+void WaitInTheArena(DrivenGame& game, double seconds) {
+    const std::string alive = std::string(LocalPlayer) + ":PlayerController.IsAlive";
+    game.WaitUntil(
+        "the player in the arena",
+        [&] {
+            const std::vector<Json> values = game.ReadAll(alive);
+            return values.size() == 1 && values[0].AsBool();
+        },
+        seconds);
+}
+
 void Deploy(DrivenGame& game) {
     const std::string player = std::string(LocalPlayer) + ":PlayerController.";
     const auto isTrue = [&](const std::string& member) {

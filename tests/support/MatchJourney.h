@@ -33,6 +33,9 @@ void BattleFromHome(DrivenGame& game);
 /// went in by herself while the match waited for others is there already. In the sandbox's offline matches, which
 /// have no spawn screen, enters as that card does.
 void Deploy(DrivenGame& game);
+/// Waits until the local player is alive in the arena: one who fell is let back by the spawn screen, which deploys
+/// them again by itself.
+void WaitInTheArena(DrivenGame& game, double seconds = 60);
 /// What the game may do by itself, besides moving, aiming and shooting, when it plays the local human.
 struct AutoPlayChoice {
     /// Use the ultimate and the consumables.
