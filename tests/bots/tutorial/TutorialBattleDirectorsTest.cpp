@@ -43,39 +43,43 @@ Ref<PlayerController> AddIdleBot(Team team) {
     return bot;
 }
 
+/// An offline team deathmatch under way, with an idle bot on each side.
+class TutorialDeathmatch : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartWithoutBackend());
+        MatchManager& matches = *MatchManager::Instance();
+        App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch,
+                                   {.dontFillMatchWithBots = true, .skipCountDown = true});
+        ASSERT_TRUE(StepUntil(MatchManager::MatchRunning, 30));
+        mode = matches.GetObjective();
+        ally = AddIdleBot(Team::A);
+        enemy = AddIdleBot(Team::B);
+    }
+
+    Ref<GameModeController> mode;
+    Ref<PlayerController> ally, enemy;
+};
+
 } // namespace
 
 // Held at its last seconds while team B leads, a deathmatch that counted no deaths could never end.
-TEST(TutorialBattleRules, DeathsScoreOnceEachWhileTheClockIsHeld) {
-    ASSERT_TRUE(StartWithoutBackend());
-    MatchManager& matches = *MatchManager::Instance();
-    App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch,
-                               {.dontFillMatchWithBots = true, .skipCountDown = true});
-    ASSERT_TRUE(StepUntil(MatchManager::MatchRunning, 30));
-    GameModeController& mode = *matches.GetObjective();
-    const Ref<PlayerController> ally = AddIdleBot(Team::A), enemy = AddIdleBot(Team::B);
-    ScoreDeathsWhileFrozen(&mode);
-    mode.SetScoreTeamB(3);
+TEST_F(TutorialDeathmatch, DeathsScoreOnceEachWhileTheClockIsHeld) {
+    ScoreDeathsWhileFrozen(mode.Get());
+    mode->SetScoreTeamB(3);
 
-    mode.SetFreezeTime(true);
+    mode->SetFreezeTime(true);
     enemy->GetHealth()->Kill();
-    EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(1.0f, 3.0f));
+    EXPECT_EQ(std::pair(mode->ScoreTeamA(), mode->ScoreTeamB()), std::pair(1.0f, 3.0f));
 
-    mode.SetFreezeTime(false);
+    mode->SetFreezeTime(false);
     ally->GetHealth()->Kill();
-    EXPECT_EQ(std::pair(mode.ScoreTeamA(), mode.ScoreTeamB()), std::pair(1.0f, 4.0f));
+    EXPECT_EQ(std::pair(mode->ScoreTeamA(), mode->ScoreTeamB()), std::pair(1.0f, 4.0f));
 }
 
 // The first battle holds team B at the target minus 30, which a deathmatch to 30 makes 0: the score that the player
 // reads and the kill feed must tell the same story, and so must the enemies' kills on the scoreboard.
-TEST(TutorialBattleRules, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
-    ASSERT_TRUE(StartWithoutBackend());
-    MatchManager& matches = *MatchManager::Instance();
-    App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch,
-                               {.dontFillMatchWithBots = true, .skipCountDown = true});
-    ASSERT_TRUE(StepUntil(MatchManager::MatchRunning, 30));
-    GameModeController& mode = *matches.GetObjective();
-    const Ref<PlayerController> ally = AddIdleBot(Team::A), enemy = AddIdleBot(Team::B);
+TEST_F(TutorialDeathmatch, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
     std::vector<Ref<PlayerController>> feed;
     const auto listening = Health::KillReported.Add([&](Ref<PlayerController>, Ref<PlayerController> killed, Team,
                                                         UniqueId, Ref<PlayerController>) { feed.push_back(killed); });
@@ -83,25 +87,25 @@ TEST(TutorialBattleRules, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
         victim->GetHealth()->TakeDamage(10000, killer->GetComponent<Engine::NetworkIdentity>(), {}, false);
         StepFrames(1);
     };
-    HoldTeamBShort(mode, mode.TargetScore());
-    ASSERT_EQ(mode.ScoreTeamB(), 0);
+    HoldTeamBShort(*mode, mode->TargetScore());
+    ASSERT_EQ(mode->ScoreTeamB(), 0);
 
     shoot(enemy, ally);
-    EXPECT_EQ(mode.ScoreTeamB(), 0);
+    EXPECT_EQ(mode->ScoreTeamB(), 0);
     EXPECT_TRUE(feed.empty());
     EXPECT_EQ(enemy->UserProfile()->kills, 0);
 
     // Team A's kills count and are shown as ever.
     shoot(ally, enemy);
-    EXPECT_EQ(mode.ScoreTeamA(), 1);
+    EXPECT_EQ(mode->ScoreTeamA(), 1);
     EXPECT_EQ(feed, std::vector{enemy});
     EXPECT_EQ(ally->UserProfile()->kills, 1);
 
     // With room under its ceiling, team B's next kill counts up to it, and is shown.
     const Ref<PlayerController> another = AddIdleBot(Team::A);
-    HoldTeamBShort(mode, mode.TargetScore() - 1);
+    HoldTeamBShort(*mode, mode->TargetScore() - 1);
     shoot(enemy, another);
-    EXPECT_EQ(mode.ScoreTeamB(), 1);
+    EXPECT_EQ(mode->ScoreTeamB(), 1);
     EXPECT_EQ(feed, (std::vector{enemy, another}));
     EXPECT_EQ(enemy->UserProfile()->kills, 1);
     Health::KillReported.Remove(listening);
