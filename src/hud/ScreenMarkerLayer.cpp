@@ -215,12 +215,21 @@ void ScreenMarkerLayer::CollectAreas() {
                 if (const std::optional<Rect> shown = kept.Shown(slot, *object)) areas.push_back(*shown);
     };
     // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
-    // takes a while, so they are measured again at most a few times a second.
+    // takes a while, so they are measured again at most a few times a second; but a part that has just been shown or
+    // hidden, such as a panel opened over the markers, is measured in its own frame, and again at the layout that
+    // follows at the end of that frame, whatever the last measure's time.
     const uint64_t layouts = Canvas::LayoutCount();
-    if (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue) {
+    bool shownChanged = _keepClearShown.size() != _keepClear.size();
+    _keepClearShown.resize(_keepClear.size());
+    for (size_t slot = 0; slot < _keepClear.size(); ++slot) {
+        const bool shown = _keepClear[slot] && IsShown(*_keepClear[slot]);
+        if (_keepClearShown[slot] != shown) shownChanged = true;
+        _keepClearShown[slot] = shown;
+    }
+    if (shownChanged || (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue)) {
         collect(_keepClear, _keptKeepClear, _keepClearAreas);
         _keepClearLayouts = layouts;
-        _keepClearDue = Time::UnscaledNow() + AreasInterval;
+        _keepClearDue = shownChanged ? 0 : Time::UnscaledNow() + AreasInterval;
     }
     collect(_avoid, _keptAvoid, _avoidAreas);
 }
