@@ -66,6 +66,7 @@ void Walker::Begin(Team enemyTeam, Ref<PlayerController> target) {
 
 void Walker::CalculatePath() {
     _currentCorner = 0;
+    _headsForCorner = false;
     Navigation::FindPath(_footPoint, _target->GetObject().Position(), _path);
 }
 
@@ -117,9 +118,12 @@ void Walker::FollowPath() {
     if (_currentCorner < corners.size()) {
         const Vector3 toCorner = corners[_currentCorner] - _footPoint;
         const bool reached = (_ignoresCornerHeight ? toCorner.WithY(0) : toCorner).Length() < _waypointChangeThreshold;
+        // A path starts where the mesh is nearest, which is not under the feet when they stand off it (on a
+        // crate's top): it first heads there, or it would wait for ever to reach its first corner.
         if (reached && ++_currentCorner == corners.size()) {
             _state = State::Jumping;
-        } else if (reached) {
+        } else if (reached || !_headsForCorner) {
+            _headsForCorner = true;
             _currentTargetDirection = (corners[_currentCorner] - _footPoint).WithY(0);
             const Vector3 wanted = _currentTargetDirection->Normalized() * RunSpeed;
             _velocity += ((wanted - _velocity) * _acceleration * Step).WithY(0);

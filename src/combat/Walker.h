@@ -75,6 +75,8 @@ private:
     Ref<PlayerController> _target;
     Engine::NavigationPath _path;
     size_t _currentCorner = 0;
+    /// Whether it has turned towards the current corner since the path was found.
+    bool _headsForCorner = false;
     std::optional<Vector3> _currentTargetDirection;
     Vector3 _velocity;
     Vector3 _footPoint;

@@ -219,6 +219,20 @@ TEST_F(Abilities, AChickenWhosePreyLeavesInTheLeapExplodesOnTime) {
     EXPECT_TRUE(StepUntil([&] { return !chicken; }, 1));
 }
 
+// Cast from behind a low wall of crates, it lands on their top, which its paths do not cover, and comes down from
+// there to its prey.
+TEST_F(Abilities, AChickenThatLandsOffItsPathsStillRunsAtItsPrey) {
+    const Blows blows(enemy);
+    const Vector3 prey{-7.4f, 0, -2.6f};
+    Place(*enemy, prey, 270);
+    AimFrom(*friendly, prey + Vector3::Up * 0.4f, 6, (Vector3{-13.4f, 0, -1.3f} - prey).Normalized());
+    const Ref<RobotChickenController> chicken = Use<RobotChickenController>("chicken", friendly);
+    ASSERT_GT(chicken->GetObject().Position().y, 1) << "it was meant to land on the crates";
+    EXPECT_TRUE(StepUntil([&] { return !chicken; }, 8)) << "it stays at " << chicken->GetObject().Position().ToString();
+    StepFrames(3);
+    EXPECT_EQ(blows.count, 1);
+}
+
 TEST_F(Abilities, AUavRevealsEnemiesUntilItEndsThoughItsOwnerHasLeft) {
     const std::vector<Ref<Material>> unrevealed = MaterialsOf(enemy);
     const Ref<ConsumableControllerBase> uav = Use<ConsumableControllerBase>("uav", friendly);
