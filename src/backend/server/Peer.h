@@ -52,6 +52,8 @@ public:
     const Door door;
     /// Empty until it has logged in.
     UniqueId player;
+    /// Set as the server closes the connection: what the peer sent before the close took effect is not served.
+    bool closed = false;
     /// The name of the match server that has shown its credential on this connection.
     std::string matchServer;
     /// Spent by a player's requests only, on the connection's own thread, before they reach the server: match servers

@@ -171,9 +171,11 @@ void Server::KeepPlayers(std::map<UniqueId, Player>& players) {
 }
 
 void Server::Receive(Peer& peer, std::string_view payload) {
+    // A kicked client's login, read before its kick took effect, would otherwise end the login that kicked it.
+    if (peer.closed) return;
     if (payload.empty()) return peer.Send({});
     std::optional<Json> frame = Json::TryParse(payload);
-    if (!frame || !(*frame)["id"].IsInteger() || !(*frame)["route"].IsText()) return peer.Close();
+    if (!frame || !(*frame)["id"].IsInteger() || !(*frame)["route"].IsText()) return Close(peer);
 
     const std::string route = (*frame)["route"].AsText();
     Json answer = Json::Object({{"id", (*frame)["id"]}});
@@ -217,6 +219,11 @@ void Server::Kick(UniqueId player) {
     Push(player, Platform::Wire::KickRoute, Json::Object());
     Peer& peer = *_online.at(player);
     Disconnected(peer);
+    Close(peer);
+}
+
+void Server::Close(Peer& peer) {
+    peer.closed = true;
     peer.Close();
 }
 

@@ -134,6 +134,7 @@ private:
 
     friend class Request;
 
+    void Close(Peer& peer);
     const Route& Authorize(const Peer& peer, const std::string& route) const;
     /// The name of the match server whose credential the request carries; refuses one that carries none we know.
     std::string IdentifyMatchServer(const Json& body) const;
