@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-// A match server on a real socket, flooded with garbage by peers that keep reconnecting from one address: its log
-// grows with the connections, never with the packets.
+// A match server on a real socket, flooded with garbage by peers that keep reconnecting from one address and never
+// join: its log grows with neither the connections nor the packets.
 
 using namespace Engine;
 
@@ -45,15 +45,18 @@ private:
 
 } // namespace
 
-TEST(PacketFlood, ReconnectingFromOneAddressDoesNotRenewItsWarnings) {
+TEST(PacketFlood, ReconnectingFromOneAddressDoesNotRenewItsBudgetOfLines) {
     ASSERT_TRUE(StartWithoutBackend());
     std::optional<ScriptedMatchServer> server;
     server.emplace(GameMode::Conquest, Transport::Listen("127.0.0.1", 0, 16));
     const int port = MultiplayerManager::Instance()->Port();
     int closed = 0;
     const auto onClosed = NetworkServer::Main().Disconnected.Add([&](const ConnectionPtr&) { ++closed; });
-    int warnings = 0;
-    const Log::Listener listener([&](Log::Level level, std::string_view) { warnings += level == Log::Level::Warning; });
+    int warnings = 0, aboutFlooders = 0;
+    const Log::Listener listener([&](Log::Level level, std::string_view line) {
+        warnings += level == Log::Level::Warning;
+        aboutFlooders += line.find("127.0.0.1") != std::string_view::npos;
+    });
 
     const auto Flood = [&](int rounds, int peers, int packets, const std::string& from) {
         for (int round = 0; round < rounds; ++round) {
@@ -68,16 +71,19 @@ TEST(PacketFlood, ReconnectingFromOneAddressDoesNotRenewItsWarnings) {
     };
     constexpr int Rounds = 10, Peers = 3, Packets = 10;
     ASSERT_TRUE(Flood(Rounds, Peers, Packets, "127.0.0.1"));
-    EXPECT_EQ(TimesLogged("Dropped a packet from 127.0.0.1"), PacketGuard::MaxWarnings);
-    EXPECT_EQ(warnings, PacketGuard::MaxWarnings);
+    EXPECT_EQ(aboutFlooders, PacketGuard::MaxLines);
+    EXPECT_EQ(TimesLogged("Dropped a packet from 127.0.0.1"), PacketGuard::MaxLines);
+    EXPECT_EQ(warnings, PacketGuard::MaxLines);
 
     // Another address has a budget of its own.
     ASSERT_TRUE(Flood(1, 1, 2, "127.0.0.2"));
     EXPECT_EQ(TimesLogged("Dropped a packet from 127.0.0.2"), 2);
+    EXPECT_EQ(TimesLogged("Remove Connection 127.0.0.2"), 1);
 
     NetworkServer::Main().Disconnected.Remove(onClosed);
     server.reset();
-    const int leftOut = Rounds * Peers * Packets - PacketGuard::MaxWarnings;
-    EXPECT_TRUE(WasLogged(fmt::format("Dropped {} more packets from 127.0.0.1 without a warning", leftOut)));
-    EXPECT_FALSE(WasLogged("more packets from 127.0.0.2"));
+    // Each connection's end is counted with its packets.
+    const int leftOut = Rounds * Peers * (Packets + 1) - PacketGuard::MaxLines;
+    EXPECT_TRUE(WasLogged(fmt::format("Left {} more lines about 127.0.0.1 out of the log", leftOut)));
+    EXPECT_FALSE(WasLogged("more lines about 127.0.0.2"));
 }

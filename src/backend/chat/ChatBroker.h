@@ -49,8 +49,9 @@ public:
     };
     /// A player as a notice names them, with their seniority in the clan.
     static Json NoticePerson(const Player& player);
-    /// Any thread. Tells the clan's room of a change among its members; `people` holds "player" and "requestor",
-    /// or "newOwner". Kept in the room's history like any message.
+    /// On the requests' thread, which alone sets and resets the back end's connection to the broker. Tells the clan's
+    /// room of a change among its members; `people` holds "player" and "requestor", or "newOwner". Kept in the room's
+    /// history like any message.
     void PostClanNotice(UniqueId clan, ClanNotice kind, Json people) const;
 
 private:

@@ -142,11 +142,16 @@ void NetworkServer::HandlePacket(const ConnectionPtr& sender, NetworkReader read
     }
 }
 
-bool NetworkServer::IsAdmitted(NetworkConnection& sender) const {
+bool NetworkServer::IsAdmitted(NetworkConnection& sender) {
     if (MayHear(sender)) return true;
-    Log::Info("Closed a connection from {} that wanted the match before it was admitted", sender.Address());
+    LogStranger(sender, fmt::format("Closed a connection from {} that wanted the match before it was admitted",
+                                    sender.Address()));
     sender.Close();
     return false;
+}
+
+void NetworkServer::LogStranger(const NetworkConnection& connection, std::string_view line) {
+    _guard.Note(connection.Address(), Log::Level::Info, line);
 }
 
 void NetworkServer::HandleCommand(const NetworkConnection& sender, NetworkReader& reader) {

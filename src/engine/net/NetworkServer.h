@@ -28,6 +28,9 @@ public:
     /// when it declares itself ready or asks for a player: for a server that checks who connects.
     void RequireAdmission() { _admissionRequired = true; }
     int Port() const { return _transport ? _transport->LocalPort() : 0; }
+    /// Logs a line about a connection that has not been admitted, under its address's budget: however often a
+    /// stranger connects, it adds a bounded number of lines a minute.
+    void LogStranger(const NetworkConnection& connection, std::string_view line);
 
     /// Gives every ready client a copy of an instance of a template that has a `NetworkIdentity`.
     void Spawn(Ref<SceneObject> object);
@@ -64,7 +67,7 @@ private:
     void HandlePacket(const ConnectionPtr& sender, NetworkReader reader);
     void HandleCommand(const NetworkConnection& sender, NetworkReader& reader);
     /// Closes one that is not.
-    bool IsAdmitted(NetworkConnection& sender) const;
+    bool IsAdmitted(NetworkConnection& sender);
     void MakeReady(NetworkConnection& connection);
     void SendSpawn(NetworkConnection& connection, Ref<NetworkIdentity> identity);
     void SendState(NetworkedComponent& component);

@@ -8,36 +8,38 @@
 namespace Engine {
 
 void PacketGuard::Run(std::string_view sender, const std::function<void()>& handle) {
-    const Clock::time_point now = Clock::now();
-    if (now - _swept >= std::chrono::seconds(1)) Sweep(now);
+    SweepIfDue(Clock::now());
     try {
         handle();
     } catch (const MalformedPacket& problem) {
-        Warn(sender, problem.what());
+        Note(sender, Log::Level::Warning, fmt::format("Dropped a packet from {}: {}", sender, problem.what()));
     } catch (...) {
         Log::Fault(fmt::format("handling a packet from {}", sender));
     }
 }
 
-void PacketGuard::Warn(std::string_view sender, std::string_view problem) {
+void PacketGuard::Note(std::string_view sender, Log::Level level, std::string_view line) {
+    const Clock::time_point now = Clock::now();
+    SweepIfDue(now);
     auto budget = _budgets.find(sender);
     if (budget == _budgets.end()) {
         if (_budgets.size() >= MaxAddresses) {
             ++_leftOutOfOthers;
             return;
         }
-        budget = _budgets.emplace(std::string(sender), Budget{.since = Clock::now()}).first;
+        budget = _budgets.emplace(std::string(sender), Budget{.since = now}).first;
     }
-    if (budget->second.logged == MaxWarnings) {
+    if (budget->second.logged == MaxLines) {
         ++budget->second.leftOut;
         return;
     }
     ++budget->second.logged;
-    Log::Warning("Dropped a packet from {}: {}{}", sender, problem,
-                 budget->second.logged == MaxWarnings ? " (more from this address are only counted for a while)" : "");
+    if (budget->second.logged < MaxLines) return Log::Write(level, line);
+    Log::Write(level, fmt::format("{} (more about this address are only counted for a while)", line));
 }
 
-void PacketGuard::Sweep(Clock::time_point now) {
+void PacketGuard::SweepIfDue(Clock::time_point now) {
+    if (now - _swept < std::chrono::seconds(1)) return;
     _swept = now;
     std::erase_if(_budgets, [now](const auto& entry) {
         const auto& [sender, budget] = entry;
@@ -54,7 +56,7 @@ void PacketGuard::ReportLeftOut() {
 }
 
 void PacketGuard::ReportLeftOut(std::string_view sender, int count) {
-    if (count > 0) Log::Warning("Dropped {} more packets from {} without a warning for each", count, sender);
+    if (count > 0) Log::Warning("Left {} more lines about {} out of the log", count, sender);
 }
 
 void RunNetworkHook(std::string_view name, const std::function<void()>& hook) {

@@ -54,7 +54,9 @@ void MultiplayerManager::CloseSilentConnections() {
     std::erase_if(_silent, [now](const auto& entry) {
         const auto& [connection, deadline] = entry;
         if (now < deadline) return false;
-        Log::Info("Closed a connection from {} that did not ask to be admitted in time", connection->Address());
+        Server().LogStranger(
+            *connection,
+            fmt::format("Closed a connection from {} that did not ask to be admitted in time", connection->Address()));
         connection->Close();
         return true;
     });
@@ -70,14 +72,15 @@ void MultiplayerManager::OnServerReceiveConnection(const ConnectionPtr& sender,
 
 Routine MultiplayerManager::ValidatePlayer(ConnectionPtr connection, NetworkClientConnectMessage request) {
     const std::optional<UniqueId> publicId = UniqueId::TryParse(request.publicRemoteId);
+    // Until the game server knows the player, whoever asks is a stranger, who may ask again and again.
+    const auto note = [&](std::string_view line) { Server().LogStranger(*connection, line); };
     if (!publicId) {
-        Log::Info("Disconnect player");
+        note(fmt::format("Closed a connection from {} that named no player", connection->Address()));
         co_return connection->Close();
     }
-    Log::Info("ValidatePlayer {}", *publicId);
+    note(fmt::format("ValidatePlayer {} from {}", *publicId, connection->Address()));
     if (RefuseIfOver(connection, request.matchId)) co_return;
-    if (request.matchId.empty()) Log::Info("First Connection {}", request.matchId);
-    Log::Info("was connected {}", _clientsProfile.Contains(connection) ? "True" : "False");
+    if (request.matchId.empty()) note("First Connection");
 
     const std::shared_ptr<AdmissionAnswer> answer = co_await AskGameServer(connection, *publicId, request.ticket);
     // The player may have gone, or the match ended, in the meantime.
@@ -109,13 +112,13 @@ Routine MultiplayerManager::Admit(ConnectionPtr connection, UniqueId publicId,
 
 bool MultiplayerManager::RefuseIfOver(const ConnectionPtr& connection, const std::string& matchId) {
     if (_restarting) {
-        Log::Info("Trying to connect to a restarting server");
+        Server().LogStranger(*connection, "Trying to connect to a restarting server");
         Refuse(*connection, ErrorServerRestarting);
         ExpectAskingBy(connection, LeaveWithinSeconds);
         return true;
     }
     if (matchId.empty() || matchId == _matchManager->MatchId()) return false;
-    Log::Info("Send Disconnect + Reconnect Metagame");
+    Server().LogStranger(*connection, "Send Disconnect + Reconnect Metagame");
     Refuse(*connection, ErrorMatchEndedOffline);
     ExpectAskingBy(connection, LeaveWithinSeconds);
     return true;
@@ -134,7 +137,8 @@ MultiplayerManager::AskGameServer(ConnectionPtr connection, UniqueId publicId, s
         Log::Info("result {}", DedicatedServerHandlerClient::ForLog(*answer));
         co_return answer;
     }
-    Log::Info("id not found or not authorized {} {}", publicId, request->ErrorMessage());
+    Server().LogStranger(*connection,
+                         fmt::format("id not found or not authorized {} {}", publicId, request->ErrorMessage()));
     co_return nullptr;
 }
 
@@ -243,7 +247,10 @@ void MultiplayerManager::DisconnectPlayer(ConnectionPtr connection) {
     const Ref<PlayerController> player = _networkPlayers.ValueOr(connection);
     _clientsProfile.Remove(connection);
     if (!_networkPlayers.Remove(connection)) {
-        Log::Info("Remove Connection {}", profile ? profile->UserNick() : connection->Address());
+        if (profile)
+            Log::Info("Remove Connection {}", profile->UserNick());
+        else
+            Server().LogStranger(*connection, fmt::format("Remove Connection {}", connection->Address()));
         // Someone who came back, and left again before their player was spawned, is still owed a result.
         if (profile && profile->ready) _matchManager->KeepProfileOfLeaver(profile);
         return;
