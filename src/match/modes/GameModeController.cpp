@@ -158,6 +158,12 @@ void GameModeController::HoldScoreAt(Team team, float most) {
     score = std::min(score, most);
 }
 
+bool GameModeController::MatchCountsDeathOf(const Ref<PlayerController>& dead) {
+    if (!dead || !MatchManager::IsValid()) return true;
+    const Ref<GameModeController> mode = MatchManager::Instance()->GetObjective();
+    return !mode || mode->CountsDeathOf(dead);
+}
+
 bool GameModeController::ScoreDeath(const Ref<PlayerController>& dead, float points) {
     const Team scorer = TeamUtils::GetEnemy(dead->GetTeam());
     const std::optional<float>& most = scorer == Team::A ? _heldScoreA : _heldScoreB;

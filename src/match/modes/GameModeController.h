@@ -48,6 +48,9 @@ public:
     bool ScoreDeath(const Ref<PlayerController>& dead, float points);
     /// False while the last death of that player is one that a held score left out.
     bool CountsDeathOf(const Ref<PlayerController>& dead) const { return !dead || dead != _uncountedDeath; }
+    /// The same for the running match's mode; true outside a match. Such a death is neither a kill nor a death of
+    /// the match, so that its scoreboard tells what its score does.
+    static bool MatchCountsDeathOf(const Ref<PlayerController>& dead);
 
     /// For the tutorial: these stop the clock and the scoring, and keep the match from ending.
     bool FreezeTime() const { return _freezeTime; }

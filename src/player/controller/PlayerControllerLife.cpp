@@ -16,6 +16,7 @@
 #include "engine/scene/Time.h"
 #include "match/MatchEvents.h"
 #include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
 #include "match/network/MatchMessages.h"
 #include "match/network/NetworkUserProfile.h"
 #include "player/controller/PlayerController.h"
@@ -226,7 +227,8 @@ void PlayerController::KillIfFallen() {
 void PlayerController::Eliminated() {
     CallClients<&PlayerController::RpcDied>(_currentServerState.Tick);
     ShowDead();
-    ++_profile->deaths;
+    // The mode hears of the death as it shows, and may leave it out.
+    if (GameModeController::MatchCountsDeathOf(this)) ++_profile->deaths;
     if (_destroyOnKill) {
         MatchManager::Instance()->UnregisterPlayer(this);
         StartRoutine(DelayedDestroy());

@@ -46,13 +46,6 @@ UniqueId ParseItemId(std::string_view text) {
     return UniqueId::TryParse(text).value_or(UniqueId::Empty);
 }
 
-/// Whether the match counts the player's death as a kill: a score held where it stands leaves it out.
-bool CountedByTheMatch(const Ref<PlayerController>& dead) {
-    if (!dead || !MatchManager::IsValid()) return true;
-    const Ref<GameModeController> mode = MatchManager::Instance()->GetObjective();
-    return !mode || mode->CountsDeathOf(dead);
-}
-
 } // namespace
 
 // ---- Where damage is dealt ----
@@ -80,7 +73,7 @@ Health::Attribution Health::Attribute(IdentityRef attacker) const {
 
 void Health::ReportKill(const Attribution& by, WhoDidMsg message, bool headShot) {
     PlayerRef assist;
-    if (_player && by.player && CountedByTheMatch(_player)) {
+    if (_player && by.player && GameModeController::MatchCountsDeathOf(_player)) {
         AwardKill(by, headShot);
         assist = AwardAssists(by.identity);
     }
@@ -205,7 +198,7 @@ void Health::NotifyKill(PlayerRef killer, PlayerRef killed, PlayerRef assist, Te
     Analytics::MatchKill(killer, killed, item.ToString());
     // A line is coloured by the killer's side; with no killer's side (a fall), the victim still reads as ally or enemy.
     if (team == Team::None && killed) team = TeamUtils::GetEnemy(killed->GetTeam());
-    if (CountedByTheMatch(killed)) KillReported.Raise(killer, killed, team, item, assist);
+    if (GameModeController::MatchCountsDeathOf(killed)) KillReported.Raise(killer, killed, team, item, assist);
     if (!killer || !killed) return;
 
     if (const auto weapon = killer->GetWeaponManager()->CurrentWeapon()) {

@@ -78,7 +78,8 @@ TEST_F(TutorialDeathmatch, DeathsScoreOnceEachWhileTheClockIsHeld) {
 }
 
 // The first battle holds team B at the target minus 30, which a deathmatch to 30 makes 0: the score that the player
-// reads and the kill feed must tell the same story, and so must the enemies' kills on the scoreboard.
+// reads and the kill feed must tell the same story, and so must the enemies' kills and the allies' deaths on the
+// scoreboard.
 TEST_F(TutorialDeathmatch, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
     std::vector<Ref<PlayerController>> feed;
     const auto listening = Health::KillReported.Add([&](Ref<PlayerController>, Ref<PlayerController> killed, Team,
@@ -94,12 +95,14 @@ TEST_F(TutorialDeathmatch, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
     EXPECT_EQ(mode->ScoreTeamB(), 0);
     EXPECT_TRUE(feed.empty());
     EXPECT_EQ(enemy->UserProfile()->kills, 0);
+    EXPECT_EQ(ally->UserProfile()->deaths, 0);
 
     // Team A's kills count and are shown as ever.
     shoot(ally, enemy);
     EXPECT_EQ(mode->ScoreTeamA(), 1);
     EXPECT_EQ(feed, std::vector{enemy});
     EXPECT_EQ(ally->UserProfile()->kills, 1);
+    EXPECT_EQ(enemy->UserProfile()->deaths, 1);
 
     // With room under its ceiling, team B's next kill counts up to it, and is shown.
     const Ref<PlayerController> another = AddIdleBot(Team::A);
@@ -108,5 +111,6 @@ TEST_F(TutorialDeathmatch, ADeathThatTeamBsHeldScoreLeavesOutIsNoKill) {
     EXPECT_EQ(mode->ScoreTeamB(), 1);
     EXPECT_EQ(feed, (std::vector{enemy, another}));
     EXPECT_EQ(enemy->UserProfile()->kills, 1);
+    EXPECT_EQ(another->UserProfile()->deaths, 1);
     Health::KillReported.Remove(listening);
 }
