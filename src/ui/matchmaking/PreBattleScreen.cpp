@@ -40,6 +40,9 @@ using Constants::AppState;
 using User::LoadoutSlots;
 namespace Steps = Constants::TutorialSteps;
 
+/// The mode of the tutorial's battle, which this screen starts.
+constexpr GameMode TutorialBattleMode = GameMode::TeamDeathMatch;
+
 DESCRIBE(PreBattleScreen,
          FIELDS(ADVICE_POPUP_BATTLE_INTERVAL, _squadMemberTemplate, _squadContent, _playersOnlineContent, _battleButton,
                 _battleButtonHighlightContainer, _battleButtonHighlightTweenPosition, _battleButtonHighlightTweenScale,
@@ -283,11 +286,14 @@ void PreBattleScreen::CheckTutorial() {
     SetShown(_battleTutorialButton, true);
     SetShown(_battleTutorialBlocker, loadouts > 1);
     SetShown(_battleTutorialHand, loadouts > 1);
+    // The tutorial's battle is a deathmatch whatever the rotation gives, and the mode line says so until it is played.
+    if (const Ref<GameModeData> mode = App::Get<MatchManager>()->GetMode(TutorialBattleMode)) ShowModeLine(*mode);
+    _changeModeButton->SetInteractable(false);
 }
 
 void PreBattleScreen::PlayTutorialBattle() {
     MatchManager& matches = *App::Get<MatchManager>();
-    App::PlaySingleplayerMatch(matches.GetMap(0), GameMode::TeamDeathMatch, matches.CustomMatchsConfigs().at(2));
+    App::PlaySingleplayerMatch(matches.GetMap(0), TutorialBattleMode, matches.CustomMatchsConfigs().at(2));
 }
 
 // ---- The battle button ----
@@ -306,9 +312,13 @@ void PreBattleScreen::SetupBattleButton() {
 
 void PreBattleScreen::SetupGameModeInfo(Ref<GameModeData> mode) {
     if (!mode) return;
-    SetText(_selectedModeTitle, mode->TitleAbbreviationKey()->GetLocalized());
-    SetSprite(_selectedModeThumb, mode->Thumbnail());
+    ShowModeLine(*mode);
     _gameModes->SetMode(mode->GetGameType());
+}
+
+void PreBattleScreen::ShowModeLine(const GameModeData& mode) {
+    SetText(_selectedModeTitle, mode.TitleAbbreviationKey()->GetLocalized());
+    SetSprite(_selectedModeThumb, mode.Thumbnail());
 }
 
 void PreBattleScreen::ShowChangeModePopUp() {

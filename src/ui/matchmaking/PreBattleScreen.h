@@ -119,6 +119,8 @@ private:
 
     void SetupBattleButton();
     void SetupGameModeInfo(Ref<GameModeData> mode);
+    /// The mode's short title and picture, and nothing chosen.
+    void ShowModeLine(const GameModeData& mode);
     bool ShowAdvice();
     Routine FindMatch();
     Routine PrepareBattle(HandlerResponses::FindMatchResponse response);

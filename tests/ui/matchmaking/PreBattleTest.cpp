@@ -6,7 +6,10 @@
 #include "data/user/PrivateProfile.h"
 #include "engine/assets/Preferences.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "match/manager/MatchManager.h"
+#include "match/modes/GameModeData.h"
 #include "presentation/shell/NotificationManager.h"
 #include "presentation/shell/PopupManager.h"
 #include "support/OfflineMenu.h"
@@ -65,6 +68,27 @@ TEST_F(PreBattle, ALoadoutBoughtBeforeARestartIsTheOneFilled) {
 
     EXPECT_EQ(Open()->NewLoadoutIndex(), 1);
     TakeFaults();
+}
+
+// The tutorial's battle is a deathmatch, whichever mode the player would otherwise battle in.
+TEST_F(PreBattle, ThePendingTutorialBattleShowsTheModeItPlays) {
+    User::PrivateProfile& profile = *App::PrivateUser();
+    profile.GetLoadouts().push_back(User::Loadout::CreateEmpty());
+    OrderedMap<UniqueId, bool> finished;
+    for (const UniqueId step : Constants::TutorialSteps::Steps())
+        if (step != Constants::TutorialSteps::BattleUltimate) finished.Add(step, true);
+    profile.Tutorial().SetFinishedSteps(finished);
+    // Ranked play is open, and chosen, so that the mode otherwise shown is not a deathmatch at any hour.
+    profile.BattleStats().SetMatches(GameCatalog::Rules().matchmaker.ranked.blockedForNMatches);
+    const MatchManager& matches = *App::Get<MatchManager>();
+    const Ref<GameModeData> deathmatch = matches.GetMode(GameMode::TeamDeathMatch);
+    ASSERT_TRUE(deathmatch && matches.RankedMode() != deathmatch);
+
+    const Ref<Engine::SceneObject> line = Open()->GetObject().Find("Content/Side/Mode");
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->Find("Title")->GetComponent<Engine::Label>()->Text(),
+              deathmatch->TitleAbbreviationKey()->GetLocalized());
+    EXPECT_FALSE(line->Find("Change")->GetComponent<Engine::Button>()->Interactable());
 }
 
 TEST_F(PreBattle, TheLastOwnedLoadoutOpensOnceHoweverOftenItChanges) {
