@@ -33,7 +33,7 @@ Json Target(const char* key, const TestPlayer& player) {
     return Json::Object({{key, ToJson(player.id)}});
 }
 
-/// Founders and members need a rank; each player here has one, and a name.
+/// Inviting needs a rank; each player here has one, and a name.
 struct ClanRoutes : testing::Test {
     std::unique_ptr<TestPlayer> Ranked(const char* name) {
         auto player = backend.LogIn();
@@ -95,6 +95,16 @@ TEST_F(ClanRoutes, AClanIsFoundedJoinedRunAndLeft) {
     EXPECT_TRUE(ana->Call(Routes::GetClanRoute, Json::Object({{"ClanID", clan["publicId"]}}))["clan"].IsNull());
 }
 
+// A newcomer reaches clans in the first session: at the first rank she may found one, and another join it.
+TEST_F(ClanRoutes, ANewcomerMayFoundAClanAndAnotherJoinIt) {
+    const auto founder = backend.LogIn(), joiner = backend.LogIn();
+    const Json clan = Found(*founder, "Rookies");
+    ASSERT_FALSE(clan.IsNull());
+    EXPECT_TRUE(joiner->Call(Routes::ApplyForMembershipRoute, Json::Object({{"clanId", clan["publicId"]}}))["approved"]
+                    .AsBool());
+    EXPECT_EQ(joiner->Reload()["player"]["clanId"], clan["publicId"]);
+}
+
 TEST_F(ClanRoutes, RefusesEachActionToAPlayerWithoutTheRight) {
     const auto ana = Ranked("Anaïs"), bo = Ranked("Boris"), cy = Ranked("Cyril"), di = Ranked("Dinah");
     const auto eve = Ranked("Evelyn");
@@ -107,9 +117,7 @@ TEST_F(ClanRoutes, RefusesEachActionToAPlayerWithoutTheRight) {
     const Json promote = Json::Object({{"PlayerPublicID", ToJson(cy->id)}, {"Action", "promote"}});
     const Json message = Json::Object({{"Title", "Hi"}, {"Message", "All"}});
 
-    // A rookie may join a clan, but found none.
     const std::tuple<TestPlayer*, const char*, Json, const char*> cases[] = {
-        {rookie.get(), Routes::CreateClanRoute, Settings("Rookies"), "ZRV-403"},
         {bo.get(), Routes::CreateClanRoute, Settings("Second"), "ZRV-403"},
         {di.get(), Routes::CreateClanRoute, Settings("night owls"), "ZRV-403"},
         {ana.get(), Routes::ApplyForMembershipRoute, Json::Object({{"clanId", closed["publicId"]}}), "ZRV-403"},
