@@ -50,7 +50,7 @@ DESCRIBE(VictoryScreen::RankedPlayer,
          FIELDS(sceneObject, characterTemplateSlot, clanBadge, playerName, clanName, score))
 DESCRIBE(VictoryScreen,
          FIELDS(rankedPlayers, _playerKey, _noClanKey, _unnamedKey, _canvasBanner, _canvasPlayers, _victoryBanner,
-                _defeatBanner, _tieBanner, _fanfare, _stage, _backdrop),
+                _defeatBanner, _tieBanner, _fanfare, _stage),
          OPTIONAL(_animator), METHODS(AnimationFinished, DisableAnimator))
 
 namespace {
@@ -327,7 +327,6 @@ void GameRanking::GoToMenu() {
 
 void VictoryScreen::Setup(bool victory, bool tie) {
     _stage->SetActive(true);
-    _backdrop->SetActive(false);
     _canvasBanner->SetEnabled(true);
     _canvasPlayers->SetEnabled(true);
     if (_animator) _animator->SetTrigger(tie ? "tie" : victory ? "victory" : "defeat");
@@ -340,15 +339,9 @@ void VictoryScreen::Setup(bool victory, bool tie) {
 }
 
 void VictoryScreen::PlayTutorialVictory() {
-    _stage->SetActive(false);
-    _backdrop->SetActive(true);
     GetObject().SetActive(true);
-    _canvasPlayers->SetEnabled(true);
-    if (_animator) {
-        _animator->SetBool("tutorial", true);
-        _animator->SetTrigger("victory");
-    }
-    _victoryBanner->SetActive(true);
+    if (_animator) _animator->SetBool("tutorial", true);
+    Setup(true, false);
 }
 
 void VictoryScreen::SetPlayer(int teamRank, Ref<PlayerController> player, int score) {

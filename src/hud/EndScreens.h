@@ -105,6 +105,7 @@ public:
 
     void Setup(bool victory, bool tie);
     void SetPlayer(int teamRank, Ref<PlayerController> player, int score);
+    /// A victory that no match result brings: the banner and the empty steps, for the caller to place its winners.
     void PlayTutorialVictory();
     void AnimationFinished() { AnimationEnded.Raise(); }
     void DisableAnimator();
@@ -123,9 +124,8 @@ private:
     /// The banners of the three results, and the fanfare that ends by calling `AnimationFinished`.
     Ref<Engine::SceneObject> _victoryBanner, _defeatBanner, _tieBanner;
     Ref<Engine::Tweener> _fanfare;
-    /// The steps with their camera and lights. The tutorial's victory shows its banner over play, without them, on
-    /// a backdrop that dims the HUD.
-    Ref<Engine::SceneObject> _stage, _backdrop;
+    /// The steps with their camera and lights.
+    Ref<Engine::SceneObject> _stage;
     /// The last hero posed, whose animator stops once the pose is struck.
     Ref<PlayerModel> _model;
 };

@@ -205,6 +205,8 @@ private:
     void OnAfterMatchEnded(const MatchEndInfoMessage& matchEndInfo);
     /// The players and what the HUD hangs over them, once the match is over.
     void HideTheFight();
+    /// At the map's place for the winners.
+    void PlacePodium();
     void ShowSpawnScreenBeforeDeploy();
     Routine ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool tie);
 

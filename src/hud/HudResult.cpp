@@ -39,13 +39,25 @@ void Hud::ShowScoreboard() {
     _scoreboardEnd->SetActive(true);
 }
 
+// A tutorial's victory has no result from the match: the player alone takes the first step, with the score made.
 void Hud::ShowVictoryScreen() {
+    PlacePodium();
+    HideTheFight();
     _victoryScreen->PlayTutorialVictory();
+    HudAudioPlayer::WinMatchStinger();
+    const Ref<PlayerController> local = MatchManager::Instance()->LocalPlayer();
+    if (!local) return;
+    _victoryScreen->SetPlayer(0, local, local->UserProfile()->score);
+    if (const auto view = local->GetPerspectiveControl()) view->DisableCameras();
+}
+
+void Hud::PlacePodium() {
+    if (const Ref<MapSceneData> map = MatchManager::CurrentMap())
+        _victoryScreen->GetObject().SetPose(map->WinnersPosition(), Quaternion::Euler(map->WinnersEulerRotation()));
 }
 
 Routine Hud::ShowResultIn(bool victory, MatchEndInfoMessage matchEndInfo, bool tie) {
-    if (const Ref<MapSceneData> map = MatchManager::CurrentMap())
-        _victoryScreen->GetObject().SetPose(map->WinnersPosition(), Quaternion::Euler(map->WinnersEulerRotation()));
+    PlacePodium();
     for (const Ref<SceneObject> hidden : {_healthGroup, _rightBarGroup, _leftShootButton}) hidden->SetActive(false);
     SetShown(_spawnUI, false);
     SetCrosshairShown(false);

@@ -709,6 +709,19 @@ TEST_F(HudInMatch, ThePodiumShowsWithoutTheFightAroundIt) {
     EXPECT_FALSE(Scenes::FindComponents<TopBarPlayersHud>(Inactive::Include).at(0)->GetObject().ActiveInHierarchy());
 }
 
+// A tutorial's victory stands the player on the podium in the arena, as a match's does its winners, rather than
+// showing its banner over whatever the view last faced.
+TEST_F(HudInMatch, TheTutorialsVictoryStandsThePlayerOnThePodium) {
+    hud()->ShowVictoryScreen();
+    const Ref<SceneObject> podium = Scenes::FindComponents<VictoryScreen>(Inactive::Include).at(0)->GetObject();
+    ASSERT_TRUE(podium->ActiveSelf());
+    EXPECT_TRUE(podium->Find("Stage/Camera")->ActiveInHierarchy());
+    EXPECT_EQ(podium->Find("Stage/Steps/First/Hero")->Children().size(), 1u);
+    EXPECT_TRUE(podium->FindDescendant("Place1")->ActiveInHierarchy());
+    EXPECT_FALSE(podium->FindDescendant("Place2")->ActiveInHierarchy());
+    EXPECT_FALSE(human->GetPerspectiveControl()->GetPlayerModel()->GetObject().ActiveInHierarchy());
+}
+
 TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
     const Ref<GameRanking> final = FinalRanking();
     ASSERT_TRUE(final);
