@@ -1,5 +1,5 @@
+#include "base/JsonBinary.h"
 #include "base/Error.h"
-#include "base/Json.h"
 
 #include <bit>
 
@@ -42,66 +42,96 @@ void WriteValue(std::string& out, const Json& json) {
 
 class BinaryReader {
 public:
-    explicit BinaryReader(std::string_view bytes) : _rest(bytes) {}
+    explicit BinaryReader(std::string_view bytes) : _cursor(bytes) {}
 
     Json ReadWhole() {
         Json json = ReadValue(0);
-        if (!_rest.empty()) Fail();
+        if (!_cursor.AtEnd()) JsonBinaryCursor::Fail();
         return json;
     }
 
 private:
-    [[noreturn]] static void Fail() { throw Error(ErrorKind::Format, "The packed data is damaged"); }
-
-    std::string_view Take(uint64_t count) {
-        if (count > _rest.size()) Fail();
-        const std::string_view taken = _rest.substr(0, count);
-        _rest.remove_prefix(count);
-        return taken;
-    }
-
-    uint64_t ReadNumber() {
-        uint64_t number = 0;
-        for (int shift = 0; shift < 64; shift += 7) {
-            const auto byte = static_cast<uint8_t>(Take(1)[0]);
-            number |= static_cast<uint64_t>(byte & 0x7F) << shift;
-            if (byte < 0x80) return number;
-        }
-        Fail();
-    }
-
-    std::string ReadBytes() { return std::string(Take(ReadNumber())); }
-
     Json ReadValue(int depth) {
-        if (depth > Json::MaxDepth) Fail();
-        switch (static_cast<Json::Kind>(Take(1)[0])) {
+        if (depth > Json::MaxDepth) JsonBinaryCursor::Fail();
+        switch (_cursor.NextKind()) {
         case Json::Kind::Null: return {};
-        case Json::Kind::Bool: return ReadNumber() != 0;
-        case Json::Kind::Integer: return static_cast<int64_t>(ReadNumber());
-        case Json::Kind::Real: return std::bit_cast<double>(__builtin_bswap64(ReadNumber()));
-        case Json::Kind::Text: return ReadBytes();
-        case Json::Kind::Bytes: return Json::Bytes(ReadBytes());
+        case Json::Kind::Bool: return _cursor.Number() != 0;
+        case Json::Kind::Integer: return static_cast<int64_t>(_cursor.Number());
+        case Json::Kind::Real: return std::bit_cast<double>(__builtin_bswap64(_cursor.Number()));
+        case Json::Kind::Text: return std::string(_cursor.Bytes());
+        case Json::Kind::Bytes: return Json::Bytes(std::string(_cursor.Bytes()));
         case Json::Kind::Array: {
             Json array = Json::Array();
-            for (uint64_t left = ReadNumber(); left > 0; --left) array.Add(ReadValue(depth + 1));
+            for (uint64_t left = _cursor.Number(); left > 0; --left) array.Add(ReadValue(depth + 1));
             return array;
         }
         case Json::Kind::Object: {
             Json object = Json::Object();
-            for (uint64_t left = ReadNumber(); left > 0; --left) {
-                std::string key = ReadBytes();
+            for (uint64_t left = _cursor.Number(); left > 0; --left) {
+                std::string key(_cursor.Bytes());
                 object.Members().emplace_back(std::move(key), ReadValue(depth + 1));
             }
             return object;
         }
         }
-        Fail();
+        JsonBinaryCursor::Fail();
     }
 
-    std::string_view _rest;
+    JsonBinaryCursor _cursor;
 };
 
 } // namespace
+
+void JsonBinaryCursor::Fail() {
+    throw Error(ErrorKind::Format, "The packed data is damaged");
+}
+
+std::string_view JsonBinaryCursor::Take(uint64_t count) {
+    if (count > _rest.size()) Fail();
+    const std::string_view taken = _rest.substr(0, count);
+    _rest.remove_prefix(count);
+    return taken;
+}
+
+Json::Kind JsonBinaryCursor::NextKind() {
+    const auto kind = static_cast<Json::Kind>(Take(1)[0]);
+    if (kind > Json::Kind::Object) Fail();
+    return kind;
+}
+
+uint64_t JsonBinaryCursor::Number() {
+    uint64_t number = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+        const auto byte = static_cast<uint8_t>(Take(1)[0]);
+        number |= static_cast<uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) return number;
+    }
+    Fail();
+}
+
+std::string_view JsonBinaryCursor::Bytes() {
+    return Take(Number());
+}
+
+void JsonBinaryCursor::Skip(Json::Kind kind, int depth) {
+    if (depth > Json::MaxDepth) Fail();
+    switch (kind) {
+    case Json::Kind::Null: return;
+    case Json::Kind::Bool:
+    case Json::Kind::Integer:
+    case Json::Kind::Real: Number(); return;
+    case Json::Kind::Text:
+    case Json::Kind::Bytes: Bytes(); return;
+    case Json::Kind::Array:
+        for (uint64_t left = Number(); left > 0; --left) Skip(NextKind(), depth + 1);
+        return;
+    case Json::Kind::Object:
+        for (uint64_t left = Number(); left > 0; --left) {
+            Bytes();
+            Skip(NextKind(), depth + 1);
+        }
+    }
+}
 
 std::string Json::ToBinary() const {
     std::string bytes;

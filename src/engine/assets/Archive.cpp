@@ -1,9 +1,11 @@
 #include "engine/assets/Archive.h"
 
 #include "base/Files.h"
+#include "base/JsonBinary.h"
 #include "base/JsonMapping.h"
 #include "base/ScopeExit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -36,6 +38,54 @@ void ReleasePages(std::string_view mapping, std::string_view range) {
 
 [[noreturn]] void Damaged(std::string_view how) {
     throw Error(ErrorKind::Format, "The bundle is damaged: " + std::string(how));
+}
+
+/// The members of the index that is read in place, by the names that `ArchiveEntry`'s field table writes.
+template <class T> struct Member {
+    std::string_view key;
+    T IndexEntry::* field;
+};
+constexpr Member<std::string_view> TextMembers[] = {
+    {"path", &IndexEntry::path}, {"type", &IndexEntry::type}, {"name", &IndexEntry::name}};
+constexpr Member<uint32_t> CountMembers[] = {
+    {"offset", &IndexEntry::offset}, {"size", &IndexEntry::size}, {"crc", &IndexEntry::crc}};
+
+template <class Number> Number NumberIn(JsonBinaryCursor& index, Json::Kind kind) {
+    if (kind != Json::Kind::Integer) Damaged("its index holds a number of another kind");
+    const auto number = static_cast<int64_t>(index.Number());
+    if (!std::in_range<Number>(number)) Damaged("its index holds a number out of range");
+    return static_cast<Number>(number);
+}
+
+std::string_view TextIn(JsonBinaryCursor& index, Json::Kind kind) {
+    if (kind != Json::Kind::Text) Damaged("its index holds a text of another kind");
+    return index.Bytes();
+}
+
+/// The members that it does not know are passed over, as the field table's reader would.
+IndexEntry ReadEntry(JsonBinaryCursor& index) {
+    if (index.NextKind() != Json::Kind::Object) Damaged("its index holds an entry of another kind");
+    IndexEntry entry;
+    for (uint64_t members = index.Number(); members > 0; --members) {
+        const std::string_view key = index.Bytes();
+        const Json::Kind kind = index.NextKind();
+        const auto* text = std::ranges::find(TextMembers, key, &Member<std::string_view>::key);
+        const auto* count = std::ranges::find(CountMembers, key, &Member<uint32_t>::key);
+        if (text != std::end(TextMembers)) {
+            entry.*text->field = TextIn(index, kind);
+        } else if (count != std::end(CountMembers)) {
+            entry.*count->field = NumberIn<uint32_t>(index, kind);
+        } else if (key == "sceneIndex") {
+            entry.sceneIndex = NumberIn<int>(index, kind);
+        } else if (key == "kind") {
+            const auto named = TryParseEnum<EntryKind>(TextIn(index, kind));
+            if (!named) Damaged("its index holds an entry of no known kind");
+            entry.kind = *named;
+        } else {
+            index.Skip(kind);
+        }
+    }
+    return entry;
 }
 
 } // namespace
@@ -85,26 +135,56 @@ Archive::Archive(std::shared_ptr<const void> storage, std::string_view bytes)
     const std::string_view packedIndex = bytes.substr(sizeof header, header.indexSize);
     if (packedIndex.size() != header.indexSize || Crc32(packedIndex) != header.indexCrc)
         Damaged("its index does not match its checksum");
-    const Json index = Json::FromBinary(packedIndex);
-    ReadJson(index["name"], _name);
-    ReadJson(index["entries"], _entries);
+    ReadIndex(packedIndex);
 
     _contents = bytes.substr(sizeof header + header.indexSize);
-    for (const ArchiveEntry& entry : _entries) {
+    for (uint32_t at = 0; at < _entries.size(); ++at) {
+        const IndexEntry& entry = _entries[at];
         if (uint64_t{entry.offset} + entry.size > _contents.size()) Damaged("it is cut short");
-        _byName[entry.path] = &entry;
-        if (entry.kind != EntryKind::Scene && !entry.name.empty()) _byName.emplace(entry.name, &entry);
+        _byPath.push_back(at);
+        if (entry.kind != EntryKind::Scene && !entry.name.empty()) _byName.push_back(at);
     }
+    // Of two entries of one path, or of one name, the last path and the first name are found, as they were written.
+    std::ranges::stable_sort(_byPath, {}, [this](uint32_t at) { return _entries[at].path; });
+    std::ranges::stable_sort(_byName, {}, [this](uint32_t at) { return _entries[at].name; });
 }
 
-const ArchiveEntry* Archive::Find(std::string_view name) const {
-    const auto found = _byName.find(name);
-    return found == _byName.end() ? nullptr : found->second;
+void Archive::ReadIndex(std::string_view packed) {
+    JsonBinaryCursor index(packed);
+    if (index.NextKind() != Json::Kind::Object) Damaged("its index is of another kind");
+    for (uint64_t members = index.Number(); members > 0; --members) {
+        const std::string_view key = index.Bytes();
+        const Json::Kind kind = index.NextKind();
+        if (key == "name") {
+            _name = TextIn(index, kind);
+        } else if (key == "entries" && kind == Json::Kind::Array) {
+            const uint64_t count = index.Number();
+            // Each entry takes a byte at least, so a damaged count cannot ask for more than the index holds.
+            if (count > packed.size()) Damaged("its index is cut short");
+            _entries.reserve(count);
+            for (uint64_t left = count; left > 0; --left) _entries.push_back(ReadEntry(index));
+        } else {
+            index.Skip(kind);
+        }
+    }
+    if (!index.AtEnd()) Damaged("its index runs on");
 }
 
-Json Archive::Read(const ArchiveEntry& entry) const {
+const IndexEntry* Archive::FindPath(std::string_view path) const {
+    const auto after = std::ranges::upper_bound(_byPath, path, {}, [this](uint32_t at) { return _entries[at].path; });
+    if (after == _byPath.begin() || _entries[*std::prev(after)].path != path) return nullptr;
+    return &_entries[*std::prev(after)];
+}
+
+const IndexEntry* Archive::Find(std::string_view name) const {
+    if (const IndexEntry* entry = FindPath(name)) return entry;
+    const auto named = std::ranges::lower_bound(_byName, name, {}, [this](uint32_t at) { return _entries[at].name; });
+    return named != _byName.end() && _entries[*named].name == name ? &_entries[*named] : nullptr;
+}
+
+Json Archive::Read(const IndexEntry& entry) const {
     const std::string_view bytes = _contents.substr(entry.offset, entry.size);
-    if (Crc32(bytes) != entry.crc) Damaged("'" + entry.path + "' does not match its checksum");
+    if (Crc32(bytes) != entry.crc) Damaged(fmt::format("'{}' does not match its checksum", entry.path));
     Json contents = Json::FromBinary(bytes);
     if (_mapped) ReleasePages(_bytes, bytes);
     return contents;

@@ -3,7 +3,6 @@
 #include "base/Json.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace Engine {
@@ -11,6 +10,7 @@ namespace Engine {
 enum class EntryKind { Asset, Template, Scene };
 ENUM_NAMES(EntryKind, Asset, Template, Scene)
 
+/// What `Archive::Write` writes of an entry in the index.
 struct ArchiveEntry {
     DESCRIBED(ArchiveEntry)
 
@@ -28,6 +28,17 @@ struct ArchiveEntry {
     bool IsUnnamed() const { return path.find(UnnamedMark) != std::string::npos; }
 };
 
+/// An entry as an open archive's index holds it. Its texts lie in the archive's bytes, and last as long as it.
+struct IndexEntry {
+    std::string_view path;
+    EntryKind kind = EntryKind::Asset;
+    std::string_view type, name;
+    int sceneIndex = -1;
+    uint32_t offset = 0, size = 0, crc = 0;
+
+    bool IsUnnamed() const { return path.find(ArchiveEntry::UnnamedMark) != std::string_view::npos; }
+};
+
 /// The file format of the package and of bundles: a header, an index, then each entry's binary `Json`.
 /// The index and every entry have a checksum; damage throws `Format`.
 class Archive {
@@ -43,19 +54,24 @@ public:
     std::string_view Bytes() const { return _bytes; }
     /// Of all its bytes.
     uint32_t Checksum() const;
-    const std::vector<ArchiveEntry>& Entries() const { return _entries; }
+    const std::vector<IndexEntry>& Entries() const { return _entries; }
     /// By path, or an asset by its `resource` name.
-    const ArchiveEntry* Find(std::string_view name) const;
-    Json Read(const ArchiveEntry& entry) const;
+    const IndexEntry* Find(std::string_view name) const;
+    /// By path alone.
+    const IndexEntry* FindPath(std::string_view path) const;
+    Json Read(const IndexEntry& entry) const;
 
 private:
     Archive(std::shared_ptr<const void> storage, std::string_view bytes);
+    void ReadIndex(std::string_view index);
 
     std::shared_ptr<const void> _storage;
     std::string_view _bytes, _contents;
     std::string _name;
-    std::vector<ArchiveEntry> _entries;
-    std::map<std::string_view, const ArchiveEntry*> _byName;
+    /// In the order written. The index is read where it lies, so that a package's thousands of paths take no copy.
+    std::vector<IndexEntry> _entries;
+    /// Positions in `_entries`, sorted by path, and those of the assets with a `resource` name, sorted by it.
+    std::vector<uint32_t> _byPath, _byName;
     /// Whether `_bytes` is a mapping of the file.
     bool _mapped = false;
 };

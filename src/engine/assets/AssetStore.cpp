@@ -28,7 +28,7 @@ struct State {
     std::unique_ptr<Archive> packaged, substitute;
     std::vector<std::unique_ptr<Bundle>> bundles;
     std::list<OwnedAsset> assets;
-    std::unordered_map<const ArchiveEntry*, Ref<Object>> loaded;
+    std::unordered_map<const IndexEntry*, Ref<Object>> loaded;
 };
 
 State& state = *new State;
@@ -41,12 +41,12 @@ const Archive& Package() {
 
 struct Located {
     const Archive* archive = nullptr;
-    const ArchiveEntry* entry = nullptr;
+    const IndexEntry* entry = nullptr;
 };
 
 Located Locate(std::string_view name) {
     for (const Archive* archive : AssetStore::Archives())
-        if (const ArchiveEntry* entry = archive->Find(name)) return {archive, entry};
+        if (const IndexEntry* entry = archive->Find(name)) return {archive, entry};
     return {};
 }
 
@@ -76,23 +76,23 @@ template <class Matches> void UnloadWhere(Matches matches) {
     for (auto& object : leaving) Discard(std::move(object));
 }
 
-std::unique_ptr<DataAsset> CreateDataAsset(const ArchiveEntry& entry) {
-    const TypeInfo& type = ContentReader::TypeNamed(entry.type);
+std::unique_ptr<DataAsset> CreateDataAsset(const IndexEntry& entry) {
+    const TypeInfo& type = ContentReader::TypeNamed(std::string(entry.type));
     if (!type.create || !type.IsA(RecordType<DataAsset>()))
-        throw Error(ErrorKind::InvalidCast, entry.type + " is not an asset");
+        throw Error(ErrorKind::InvalidCast, fmt::format("{} is not an asset", entry.type));
     std::unique_ptr<DataAsset> asset(static_cast<DataAsset*>(type.asTracked(type.create())));
-    asset->SetName(entry.path.substr(entry.path.rfind('/') + 1));
+    asset->SetName(std::string(entry.path.substr(entry.path.rfind('/') + 1)));
     return asset;
 }
 
 /// Tells a template's root where it was stored.
-void NameTemplate(SceneObject& root, const ArchiveEntry& entry) {
+void NameTemplate(SceneObject& root, const IndexEntry& entry) {
     for (const Ref<ITemplateRoot> component : root.GetComponents<ITemplateRoot>())
-        component->OnTemplateLoaded(entry.path);
+        component->OnTemplateLoaded(std::string(entry.path));
 }
 
 /// It is known before its fields are read, so that assets may refer to each other.
-Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
+Ref<Object> ReadAsset(const Archive& archive, const IndexEntry& entry) {
     const Json stored = archive.Read(entry);
     ContentReader reader;
     std::unique_ptr<Object> object;
@@ -112,7 +112,7 @@ Ref<Object> ReadAsset(const Archive& archive, const ArchiveEntry& entry) {
     return asset;
 }
 
-template <class Read> auto Reading(const ArchiveEntry& entry, Read read) {
+template <class Read> auto Reading(const IndexEntry& entry, Read read) {
     try {
         return read();
     } catch (const Error& error) {
@@ -141,9 +141,9 @@ Located StoredEntry(const DataAsset& asset) {
     return {owned->source, loaded == state.loaded.end() ? nullptr : loaded->first};
 }
 
-template <class Matches> const ArchiveEntry* FindSceneWhere(Matches matches) {
+template <class Matches> const IndexEntry* FindSceneWhere(Matches matches) {
     for (const Archive* archive : AssetStore::Archives())
-        for (const ArchiveEntry& entry : archive->Entries())
+        for (const IndexEntry& entry : archive->Entries())
             if (entry.kind == EntryKind::Scene && matches(entry)) return &entry;
     return nullptr;
 }
@@ -197,7 +197,7 @@ void CloseBundle(Bundle& bundle, Bundle::Loaded assets) {
         UnloadWhere([archive](const OwnedAsset& asset) { return asset.source == archive; });
     for (OwnedAsset& asset : state.assets)
         if (asset.source == archive) asset = {std::move(asset.object), nullptr, true};
-    for (const ArchiveEntry& entry : archive->Entries()) state.loaded.erase(&entry);
+    for (const IndexEntry& entry : archive->Entries()) state.loaded.erase(&entry);
     std::erase_if(state.bundles, [&](const auto& open) { return open.get() == &bundle; });
 }
 
@@ -222,12 +222,12 @@ void FreeUnreferenced() {
     UnloadWhere([&](const OwnedAsset& asset) { return !reached.contains(asset.object.get()); });
 }
 
-const ArchiveEntry* FindScene(std::string_view name) {
-    return FindSceneWhere([name](const ArchiveEntry& scene) { return scene.name == name || scene.path == name; });
+const IndexEntry* FindScene(std::string_view name) {
+    return FindSceneWhere([name](const IndexEntry& scene) { return scene.name == name || scene.path == name; });
 }
 
-const ArchiveEntry* FindScene(int index) {
-    return FindSceneWhere([index](const ArchiveEntry& scene) { return index >= 0 && scene.sceneIndex == index; });
+const IndexEntry* FindScene(int index) {
+    return FindSceneWhere([index](const IndexEntry& scene) { return index >= 0 && scene.sceneIndex == index; });
 }
 
 Ref<Object> Load(std::string_view name) {

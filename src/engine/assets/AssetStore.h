@@ -23,8 +23,8 @@ Ref<Bundle> AddBundle(std::unique_ptr<Archive> archive);
 void CloseBundle(Bundle& bundle, Bundle::Loaded assets);
 void FreeUnreferenced();
 
-const ArchiveEntry* FindScene(std::string_view name);
-const ArchiveEntry* FindScene(int index);
+const IndexEntry* FindScene(std::string_view name);
+const IndexEntry* FindScene(int index);
 
 /// Loaded once and shared; empty when there is no such asset.
 Ref<Object> Load(std::string_view name);

@@ -42,8 +42,8 @@ bool Bundle::Contains(std::string_view path) const {
 
 std::vector<std::string> Bundle::AssetPaths() const {
     std::vector<std::string> paths;
-    for (const ArchiveEntry& entry : _archive->Entries())
-        if (entry.kind != EntryKind::Scene && !entry.IsUnnamed()) paths.push_back(entry.path);
+    for (const IndexEntry& entry : _archive->Entries())
+        if (entry.kind != EntryKind::Scene && !entry.IsUnnamed()) paths.emplace_back(entry.path);
     return paths;
 }
 

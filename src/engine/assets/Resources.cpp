@@ -38,8 +38,8 @@ bool Exists(std::string_view name) {
 std::vector<std::string> List(std::string_view prefix) {
     std::vector<std::string> paths;
     for (const Archive* archive : AssetStore::Archives())
-        for (const ArchiveEntry& entry : archive->Entries())
-            if (entry.path.starts_with(prefix) && !entry.IsUnnamed()) paths.push_back(entry.path);
+        for (const IndexEntry& entry : archive->Entries())
+            if (entry.path.starts_with(prefix) && !entry.IsUnnamed()) paths.emplace_back(entry.path);
     std::ranges::sort(paths);
     return paths;
 }

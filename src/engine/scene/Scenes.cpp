@@ -123,16 +123,17 @@ bool Exists(std::string_view name) {
 }
 
 std::string NameAt(int index) {
-    const ArchiveEntry* scene = AssetStore::FindScene(index);
-    return scene ? scene->name : "";
+    const IndexEntry* scene = AssetStore::FindScene(index);
+    return scene ? std::string(scene->name) : "";
 }
 
 Ref<Scene> LoadNow(std::string_view name, LoadMode mode) {
-    const ArchiveEntry* stored = AssetStore::FindScene(name);
+    const IndexEntry* stored = AssetStore::FindScene(name);
     if (!stored) throw Error(ErrorKind::KeyNotFound, fmt::format("There is no scene '{}'", name));
-    // Read first: the hooks of the scenes that make way may close its bundle.
-    const ArchiveEntry entry = *stored;
-    auto objects = AssetStore::ReadTree(entry.path);
+    // Read first: the hooks of the scenes that make way may close its bundle, and the entry with it.
+    std::string sceneName(stored->name);
+    const int sceneIndex = stored->sceneIndex;
+    auto objects = AssetStore::ReadTree(stored->path);
 
     if (mode == LoadMode::Single) {
         std::vector<Ref<Scene>> others = All();
@@ -140,7 +141,7 @@ Ref<Scene> LoadNow(std::string_view name, LoadMode mode) {
         Engine::Unload(others);
         clocks.scale = 1;
     }
-    const Ref<Scene> scene = AddScene(entry.name, entry.sceneIndex);
+    const Ref<Scene> scene = AddScene(std::move(sceneName), sceneIndex);
     if (mode == LoadMode::Single) state.active = scene;
     Lifecycle::Populate(*scene, std::move(objects));
     Announce([&] { state.loaded.Raise(scene, mode); });
