@@ -2,6 +2,7 @@
 
 #include "base/Fields.h"
 #include "core/assets/AssetBundleState.h"
+#include "engine/assets/AssetStore.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/system/LowMemory.h"
 
@@ -31,7 +32,6 @@ void AssetManager::OnCreated() {
     Manager::OnCreated();
     SetInstance(this);
     _buildAssetsData = BuildAssetsData::LoadFromResources();
-    if (_buildAssetsData) MapAssets(_buildAssetsData->assets, nullptr);
     Engine::Scenes::Unloaded().Add(this, &AssetManager::RequestUnload);
     Engine::LowMemory.Add(this, &AssetManager::RequestUnload);
 }
@@ -76,20 +76,22 @@ void AssetManager::MapAssets(const std::vector<AssetInfo>& assets, const State& 
             _assetIdToPathMap[AssetId(asset.guid, asset.fileIds[index])] = {bundle, asset.name, index};
 }
 
-const AssetPath* AssetManager::GetAssetPath(const AssetId& id) const {
-    const auto found = _assetIdToPathMap.find(id);
-    return found == _assetIdToPathMap.end() ? nullptr : &found->second;
+std::optional<AssetPath> AssetManager::GetAssetPath(const AssetId& id) const {
+    if (const auto found = _assetIdToPathMap.find(id); found != _assetIdToPathMap.end()) return found->second;
+    // A packaged asset has no sub-assets: each has a path of its own.
+    if (id.FileId() == 0 && Engine::AssetStore::PackageHolds(id.Guid())) return AssetPath{nullptr, id.Guid(), 0};
+    return std::nullopt;
 }
 
 std::optional<std::string> AssetManager::GetAssetName(const AssetId& id) {
-    const AssetPath* path = IsValid() ? Instance()->GetAssetPath(id) : nullptr;
+    const std::optional<AssetPath> path = IsValid() ? Instance()->GetAssetPath(id) : std::nullopt;
     return path ? std::optional(path->AssetName) : std::nullopt;
 }
 
 std::optional<BundleList> AssetManager::BundlesOf(const std::vector<AssetId>& ids) const {
     OrderedSet<State> bundles;
     for (const AssetId& id : ids) {
-        const AssetPath* path = GetAssetPath(id);
+        const std::optional<AssetPath> path = GetAssetPath(id);
         if (!path) return std::nullopt;
         if (!path->Bundle) continue;
         for (const int position : path->Bundle->DependenciesIndexes) bundles.Add(_assetBundlesStates.at(position));

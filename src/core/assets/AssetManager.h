@@ -48,8 +48,8 @@ public:
     static bool IsLoadingAssetsData();
     /// The catalogues switched to, the current one first.
     static const std::vector<AssetsDataId>& AssetsDataIds() { return Instance()->_assetsDataIds; }
-    /// Null for an unknown id.
-    const AssetPath* GetAssetPath(const AssetId& id) const;
+    /// Nothing for an unknown id.
+    std::optional<AssetPath> GetAssetPath(const AssetId& id) const;
     static std::optional<std::string> GetAssetName(const AssetId& id);
 
     // ---- Loading ----
@@ -114,6 +114,7 @@ private:
     Framework::TaskPtr _assetsDataLoadTask;
     /// A bundle keeps its position for good: dependencies name it.
     BundleList _assetBundlesStates;
+    /// The assets of the bundles. The package's own are found in its index.
     std::unordered_map<AssetId, AssetPath, AssetId::Hasher> _assetIdToPathMap;
     int64_t _totalCacheableSize = 0;
 

@@ -25,7 +25,7 @@ DESCRIBE(AssetInfo, FIELDS(name, guid, fileIds))
 DESCRIBE(AssetsData::AssetBundleInfo, FIELDS(name, hash, crc, size, hasVariant, isScene, dependenciesIndexes, assets))
 DESCRIBE(AssetsData, FIELDS(internalHash, assetBundlesInfos))
 DESCRIBE(BuildAssetsData::StreamingBundle, FIELDS(name, hash))
-DESCRIBE(BuildAssetsData, FIELDS(streamingAssetBundles, assets))
+DESCRIBE(BuildAssetsData, FIELDS(streamingAssetBundles))
 
 AssetsDataId AssetsDataId::LoadFromResources() {
     const auto stored = Engine::Resources::Load<Engine::TextAsset>(DefaultName);

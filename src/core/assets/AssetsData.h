@@ -84,7 +84,8 @@ public:
     std::vector<AssetBundleInfo> assetBundlesInfos;
 };
 
-/// What ships with the client: bundles in the streaming folder, and the package's own assets and scenes.
+/// The bundles that ship with the client, in the streaming folder. The package's own assets and scenes are in its
+/// index.
 class BuildAssetsData final : public Engine::DataAsset {
     DESCRIBED(BuildAssetsData)
 
@@ -103,7 +104,6 @@ public:
     bool IsStreamingAssetBundle(std::string_view name, std::string_view hash) const;
 
     std::vector<StreamingBundle> streamingAssetBundles;
-    std::vector<AssetInfo> assets;
 };
 
 } // namespace AssetSystem

@@ -57,10 +57,10 @@ private:
     TaskPtr _owner;
 };
 
-/// Null unless the asset can be loaded now.
-const AssetPath* LoadablePath(const AssetId& id) {
-    const AssetPath* path = AssetManager::Instance()->GetAssetPath(id);
-    return path && (!path->Bundle || path->Bundle->IsLoaded()) ? path : nullptr;
+/// Nothing unless the asset can be loaded now.
+std::optional<AssetPath> LoadablePath(const AssetId& id) {
+    std::optional<AssetPath> path = AssetManager::Instance()->GetAssetPath(id);
+    return path && (!path->Bundle || path->Bundle->IsLoaded()) ? path : std::nullopt;
 }
 
 std::string SceneName(const AssetPath& path) {
@@ -101,7 +101,7 @@ void BundlesLoadTask::RefusePackagedSubAsset(const AssetPath& path) {
 }
 
 Ref<Object> BundlesLoadTask::LoadAsset(const AssetId& id) {
-    const AssetPath* path = LoadablePath(id);
+    const std::optional<AssetPath> path = LoadablePath(id);
     if (!path) return nullptr;
     if (path->Bundle) return GetSubAssetByFileIdIndex(ReadFromBundle(*path), path->FileIdIndex);
     RefusePackagedSubAsset(*path);
@@ -109,7 +109,7 @@ Ref<Object> BundlesLoadTask::LoadAsset(const AssetId& id) {
 }
 
 std::shared_ptr<AssetLoadTask> BundlesLoadTask::LoadAssetTask(const AssetId& id) {
-    const AssetPath* path = LoadablePath(id);
+    const std::optional<AssetPath> path = LoadablePath(id);
     if (!path) return nullptr;
     if (path->Bundle) return std::make_shared<AssetLoadTaskInternal>(shared_from_this(), *path);
     RefusePackagedSubAsset(*path);
@@ -117,11 +117,11 @@ std::shared_ptr<AssetLoadTask> BundlesLoadTask::LoadAssetTask(const AssetId& id)
 }
 
 void BundlesLoadTask::LoadScene(const SceneAssetId& scene, LoadMode mode) {
-    if (const AssetPath* path = LoadablePath(scene)) Scenes::LoadNow(SceneName(*path), mode);
+    if (const std::optional<AssetPath> path = LoadablePath(scene)) Scenes::LoadNow(SceneName(*path), mode);
 }
 
 std::shared_ptr<SceneLoadTask> BundlesLoadTask::LoadSceneTask(const SceneAssetId& scene, LoadMode mode) {
-    const AssetPath* path = LoadablePath(scene);
+    const std::optional<AssetPath> path = LoadablePath(scene);
     return path ? std::make_shared<SceneLoadTaskInternal>(shared_from_this(), SceneName(*path), mode) : nullptr;
 }
 

@@ -226,6 +226,14 @@ const IndexEntry* FindScene(std::string_view name) {
     return FindSceneWhere([name](const IndexEntry& scene) { return scene.name == name || scene.path == name; });
 }
 
+bool PackageHolds(std::string_view name) {
+    const IndexEntry* entry = Package().FindPath(name);
+    if (entry && entry->kind != EntryKind::Scene && !entry->IsUnnamed()) return true;
+    return std::ranges::any_of(Package().Entries(), [name](const IndexEntry& scene) {
+        return scene.kind == EntryKind::Scene && scene.name == name;
+    });
+}
+
 const IndexEntry* FindScene(int index) {
     return FindSceneWhere([index](const IndexEntry& scene) { return index >= 0 && scene.sceneIndex == index; });
 }

@@ -24,6 +24,8 @@ void CloseBundle(Bundle& bundle, Bundle::Loaded assets);
 void FreeUnreferenced();
 
 const IndexEntry* FindScene(std::string_view name);
+/// Whether the package itself, not a bundle, holds an asset or template of that path, or a scene of that name.
+bool PackageHolds(std::string_view name);
 const IndexEntry* FindScene(int index);
 
 /// Loaded once and shared; empty when there is no such asset.

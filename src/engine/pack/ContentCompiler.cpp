@@ -249,8 +249,9 @@ std::string ContentCompiler::WriteArchive(const std::optional<std::string>& bund
 void ContentCompiler::PackBundles() {
     std::map<std::string, PackedBundle> bundles;
     for (const Unit& unit : _units) {
-        if (unit.entry.IsUnnamed()) continue;
-        PackedBundle& bundle = unit.bundle.empty() ? _package : bundles[unit.bundle];
+        // The package's own are listed in its index.
+        if (unit.entry.IsUnnamed() || unit.bundle.empty()) continue;
+        PackedBundle& bundle = bundles[unit.bundle];
         if (unit.entry.kind == EntryKind::Scene)
             bundle.sceneNames.push_back(unit.entry.name);
         else

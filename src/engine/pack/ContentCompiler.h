@@ -60,7 +60,6 @@ public:
     void Report(const std::string& message, const Json& where) override;
     Ref<SceneObject> LoadTree(const std::string& path, const Json& where) override;
     const std::vector<PackedBundle>& Bundles() const override { return _bundles; }
-    const PackedBundle& Package() const override { return _package; }
 
 private:
     /// Runs a builder's work: what it throws, and what it adds without an origin, is put down to `where`.
@@ -90,7 +89,6 @@ private:
     std::vector<PackSource> _lateSources;
     std::vector<std::unique_ptr<SceneObject>> _loadedTrees;
 
-    PackedBundle _package;
     std::vector<PackedBundle> _bundles;
     std::map<std::filesystem::path, std::string> _files;
 };

@@ -69,8 +69,6 @@ public:
     virtual Ref<SceneObject> LoadTree(const std::string& path, const Json& where) = 0;
     /// For finishers: the downloadable bundles. A finisher names their files and adds them.
     virtual const std::vector<PackedBundle>& Bundles() const = 0;
-    /// For finishers: what the package holds so far, without a name or bytes.
-    virtual const PackedBundle& Package() const = 0;
 
 protected:
     ~LatePackContext() = default;

@@ -26,12 +26,14 @@ namespace {
 using BundleInfo = AssetsData::AssetBundleInfo;
 using LoadTask = std::shared_ptr<BundlesLoadTask>;
 
-/// The scenes A, B and C are each in a bundle of their own, which a web server holds; Home is in the package.
+/// The scenes A, B and C are each in a bundle of their own, which a web server holds; Home and a panel are in the
+/// package.
 class Assets : public testing::Test {
 protected:
     void SetUp() override {
         UseContent({{"bundles.yaml", "{a: [a/], b: [b/], c: [c/]}"},
                     {"home.yaml", "scene: Home"},
+                    {"widgets/panel.yaml", "{name: Panel, children: [{name: Frame}]}"},
                     {"a/map.yaml", "scene: A"},
                     {"a/crate.yaml", "{name: Crate, children: [{name: Lid}, {name: Lock}]}"},
                     {"b/map.yaml", "scene: B"},
@@ -109,6 +111,12 @@ TEST_F(Assets, PackagedAndUnknownIdsAreSettledAtOnce) {
     EXPECT_TRUE(packaged->IsFinished());
     EXPECT_EQ(packaged->Progress(), 1);
     EXPECT_EQ(Load({"A", "Nowhere"})->ErrorMessage(), "Invalid Assets Ids");
+    // The package's index names its scenes and its assets' paths, and no sub-asset.
+    EXPECT_EQ(AssetManager::GetAssetName(AssetId("widgets/panel")), "widgets/panel");
+    EXPECT_EQ(AssetManager::GetAssetName(AssetId("Home")), "Home");
+    EXPECT_EQ(AssetManager::GetAssetName(AssetId("home")), std::nullopt);
+    EXPECT_EQ(AssetManager::GetAssetName(AssetId("widgets/panel", 1)), std::nullopt);
+    EXPECT_EQ(AssetManager::GetAssetName(AssetId("a/crate")), "a/crate");
     StepFrames(3);
     EXPECT_THAT(server.Requests(), IsEmpty());
 

@@ -51,7 +51,6 @@ void WriteAssetRecords(LatePackContext& context) {
     const AssetsDataId id = WriteCatalogue(context);
     BuildAssetsData build;
     build.streamingAssetBundles = {{AssetsDataId::AssetBundleName, id.Hash()}};
-    build.assets = ListAssets(context.Package());
     context.AddAsset(BuildAssetsData::DefaultName, "BuildAssetsData", ToJson(build));
     context.AddAsset(AssetsDataId::DefaultName, "TextAsset", Json::Object({{"text", ToJson(id).ToString()}}));
 }
