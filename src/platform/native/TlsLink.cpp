@@ -42,8 +42,7 @@ public:
         _deadline = Clock::now() + timeout;
         _stream.set_verify_mode(asio::ssl::verify_peer);
         _stream.set_verify_callback(asio::ssl::host_name_verification(host));
-        _resolver.async_resolve(host, std::to_string(port),
-                                Then(CloseReason::Unreachable, [this](const auto& found) { Connect(found); }));
+        Resolve(host, std::to_string(port));
         Tick();
     }
 
@@ -71,6 +70,19 @@ private:
     void Fail(CloseReason reason, const std::string& detail) {
         Close();
         _listener.OnClosed(reason, detail);
+    }
+
+    /// A lookup that waits keeps a thread of its own for the rest of the link's life, so an address, which needs
+    /// none, is taken as it is.
+    void Resolve(const std::string& host, const std::string& port) {
+        asio::error_code error;
+        auto found = _resolver.resolve(host, port, tcp::resolver::numeric_host | tcp::resolver::numeric_service, error);
+        if (error)
+            return _resolver.async_resolve(
+                host, port, Then(CloseReason::Unreachable, [this](const auto& endpoints) { Connect(endpoints); }));
+        asio::post(_stream.get_executor(), [self = shared_from_this(), found = std::move(found)] {
+            if (!self->_closed) self->Connect(found);
+        });
     }
 
     void Connect(const tcp::resolver::results_type& endpoints) {
