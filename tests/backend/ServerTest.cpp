@@ -13,10 +13,10 @@ class RecordingPeer final : public Backend::Peer {
 public:
     using Peer::Peer;
     void Send(std::string_view payload) override { answers.emplace_back(payload); }
-    void Close() override { closed = true; }
+    /// The server marks it `closed` as it calls this.
+    void Close() override {}
 
     std::vector<std::string> answers;
-    bool closed = false;
 };
 
 } // namespace

@@ -18,10 +18,10 @@ class RecordingPeer final : public Peer {
 public:
     using Peer::Peer;
     void Send(std::string_view payload) override { answers.emplace_back(payload); }
-    void Close() override { closed = true; }
+    /// The server marks it `closed` as it calls this.
+    void Close() override {}
 
     std::vector<std::string> answers;
-    bool closed = false;
 };
 
 struct Fixture {
@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (RecordingPeer* each : {&fixture.player, &fixture.stranger, &fixture.matchServer}) each->requests = {};
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    // A peer that the server closed comes back as a new connection.
     if (input.starts_with('{')) {
         fixture.stranger.closed = false;
         const size_t before = fixture.stranger.answers.size();
