@@ -302,9 +302,9 @@ void main() { oColor = texture(_MainTex, vUv); }
 /// Painted with a material of its own when first drawn.
 class PaintedWith final : public PaintedTexture {
 public:
-    explicit PaintedWith(Ref<Material> material) : _material(material) {
+    explicit PaintedWith(Ref<Material> material, bool mipmaps = false) : _material(material) {
         _size = {4, 4};
-        _mipmaps = false;
+        _mipmaps = mipmaps;
         OnEnabled();
     }
 
@@ -338,6 +338,38 @@ void main() { oColor = _Color * texture(_MainTex, vUv) * texture(_Second, vUv); 
     EXPECT_NEAR(shown[0], 128, 2) << "the second texture is the draw's own";
     EXPECT_NEAR(shown[1], 64, 2) << "the colour is the draw's own";
     EXPECT_EQ(shown[2], 0);
+}
+
+// A painted texture's mipmaps are built while the draw that first shows it is readied: each level is the one above
+// it averaged, and the draw covers its whole target with its own values.
+TEST_F(Drawn, APaintedTexturesMipmapsAverageTheLevelAboveInTheDrawThatShowsIt) {
+    Shader halvesShader = QuadShader("", R"(
+void main() { oColor = vUv.x < 0.5 ? vec4(1.0, 0.0, 0.0, 1.0) : vec4(0.0, 0.0, 1.0, 1.0); }
+)");
+    const Ref<Material> halves = Material::Create(halvesShader);
+    Shader atLevel = QuadShader("", R"(uniform sampler2D _MainTex;
+uniform float _Level;
+void main() { oColor = textureLod(_MainTex, vUv, _Level); }
+)");
+    const struct {
+        float level;
+        Pixel left, right;
+    } levels[] = {{0, Red, Blue}, {1, Red, Blue}, {2, {128, 0, 128, 255}, {128, 0, 128, 255}}};
+    for (const auto& [level, left, right] : levels) {
+        PaintedWith painted(halves, true);
+        const Ref<Material> shown = Material::Create(atLevel);
+        shown->SetTexture("_MainTex", painted);
+        shown->SetFloat("_Level", level);
+        const Ref<RenderTexture> target = RenderTexture::Create({.width = 8, .height = 8});
+
+        Drawing::Blit(nullptr, target, *shown, 0);
+        const Picture picture = target->ReadPicture();
+        for (const auto [x, expected] : {std::pair{1, left}, std::pair{6, right}}) {
+            const Pixel pixel = picture.At(x, 6);
+            for (int channel = 0; channel < 4; ++channel)
+                EXPECT_NEAR(pixel[channel], expected[channel], 2) << "level " << level << ", x " << x;
+        }
+    }
 }
 
 // What is drawn in the middle of a view, however often, leaves the view's values as they were: their values, their

@@ -58,6 +58,7 @@ GlDevice::GlDevice(Output output) : _output(output) {
     DeviceFacts::Current() = ReadFacts();
     glGenFramebuffers(1, &_textureFramebuffer);
     glGenFramebuffers(1, &_discardFramebuffer);
+    glGenFramebuffers(1, &_mipmapFramebuffer);
     glFrontFace(GL_CW);
     glDisable(GL_DITHER);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -145,6 +146,7 @@ void GlDevice::SetTarget(const DeviceTarget& target, PixelRect viewport) {
     const DriverTime timed;
     _targetIsScreen = target == DeviceTarget{};
     glBindFramebuffer(GL_FRAMEBUFFER, _targetIsScreen ? ScreenFramebuffer() : _textureFramebuffer);
+    _viewport = viewport;
     glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
     SetScissor(std::nullopt);
     if (_targetIsScreen) return;

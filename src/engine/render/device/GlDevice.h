@@ -103,6 +103,11 @@ private:
     void SendTriangles(const HeldDraw& draw);
     DeviceId ScreenFramebuffer() const;
     unsigned BindForEditing(DeviceId texture);
+    /// Whether `BuildMipmaps` can draw this texture's levels itself, rather than have the driver build them.
+    bool DrawsMipmapsOf(const TextureDescription& description) const;
+    /// The driver's own way draws with a shader of its own that it compiles anew in each run, which takes a software
+    /// renderer some 80 ms at the first texture; ours it finds in its shader cache.
+    void DrawMipmaps(DeviceId texture);
     void SelectUnit(unsigned unit);
     /// Attaches the target's textures to the bound framebuffer and returns what it draws to.
     std::array<unsigned, 2> Attach(const DeviceTarget& target);
@@ -120,6 +125,10 @@ private:
     DeviceId _textureFramebuffer = 0;
     /// For naming what a discard covers without disturbing the present target's.
     DeviceId _discardFramebuffer = 0;
+    /// Holds the level that a mipmap is drawn into, and the program that draws it, made when first needed.
+    DeviceId _mipmapFramebuffer = 0;
+    DeviceId _mipmapProgram = 0;
+    PixelRect _viewport{};
     bool _targetIsScreen = true;
     bool _isSoftware = false;
     /// Drawn since the driver was last handed its work.

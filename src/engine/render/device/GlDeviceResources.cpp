@@ -109,6 +109,24 @@ std::vector<DeviceUniform> BindUniforms(GLuint program) {
     return uniforms;
 }
 
+/// Each mipmap level is the level above it filtered down: one triangle over the level, whose every pixel falls
+/// between four of the level above and reads their mean.
+constexpr const char* MipmapVertexStage = R"(#version 300 es
+out highp vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1));
+    vUv = corner * 0.5;
+    gl_Position = vec4(corner - 1.0, 0.0, 1.0);
+}
+)";
+constexpr const char* MipmapFragmentStage = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D uAbove;
+in highp vec2 vUv;
+out vec4 oColor;
+void main() { oColor = texture(uAbove, vUv); }
+)";
+
 } // namespace
 
 GLenum GlDevice::BindForEditing(DeviceId texture) {
@@ -153,7 +171,52 @@ void GlDevice::WriteTexture(DeviceId texture, PixelRect area, const void* rows, 
 void GlDevice::BuildMipmaps(DeviceId texture) {
     Send();
     const DriverTime timed;
-    glGenerateMipmap(BindForEditing(texture));
+    if (DrawsMipmapsOf(_textures.at(texture)))
+        DrawMipmaps(texture);
+    else
+        glGenerateMipmap(BindForEditing(texture));
+}
+
+bool GlDevice::DrawsMipmapsOf(const TextureDescription& description) const {
+    const bool isColor = description.format != TextureFormat::Depth &&
+                         description.format != TextureFormat::ShallowDepth &&
+                         description.format != TextureFormat::Rgba32F;
+    return !description.cube && isColor && CanRenderTo(description.format);
+}
+
+void GlDevice::DrawMipmaps(DeviceId texture) {
+    if (_mipmapProgram == 0) {
+        std::string messages;
+        _mipmapProgram = glCreateProgram();
+        AttachStage(_mipmapProgram, GL_VERTEX_SHADER, MipmapVertexStage, messages);
+        AttachStage(_mipmapProgram, GL_FRAGMENT_SHADER, MipmapFragmentStage, messages);
+        glLinkProgram(_mipmapProgram);
+        glUseProgram(_program = _mipmapProgram);
+        glUniform1i(glGetUniformLocation(_mipmapProgram, "uAbove"), static_cast<GLint>(EditingUnit));
+    }
+    if (std::exchange(_program, _mipmapProgram) != _mipmapProgram) glUseProgram(_mipmapProgram);
+    Apply({.depthTest = DepthTest::Always, .cull = CullMode::None, .writesDepth = false});
+    ApplyScissor(std::nullopt);
+    BindForEditing(texture);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _mipmapFramebuffer);
+
+    const TextureDescription& description = _textures.at(texture);
+    const int levels = std::bit_width(static_cast<unsigned>(std::max(description.width, description.height)));
+    for (int level = 1; level < levels; ++level) {
+        // Read from the level above alone, so that drawing into this one is no loop.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, level - 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, level);
+        glViewport(0, 0, std::max(description.width >> level, 1), std::max(description.height >> level, 1));
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+    // Let go of the texture, which may be destroyed before this framebuffer is used again.
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, _targetIsScreen ? ScreenFramebuffer() : _textureFramebuffer);
+    glViewport(_viewport.x, _viewport.y, _viewport.width, _viewport.height);
 }
 
 void GlDevice::DestroyTexture(DeviceId texture) {
