@@ -49,7 +49,11 @@ constexpr int MaxConnections = 1024;
 constexpr size_t MaxMentions = 10;
 /// The broker's log, and the one before it, are each kept under this size.
 constexpr uintmax_t MaxLogBytes = 4 << 20;
-constexpr int ConnectAttempts = 100, KeepAliveSeconds = 30;
+constexpr int KeepAliveSeconds = 30;
+/// The broker listens a few milliseconds after it starts, and the back end is ready only once connected to it: it
+/// looks again this often, for five seconds at most.
+constexpr std::chrono::milliseconds ConnectInterval{2};
+constexpr int ConnectAttempts = 2500;
 // The broker's own form of a stored password.
 constexpr int SaltBytes = 12, HashBytes = 64, Iterations = 101;
 
@@ -161,7 +165,7 @@ struct ChatBroker::Connection {
         // The broker has just been started: give it a moment to listen. Later losses are mended by the loop.
         for (int attempt = 0; attempt < ConnectAttempts; ++attempt) {
             if (mosquitto_connect(client, "127.0.0.1", port, KeepAliveSeconds) == MOSQ_ERR_SUCCESS) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(ConnectInterval);
         }
         mosquitto_loop_start(client);
     }
