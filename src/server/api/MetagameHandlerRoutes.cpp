@@ -65,8 +65,9 @@ Reader<Clan::ClanProfile> ReadClan(bool logged = false) {
 }
 
 /// For the callbacks that are also told which chest was opened.
-Reader<OpenChestResponse> ReadOpening(const auto& callback, const auto& chest) {
-    return callback ? Read<OpenChestResponse>(std::bind_front(callback, chest)) : Read<OpenChestResponse>();
+Reader<OpenChestResponse> ReadOpening(auto callback, auto chest) {
+    return callback ? Read<OpenChestResponse>(std::bind_front(std::move(callback), std::move(chest)))
+                    : Read<OpenChestResponse>();
 }
 
 } // namespace

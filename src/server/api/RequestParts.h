@@ -4,6 +4,8 @@
 #include "core/UniqueId.h"
 #include "server/client/MetagameClientBase.h"
 
+#include <utility>
+
 /// What the sources of the two clients build their requests from.
 namespace RequestParts {
 
@@ -25,7 +27,7 @@ template <class Record> using Reader = MetagameClientBase::Converter<std::shared
 
 /// Reads the whole answer, then hands the record to `callback`.
 template <class Record> Reader<Record> Read(std::function<void(const std::shared_ptr<Record>&)> callback = {}) {
-    return [callback](const Json& answer) {
+    return [callback = std::move(callback)](const Json& answer) {
         auto record = FromJson<std::shared_ptr<Record>>(answer);
         if (callback) callback(record);
         return record;
@@ -33,7 +35,7 @@ template <class Record> Reader<Record> Read(std::function<void(const std::shared
 }
 
 template <class Result> MetagameClientBase::Converter<Result> Logged(MetagameClientBase::Converter<Result> read) {
-    return [read](const Json& answer) {
+    return [read = std::move(read)](const Json& answer) {
         Log::Debug("{}", answer.ToString());
         return read(answer);
     };

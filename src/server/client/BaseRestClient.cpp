@@ -16,11 +16,11 @@ std::string BaseRestClient::BaseUrl() const {
 }
 
 void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, const Dictionary& queryOrData,
-                                   const Callback& callback) const {
+                                   Callback callback) const {
     if (method == HttpMethod::Get)
-        CreateRequest(path, method, queryOrData, {}, callback);
+        CreateRequest(path, method, queryOrData, {}, std::move(callback));
     else
-        CreateRequest(path, method, {}, queryOrData, callback);
+        CreateRequest(path, method, {}, queryOrData, std::move(callback));
 }
 
 void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, const Dictionary& queryParameters,
@@ -29,15 +29,14 @@ void BaseRestClient::CreateRequest(const std::string& path, HttpMethod method, c
 }
 
 void BaseRestClient::CreateRequest(const std::string& baseUrl, const std::string& path, HttpMethod method,
-                                   const Dictionary& queryParameters, const Dictionary& data,
-                                   const Callback& callback) {
+                                   const Dictionary& queryParameters, const Dictionary& data, Callback callback) {
     Secure::Query query;
     if (!queryParameters.empty()) query.emplace(queryParameters.begin(), queryParameters.end());
     switch (method) {
-    case HttpMethod::Get: return Secure::Get(baseUrl, path, {}, {}, callback, query);
-    case HttpMethod::Post: return Secure::Post(baseUrl, path, {}, {}, data, callback, query);
-    case HttpMethod::Put: return Secure::Put(baseUrl, path, {}, {}, data, callback, query);
-    case HttpMethod::Patch: return Secure::Patch(baseUrl, path, {}, {}, data, callback, query);
+    case HttpMethod::Get: return Secure::Get(baseUrl, path, {}, {}, std::move(callback), query);
+    case HttpMethod::Post: return Secure::Post(baseUrl, path, {}, {}, data, std::move(callback), query);
+    case HttpMethod::Put: return Secure::Put(baseUrl, path, {}, {}, data, std::move(callback), query);
+    case HttpMethod::Patch: return Secure::Patch(baseUrl, path, {}, {}, data, std::move(callback), query);
     default: Log::Warning("BaseRestClient: method not implemented:{}", EnumName(method));
     }
 }

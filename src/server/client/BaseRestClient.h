@@ -14,12 +14,12 @@ public:
 
     /// The dictionary is the query of a GET, and the body of any other method.
     void CreateRequest(const std::string& path, Platform::HttpMethod method, const Dictionary& queryOrData,
-                       const Callback& callback) const;
+                       Callback callback) const;
     void CreateRequest(const std::string& path, Platform::HttpMethod method, const Dictionary& queryParameters,
                        const Dictionary& data, Callback callback) const;
     /// A method other than GET, POST, PUT and PATCH is logged and dropped.
     static void CreateRequest(const std::string& baseUrl, const std::string& path, Platform::HttpMethod method,
-                              const Dictionary& queryParameters, const Dictionary& data, const Callback& callback);
+                              const Dictionary& queryParameters, const Dictionary& data, Callback callback);
 
     static Dictionary Deserialize(const std::string& json);
 
