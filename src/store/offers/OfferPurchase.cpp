@@ -164,11 +164,11 @@ std::function<void()> OfferPurchase::Later(std::function<void(OfferPurchase&)> a
     };
 }
 
-void OfferPurchase::ChestAdded(const std::shared_ptr<PendingChest>& pending) {
+void OfferPurchase::ChestAdded(std::shared_ptr<PendingChest> pending) {
     if (!_offer || !_offer->ContainPendingChest(*pending)) return;
     StopListening();
     OfferItem::OfferChest* chest = _offer->GetPendingChest(*pending);
-    chest->chestItem->pending = pending;
+    chest->chestItem->pending = std::move(pending);
     chest->chestItem->openRoutine = [offer = _offer](std::shared_ptr<ChestDataItem> item) {
         return StoreScreens::OpenPendingChest(std::move(item), AnalyticsKind, offer->pack ? offer->pack->Name() : "");
     };

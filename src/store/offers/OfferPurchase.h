@@ -72,7 +72,7 @@ protected:
     void ShowCantBuyPopup(OrderError error, Currency currency, bool upperCase = true);
     Routine BuyPack();
     Routine GlowFeedback();
-    void ChestAdded(const std::shared_ptr<PendingChest>& pending);
+    void ChestAdded(std::shared_ptr<PendingChest> pending);
     /// The chest screen runs it for the offer's chest: it asks the server what the chest holds.
     Routine OpenChestRoutine(std::shared_ptr<ChestDataItem> chest) const;
     void StopListening();
