@@ -43,6 +43,7 @@ std::vector<std::vector<std::unique_ptr<TestPlayer>>> LogIn(const TestBackend& b
     constexpr int PerSender = Connections / Senders;
     std::vector<std::vector<std::unique_ptr<TestPlayer>>> players(Senders);
     std::vector<std::jthread> threads;
+    threads.reserve(Senders);
     for (int sender = 0; sender < Senders; ++sender)
         threads.emplace_back([&backend, &share = players[sender], sender] {
             for (int index = 0; index < PerSender; ++index)
@@ -62,6 +63,7 @@ Figures BackendLoad(double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(Senders);
         for (int sender = 0; sender < Senders; ++sender)
             threads.emplace_back([&, sender] {
                 auto& share = players[sender];
