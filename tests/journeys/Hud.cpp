@@ -78,8 +78,8 @@ TEST(Journey, Hud) {
 
     // The settings: shooting by hand, which shows the shoot button.
     ana.Click("/HudCanvas/Hud/SettingsButton");
-    WaitToSee(ana, "Shoot automatically", 5);
-    ana.Click("Shoot automatically");
+    WaitToSee(ana, "Shoot automatically on target", 5);
+    ana.Click("Shoot automatically on target");
     ana.Screenshot("settings");
     ana.Click("Picture and sound");
     WaitToSee(ana, "Graphics quality", 5);
@@ -191,8 +191,8 @@ TEST(Journey, HudDoubleKill) {
     WaitForPlay(ana);
     // Shooting by hand, with the key.
     ana.Click("/HudCanvas/Hud/SettingsButton");
-    WaitToSee(ana, "Shoot automatically", 5);
-    ana.Click("Shoot automatically");
+    WaitToSee(ana, "Shoot automatically on target", 5);
+    ana.Click("Shoot automatically on target");
     // The aim's speed follows its slider, with one decimal.
     const std::string aimSpeed = ana.TextOf("/InGameSettings/Window/AimSpeed/Value");
     ana.Drag("/InGameSettings/Window/AimSpeed/Slider/Handle", {60, 0});
