@@ -17,7 +17,7 @@ namespace {
 /// What a newcomer reads on the way, in the two languages the game speaks.
 struct Words {
     std::string locale, deploying, welcome, lookAround, move, gotIt, defeat, toArea, holdSpace, howToShoot,
-        automatically, scopeIn, victory, startUnlock, yes, leave;
+        automatically, scopeIn, victory, startUnlock, yes, leave, player;
 };
 
 const Words English{"en_US.UTF-8",
@@ -35,7 +35,8 @@ const Words English{"en_US.UTF-8",
                     "VICTORY",
                     "Start unlock",
                     "Yes",
-                    "Leave the match"};
+                    "Leave the match",
+                    "Player"};
 const Words Portuguese{"pt_BR.UTF-8",
                        "ENTRANDO NA ARENA",
                        "BEM-VINDO AO *",
@@ -51,7 +52,8 @@ const Words Portuguese{"pt_BR.UTF-8",
                        "VITÓRIA",
                        "Começar",
                        "Sim",
-                       "Sair da partida"};
+                       "Sair da partida",
+                       "Jogador"};
 
 /// The road's size, language and pace: 1280x720 in English with a short pause by default, and the others by
 /// GRAVIK_ROAD_SIZE=2340x1080, GRAVIK_ROAD_LANGUAGE=pt and GRAVIK_ROAD_PAUSE=7 (seconds between a newcomer's actions).
@@ -181,6 +183,19 @@ int TimesShown(DrivenGame& game, std::string_view text) {
         game.Texts(), [&](const std::string& shown) { return Text::ToUpper(shown) == Text::ToUpper(text); }));
 }
 
+/// The side menu marks the screen on show, and only it: what waits behind another button is a dot in its corner,
+/// not a light over the whole button.
+void ExpectMenuMarks(DrivenGame& game, std::string_view current) {
+    for (const char* button : {"Home", "Heroes", "Armoury", "Store", "League", "Ranking", "Clan"}) {
+        const std::string path = std::string("/MenuBar/") + button;
+        EXPECT_EQ(game.Shows(path + "/Current"), button == current) << button << " on " << current;
+        if (game.Shows(path + "/Highlight"))
+            EXPECT_LT(game.Read<Vector2>(path + "/Highlight:LayoutRect.Size").x,
+                      game.Read<Vector2>(path + ":LayoutRect.Size").x / 4)
+                << button << " is lit on " << current;
+    }
+}
+
 DrivenGame::Options OnTheDesktop(const TestBackend& backend, const VirtualDesktop& desktop, const Road& road) {
     std::map<std::string, std::string> environment = desktop.Environment();
     environment["LC_ALL"] = road.words->locale;
@@ -201,6 +216,9 @@ void PlayTheIntro(Newcomer& me) {
     me.player.Picture("first-start");
     game.WaitFor(words.deploying, StartDeadline);
     me.player.Picture("loading");
+    // The radar's read-out goes with the radar, which only a search shows.
+    game.Play(0.5);
+    EXPECT_FALSE(game.Shows("/LoadingScreen/Coordinates"));
     game.WaitFor(words.welcome, StartDeadline);
     me.Look("welcome");
     game.WaitFor(words.lookAround);
@@ -327,6 +345,8 @@ void PlayTheTutorials(Newcomer& me) {
 
     game.WaitFor("/SetNamePopup/NickInput", 30);
     me.Look("name");
+    // The name proposed starts with the game's word for a player, in the player's language.
+    EXPECT_TRUE(game.Read<std::string>("/SetNamePopup/NickInput:InputField.Text").starts_with(me.words.player));
     me.Click("/SetNamePopup/NickInput");
     for (int erase = 0; erase < 20; ++erase) me.desktop.PressKey("BackSpace");
     me.player.Type("Newcomer");
@@ -360,11 +380,13 @@ void WalkTheMenus(Newcomer& me) {
     me.Look("quests");
     me.Click("/QuestPopup/Close");
     game.WaitUntilGone("/QuestPopup/Close");
+    ExpectMenuMarks(game, "Home");
     for (const auto& [button, state] : MenuBarScreens) {
         me.Click(std::string("/MenuBar/") + button);
         game.WaitForValue("AppStateManager.CurrentState", state);
         me.player.CloseOffers();
         me.Look(state);
+        ExpectMenuMarks(game, button);
         me.desktop.PressKey("Escape");
         WaitForHome(game);
         me.player.CloseOffers();
@@ -372,6 +394,9 @@ void WalkTheMenus(Newcomer& me) {
     me.Click("/MenuBar/Settings");
     game.WaitFor("/SettingsPopup/Game/Picture/Quality/Name");
     me.Look("settings");
+    // A mouse switches weapons by a double click.
+    EXPECT_TRUE(game.Shows("/SettingsPopup/DoubleTap/Words/Mouse"));
+    EXPECT_FALSE(game.Shows("/SettingsPopup/DoubleTap/Words/Touch"));
     // The arrows go as far as the graphics device allows, and the screen says where that ends.
     const std::string higher = "/SettingsPopup/Game/Picture/Quality/Higher";
     if (game.CanClick(higher)) {
@@ -407,6 +432,7 @@ void PlayEveryMode(Newcomer& me, const TestBackend& backend) {
             me.Click("/AdvicePopup/BattleAnyway");
         }
         game.WaitFor("/LoadingScreen", 30);
+        game.WaitFor("/LoadingScreen/Radar/Coordinates", 30);
         me.player.Picture(name + "-loading");
         game.WaitForValue("MatchManager.State", "Running", StartDeadline);
         EXPECT_EQ(game.Read<std::string>("MatchManager.CurrentGameMode"), mode);
@@ -422,6 +448,7 @@ void PlayEveryMode(Newcomer& me, const TestBackend& backend) {
         me.desktop.PressKey("Escape");
         game.WaitFor(me.words.leave, 5);
         me.Look(name + "-settings");
+        EXPECT_TRUE(game.Shows("/InGameSettings/DoubleTap/Text/Mouse"));
         me.Click(me.words.leave);
         game.WaitFor("/ConfirmationPopup", 5);
         me.Look(name + "-leave");

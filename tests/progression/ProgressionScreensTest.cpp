@@ -26,6 +26,7 @@
 #include "progression/leagues/LevelRoad.h"
 #include "progression/leagues/Rankings.h"
 #include "progression/leagues/SeasonReset.h"
+#include "progression/leagues/TopPlayersHome.h"
 #include "progression/quests/QuestPopup.h"
 #include "progression/quests/QuestRows.h"
 #include "progression/quests/QuestsManager.h"
@@ -359,6 +360,21 @@ TEST_F(ProgressionScreens, TheRankingsSayWhenTheSeasonEndsOnlyWhileTheyCountDown
     header->OnFrame();
     EXPECT_TRUE(endsIn->ActiveSelf());
     EXPECT_THAT(endsIn->GetComponent<Label>()->Text(), testing::StartsWith("2d 5h"));
+}
+
+// An empty list that gives way to another empty one shows no row as it fades out: no trophy count of an older list
+// stands beside the reason why nobody is ranked.
+TEST_F(ProgressionScreens, TheBestPlayersPanelFadesOutOnlyTheRowsItShowed) {
+    const Ref<TopPlayersHome> panel = Scenes::FindComponents<TopPlayersHome>(Inactive::Include).at(0);
+    panel->GetObject().SetActive(true);
+    const Ref<SceneObject> outgoing = panel->GetObject().Find("Old/Row0");
+    ASSERT_TRUE(outgoing);
+    panel->SetupTopPlayersList("TOP PLAYERS", {{.name = "Ana", .elo = 1200}});
+    panel->SetupTopClansList("TOP CLANS", {});
+    EXPECT_TRUE(outgoing->ActiveSelf()) << "Ana's row fades out";
+    panel->SetupTopClansList("TOP CLANS NEARBY", {});
+    EXPECT_FALSE(outgoing->ActiveSelf());
+    EXPECT_TRUE(panel->GetObject().Find("Old/Empty")->ActiveSelf());
 }
 
 TEST_F(ProgressionScreens, ALockedVipQuestAtTheRankReachedAsksForVipInstead) {

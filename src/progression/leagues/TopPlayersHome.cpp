@@ -179,7 +179,8 @@ void TopPlayersHome::Slide() {
     SetShown(_oldEmpty, IsShown(_newEmpty));
     for (int row = 0; row < Shown; ++row) {
         const auto index = static_cast<size_t>(row);
-        ShowRow(_oldPlayersElo.at(index), true);
+        // A row that the list going out left empty stays hidden: its labels still hold an older list's texts.
+        ShowRow(_oldPlayersElo.at(index), _newPlayersElo.at(index)->GetObject().Parent()->ActiveSelf());
         SetText(_oldPlayersNames.at(index), _newPlayersNames.at(index)->Text());
         SetText(_oldPlayersElo.at(index), _newPlayersElo.at(index)->Text());
     }

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "base/ScopeExit.h"
 #include "core/TutorialSteps.h"
+#include "core/localization/LocalizationKey.h"
 #include "core/utils/Names.h"
 #include "data/EventHub.h"
 #include "data/GameCatalog.h"
@@ -23,7 +24,7 @@ using namespace Engine;
 
 DESCRIBE(SetNamePopup,
          FIELDS(_nickInput, _confirmButton, _buyButton, _cancelButton, _nameTooSmallLabel, _nameRequired, _enterName,
-                _warningNameChange, _buyButtonLabel),
+                _warningNameChange, _buyButtonLabel, _playerWord),
          METHODS(OnNickChanged, OnConfirm, BuyClick, Cancel, OnRandomizeNick))
 DESCRIBE(NickView, FIELDS(_nickInput, _clanName, _newPlayerNick, _noClanKey, _clanBadgeTemplate, _clanBadgePivot))
 
@@ -94,7 +95,7 @@ std::string SetNamePopup::PreSelectName() const {
         name = GooglePlayLinkAccount::AccountInstance()->Platform()->UserName();
     else if (FacebookLinkAccount::IsValid() && FacebookLinkAccount::AccountInstance()->Platform()->IsAuthenticated())
         name = FacebookLinkAccount::AccountInstance()->Platform()->UserName();
-    if (name.empty()) name = Format("{0}{1}", DefaultName, Random::Range(SuffixFrom, SuffixTo));
+    if (name.empty()) name = Format("{0}{1}", _playerWord->GetLocalized(), Random::Range(SuffixFrom, SuffixTo));
     return Utils::ValidateName(name, MaxLength);
 }
 

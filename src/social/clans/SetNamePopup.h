@@ -39,6 +39,8 @@ private:
     Ref<Engine::SceneObject> _confirmButton, _buyButton, _cancelButton, _nameTooSmallLabel, _nameRequired, _enterName,
         _warningNameChange;
     Ref<Engine::Label> _buyButtonLabel;
+    /// The game's word for a player, which starts a proposed name in the player's language.
+    Ref<LocalizationKey> _playerWord;
     bool _showedWarning = false;
     std::shared_ptr<NameChanger> _nameChanger;
 };

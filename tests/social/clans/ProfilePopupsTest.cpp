@@ -12,6 +12,8 @@
 #include "social/clans/SetNamePopup.h"
 #include "support/OfflineMenu.h"
 
+#include <algorithm>
+
 using namespace Engine;
 using State = ProfileAndClanPopUp::State;
 
@@ -87,6 +89,21 @@ TEST_F(ProfilePopup, ANameTheProfileWouldRefuseIsNotConfirmed) {
     popup->OnConfirm();
     popup->OnConfirm();
     EXPECT_EQ(App::PrivateUser()->Nickname(), "Ana_ Maria");
+}
+
+// A player without a name is offered one that starts with the word the game calls a player in her language, as the
+// top bar calls her until she chooses.
+TEST_F(ProfilePopup, TheProposedNameSpeaksThePlayersLanguage) {
+    const auto popup = PopupManager::Instance()->ShowScreen<SetNamePopup>();
+    for (const auto& [language, word] : {std::pair{"en", "Player"}, {"pt", "Jogador"}}) {
+        Vexlo::Modules::LocalizationManager::SetPreferredLanguage(language);
+        const std::string name = popup->PreSelectName();
+        EXPECT_TRUE(name.starts_with(word)) << name;
+        const std::string digits = name.substr(std::string_view(word).size());
+        EXPECT_EQ(digits.size(), 7u) << name;
+        EXPECT_TRUE(std::ranges::all_of(digits, [](char digit) { return digit >= '0' && digit <= '9'; })) << name;
+    }
+    Vexlo::Modules::LocalizationManager::SetPreferredLanguage("en");
 }
 
 TEST_F(ProfilePopup, TheSwitchPopupShowsOneMessageAndActsOncePerPress) {
