@@ -131,7 +131,7 @@ TEST(Journey, SettingsOnASoftwareRenderer) {
                      .environment = {{"GRAVIK_DEVICE_MODEL", "Linux Desktop (software renderer)"}}});
     ReachHome(game, backend);
     game.Click("/MenuBar/Settings");
-    game.WaitFor("The most this graphics device allows: Lowest");
+    game.WaitFor("Highest on this graphics device: Lowest");
     EXPECT_EQ(QualityName(game), "Lowest");
     EXPECT_FALSE(game.CanClick(Settings + "/Quality/Higher"));
     game.Play(0.3);
