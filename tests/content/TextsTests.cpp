@@ -56,3 +56,18 @@ TEST(Texts, OneThingHasOneWordInEachLanguage) {
         EXPECT_GT(uses, 0) << term.word;
     }
 }
+
+// A weapon's tier and its level are two figures side by side ("2" on the badge, "Tier 1" beside it): the tier never
+// takes the word for a level, which would have it contradict the badge.
+TEST(Texts, ATierNeverReadsAsALevel) {
+    const std::pair<const char*, const char*> levelWords[] = {{"en", "level"}, {"pt", "nível"}};
+    int tiers = 0;
+    for (const Ref<LocalizationKey>& key : AllTexts()) {
+        if (!Text::Contains(key->Name(), "tier")) continue;
+        ++tiers;
+        for (const auto& [language, level] : levelWords)
+            EXPECT_FALSE(HasWord(key->GetLocalizedWithLanguage(language), level))
+                << key->Name() << " (" << language << ")";
+    }
+    EXPECT_GT(tiers, 0);
+}
