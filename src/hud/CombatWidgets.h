@@ -74,6 +74,9 @@ class DamageFeedback final : public Engine::Component {
     ENGINE_COMPONENT(DamageFeedback)
 
 public:
+    /// Turned to the camera once the views have moved it.
+    static constexpr bool LateFrameLast = true;
+
     void EnterText(const std::string& text, float rampValue);
 
     void OnCreated() override;

@@ -22,6 +22,7 @@
 #include "hud/EndScreens.h"
 #include "hud/HudAudioPlayer.h"
 #include "hud/Prematch.h"
+#include "hud/ScreenMarkerLayer.h"
 #include "hud/SpawnScreen.h"
 #include "hud/chat/InGameChat.h"
 #include "match/manager/MatchManager.h"
@@ -88,6 +89,8 @@ void Hud::OnStarted() {
         network->OnLostConnection.Add(this, &Hud::OnLostConnection);
     _canvasRect = &LayoutRect::Of(_canvasComponent->GetObject());
     _objectiveIndicatorRect = &LayoutRect::Of(_objectiveIndicator->GetObject());
+    if (const Ref<ScreenMarkerLayer> markers = _healthBarsPanel->GetComponent<ScreenMarkerLayer>())
+        markers->Placing.Add(this, &Hud::PlaceObjectiveIndicator);
     SetShown(_rankingButton, true);
     _scores.clear();
     for (const Ref<SceneObject> object : Scenes::FindAllWithTag("OverviewCamera")) _overviewCamera = object;

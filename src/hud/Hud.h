@@ -180,6 +180,9 @@ private:
     // HudFrame.cpp
     void UpdateUltimate();
     void UpdateScore();
+    /// With the markers over the world, once the views have moved their cameras, so that it points from where the
+    /// frame is seen.
+    void PlaceObjectiveIndicator();
     void UpdateObjectiveIndicator();
     /// `position` kept clear of the parts of the HUD that the objective's marker must not cover.
     Vector2 ClearOfHud(Vector2 position, Vector2 limits) const;

@@ -181,20 +181,16 @@ void Hud::UpdateScore() {
     const int right = Truncate(local == Team::A ? _teamScore.y : _teamScore.x);
     float weight = 0;
     bool playerInArea = false;
-    bool indicator = false;
     if (const auto domination = _objective.As<DominationController>()) {
         weight = local == Team::A ? -domination->DominationWeight() : domination->DominationWeight();
         playerInArea = domination->IslocalPlayerDominating();
-        indicator = true;
     } else if (const auto conquest = _objective.As<ConquestController>()) {
         weight = local == Team::B ? -conquest->ConquestTimer() : conquest->ConquestTimer();
-        indicator = true;
     } else if (const auto flags = _objective.As<CaptureTheFlag>()) {
         playerInArea = flags->IsHolder(*_player);
     }
     _scoreHud->UpdateScore(left, right, weight, _objective->CurrentMatchTime(), playerInArea,
                            _objective->TargetScore());
-    if (indicator) UpdateObjectiveIndicator();
     const float secondsLeft = _objective->CurrentMatchTime();
     const std::pair shown{Truncate(secondsLeft / 60), Truncate(secondsLeft)};
     if (std::exchange(_matchTimeShown, shown) != shown) _matchTime->SetText(MatchTimeText(secondsLeft));
@@ -204,6 +200,12 @@ Vector2 Hud::ObjectiveDirection(Vector3 worldPos) const {
     const Ref<Camera> camera = Camera::Main();
     const Vector3 v = camera->GetObject().InverseTransformDirection(worldPos - camera->GetObject().Position());
     return Vector2{v.x, v.z}.Normalized();
+}
+
+void Hud::PlaceObjectiveIndicator() {
+    if (!IsActiveAndEnabled() || !_objective || !_player || MatchManager::HasMatchEnded()) return;
+    // A zone has a marker; the flags of capture the flag have markers of their own, over the world.
+    if (_objective.As<DominationController>() || _objective.As<ConquestController>()) UpdateObjectiveIndicator();
 }
 
 void Hud::UpdateObjectiveIndicator() {

@@ -243,6 +243,7 @@ void ScreenMarkerLayer::ListMarkers() {
 }
 
 void ScreenMarkerLayer::OnLateFrame() {
+    Placing.Raise();
     // A child or component that comes, goes or moves grows the tree's version.
     if (GetObject().TreeVersion() != _listedVersion) ListMarkers();
     _markers.clear();

@@ -28,6 +28,12 @@ class ScreenMarkerLayer final : public Engine::Component {
 
 public:
     static constexpr bool ForDrawing = true;
+    /// After the views have moved their cameras, so that a marker is where its target is in the frame drawn.
+    static constexpr bool LateFrameLast = true;
+
+    /// Raised in its late frame before the markers are placed: the moment for what else follows the camera, and for
+    /// what they step aside from, to take its place.
+    Event<> Placing;
 
     /// Settles the markers nearest first. `keepClear` holds what no marker may cover, `avoid` what they step aside
     /// from; `gap` is the least room between two markers.

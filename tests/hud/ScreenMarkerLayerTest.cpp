@@ -1,4 +1,6 @@
 #include "hud/ScreenMarkerLayer.h"
+#include "base/Fields.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Groups.h"
@@ -6,13 +8,19 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiTest.h"
+#include "hud/CombatWidgets.h"
 #include "hud/FeedbackMessages.h"
+#include "hud/Hud.h"
 #include "hud/KeptBounds.h"
+#include "match/manager/MatchManager.h"
+#include "match/modes/GameModeController.h"
 #include "player/controller/PlayerController.h"
 #include "player/health/Health.h"
 #include "presentation/shell/WorldToScreenHudItem.h"
+#include "support/EngineTest.h"
 #include "support/OfflineMatch.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Engine;
@@ -187,6 +195,61 @@ TEST_F(OfflineMatch, AMarkerStepsOffThePointsWhileTheyShow) {
     }
     StepSeconds(3);
     EXPECT_TRUE(marker().Overlaps(middle));
+}
+
+namespace {
+
+/// Turns the camera in its late frame, as the view's own controls do when they change cameras.
+class ViewCut final : public Component {
+    ENGINE_COMPONENT(ViewCut)
+
+public:
+    std::function<void()> cut;
+
+    void OnLateFrame() override {
+        if (cut) std::exchange(cut, nullptr)();
+    }
+};
+DESCRIBE(ViewCut)
+
+} // namespace
+
+class MarkersInConquest : public OfflineMatch {
+protected:
+    GameMode Mode() const override { return GameMode::Conquest; }
+};
+
+// What the HUD places from the camera, the markers over players and the zone's and a damage number, stands where the
+// camera ends the frame, even when a view that comes after the HUD turns the camera late in the frame, as at a cut.
+TEST_F(MarkersInConquest, TheMarkersFollowACameraCutInTheFrameOfTheCut) {
+    const Vector3 zone = MatchManager::Instance()->GetObjective()->GetObject().Position();
+    const Vector3 stand = (zone + Vector3::Left * 20).WithY(0);
+    const Ref<PlayerController> ally = AddDummy(Team::A, stand + Vector3{10, 0, 2});
+    const Ref<SceneObject> zoneMarker = Scenes::FindObject("HudCanvas/Hud/Objective");
+    const auto places = [&] {
+        EXPECT_TRUE(Drawn(*ally) && zoneMarker->ActiveInHierarchy());
+        return std::pair(NickBounds(*ally).x, ScreenMarkerLayer::DrawnBounds(*zoneMarker).value_or(Rect{}).x);
+    };
+    Place(*human, stand, 96);
+    StepFrames(3);
+    const auto afterCut = places();
+    Place(*human, stand, 90);
+    StepFrames(3);
+    const auto beforeCut = places();
+    ASSERT_GT(std::abs(beforeCut.first - afterCut.first), 20);
+    ASSERT_GT(std::abs(beforeCut.second - afterCut.second), 20);
+
+    Hud::Instance()->ShowHitFeedback(35, 1, ally->GetObject().Position() + Vector3::Up);
+    StepFrames();
+    const Ref<DamageFeedback> number = Scenes::FindComponents<DamageFeedback>().at(0);
+
+    const Quaternion cut = Quaternion::Euler(0, 96, 0);
+    Spawn<ViewCut>()->cut = [cut] { Camera::Main()->GetObject().SetRotation(cut); };
+    StepFrames();
+    const auto atCut = places();
+    EXPECT_NEAR(atCut.first, afterCut.first, 1) << "the ally's name";
+    EXPECT_NEAR(atCut.second, afterCut.second, 1) << "the zone's marker";
+    EXPECT_NEAR(Quaternion::Angle(number->GetObject().Rotation(), cut), 0, 0.1f) << "the damage number";
 }
 
 using MarkerBounds = UiTest;

@@ -104,11 +104,19 @@ public:
     /// An animation or a tool wrote one of its fields directly.
     virtual void OnFieldsChanged() {}
 
-    enum Trait : uint32_t { HasPhysicsStep = 1, HasFrame = 2, HasLateFrame = 4, HasPoseChanged = 8, DrawingHooks = 16 };
+    enum Trait : uint32_t {
+        HasPhysicsStep = 1,
+        HasFrame = 2,
+        HasLateFrame = 4,
+        HasPoseChanged = 8,
+        DrawingHooks = 16,
+        LastInLateFrame = 32,
+    };
 
     /// The recurring hooks that `T` overrides; the engine does not call the others. A type that declares
     /// `static constexpr bool ForDrawing = true` changes in its frame hooks only what is drawn, so a program that never
-    /// draws does not call them.
+    /// draws does not call them. One that declares `static constexpr bool LateFrameLast = true` has its `OnLateFrame`
+    /// called after every other, for what follows the cameras to where they end the frame.
     template <class T> static constexpr uint32_t Traits() {
         using Default = void (Component::*)();
         return (requires {
@@ -119,7 +127,8 @@ public:
                    { &T::OnLateFrame } -> std::same_as<Default>;
                } ? 0u : HasLateFrame) | (requires {
                    { &T::OnPoseChanged } -> std::same_as<Default>;
-               } ? 0u : HasPoseChanged) | (requires { requires T::ForDrawing; } ? DrawingHooks : 0u);
+               } ? 0u : HasPoseChanged) | (requires { requires T::ForDrawing; } ? DrawingHooks : 0u) |
+               (requires { requires T::LateFrameLast; } ? LastInLateFrame : 0u);
     }
 
 private:

@@ -42,6 +42,8 @@ struct State {
 
 State& state = *new State;
 uint32_t lastHookOrder = 0;
+/// Added to the order of a late-frame hook that comes after all others.
+constexpr uint32_t LastOrders = 1u << 31;
 
 void Call(Component& component, void (Component::*hook)(), const char* name) {
     try {
@@ -74,7 +76,7 @@ Component& Lifecycle::Attach(SceneObject& object, Component* component) {
     component->_object = &object;
     const TypeInfo& type = component->Type();
     // Without a table of its own, nothing says which hooks it has.
-    component->_traits = type.base ? type.traits : ~uint32_t{Component::DrawingHooks};
+    component->_traits = type.base ? type.traits : ~uint32_t{Component::DrawingHooks | Component::LastInLateFrame};
     if ((component->_traits & Component::HasPoseChanged) != 0) ++object._poseListeners;
     return *component;
 }
@@ -171,11 +173,18 @@ void Lifecycle::Enlist(Component& component) {
         if ((component._traits >> hook & 1) == 0 || component._hookPlaces[hook] >= 0) continue;
         if (idle && hook != PhysicsStepHook) continue;
         // An idle hook takes the place it would have had, for when it wakes.
-        component._hookOrders[hook] = ++lastHookOrder;
+        const bool last = hook == LateFrameHook && (component._traits & Component::LastInLateFrame) != 0;
+        component._hookOrders[hook] = ++lastHookOrder | (last ? LastOrders : 0);
         if ((component._idleHooks >> hook & 1) != 0) continue;
         HookList& list = state.hooks[hook];
-        component._hookPlaces[hook] = static_cast<int>(list.entries.size());
-        list.entries.push_back({&component, lastHookOrder});
+        // What is listed during a walk at the end waits for the next one; one that comes before the hooks listed
+        // last takes its place among the others.
+        if (list.entries.empty() || list.entries.back().order < component._hookOrders[hook]) {
+            component._hookPlaces[hook] = static_cast<int>(list.entries.size());
+            list.entries.push_back({&component, component._hookOrders[hook]});
+        } else {
+            Rejoin(component, 1u << hook);
+        }
     }
 }
 

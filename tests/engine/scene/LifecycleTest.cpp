@@ -20,27 +20,39 @@ Ref<Probe> MakeProbe(std::string name, Ref<Probe> parent = nullptr) {
     return SceneObject::Create(std::move(name), parent ? &parent->GetObject() : nullptr)->AddComponent<Probe>();
 }
 
-class Stepper final : public Component {
-    ENGINE_COMPONENT(Stepper)
+/// Notes each recurring hook as it is called.
+class NotingStepper : public Component {
+    ENGINE_COMPONENT(NotingStepper)
 
+public:
     void OnPhysicsStep() override { GetComponent<Probe>()->Note("Physics"); }
     void OnFrame() override { GetComponent<Probe>()->Note("Frame"); }
     void OnLateFrame() override { GetComponent<Probe>()->Note("Late"); }
+};
+DESCRIBE(NotingStepper)
+
+class Stepper final : public NotingStepper {
+    ENGINE_COMPONENT(Stepper)
 };
 DESCRIBE(Stepper)
 
 /// A stepper whose frame hooks only change the look.
-class LookStepper final : public Component {
+class LookStepper final : public NotingStepper {
     ENGINE_COMPONENT(LookStepper)
 
 public:
     static constexpr bool ForDrawing = true;
-
-    void OnPhysicsStep() override { GetComponent<Probe>()->Note("Physics"); }
-    void OnFrame() override { GetComponent<Probe>()->Note("Frame"); }
-    void OnLateFrame() override { GetComponent<Probe>()->Note("Late"); }
 };
 DESCRIBE(LookStepper)
+
+/// A stepper whose late frame comes after every other.
+class LastStepper final : public NotingStepper {
+    ENGINE_COMPONENT(LastStepper)
+
+public:
+    static constexpr bool LateFrameLast = true;
+};
+DESCRIBE(LastStepper)
 
 static_assert(Component::Traits<Probe>() == 0, "a component without recurring hooks is in no list");
 
@@ -109,6 +121,26 @@ TEST(Lifecycle, RunsAFrameInOrder) {
     StepFrames();
     EXPECT_EQ(Probe::TakeNotes(), "A.Started A.Physics A.AfterPhysics A.Frame B.Created B.Enabled A.Ring B.Started "
                                   "A.NextFrame A.Late A.EndOfFrame");
+}
+
+TEST(Lifecycle, ALateFrameMarkedLastRunsAfterEveryOtherOnly) {
+    const Ref<LastStepper> a = MakeProbe("A")->GetObject().AddComponent<LastStepper>();
+    MakeProbe("B")->GetObject().AddComponent<Stepper>();
+    StepFrames();
+    Probe::TakeNotes();
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "A.Physics B.Physics A.Frame B.Frame B.Late A.Late");
+
+    // Whatever comes later, enabled again or woken, keeps to it.
+    MakeProbe("C")->GetObject().AddComponent<Stepper>();
+    a->IdleHooks(Component::HasLateFrame);
+    StepFrames();
+    a->WakeHooks(Component::HasLateFrame);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    Probe::TakeNotes();
+    StepFrames();
+    EXPECT_EQ(Probe::TakeNotes(), "B.Physics C.Physics A.Physics B.Frame C.Frame A.Frame B.Late C.Late A.Late");
 }
 
 TEST(Lifecycle, AProgramThatNeverDrawsSkipsOnlyTheFrameHooksOfWhatOnlyDraws) {
