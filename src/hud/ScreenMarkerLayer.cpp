@@ -2,7 +2,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "presentation/shell/UiKit.h"
 #include "presentation/shell/WorldToScreenHudItem.h"
@@ -21,8 +20,6 @@ namespace {
 
 /// Pixels that two settled boxes may share, for the rounding of their edges.
 constexpr float Slack = 0.5f;
-/// Seconds between two measurements of the HUD's fixed bars.
-constexpr float AreasInterval = 0.2f;
 
 Rect Union(const std::optional<Rect>& a, const Rect& b) {
     return a ? Rect::FromMinMax(Vector2::Min(a->Min(), b.Min()), Vector2::Max(a->Max(), b.Max())) : b;
@@ -214,23 +211,9 @@ void ScreenMarkerLayer::CollectAreas() {
             if (const Ref<SceneObject>& object = objects[slot])
                 if (const std::optional<Rect> shown = kept.Shown(slot, *object)) areas.push_back(*shown);
     };
-    // The fixed bars move only with a layout, which also follows each part that is shown or hidden. Measuring them
-    // takes a while, so they are measured again at most a few times a second; but a part that has just been shown or
-    // hidden, such as a panel opened over the markers, is measured in its own frame, and again at the layout that
-    // follows at the end of that frame, whatever the last measure's time.
-    const uint64_t layouts = Canvas::LayoutCount();
-    bool shownChanged = _keepClearShown.size() != _keepClear.size();
-    _keepClearShown.resize(_keepClear.size());
-    for (size_t slot = 0; slot < _keepClear.size(); ++slot) {
-        const bool shown = _keepClear[slot] && IsShown(*_keepClear[slot]);
-        if (_keepClearShown[slot] != shown) shownChanged = true;
-        _keepClearShown[slot] = shown;
-    }
-    if (shownChanged || (layouts != _keepClearLayouts && Time::UnscaledNow() >= _keepClearDue)) {
-        collect(_keepClear, _keptKeepClear, _keepClearAreas);
-        _keepClearLayouts = layouts;
-        _keepClearDue = shownChanged ? 0 : Time::UnscaledNow() + AreasInterval;
-    }
+    // Every frame, so that no marker covers a part in the frame it shows or moves in: what stayed as it was is not
+    // measured again.
+    collect(_keepClear, _keptKeepClear, _keepClearAreas);
     collect(_avoid, _keptAvoid, _avoidAreas);
 }
 

@@ -68,8 +68,4 @@ private:
     std::vector<MarkerPlacement> _placements;
     std::vector<Rect> _keepClearAreas, _avoidAreas;
     KeptBounds _keptKeepClear, _keptAvoid;
-    /// Whether each of `_keepClear` was shown at its last look.
-    std::vector<bool> _keepClearShown;
-    uint64_t _keepClearLayouts = ~uint64_t{0};
-    float _keepClearDue = 0;
 };

@@ -117,39 +117,53 @@ TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
     EXPECT_TRUE(hidden) << "the marker reached the bar at some pitch";
 }
 
-// A panel opened over a marker hides it in the frame it opens, even just after the layer has measured the HUD.
-TEST_F(OfflineMatch, AMarkerUnderAPanelJustOpenedIsNotDrawn) {
+// A panel that comes over a marker hides it in the frame it comes, opened there or moved there, even just after the
+// layer has measured the HUD.
+TEST_F(OfflineMatch, AMarkerUnderAPanelThatJustCameIsNotDrawn) {
     const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{12, 0, 0});
     const Ref<SceneObject> hud = Scenes::FindObject("HudCanvas/Hud");
     // The chat is shown in matches online only.
     hud->Find("Chat")->SetActive(true);
     const Ref<SceneObject> panel = hud->Find("Chat/Panel");
+    LayoutRect& rect = LayoutRect::Of(*panel);
+    const Vector2 home = rect.AnchoredPosition();
     panel->SetActive(true);
     StepFrames(2);
-    const Rect area = LayoutRect::Of(*panel).ScreenBounds();
-    panel->SetActive(false);
-    StepFrames(2);
-    // Turning puts the ally's marker on the place where the panel opens.
+    const Rect area = rect.ScreenBounds();
+    const std::pair<const char*, std::function<void(bool)>> ways[] = {
+        {"opened", [&](bool there) { panel->SetActive(there); }},
+        {"moved in",
+         [&](bool there) {
+             panel->SetActive(true);
+             rect.SetAnchoredPosition(there ? home : home + Vector2{0, -2000});
+         }},
+    };
     const auto onTheArea = [&] {
         const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(*ally->GetHealth()->HudItem()->Visual());
         return Drawn(*ally) && drawn && area.Contains(drawn->Center());
     };
-    for (float turn = 0; turn <= 60 && !onTheArea(); turn += 1)
-        for (const float yaw : {90 + turn, 90 - turn}) {
-            Place(*human, Open, yaw);
-            StepFrames();
-            if (onTheArea()) break;
-        }
-    ASSERT_TRUE(onTheArea());
+    for (const auto& [way, bring] : ways) {
+        SCOPED_TRACE(way);
+        bring(false);
+        StepFrames(2);
+        // Turning puts the ally's marker on the place where the panel comes.
+        for (float turn = 0; turn <= 60 && !onTheArea(); turn += 1)
+            for (const float yaw : {90 + turn, 90 - turn}) {
+                Place(*human, Open, yaw);
+                StepFrames();
+                if (onTheArea()) break;
+            }
+        ASSERT_TRUE(onTheArea());
 
-    // Something else of the HUD shows, and the layer measures its bars afresh; the panel opens just after.
-    const Ref<SceneObject> other = hud->Find("NotAtRange");
-    other->SetActive(!other->ActiveSelf());
-    StepFrames(2);
-    panel->SetActive(true);
-    for (int frame = 0; frame < 3; ++frame) {
-        StepFrames();
-        EXPECT_FALSE(Drawn(*ally)) << "frame " << frame;
+        // Something else of the HUD shows, and the layer measures its bars afresh; the panel comes just after.
+        const Ref<SceneObject> other = hud->Find("NotAtRange");
+        other->SetActive(!other->ActiveSelf());
+        StepFrames(2);
+        bring(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            StepFrames();
+            EXPECT_FALSE(Drawn(*ally)) << "frame " << frame;
+        }
     }
 }
 
