@@ -1,6 +1,8 @@
 #include "engine/assets/ContentReader.h"
 
 #include "engine/assets/AssetStore.h"
+#include "engine/assets/DataAsset.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneEvent.h"
 
@@ -22,6 +24,10 @@ const MethodInfo& FindMethod(const TypeInfo& type, const std::string& name, int 
     for (const MethodInfo& method : type.methods)
         if (method.name == name && overload-- == 0) return method;
     throw Error(ErrorKind::KeyNotFound, type.fullName + " has no method '" + name + "'");
+}
+
+bool OnlyDrawn(const TypeInfo& target) {
+    return target.IsA(RecordType<DataAsset>()) && (target.traits & DataAsset::OnlyDrawn) != 0;
 }
 
 } // namespace
@@ -66,6 +72,7 @@ void ContentReader::ReadLink(const TypeInfo& type, void* value, const Json& json
             static_cast<Bindings*>(value)->bindings.push_back(ReadBinding(binding));
         return;
     }
+    if (RenderDevice::NeverDraws() && type.element && OnlyDrawn(type.element())) return;
     const Ref<Object> target = Resolve(json);
     if (target && !type.accepts(*target))
         throw Error(ErrorKind::InvalidCast, "'" + target->Name() + "' is of another type");

@@ -20,6 +20,14 @@ public:
     /// Before it is unloaded or destroyed.
     virtual void OnDisabled() {}
 
+    enum Trait : uint32_t { OnlyDrawn = 1 };
+
+    /// A type that declares `static constexpr bool ForDrawing = true` serves drawing alone: in a program that never
+    /// draws, content's links to it stay unset, and it is never loaded through them.
+    template <class T> static constexpr uint32_t Traits() {
+        return requires { requires T::ForDrawing; } ? OnlyDrawn : 0u;
+    }
+
 private:
     void DestroySelf() override;
 

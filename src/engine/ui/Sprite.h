@@ -40,6 +40,9 @@ class Sprite final : public Texture {
     DESCRIBED(Sprite)
 
 public:
+    /// Only the interface shows sprites, so a match server does not read them.
+    static constexpr bool ForDrawing = true;
+
     Sprite() { _followsOthers = true; }
 
     /// In layout units.

@@ -1,3 +1,5 @@
+#include "base/ScopeExit.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTest.h"
@@ -64,6 +66,17 @@ std::function<void(const std::function<void(G&)>&)> ToBoth(const Ref<G>& kept, c
 }
 
 } // namespace
+
+TEST_F(UiGraphics, AProgramThatNeverDrawsReadsNoSprites) {
+    const ScopeExit drawing{[] { RenderDevice::NeverDraw(false); }};
+    for (const bool neverDraws : {false, true}) {
+        RenderDevice::NeverDraw(neverDraws);
+        Show("- {name: Icon, Image: {sprite: {icon: redeem}}}\n"
+             "- {name: Photo, TextureImage: {texture: {asset: Sprite, icon: redeem}}}");
+        EXPECT_EQ(static_cast<bool>(Get<Image>("Icon")->GetSprite()), !neverDraws);
+        EXPECT_TRUE(Get<TextureImage>("Photo")->GetTexture()) << "a texture is read, whatever it is";
+    }
+}
 
 TEST_F(UiGraphics, MarkupIsReadOnlyWhereItIsWellFormed) {
     Show("- {name: Text, text: ''}");
