@@ -3,6 +3,9 @@
 // The match lives on from one input to the next, so each input leaves memory behind by design: checking for leaks
 // after every input would scan the whole heap each time, so leaks are checked once, as the run ends. Weighing rare
 // features, over the many that a frame of a match reaches, would take longer than the input itself.
+// An input that takes the client out of its match (an admission reply can) is run but not kept: the next input pays
+// half a second to join a match again, as long as a hundred others take, and the fuzzer, which tries the inputs it
+// keeps again and again with small changes, would spend most of a run joining.
 // fuzz options: -detect_leaks=0 -entropic=0
 #include "base/Log.h"
 #include "match/manager/MatchEndInfoMessage.h"
@@ -42,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         NetworkReader({data, size}).Read<MatchEndInfoMessage>();
     } catch (const MalformedPacket&) {
     }
-    return 0;
+    // The fuzzer's word for an input that it must not keep.
+    constexpr int DoNotKeep = -1;
+    return MatchManager::IsValid() && MatchManager::Instance()->LocalPlayer() ? 0 : DoNotKeep;
 }
