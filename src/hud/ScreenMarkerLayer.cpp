@@ -226,6 +226,9 @@ void ScreenMarkerLayer::ListMarkers() {
 }
 
 void ScreenMarkerLayer::OnLateFrame() {
+    // What the frame has changed in the HUD is laid out first, so that a part just shown or added, such as a line that
+    // the kill feed's column places, is measured where it is drawn.
+    Canvas::LayOutIfRequested();
     Placing.Raise();
     // A child or component that comes, goes or moves grows the tree's version.
     if (GetObject().TreeVersion() != _listedVersion) ListMarkers();

@@ -117,49 +117,62 @@ TEST_F(OfflineMatch, AMarkerNeverCoversTheScoreBar) {
     EXPECT_TRUE(hidden) << "the marker reached the bar at some pitch";
 }
 
-// A panel that comes over a marker hides it in the frame it comes, opened there or moved there, even just after the
-// layer has measured the HUD.
-TEST_F(OfflineMatch, AMarkerUnderAPanelThatJustCameIsNotDrawn) {
+// A part of the HUD that comes over a marker hides it in the frame it comes, even just after the layer has measured
+// the HUD: a line that the kill feed adds and its column places there, a panel opened there or one moved there.
+TEST_F(OfflineMatch, AMarkerUnderAPartThatJustCameIsNotDrawn) {
     const Ref<PlayerController> ally = AddDummy(Team::A, Open + Vector3{12, 0, 0});
     const Ref<SceneObject> hud = Scenes::FindObject("HudCanvas/Hud");
     // The chat is shown in matches online only.
     hud->Find("Chat")->SetActive(true);
-    const Ref<SceneObject> panel = hud->Find("Chat/Panel");
+    const Ref<SceneObject> panel = hud->Find("Chat/Panel"), feed = hud->Find("Log");
     LayoutRect& rect = LayoutRect::Of(*panel);
     const Vector2 home = rect.AnchoredPosition();
-    panel->SetActive(true);
-    StepFrames(2);
-    const Rect area = rect.ScreenBounds();
-    const std::pair<const char*, std::function<void(bool)>> ways[] = {
-        {"opened", [&](bool there) { panel->SetActive(there); }},
-        {"moved in",
+    struct Way {
+        const char* name;
+        Ref<SceneObject> part;
+        std::function<void(bool)> bring;
+    };
+    const Way ways[] = {
+        {"a line of the feed", feed,
+         [&](bool there) {
+             if (there)
+                 Hud::Instance()->ShowKillFeed("Ana", "Bia", Team::A, UniqueId::Empty, "");
+             else
+                 feed->DestroyChildren();
+         }},
+        {"opened", panel, [&](bool there) { panel->SetActive(there); }},
+        {"moved in", panel,
          [&](bool there) {
              panel->SetActive(true);
              rect.SetAnchoredPosition(there ? home : home + Vector2{0, -2000});
          }},
     };
-    const auto onTheArea = [&] {
-        const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(*ally->GetHealth()->HudItem()->Visual());
-        return Drawn(*ally) && drawn && area.Contains(drawn->Center());
-    };
-    for (const auto& [way, bring] : ways) {
-        SCOPED_TRACE(way);
-        bring(false);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.bring(true);
         StepFrames(2);
-        // Turning puts the ally's marker on the place where the panel comes.
-        for (float turn = 0; turn <= 60 && !onTheArea(); turn += 1)
-            for (const float yaw : {90 + turn, 90 - turn}) {
-                Place(*human, Open, yaw);
-                StepFrames();
-                if (onTheArea()) break;
-            }
+        const Rect area = ScreenMarkerLayer::DrawnBounds(*way.part).value();
+        way.bring(false);
+        StepFrames(2);
+        // Turning, and looking down, put the ally's marker on the place where the part comes.
+        const auto onTheArea = [&] {
+            const std::optional<Rect> drawn = ScreenMarkerLayer::DrawnBounds(*ally->GetHealth()->HudItem()->Visual());
+            return Drawn(*ally) && drawn && area.Contains(drawn->Center());
+        };
+        for (float pitch = 0; pitch <= 30 && !onTheArea(); pitch += 0.5f)
+            for (float turn = 0; turn <= 60 && !onTheArea(); turn += 1)
+                for (const float yaw : {90 + turn, 90 - turn}) {
+                    Place(*human, Open, yaw, pitch);
+                    StepFrames();
+                    if (onTheArea()) break;
+                }
         ASSERT_TRUE(onTheArea());
 
-        // Something else of the HUD shows, and the layer measures its bars afresh; the panel comes just after.
+        // Something else of the HUD shows, and the layer measures its bars afresh; the part comes just after.
         const Ref<SceneObject> other = hud->Find("NotAtRange");
         other->SetActive(!other->ActiveSelf());
         StepFrames(2);
-        bring(true);
+        way.bring(true);
         for (int frame = 0; frame < 3; ++frame) {
             StepFrames();
             EXPECT_FALSE(Drawn(*ally)) << "frame " << frame;
