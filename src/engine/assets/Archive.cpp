@@ -23,17 +23,20 @@ struct Header {
     uint32_t indexSize = 0, indexCrc = 0;
 };
 
-/// Lets the system take back the pages of a read-only mapping that were read: what is decoded is a copy, and the file
-/// stays where it was, should the range be read again. A fault maps the whole piece of the page cache that holds the
-/// page, which may be as large as 2 MiB, so the pages go up to the 2 MiB bounds about the range.
-void ReleasePages(std::string_view mapping, std::string_view range) {
-    constexpr uintptr_t LargestPiece = 2 << 20;
-    const auto first = reinterpret_cast<uintptr_t>(mapping.data());
-    const auto start = std::max(reinterpret_cast<uintptr_t>(range.data()) & ~(LargestPiece - 1), first);
-    const auto end =
-        std::min((reinterpret_cast<uintptr_t>(range.data() + range.size()) + LargestPiece - 1) & ~(LargestPiece - 1),
-                 first + mapping.size());
-    madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+/// A fault maps the whole piece of the page cache that holds the page, which may be as large as 2 MiB: pages are
+/// given back by these pieces, numbered by address.
+constexpr uintptr_t LargestPiece = 2 << 20;
+
+uintptr_t PieceOf(const char* byte) {
+    return reinterpret_cast<uintptr_t>(byte) / LargestPiece;
+}
+
+/// Lets the system take back the pages of a read-only mapping in the pieces from `first` up to `end`: what is decoded
+/// is a copy, and the file stays where it was, should the range be read again.
+void ReleasePieces(std::string_view mapping, uintptr_t first, uintptr_t end) {
+    const auto start = std::max(first * LargestPiece, reinterpret_cast<uintptr_t>(mapping.data()));
+    const auto stop = std::min(end * LargestPiece, reinterpret_cast<uintptr_t>(mapping.data() + mapping.size()));
+    if (start < stop) madvise(reinterpret_cast<void*>(start), stop - start, MADV_DONTNEED);
 }
 
 [[noreturn]] void Damaged(std::string_view how) {
@@ -186,13 +189,26 @@ Json Archive::Read(const IndexEntry& entry) const {
     const std::string_view bytes = _contents.substr(entry.offset, entry.size);
     if (Crc32(bytes) != entry.crc) Damaged(fmt::format("'{}' does not match its checksum", entry.path));
     Json contents = Json::FromBinary(bytes);
-    if (_mapped) ReleasePages(_bytes, bytes);
+    if (_mapped)
+        for (uintptr_t piece = PieceOf(bytes.data()); piece <= PieceOf(bytes.data() + bytes.size()); ++piece)
+            _readPieces.push_back(piece);
     return contents;
+}
+
+void Archive::ReleaseRead() const {
+    std::ranges::sort(_readPieces);
+    const auto [last, end] = std::ranges::unique(_readPieces);
+    _readPieces.erase(last, end);
+    for (size_t first = 0, next = 0; first < _readPieces.size(); first = next) {
+        for (next = first + 1; next < _readPieces.size() && _readPieces[next] == _readPieces[next - 1] + 1;) ++next;
+        ReleasePieces(_bytes, _readPieces[first], _readPieces[next - 1] + 1);
+    }
+    _readPieces.clear();
 }
 
 uint32_t Archive::Checksum() const {
     const uint32_t crc = Crc32(_bytes);
-    if (_mapped) ReleasePages(_bytes, _bytes);
+    if (_mapped) ReleasePieces(_bytes, PieceOf(_bytes.data()), PieceOf(_bytes.data() + _bytes.size()) + 1);
     return crc;
 }
 

@@ -59,7 +59,11 @@ public:
     const IndexEntry* Find(std::string_view name) const;
     /// By path alone.
     const IndexEntry* FindPath(std::string_view path) const;
+    /// The pages that this maps stay until `ReleaseRead`.
     Json Read(const IndexEntry& entry) const;
+    /// Lets the system take back the pages that reading has mapped since the last call. Entries read together often
+    /// lie in one piece of the file, which is then mapped once, not once for each.
+    void ReleaseRead() const;
 
 private:
     Archive(std::shared_ptr<const void> storage, std::string_view bytes);
@@ -74,6 +78,8 @@ private:
     std::vector<uint32_t> _byPath, _byName;
     /// Whether `_bytes` is a mapping of the file.
     bool _mapped = false;
+    /// The pieces of the mapping, by address, that reading has mapped since `ReleaseRead`.
+    mutable std::vector<uintptr_t> _readPieces;
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
 #include "base/Log.h"
+#include "base/ScopeExit.h"
 #include "engine/assets/ContentReader.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Resources.h"
@@ -29,6 +30,8 @@ struct State {
     std::vector<std::unique_ptr<Bundle>> bundles;
     std::list<OwnedAsset> assets;
     std::unordered_map<const IndexEntry*, Ref<Object>> loaded;
+    /// How many reads are under way, each inside the one that refers to it.
+    int reading = 0;
 };
 
 State& state = *new State;
@@ -112,7 +115,14 @@ Ref<Object> ReadAsset(const Archive& archive, const IndexEntry& entry) {
     return asset;
 }
 
+/// The pages that the reads map are given back once the outermost is done, so that a scene and all that it refers to
+/// map each piece of the file once.
 template <class Read> auto Reading(const IndexEntry& entry, Read read) {
+    ++state.reading;
+    const ScopeExit released{[] {
+        if (--state.reading > 0) return;
+        for (const Archive* archive : AssetStore::Archives()) archive->ReleaseRead();
+    }};
     try {
         return read();
     } catch (const Error& error) {

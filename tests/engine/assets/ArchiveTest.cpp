@@ -3,8 +3,10 @@
 #include "base/Files.h"
 #include "support/TestScope.h"
 
+#include <cctype>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace Engine;
 
@@ -47,7 +49,43 @@ Json Entry(Json::Member changed) {
     return entry;
 }
 
+/// What this process holds of its mappings of `file`, from /proc/self/smaps.
+int MappedKilobytes(const std::filesystem::path& file) {
+    std::istringstream maps(Files::Read("/proc/self/smaps"));
+    int kilobytes = 0;
+    bool inFile = false;
+    for (std::string line; std::getline(maps, line);) {
+        // A mapping's line begins with its range of addresses; the lines of its figures follow.
+        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' '))
+            inFile = line.ends_with(file.string());
+        else if (inFile && line.starts_with("Rss:"))
+            kilobytes += std::stoi(line.substr(4));
+    }
+    return kilobytes;
+}
+
 } // namespace
+
+// The pages that reading maps stay until they are given back, together, so that entries read one after another map
+// their piece of the file once; an entry read again after that reads as before.
+TEST(Archive, WhatReadingMapsStaysUntilItIsGivenBack) {
+    const TestScope scope;
+    const std::filesystem::path file = TestScope::Current().Folder() / "large.bundle";
+    const std::string large = Json::Object({{"of", std::string(3 << 20, 'x')}}).ToBinary();
+    const std::string small = Json::Object({{"of", "small"}}).ToBinary();
+    Files::WriteAtomically(file, Archive::Write("large", {{{.path = "large"}, large}, {{.path = "small"}, small}}));
+    const auto archive = Archive::Open(file);
+    const IndexEntry& first = archive->Entries()[0];
+    const IndexEntry& second = archive->Entries()[1];
+
+    archive->Read(first);
+    archive->Read(second);
+    EXPECT_GT(MappedKilobytes(file), 3 << 10);
+    archive->ReleaseRead();
+    EXPECT_LT(MappedKilobytes(file), 64);
+    EXPECT_EQ(archive->Read(first), Json::FromBinary(large));
+    EXPECT_EQ(archive->Read(second), Json::FromBinary(small));
+}
 
 TEST(Archive, ReadsWhatWasWrittenFromAFileAndFromBytes) {
     const TestScope scope;
