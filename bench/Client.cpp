@@ -56,8 +56,22 @@ Figures Client(double seconds) {
             {"rss_mb", megabytes}};
 }
 
+constexpr std::string_view HomeButton = "/MenuBar/Settings";
+constexpr auto LaunchDeadline = std::chrono::seconds(60);
+
+/// The seconds from `start` until the home screen would take a tap on one of its buttons, with nothing over it.
+/// Looked for after each frame: the journeys' waits look every tenth of a second, and a control must be seen at rest
+/// twice, which would add up to a fifth of a second to the figure.
+double SecondsUntilHomeTakesATap(DrivenGame& game, Clock::time_point start) {
+    while (!game.CanClick(HomeButton) || game.Shows("Connecting")) {
+        if (Clock::now() - start > LaunchDeadline) game.Fail("The home screen never took a tap");
+        game.Play();
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 /// From launch to a home screen that takes a tap, for a player past the tutorial, with the client's own back end.
-/// The median of a few launches.
+/// The median of a few launches; each ends with the tap, which must open the settings.
 Figures Startup(double) {
     const TestScope scope;
     DrivenGame game({.realTime = true, .picture = WindowIfPossible()});
@@ -68,11 +82,13 @@ Figures Startup(double) {
         game.Quit();
         const auto start = Clock::now();
         game.Restart();
+        launches.push_back(SecondsUntilHomeTakesATap(game, start));
+        fmt::print(stderr, "Launch {}: {:.3f} s\n", launch + 1, launches.back());
+        if (launch + 1 == Launches) game.Screenshot("home");
         WaitForHome(game);
-        game.Locate("/MenuBar/Settings");
-        launches.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        game.Click(HomeButton);
+        game.WaitFor("/SettingsPopup");
     }
-    game.Screenshot("home");
     return {{"seconds", Percentile(launches, 0.5)}};
 }
 
