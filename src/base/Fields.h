@@ -17,7 +17,8 @@
 // FIELDS(a, b)            stored members. Content must set every reference in them.
 // OPTIONAL(a, b)          stored members whose references content may leave unset.
 // FIELD_AS(a, "name")     a stored member under another name, such as a keyword.
-// MARKED("Hint", a, b)    attaches a hint for tools to members listed before.
+// MARKED("Hint", a, b)    attaches a hint for tools to members listed before. "ForDrawing" marks what only drawing
+//                         reads, such as a model that a menu shows: a program that never draws does not read them.
 // PROPERTIES(A, B)        `A()` and, if it exists, `SetA()`: for animation, journeys and tools. Not stored.
 // METHODS(A, B)           what content and animation events may call. They may be private.
 // OVERLOAD(A, int)        one of several methods of that name, by its parameter types.

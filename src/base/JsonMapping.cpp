@@ -89,7 +89,7 @@ void JsonReader::ReadChecked(const TypeInfo& type, void* value, const Json& json
 
 void JsonReader::ReadRecord(const TypeInfo& type, void* value, const Json& json) {
     for (const auto& [name, member] : json.Members())
-        if (const FieldInfo* field = type.FindField(name))
+        if (const FieldInfo* field = type.FindField(name); field && !PassesOver(*field))
             ReadAt(name, [&] { Read(field->type(), field->In(value), member); });
 }
 

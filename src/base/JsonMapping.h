@@ -28,6 +28,8 @@ public:
 protected:
     /// For the kinds Reference and Bindings.
     virtual void ReadLink(const TypeInfo& type, void* value, const Json& json);
+    /// A member that it leaves as it is, whatever the document says.
+    virtual bool PassesOver(const FieldInfo&) const { return false; }
 
 private:
     void ReadChecked(const TypeInfo& type, void* value, const Json& json);

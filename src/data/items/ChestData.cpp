@@ -10,7 +10,7 @@ DESCRIBE(ChestRewards, FIELDS(league, level, minSoft, maxSoft, softDropRate, min
                               consumablesStacks, commonQuantity, commonStacks, rareQuantity, rareStacks, epicQuantity,
                               epicStacks, legendaryQuantity, legendaryStacks))
 DESCRIBE(ChestInfo, FIELDS(name, type, unlockTime, maxAccumulated, unlockPoints, items))
-DESCRIBE(ChestData, OPTIONAL(_chestModel))
+DESCRIBE(ChestData, OPTIONAL(_chestModel), MARKED("ForDrawing", _chestModel))
 
 Ref<Engine::SceneObject> ChestData::PlaceModel(Ref<Engine::SceneObject> slot) const {
     if (!_chestModel) return nullptr;

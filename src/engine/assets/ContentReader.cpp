@@ -26,6 +26,9 @@ const MethodInfo& FindMethod(const TypeInfo& type, const std::string& name, int 
     throw Error(ErrorKind::KeyNotFound, type.fullName + " has no method '" + name + "'");
 }
 
+/// What only drawing reads: a model that a menu shows, say.
+constexpr std::string_view ForDrawingMarker = "ForDrawing";
+
 bool OnlyDrawn(const TypeInfo& target) {
     return target.IsA(RecordType<DataAsset>()) && (target.traits & DataAsset::OnlyDrawn) != 0;
 }
@@ -77,6 +80,10 @@ void ContentReader::ReadLink(const TypeInfo& type, void* value, const Json& json
     if (target && !type.accepts(*target))
         throw Error(ErrorKind::InvalidCast, "'" + target->Name() + "' is of another type");
     type.point(value, target.GetHandle());
+}
+
+bool ContentReader::PassesOver(const FieldInfo& field) const {
+    return RenderDevice::NeverDraws() && std::ranges::count(field.markers, ForDrawingMarker) > 0;
 }
 
 Binding ContentReader::ReadBinding(const Json& json) {

@@ -22,6 +22,7 @@ public:
 
 private:
     void ReadLink(const TypeInfo& type, void* value, const Json& json) override;
+    bool PassesOver(const FieldInfo& field) const override;
     Ref<Object> Resolve(const Json& reference) const;
     Binding ReadBinding(const Json& json);
 
