@@ -96,9 +96,11 @@ public:
 
     void Pause() { game.Play(_pause); }
 
-    /// Looks at the screen after a pause, as a newcomer reads it.
+    /// Looks at the screen after a pause, as a newcomer reads it: nothing on it may be cut, run into another text or
+    /// stand off the window.
     void Look(std::string_view name) {
         Pause();
+        game.ExpectTidyLayout(name);
         player.Picture(name);
     }
 

@@ -35,7 +35,7 @@ DESCRIBE(BoxSlot,
                 _timeLeft, _startBoxPosition, _boxAnimationDuration, _slotIndex, _tapToUnlock, _openNowCost,
                 _openCostFree, _idleBoxAngle, _receiveBoxAngle, _boxRotationSpeed, _league, _leagueOpening),
          FIELDS(_leagueReady, _tutorial, _boxMoveCurve, _boxScaleCurve, _boxRotationCurve, _fxTime),
-         OPTIONAL(_tutorialBlock, _boxFX, _reduceTimePanel), METHODS(OnClick, OpenChest, ShowRewardedAd),
+         OPTIONAL(_tutorialBlock, _boxFX, _reduceTimePanel, _openCostGem), METHODS(OnClick, OpenChest, ShowRewardedAd),
          PROPERTIES(SlotIndex, Look))
 DESCRIBE(Boxes, FIELDS(_slots), PROPERTIES(SoftCurrency, HardCurrency, Trophies))
 
@@ -209,9 +209,10 @@ void BoxSlot::OnFrame() {
             const bool online = App::PrivateUser()->Tutorial().IsStepFinished(Steps::BattleOnline);
             SetShown(_reduceTimePanel, _chest->avaiableAdAccelerations >= 1 && online);
             SetText(_timeLeft, Utils::FormatTimeSpanShorter(remaining));
-            SetText(_openNowCost, _chest->Type() == ChestType::Tutorial
-                                      ? Text::ToUpper(_openCostFree->GetLocalized())
-                                      : FreeOr(App::PrivateUser()->GetSkipDeliveryCost(remaining), _openCostFree));
+            const int cost =
+                _chest->Type() == ChestType::Tutorial ? 0 : App::PrivateUser()->GetSkipDeliveryCost(remaining);
+            SetText(_openNowCost, FreeOr(cost, _openCostFree));
+            SetShown(_openCostGem, cost >= 1);
             ShowTutorialStep(_cratesTutorialFinished, popupShown);
         }
         if (_chest->CanOpen()) {

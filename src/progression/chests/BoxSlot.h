@@ -61,6 +61,8 @@ private:
     Ref<Engine::SceneObject> _tapToUnlock;
     Ref<Engine::Label> _openNowCost;
     Ref<LocalizationKey> _openCostFree;
+    /// The gem beside the price, which a free opening goes without, so that the time and price fit one line.
+    Ref<Engine::SceneObject> _openCostGem;
     float _idleBoxAngle = 0, _receiveBoxAngle = -25, _boxRotationSpeed = 40;
     Ref<Engine::Label> _league, _leagueOpening, _leagueReady;
     Ref<Engine::SceneObject> _tutorialBlock, _tutorial;
