@@ -12,6 +12,15 @@
 
 using namespace Engine;
 
+#if __has_feature(address_sanitizer)
+/// Three quarters of a run went to the sanitizer's stand-in stacks, which catch a use of a frame after its return,
+/// and a run slowed down as it went on, from 36 inputs a second to 10; without them it keeps its pace and reaches as
+/// much. The unit tests and the journeys keep the check.
+extern "C" const char* __asan_default_options() {
+    return "detect_stack_use_after_return=0";
+}
+#endif
+
 namespace {
 
 /// Loading a map for each input would be too slow, so one endless match takes them all.
