@@ -270,6 +270,8 @@ private:
     Ref<Engine::SceneObject> _delayImage;
     Ref<Engine::Image> _delayFill, _delayFillScope;
     Ref<SpawnScreen> _spawnUI;
+    /// The banners and the lines of points, which the spawn screen hides: they would show between its cards.
+    Ref<Engine::AlphaGroup> _feedback;
     Ref<Engine::LayoutRect> _healthBarsPanel;
     Ref<ConsumableFPFXs> _consumableFpfXs;
     Ref<Engine::SceneObject> _poorConnectionPopUp, _tryingToReconnect;

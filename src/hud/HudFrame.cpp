@@ -112,6 +112,7 @@ void Hud::OnFrame() {
     if (_scopeImage->ActiveSelf() && _player && (_isReloading || !_player->IsAlive()))
         if (const auto input = InputManager::Instance()) input->ToggleScope();
 
+    if (const float feedback = IsShown(_spawnUI) ? 0 : 1; _feedback->Alpha() != feedback) _feedback->SetAlpha(feedback);
     if (_player) {
         UpdateTeamPlace();
         _poorConnectionPopUp->SetActive(_player->SendPackagesCount() > PoorConnectionInputs && _player->IsAlive() &&

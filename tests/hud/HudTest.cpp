@@ -283,6 +283,34 @@ TEST_F(HudInMatch, PointsShowClearOfTheZoneMarkerAndUnderTheSpawnScreen) {
     EXPECT_LT(hudRoot->Find("Feedback")->SiblingIndex(), hudRoot->Find("Spawn")->SiblingIndex());
 }
 
+// Under the spawn screen the lines of points would show between its cards: they hide while it shows, and show again
+// once the player is back.
+TEST_F(HudInMatch, ThePointsHideWhileTheSpawnScreenShows) {
+    const Ref<SceneObject> points = Scenes::FindObject("HudCanvas/Hud/Feedback/Points");
+    const auto shown = [&] {
+        return std::ranges::count_if(points->Children(),
+                                     [](const Ref<SceneObject>& line) { return ScreenMarkerLayer::IsShown(*line); });
+    };
+    const Ref<SceneObject> spawn = Scenes::FindComponents<SpawnScreen>(Inactive::Include).at(0)->GetObject();
+    const Ref<PlayerController> bot = AddDummy(Team::B, Open + Vector3{0, 0, 3});
+    human->GetHealth()->TakeDamage(1e6f, bot->Identity(), Vector3::Zero, false);
+    ASSERT_TRUE(StepUntil([&] { return spawn->Find("Content")->ActiveInHierarchy(); }));
+    // A kill that lands after the death, as a grenade's can.
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    StepFrames();
+    EXPECT_EQ(shown(), 0);
+    for (const std::string& fault : Engine::LayoutCheck::Faults())
+        EXPECT_EQ(fault.find("Feedback"), std::string::npos) << fault;
+
+    human->RespawnNow();
+    StepFrames(2);
+    human->FinishSafeSpawn();
+    ASSERT_TRUE(StepUntil([&] { return !spawn->ActiveInHierarchy(); }));
+    FeedbackMessages::EarnPoints(FeedbackMessage::Kill_Enemy, FeedbackMessages::points_kill);
+    StepFrames();
+    EXPECT_GE(shown(), 1);
+}
+
 // A number on an enemy under the crosshair, near or far, keeps one size on screen and stays below the lines of points,
 // however many there are.
 TEST_F(HudInMatch, ADamageNumberKeepsItsSizeAndClearOfTheKillsPoints) {
