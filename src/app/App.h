@@ -167,6 +167,8 @@ private:
     Routine ConnectToGameServer();
     Routine InjectMetagame(bool builtinOnly);
     Routine CompleteLogin(UniqueId accessToken, std::shared_ptr<LoginAnswer> answer);
+    static bool LeadsToMenu(const LoginAnswer& answer);
+    Routine ReadMenuAhead();
     void OnLoginRefused(const Framework::Task& request);
     void InitializeUserPrivateProfile(UniqueId accessToken, LoginAnswer& answer);
     float NextRetryDelay();

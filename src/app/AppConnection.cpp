@@ -4,6 +4,8 @@
 #include "app/shell/AppUI.h"
 #include "base/Log.h"
 #include "core/AppStateManager.h"
+#include "core/TutorialSteps.h"
+#include "core/assets/AssetManager.h"
 #include "core/scenes/ScreenOverlay.h"
 #include "core/services/AppDateTime.h"
 #include "core/services/Notifications.h"
@@ -13,6 +15,7 @@
 #include "engine/assets/BundleCache.h"
 #include "engine/assets/Preferences.h"
 #include "engine/math/Random.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Time.h"
 #include "platform/SystemInfo.h"
 #include "platform/backend/BackendFolder.h"
@@ -129,6 +132,7 @@ float App::NextRetryDelay() {
 Routine App::CompleteLogin(UniqueId accessToken, std::shared_ptr<LoginAnswer> answer) {
     _isPlayerAuthenticated = true;
     UpdateConnectionProgress(1);
+    if (LeadsToMenu(*answer)) StartRoutine(ReadMenuAhead());
     co_await Seconds{0.1f};
     UpdateConnectionProgress(1, true);
     Analytics::ClientFirstConnectionSuccess();
@@ -138,6 +142,24 @@ Routine App::CompleteLogin(UniqueId accessToken, std::shared_ptr<LoginAnswer> an
     InitializeUserPrivateProfile(accessToken, *answer);
     SaveKeychain(UserPrivateRemoteId());
     StartClientFlow(answer->currentMatch.get(), previous);
+}
+
+/// Whether the game goes to the menu at start after this login, as `EnterGame` decides: not while the first tutorial
+/// match is still to play or a match is running. A wrong guess only costs a reading.
+bool App::LeadsToMenu(const LoginAnswer& answer) {
+    if (!GetAppStateManager()->IsOnStartupState() || _entry == Entry::Developer || answer.currentMatch) return false;
+    const bool* finished =
+        answer.player ? answer.player->tutorials.steps.Find(Constants::TutorialSteps::BattleControls) : nullptr;
+    return finished && *finished;
+}
+
+/// While the full bar is held, once it shows, the menu's scene is read, so that its load after the fade only places
+/// it. A menu from a bundle is left to its load, which holds the bundle.
+Routine App::ReadMenuAhead() {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    const std::optional<AssetSystem::AssetPath> path = AssetSystem::AssetManager::Instance()->GetAssetPath(_menuScene);
+    if (path && !path->Bundle) Engine::Scenes::ReadAhead(path->AssetName);
 }
 
 void App::InitializeUserPrivateProfile(UniqueId accessToken, LoginAnswer& answer) {

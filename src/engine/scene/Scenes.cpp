@@ -19,8 +19,16 @@ struct PendingLoad {
     int askedInFrame;
 };
 
+/// A scene read ahead of its load, by its entry.
+struct TreeReadAhead {
+    const IndexEntry* entry = nullptr;
+    std::string path;
+    std::unique_ptr<SceneObject> objects;
+};
+
 struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
+    TreeReadAhead readAhead;
     Scene persistent{"Persistent"};
     Ref<Scene> active;
     std::deque<PendingLoad> loads;
@@ -79,6 +87,7 @@ void FinishLoads() {
 ENGINE_SYSTEM(Loading, FinishLoads)
 
 ENGINE_ON_RESET([] {
+    state.readAhead = {};
     state.loaded.Clear();
     state.unloaded.Clear();
     state.loads.clear();
@@ -97,6 +106,14 @@ template <class Matches> std::vector<Ref<SceneObject>> FindActive(const Matches&
     for (const Ref<Scene> scene : Scenes::All())
         for (const Ref<SceneObject> root : scene->Roots()) CollectActive(*root, matches, found);
     return found;
+}
+
+/// What was read ahead of this entry's load; a single load of another scene drops what was read for it.
+std::unique_ptr<SceneObject> TakeReadAhead(const IndexEntry& entry, LoadMode mode) {
+    if (state.readAhead.entry == &entry && state.readAhead.path == entry.path)
+        return std::exchange(state.readAhead, {}).objects;
+    if (mode == LoadMode::Single) state.readAhead = {};
+    return nullptr;
 }
 
 } // namespace
@@ -133,7 +150,8 @@ Ref<Scene> LoadNow(std::string_view name, LoadMode mode) {
     // Read first: the hooks of the scenes that make way may close its bundle, and the entry with it.
     std::string sceneName(stored->name);
     const int sceneIndex = stored->sceneIndex;
-    auto objects = AssetStore::ReadTree(stored->path);
+    std::unique_ptr<SceneObject> objects = TakeReadAhead(*stored, mode);
+    if (!objects) objects = AssetStore::ReadTree(stored->path);
 
     if (mode == LoadMode::Single) {
         std::vector<Ref<Scene>> others = All();
@@ -155,6 +173,16 @@ std::shared_ptr<SceneLoad> Load(std::string_view name, LoadMode mode) {
     }
     state.loads.push_back({std::make_shared<SceneLoad>(), std::string(name), mode, clocks.frame});
     return state.loads.back().operation;
+}
+
+void ReadAhead(std::string_view name) {
+    const IndexEntry* stored = AssetStore::FindScene(name);
+    if (!stored) return;
+    try {
+        state.readAhead = {stored, std::string(stored->path), AssetStore::ReadTree(stored->path)};
+    } catch (const Error&) {
+        state.readAhead = {};
+    }
 }
 
 void UnloadNow(Ref<Scene> scene) {

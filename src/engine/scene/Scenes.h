@@ -57,6 +57,10 @@ std::string NameAt(int index);
 Ref<Scene> LoadNow(std::string_view name, LoadMode mode = LoadMode::Single);
 /// Loads in a coming frame. Null, with an error logged, when there is no such scene.
 std::shared_ptr<SceneLoad> Load(std::string_view name, LoadMode mode = LoadMode::Single);
+/// Reads a scene ahead of its load, at a moment with time to spare: its objects are made and wait outside every
+/// scene, with no hook run, until its load places them without reading it again. A single load of another scene drops
+/// them; a scene that cannot be read is left for its load to report.
+void ReadAhead(std::string_view name);
 void UnloadNow(Ref<Scene> scene);
 
 /// Where new objects go. There always is one, if only a nameless one.

@@ -388,6 +388,29 @@ TEST(Scenes, AHeldLoadReplacesAllButWhatIsKept) {
     EXPECT_EQ(Scenes::Active().Name(), "Two");
 }
 
+// A scene read ahead runs no hook until its load places it, wired and in the order of any load. The single load of
+// another scene drops it, and a later load reads it anew.
+TEST(Scenes, AReadAheadSceneWaitsForItsLoadAndAnotherLoadDropsIt) {
+    UseContent({{"one.yaml", "{scene: One, children: [{name: C, Probe: }]}"},
+                {"two.yaml", "{scene: Two, children: [{name: A, Probe: {partner: $B}}, {name: B, Probe: }]}"}});
+    Probe::on["A.Created"] = [](Probe& self) { self.partner->Note("Found"); };
+    const std::string placed = "A.Created B.Found A.Enabled B.Created B.Enabled";
+
+    Scenes::ReadAhead("Two");
+    StepFrames(2);
+    EXPECT_EQ(Probe::TakeNotes(), "");
+    Scenes::LoadNow("Two");
+    EXPECT_EQ(Probe::TakeNotes(), placed);
+
+    Scenes::ReadAhead("One");
+    Scenes::LoadNow("Two");
+    EXPECT_FALSE(Scenes::FindObject("C"));
+    EXPECT_THAT(Probe::TakeNotes(), testing::Not(testing::HasSubstr("C.")));
+    Scenes::LoadNow("One");
+    EXPECT_TRUE(Scenes::FindObject("C"));
+    EXPECT_EQ(Probe::TakeNotes(), "A.Disabled A.Destroyed B.Disabled B.Destroyed C.Created C.Enabled");
+}
+
 TEST(Scenes, UnloadingASceneUnwindsItsWaitingRoutinesAndFreesTheirWaiters) {
     UseContent({{"aside.yaml", "{scene: Aside, children: [{name: A, Probe: }]}"}});
     const Ref<Probe> b = MakeProbe("B");
