@@ -6,6 +6,8 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/SceneEvent.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
