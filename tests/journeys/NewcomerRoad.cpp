@@ -17,7 +17,7 @@ namespace {
 /// What a newcomer reads on the way, in the two languages the game speaks.
 struct Words {
     std::string locale, deploying, welcome, lookAround, move, gotIt, defeat, toArea, holdSpace, howToShoot,
-        automatically, scopeIn, victory, startUnlock, yes, leave, player;
+        automatically, scopeIn, victory, startUnlock, yes, leave, player, deathmatch;
 };
 
 const Words English{"en_US.UTF-8",
@@ -36,7 +36,8 @@ const Words English{"en_US.UTF-8",
                     "Start unlock",
                     "Yes",
                     "Leave the match",
-                    "Player"};
+                    "Player",
+                    "TDM"};
 const Words Portuguese{"pt_BR.UTF-8",
                        "ENTRANDO NA ARENA",
                        "BEM-VINDO AO *",
@@ -53,7 +54,8 @@ const Words Portuguese{"pt_BR.UTF-8",
                        "Começar",
                        "Sim",
                        "Sair da partida",
-                       "Jogador"};
+                       "Jogador",
+                       "MME"};
 
 /// The road's size, language and pace: 1280x720 in English with a short pause by default, and the others by
 /// GRAVIK_ROAD_SIZE=2340x1080, GRAVIK_ROAD_LANGUAGE=pt and GRAVIK_ROAD_PAUSE=7 (seconds between a newcomer's actions).
@@ -117,16 +119,16 @@ public:
         pilot.AimAt(pilot.Position() + Vector3{4, 6, 6});
         Pause();
         if (done()) return;
-        // The arrow goes with its enemy: the last place it was is aimed at until the lesson moves on.
+        // The arrow goes with its enemy: the last place it was is aimed at until the lesson moves on. It is read in
+        // one look, since it may go with its enemy between two.
         Vector3 chest = pilot.Position();
-        if (game.Count(Arrow) == 1) chest = game.Find(Arrow).position - Vector3{0, ArrowOverChest, 0};
-        pilot.Track(
-            "an enemy is down",
-            [&] {
-                if (game.Count(Arrow) == 1) chest = game.Find(Arrow).position - Vector3{0, ArrowOverChest, 0};
-                return chest;
-            },
-            done, 90);
+        const auto follow = [&] {
+            if (const auto arrows = game.FindAll(Arrow); arrows.size() == 1)
+                chest = arrows.front().position - Vector3{0, ArrowOverChest, 0};
+            return chest;
+        };
+        follow();
+        pilot.Track("an enemy is down", follow, done, 90);
         pilot.LetGoOfAim();
     }
 
@@ -277,6 +279,9 @@ void PlayTheIntro(Newcomer& me) {
     me.player.Picture("kill-cam");
     game.WaitFor(words.victory, 30);
     me.Look("victory");
+    // The player alone stands on the podium, in the arena.
+    EXPECT_TRUE(game.Shows("/Podium/PodiumCanvas/Plates/Place1"));
+    EXPECT_EQ(game.Count("/Podium/Stage/Steps/First/Hero/Body"), 1);
     game.WaitForValue("AppStateManager.CurrentState", "Home", 90);
     game.WaitUntilGone("Connecting");
 }
@@ -296,13 +301,12 @@ void OpenTheTutorialChest(Newcomer& me, const std::string& shot) {
     me.Click(me.words.startUnlock);
     game.WaitForValue("/Slot0:BoxSlot.Look", "Unlocking");
     me.Look(shot + "-unlocking");
-    // A tutorial crate unlocks in seconds: the player may find it open by the time the slot is clicked, or see its
-    // popup close as the unlock ends.
-    for (int attempt = 0; attempt < 3 && !game.Shows("/ChestOpening/Content/Tap"); ++attempt) {
-        me.Click("/Slot0");
-        if (me.player.TryClick("/BoxInfoPopup/OpenNow", 3)) game.Play(0.5);
-        game.TryLocate("/ChestOpening/Content/Tap", 5);
-    }
+    // The crate still unlocks when the newcomer comes back to it, so its popup stays open to be read, and offers to
+    // open it at once for nothing.
+    me.Click("/Slot0");
+    game.WaitFor("/BoxInfoPopup/OpenNow", 5);
+    me.Look(shot + "-open-now");
+    me.Click("/BoxInfoPopup/OpenNow");
     game.WaitForValue("BoxResult.CurrentAnimationState", "Looping", 20);
     me.Look(shot + "-card");
     for (int tap = 0; tap < 100 && game.Read<std::string>("BoxResult.CurrentAnimationState") == "Looping"; ++tap) {
@@ -330,6 +334,8 @@ void PlayTheTutorials(Newcomer& me) {
     me.Click("/Home/Battle");
     game.WaitForValue("AppStateManager.CurrentState", "PreBattle");
     me.Look("pre-battle");
+    // The tutorial's battle is a deathmatch, and the mode line says so.
+    EXPECT_EQ(game.TextOf("/PreBattle/Content/Side/Mode/Title"), me.words.deathmatch);
     me.Click("/LoadoutCard/Offer/Buy");
     game.Play(0.5);
     if (game.Shows(me.words.yes)) {
