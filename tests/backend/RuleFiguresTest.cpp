@@ -163,7 +163,7 @@ TEST(RuleFigures, AnUpgradeCostsItsStepsCoinsAndCards) {
     const auto player =
         PlayerWith(backend, {"xp 100000", "weapon/carbine 50", "weapon/marksman 50", "weapon/machine-gun 50",
                              "hero/earthquake 50", "consumable/grenade 50", "soft 50000"});
-    ASSERT_EQ(player->profile["player"]["level"], 20);
+    ASSERT_EQ(player->profile["player"]["level"], 19);
     const PricedStep weapons[] = {
         {"weapon/carbine", "master", 1, 40, 2},   {"weapon/carbine", "master", 2, 100, 5},
         {"weapon/marksman", "master", 2, 100, 2}, {"weapon/machine-gun", "master", 3, 250, 2},

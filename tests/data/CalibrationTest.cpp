@@ -79,7 +79,7 @@ TestContent BalanceSources() {
 
 TEST(CalibrationSources, MistakesAreRefusedWithTheirPlace) {
     const Mistake mistakes[] = {
-        {"game", "level: {start: 1, step: 1}", "level: [1, 2, 4]", "level 3 is missing"},
+        {"game", "level: {start: 0, step: 1}", "level: [0, 1, 3]", "level 2 is missing"},
         {"game", "dailyChest: chest/daily", "dailyChest: chest/dayly", "unknown id 'chest/dayly'"},
         {"game", "freeChest: chest/free", "freeChest: weapon/smg", "'weapon/smg' is not a chest"},
         {"game", "freeChest: chest/free", "freeChest: chest/gold", "this needs a chest of the type Free"},

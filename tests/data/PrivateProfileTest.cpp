@@ -55,21 +55,21 @@ TEST_F(Profile, LevelsAreGainedOneAtATimeEachAfterItsPrize) {
     std::vector<std::pair<int, int>> heard;
     player->LevelChanged.Add(
         [&](int level, Ref<GameRewardData>) { heard.emplace_back(level, player->SoftCurrency()); });
-    player->ApplyReward(XpReward(XpOf(4)));
+    player->ApplyReward(XpReward(XpOf(3)));
     const int coins = prize->Info().reward.Soft();
     EXPECT_THAT(
-        heard, ElementsAre(std::pair(2, 1000 + coins), std::pair(3, 1000 + 2 * coins), std::pair(4, 1000 + 3 * coins)));
+        heard, ElementsAre(std::pair(1, 1000 + coins), std::pair(2, 1000 + 2 * coins), std::pair(3, 1000 + 3 * coins)));
 }
 
 TEST_F(Profile, ALevelPrizeThatHoldsExperienceEndsAtTheLevelItReaches) {
     Recalibrate(*GameCatalog::Get().Rewards().At(Id("prize/video")),
                 [](GameRewardInfo& prize) { prize.reward.xp = XpReward(XpOf(3) - XpOf(2)); });
-    ChangeRules([](GameInfo& rules) { rules.player.levels.at(1).reward = Id("prize/video"); });
+    ChangeRules([](GameInfo& rules) { rules.player.levels.at(2).reward = Id("prize/video"); });
     std::vector<int> heard;
     player->LevelChanged.Add([&](int level, Ref<GameRewardData>) { heard.push_back(level); });
     player->ApplyReward(XpReward(XpOf(2)));
     EXPECT_EQ(player->Level(), 3);
-    EXPECT_THAT(heard, ElementsAre(2, 3));
+    EXPECT_THAT(heard, ElementsAre(1, 2, 3));
 }
 
 TEST_F(Profile, RankUpsAreAnnouncedAgainInTheOrderGained) {

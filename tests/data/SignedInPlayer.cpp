@@ -42,7 +42,7 @@ std::shared_ptr<User::PrivateProfile> SignedInPlayer::LogIn() {
     const Json weapons = Json::Array({Entry("weapon/carbine"), Entry("weapon/pistol")});
     const Json consumables = Json::Array({Entry("consumable/grenade"), Entry("consumable/medkit")});
     Json answer = Json::Parse(R"({
-        "player": {"publicId": "00000000-0000-0000-0000-000000000001", "name": "Ana", "level": 1,
+        "player": {"publicId": "00000000-0000-0000-0000-000000000001", "name": "Ana", "level": 0,
                    "softCurrency": 1000, "hardCurrency": 100, "seasonReset": {"currentSeason": {"maxElo": 0}}},
         "chestSlots": {"dailyChest": {}, "freeChest": {}}})");
     answer.Find("player")->Set(

@@ -21,7 +21,7 @@ using Constants::AppState;
 namespace Steps = Constants::TutorialSteps;
 
 DESCRIBE(TopBar,
-         FIELDS(_softCurrency, _hardCurrency, _scoreBar, _menuButton, _backButton, _inboxAlertIcon,
+         FIELDS(_softCurrency, _hardCurrency, _scoreBar, _xpBar, _menuButton, _backButton, _inboxAlertIcon,
                 _currencyAnimationDelayBeforeStart, _currencyAnimationDuration),
          METHODS(ShowChangeNamePopup, OpenPacks, ShowChat, OpenProfile, BackToPreviousState, OpenMenu, ShowLevelRoad,
                  GoToSoftStore, GoToHardStore))
@@ -112,7 +112,21 @@ void TopBar::Refresh() {
 }
 
 void TopBar::UpdateLevel() {
-    [[maybe_unused]] const int level = App::PrivateUser()->Level();
+    const User::PrivateProfile& profile = *App::PrivateUser();
+    _xpBar->OnLevelChanged(profile.Level());
+    if (profile.LevelIsMaxed()) return _xpBar->InitXpMaxed();
+    const GameInfo::PlayerInfo& levels = GameCatalog::Rules().player;
+    const auto* current = levels.FindLevel(profile.Level());
+    const auto* next = levels.FindLevel(profile.Level() + 1);
+    _xpBar->InitXp(profile.Xp(), current ? current->xp : 0, next ? next->xp : profile.Xp());
+}
+
+void TopBar::OnXpChanged(int previous, int current, int min, int max) {
+    _xpBar->OnXpChanged(previous, current, min, max);
+}
+
+void TopBar::OnLevelChanged(int level, Ref<GameRewardData>) {
+    _xpBar->OnLevelChanged(level);
 }
 
 void TopBar::InitRank() {

@@ -39,8 +39,8 @@ protected:
 private:
     void OnScoreChanged(float oldScore, float newScore, float min, float max);
     void OnRankChanged(int rank, Ref<GameRewardData> reward);
-    void OnXpChanged(int, int, int, int) {}
-    void OnLevelChanged(int, Ref<GameRewardData>) {}
+    void OnXpChanged(int previous, int current, int min, int max);
+    void OnLevelChanged(int level, Ref<GameRewardData> reward);
     void OnInboxChanged();
     void OnEnterState(AppState from, AppState to, const StateParameter& parameter);
 
@@ -48,7 +48,7 @@ private:
     void InitRank();
     void UpdateCurrency();
     void UpdateRank();
-    /// The level is read, and shown nowhere on the bar.
+    /// The level and its experience, which upgrades bring, on a bar of their own beside the rank's, which battles fill.
     void UpdateLevel();
     void ShowInboxAlert(bool canGoBack);
 
@@ -64,7 +64,7 @@ private:
     Routine CountUp(Ref<Engine::Label> label, int from, int to, float delay, float duration);
 
     Ref<Engine::Label> _softCurrency, _hardCurrency;
-    Ref<ProgressBar> _scoreBar;
+    Ref<ProgressBar> _scoreBar, _xpBar;
     Ref<Engine::SceneObject> _menuButton, _backButton, _inboxAlertIcon;
     float _currencyAnimationDelayBeforeStart = 1;
     float _currencyAnimationDuration = 1;
