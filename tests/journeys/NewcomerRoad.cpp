@@ -370,11 +370,15 @@ void PlayTheTutorials(Newcomer& me) {
     game.WaitForValue("AppStateManager.CurrentState", "Weapons");
     game.WaitFor("/Armoury/Content/Upgrade/Buy");
     me.Look("armoury");
+    // The upgrade's experience fills the level's bar, which the top bar shows beside the rank's.
+    const std::string level = "/TopBar/Content/Level/Caption/Number";
+    EXPECT_EQ(game.TextOf(level), "1");
     me.Click("/Armoury/Content/Upgrade/Buy");
     game.WaitForValue("AppStateManager.CurrentState", "WeaponUpgrades");
     me.Look("upgrading");
     game.WaitForValue("AppStateManager.CurrentState", "Weapons", 20);
     me.Look("upgraded");
+    EXPECT_EQ(game.TextOf(level), "2");
     me.Click("/TopBar/Content/Buttons/Back");
     WaitForHome(game);
     me.Look("home-after-tutorials");
