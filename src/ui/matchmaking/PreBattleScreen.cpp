@@ -260,6 +260,7 @@ void PreBattleScreen::CheckTutorial() {
     const auto scroll = [this](bool enabled) {
         if (_loadoutsScrollRect) _loadoutsScrollRect->SetEnabled(enabled);
     };
+    if (!tutorial.IsStepFinished(Steps::BattleUltimate)) ShowTutorialBattleMode();
     if (bought && tutorial.IsStepFinished(Steps::BattleUltimate)) {
         SetShown(_gradientMask, true);
         SetShown(_battleButton, true);
@@ -286,7 +287,11 @@ void PreBattleScreen::CheckTutorial() {
     SetShown(_battleTutorialButton, true);
     SetShown(_battleTutorialBlocker, loadouts > 1);
     SetShown(_battleTutorialHand, loadouts > 1);
-    // The tutorial's battle is a deathmatch whatever the rotation gives, and the mode line says so until it is played.
+}
+
+void PreBattleScreen::ShowTutorialBattleMode() {
+    // The next battle is the tutorial's, a deathmatch whatever the rotation gives, and the mode line says so, from
+    // before the second loadout is bought until it is played.
     if (const Ref<GameModeData> mode = App::Get<MatchManager>()->GetMode(TutorialBattleMode)) ShowModeLine(*mode);
     _changeModeButton->SetInteractable(false);
 }

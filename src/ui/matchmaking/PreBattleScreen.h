@@ -121,6 +121,7 @@ private:
     void SetupGameModeInfo(Ref<GameModeData> mode);
     /// The mode's short title and picture, and nothing chosen.
     void ShowModeLine(const GameModeData& mode);
+    void ShowTutorialBattleMode();
     bool ShowAdvice();
     Routine FindMatch();
     Routine PrepareBattle(HandlerResponses::FindMatchResponse response);

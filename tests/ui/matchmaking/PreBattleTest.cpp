@@ -70,25 +70,41 @@ TEST_F(PreBattle, ALoadoutBoughtBeforeARestartIsTheOneFilled) {
     TakeFaults();
 }
 
-// The tutorial's battle is a deathmatch, whichever mode the player would otherwise battle in.
-TEST_F(PreBattle, ThePendingTutorialBattleShowsTheModeItPlays) {
-    User::PrivateProfile& profile = *App::PrivateUser();
-    profile.GetLoadouts().push_back(User::Loadout::CreateEmpty());
-    OrderedMap<UniqueId, bool> finished;
-    for (const UniqueId step : Constants::TutorialSteps::Steps())
-        if (step != Constants::TutorialSteps::BattleUltimate) finished.Add(step, true);
-    profile.Tutorial().SetFinishedSteps(finished);
-    // Ranked play is open, and chosen, so that the mode otherwise shown is not a deathmatch at any hour.
-    profile.BattleStats().SetMatches(GameCatalog::Rules().matchmaker.ranked.blockedForNMatches);
+// The tutorial's battle is a deathmatch, whichever mode the player would otherwise battle in, from before the second
+// loadout is bought until the battle is played.
+void ExpectTheTutorialsDeathmatch(const Ref<PreBattleScreen>& screen) {
     const MatchManager& matches = *App::Get<MatchManager>();
     const Ref<GameModeData> deathmatch = matches.GetMode(GameMode::TeamDeathMatch);
     ASSERT_TRUE(deathmatch && matches.RankedMode() != deathmatch);
-
-    const Ref<Engine::SceneObject> line = Open()->GetObject().Find("Content/Side/Mode");
+    const Ref<Engine::SceneObject> line = screen->GetObject().Find("Content/Side/Mode");
     ASSERT_TRUE(line);
     EXPECT_EQ(line->Find("Title")->GetComponent<Engine::Label>()->Text(),
               deathmatch->TitleAbbreviationKey()->GetLocalized());
     EXPECT_FALSE(line->Find("Change")->GetComponent<Engine::Button>()->Interactable());
+}
+
+/// Every step done but the tutorial's battle and, unless `bought`, the loadout bought for it. Ranked play is open, and
+/// chosen, so that the mode otherwise shown is not a deathmatch at any hour.
+void BeforeTheTutorialsBattle(bool bought) {
+    User::PrivateProfile& profile = *App::PrivateUser();
+    if (bought) profile.GetLoadouts().push_back(User::Loadout::CreateEmpty());
+    OrderedMap<UniqueId, bool> finished;
+    for (const UniqueId step : Constants::TutorialSteps::Steps())
+        if (step != Constants::TutorialSteps::BattleUltimate &&
+            (bought || step != Constants::TutorialSteps::BuyLoadout))
+            finished.Add(step, true);
+    profile.Tutorial().SetFinishedSteps(finished);
+    profile.BattleStats().SetMatches(GameCatalog::Rules().matchmaker.ranked.blockedForNMatches);
+}
+
+TEST_F(PreBattle, TheTutorialsBattleShowsItsModeBeforeTheLoadoutIsBought) {
+    BeforeTheTutorialsBattle(false);
+    ExpectTheTutorialsDeathmatch(Open());
+}
+
+TEST_F(PreBattle, TheTutorialsBattleShowsItsModeOnceTheLoadoutIsBought) {
+    BeforeTheTutorialsBattle(true);
+    ExpectTheTutorialsDeathmatch(Open());
 }
 
 TEST_F(PreBattle, TheLastOwnedLoadoutOpensOnceHoweverOftenItChanges) {
