@@ -1,4 +1,10 @@
+#include "app/App.h"
 #include "base/ScopeExit.h"
+#include "data/ContentKey.h"
+#include "data/items/ChestDataItem.h"
+#include "data/user/ChestInventory.h"
+#include "data/user/PrivateProfile.h"
+#include "engine/control/LayoutCheck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -6,6 +12,8 @@
 #include "engine/ui/LayoutRect.h"
 #include "support/OfflineMenu.h"
 #include "ui/home/MenuScreen.h"
+
+#include <gmock/gmock.h>
 
 using namespace Engine;
 
@@ -40,6 +48,21 @@ TEST_F(HomeLayout, TheHerosNameStandsBetweenThePlinthAndTheChestSlots) {
         EXPECT_LE(label.Max().y, LowestOnScreen(*camera, plinth->WorldBounds()));
         EXPECT_GE(label.y, LayoutRect::Of(*slots).ScreenBounds().Max().y);
     }
+}
+
+// A crate that unlocks shows its time in minutes and seconds beside its price, which is "Free" for a tutorial's crate
+// and for any crate in its last minutes: the two fit under it, uncut.
+TEST_F(HomeLayout, AnUnlockingCratesTimeAndFreePriceFitTheirSlot) {
+    User::ChestInventory& chests = App::PrivateUser()->GetChestInventory();
+    const auto crate = chests.CreateChestItem(ContentKey::IdOf("chest/tutorial-first"));
+    chests.AddChestToSlot(crate, 0);
+    chests.StartUnlockingInternal(0);
+    // Minutes and seconds, the widest time that a tutorial crate shows.
+    crate->lockedUntil = App::UtcNow() + TimeSpan::FromSeconds(2 * 60 + 58);
+    StepSeconds(3); // the crate lands in its slot
+    const Ref<SceneObject> slot = Scenes::FindObject("Home/Content/Chests")->FindDescendant("Slot0");
+    ASSERT_TRUE(slot && slot->Find("Opening/Bottom")->ActiveInHierarchy());
+    EXPECT_THAT(LayoutCheck::Faults(), testing::Not(testing::Contains(testing::HasSubstr("Slot0"))));
 }
 
 } // namespace
