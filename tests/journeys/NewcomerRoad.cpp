@@ -278,10 +278,10 @@ void PlayTheIntro(Newcomer& me) {
     me.ShootDown([&] { return game.Count("/KillCam/Camera") == 1; });
     me.player.Picture("kill-cam");
     game.WaitFor(words.victory, 30);
-    me.Look("victory");
-    // The player alone stands on the podium, in the arena.
-    EXPECT_TRUE(game.Shows("/Podium/PodiumCanvas/Plates/Place1"));
+    // The player alone stands on the podium, in the arena, for the moments before the menu.
+    game.WaitUntil("the podium", [&] { return game.Shows("/Podium/PodiumCanvas/Plates/Place1"); }, 2);
     EXPECT_EQ(game.Count("/Podium/Stage/Steps/First/Hero/Body"), 1);
+    me.player.Picture("victory");
     game.WaitForValue("AppStateManager.CurrentState", "Home", 90);
     game.WaitUntilGone("Connecting");
 }
