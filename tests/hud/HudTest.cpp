@@ -748,6 +748,12 @@ TEST_F(HudInMatch, TheTutorialsVictoryStandsThePlayerOnThePodium) {
     EXPECT_TRUE(podium->FindDescendant("Place1")->ActiveInHierarchy());
     EXPECT_FALSE(podium->FindDescendant("Place2")->ActiveInHierarchy());
     EXPECT_FALSE(human->GetPerspectiveControl()->GetPlayerModel()->GetObject().ActiveInHierarchy());
+
+    // Its view stands over every camera of the arena, the intro's fly-in and kill cam too, which stay on to its end.
+    Instantiate(Resources::Load<SceneObject>("match/tutorial-intro"), Placement{.active = false});
+    const Ref<Camera> view = podium->Find("Stage/Camera")->GetComponent<Camera>();
+    for (const Ref<Camera> other : Scenes::FindComponents<Camera>(Inactive::Include))
+        if (other != view) EXPECT_LT(other->Order(), view->Order()) << other->GetObject().Name();
 }
 
 TEST_F(HudInMatch, TheFinalRankingGivesEachPlayerTheirResult) {
