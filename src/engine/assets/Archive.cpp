@@ -27,8 +27,10 @@ struct Header {
 /// given back by these pieces, numbered by address.
 constexpr uintptr_t LargestPiece = 2 << 20;
 
-uintptr_t PieceOf(const char* byte) {
-    return reinterpret_cast<uintptr_t>(byte) / LargestPiece;
+/// The first and the last piece that a range of the mapping lies in.
+std::pair<uintptr_t, uintptr_t> PiecesOf(std::string_view range) {
+    const auto start = reinterpret_cast<uintptr_t>(range.data());
+    return {start / LargestPiece, (start + range.size()) / LargestPiece};
 }
 
 /// Lets the system take back the pages of a read-only mapping in the pieces from `first` up to `end`: what is decoded
@@ -190,8 +192,7 @@ Json Archive::Read(const IndexEntry& entry) const {
     if (Crc32(bytes) != entry.crc) Damaged(fmt::format("'{}' does not match its checksum", entry.path));
     Json contents = Json::FromBinary(bytes);
     if (_mapped)
-        for (uintptr_t piece = PieceOf(bytes.data()); piece <= PieceOf(bytes.data() + bytes.size()); ++piece)
-            _readPieces.push_back(piece);
+        for (auto [piece, last] = PiecesOf(bytes); piece <= last; ++piece) _readPieces.push_back(piece);
     return contents;
 }
 
@@ -208,7 +209,10 @@ void Archive::ReleaseRead() const {
 
 uint32_t Archive::Checksum() const {
     const uint32_t crc = Crc32(_bytes);
-    if (_mapped) ReleasePieces(_bytes, PieceOf(_bytes.data()), PieceOf(_bytes.data() + _bytes.size()) + 1);
+    if (_mapped) {
+        const auto [first, last] = PiecesOf(_bytes);
+        ReleasePieces(_bytes, first, last + 1);
+    }
     return crc;
 }
 

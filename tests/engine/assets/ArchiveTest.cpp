@@ -27,8 +27,10 @@ std::string Contents(const ArchiveEntry& entry) {
 
 std::string WrittenBytes() {
     std::vector<std::string> contents;
+    contents.reserve(Written.size());
     for (const ArchiveEntry& entry : Written) contents.push_back(Contents(entry));
     std::vector<std::pair<ArchiveEntry, std::string_view>> entries;
+    entries.reserve(Written.size());
     for (size_t i = 0; i < Written.size(); ++i) entries.emplace_back(Written[i], contents[i]);
     return Archive::Write("arenas", std::move(entries));
 }
@@ -42,7 +44,7 @@ std::string WithIndex(const Json& index, std::string_view contents = "") {
     return bytes + packed + std::string(contents);
 }
 
-Json Entry(Json::Member changed) {
+Json Entry(const Json::Member& changed) {
     Json entry = Json::Object(
         {{"path", "a"}, {"kind", "Asset"}, {"type", "Engine.TextAsset"}, {"offset", 0}, {"size", 0}, {"crc", 0}});
     entry.Set(changed.first, changed.second);
