@@ -33,10 +33,7 @@ TEST(Journey, Chests) {
     game.WaitForValue("/Slot1:BoxSlot.Look", "Idle");
     game.Play(2);
     game.Screenshot("slots");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("slots-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("slots-wide");
 
     // The first by its timer.
     game.Click("/Slot0");

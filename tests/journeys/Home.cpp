@@ -23,10 +23,7 @@ TEST(Journey, Home) {
     game.Locate("Battle");
     game.Play(2.5);
     game.Screenshot("home");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("home-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("home-wide");
 
     // The side menu marks the screen on show.
     EXPECT_TRUE(game.Shows("/MenuBar/Home/Current"));

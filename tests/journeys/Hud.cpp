@@ -234,10 +234,7 @@ TEST(Journey, HudModes) {
             EXPECT_TRUE(game.Shows("/HudCanvas/Hud/Objective") || game.Shows("/HudCanvas/Hud/ObjectiveTop"))
                 << EnumName(mode);
         // A wide phone.
-        game.Resize(2340, 1080);
-        game.Play(1);
-        game.Screenshot(EnumName(mode) + "-wide");
-        game.Resize(1280, 720);
+        game.ScreenshotOnAPhone(EnumName(mode) + "-wide", 1);
         game.Restart();
     }
 }
@@ -259,10 +256,7 @@ TEST(Journey, HudPodium) {
             EXPECT_EQ(game.Count(std::string("/Podium/Stage/Steps/") + step + "/Hero/Body"), 1) << map << " " << step;
         game.Screenshot("podium-" + map);
     }
-    game.Resize(2340, 1080);
-    game.Play(0.3);
-    game.Screenshot("podium-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("podium-wide", 0.3);
     WaitToSee(game, "/HudCanvas/Hud/FinalRanking", 20);
     game.Play(0.5);
     game.Screenshot("final-ranking");

@@ -8,10 +8,7 @@ namespace {
 void PictureAtBothSizes(DrivenGame& game, const std::string& shot) {
     game.Play(0.6);
     game.Screenshot(shot);
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot(shot + "-phone");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone(shot + "-phone");
     game.Play(0.3);
 }
 

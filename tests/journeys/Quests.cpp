@@ -43,10 +43,7 @@ TEST(Journey, Quests) {
     BackToQuestsAfter(game, backend, "quests-done all");
     game.WaitFor("/QuestRow > Claim");
     game.Screenshot("complete");
-    game.Resize(2340, 1080);
-    game.Play(0.3);
-    game.Screenshot("complete-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("complete-wide", 0.3);
     const int chestBefore = game.Read<int>("QuestListChest.Fill");
     game.Click("/QuestRow > Claim");
     game.Play(0.4);

@@ -34,10 +34,7 @@ TEST(Journey, Season) {
     game.WaitForValue("AppStateManager.CurrentState", "League");
     game.Play(1);
     game.Screenshot("league-road");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("league-road-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("league-road-wide");
     EXPECT_GT(game.Read<float>("LeagueScreen.BarValue"), 0.2f);
     game.Click("/LeagueItemController[League=4]/Card/Info");
     game.WaitFor("/LeagueInfoPopup/Window");
@@ -70,10 +67,7 @@ TEST(Journey, Season) {
     game.WaitForValue("RankingScreen.ShownRows", 2);
     game.Play(0.5);
     game.Screenshot("rankings");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("rankings-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("rankings-wide");
     const std::vector<Json> highlighted = game.ReadAll("RankingListItem.Highlighted");
     const std::vector<std::string> names = game.ReadAll<std::string>("RankingListItem.Name");
     ASSERT_EQ(highlighted.size(), 2u);

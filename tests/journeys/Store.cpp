@@ -59,10 +59,7 @@ TEST(Journey, Store) {
     game.WaitFor("/PackScreen/Content");
     game.Play(0.5);
     game.Screenshot("store");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("store-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("store-wide");
 
     // Too few gems for the largest chest: the store proposes gems instead.
     game.ScrollTo("/PackScreen/Content/Scroll", "MYTHIC CRATE");
@@ -108,10 +105,7 @@ TEST(Journey, Store) {
     game.WaitFor("NEON TIGER");
     game.Play(0.5);
     game.Screenshot("skins");
-    game.Resize(2340, 1080);
-    game.Play(0.5);
-    game.Screenshot("skins-wide");
-    game.Resize(1280, 720);
+    game.ScreenshotOnAPhone("skins-wide");
     game.Click("NEON TIGER");
     game.WaitFor("/WeaponSkinsScreen/Content/Stage/Actions/Buy");
     game.Screenshot("skin-for-sale");

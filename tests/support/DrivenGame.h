@@ -139,6 +139,8 @@ public:
 
     /// Saves build/shots/<journey>/NN-<name>.png, after `ExpectTidyLayout` where the options ask for it.
     std::filesystem::path Screenshot(std::string_view name);
+    /// The same on a wide phone's screen (2340x1080), once `settleSeconds` have passed there; then back at 1280x720.
+    void ScreenshotOnAPhone(std::string_view name, double settleSeconds = 0.5);
 
     // ---- What no player can do: for arranging a developer scene, never for skipping a step of a journey ----
 

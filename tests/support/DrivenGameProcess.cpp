@@ -17,6 +17,9 @@ namespace {
 constexpr auto AnswerLimit = 300s;
 constexpr auto QuitLimit = 60s;
 constexpr size_t LogTailLines = 40;
+/// A wide phone's screen, and the desktop window that journeys play in.
+constexpr int PhoneWidth = 2340, PhoneHeight = 1080;
+constexpr int DesktopWidth = 1280, DesktopHeight = 720;
 
 int shotCount = 0;
 
@@ -180,6 +183,13 @@ void DrivenGame::Fail(std::string_view message) {
 std::filesystem::path DrivenGame::Screenshot(std::string_view name) {
     if (_options.lookOver) ExpectTidyLayout(name);
     return SavePicture(name);
+}
+
+void DrivenGame::ScreenshotOnAPhone(std::string_view name, double settleSeconds) {
+    Resize(PhoneWidth, PhoneHeight);
+    Play(settleSeconds);
+    Screenshot(name);
+    Resize(DesktopWidth, DesktopHeight);
 }
 
 std::filesystem::path DrivenGame::SavePicture(std::string_view name) {
