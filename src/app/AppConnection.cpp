@@ -67,15 +67,13 @@ Routine App::ClientConnect() {
     // The clock is stopped if the network was down at the start, and chests would never unlock.
     if (Vexlo::AppDateTime::Invalid()) Vexlo::AppDateTime::Instance()->SyncClock();
     UpdateConnectionProgress(0.4f);
-    // The login is asked for at once and its answer read once the calibration is in: the server answers it while
-    // this side checks and reads the calibration.
     Analytics::InjectMetagame();
-    Analytics::Authenticate();
-    const auto login = _metagameClient->Authenticate(accessToken);
     co_await InjectMetagame(false);
 
     UpdateConnectionProgress(0.6f);
+    Analytics::Authenticate();
     _retries = 0;
+    const auto login = _metagameClient->Authenticate(accessToken);
     co_await login;
 
     UpdateConnectionProgress(0.8f);
