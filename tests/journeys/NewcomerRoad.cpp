@@ -111,6 +111,20 @@ public:
         player.Click(target);
     }
 
+    /// Walks the corners into a lesson's marked area. The lesson moves on, and holds the player still, as soon as she
+    /// steps in, which may be short of the last corner: that walk ends when `next` shows.
+    void WalkInto(std::vector<Vector3> corners, std::string_view next) {
+        const Vector3 last = corners.back();
+        corners.pop_back();
+        pilot.WalkAlong(corners);
+        game.WaitUntil("the player has walked into the area",
+                       [&] { return game.Shows(next) || pilot.StepTowards(last); });
+        // The walk turns with the mouse held: let go of it, or the lesson's button takes no click.
+        pilot.Move({});
+        pilot.LetGoOfAim();
+        game.WaitFor(next);
+    }
+
     /// Keeps the crosshair on the chest of the enemy under the lesson's arrow until `done`; for a while first it
     /// points at the sky, as a newcomer's aim does.
     void ShootDown(const std::function<bool()>& done) {
@@ -249,9 +263,7 @@ void PlayTheIntro(Newcomer& me) {
     me.Look("first-enemy");
     me.ShootDown([&] { return game.Shows(words.toArea); });
     me.Look("to-the-area");
-    me.pilot.WalkAlong({{-21, 0, 11}, {-18.4, 0, 11.7}});
-    me.pilot.Move({});
-    game.WaitFor(words.gotIt);
+    me.WalkInto({{-21, 0, 11}, {-18.4, 0, 11.7}}, words.gotIt);
     me.Look("shoot-by-hand");
     me.Click(words.gotIt);
     game.WaitFor(words.holdSpace);
@@ -269,9 +281,7 @@ void PlayTheIntro(Newcomer& me) {
     game.WaitFor(words.toArea, 30);
     me.Look("second-area");
     EXPECT_FALSE(game.Shows("OVERTIME"));
-    me.pilot.WalkAlong({{-10, 0, 13}, {-4, 0, 12}, {-2, 0, 6}});
-    me.pilot.Move({});
-    game.WaitFor(words.scopeIn);
+    me.WalkInto({{-10, 0, 13}, {-4, 0, 12}, {-2, 0, 6}}, words.scopeIn);
     me.Look("rifle");
     me.desktop.PressKey("Shift_L");
     game.WaitUntilGone(words.scopeIn);
