@@ -5,7 +5,7 @@
 #include "core/utils/TeamLayers.h"
 #include "data/items/ConsumableDataItem.h"
 #include "data/user/PublicProfile.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "match/network/NetworkUserProfile.h"
@@ -17,12 +17,6 @@ using namespace Engine;
 
 DESCRIBE(DeployedConsumable,
          FIELDS(_positionOffset, _positionMask, _size, _meshes, _allyMat, _enemyMat, _autoAim, _autoShoot, _explosion))
-
-namespace {
-constexpr float GroundSearchDepth = 100;
-/// A surface whose normal rises less than this is a wall.
-constexpr float WallNormalRise = 0.1f;
-} // namespace
 
 void DeployedConsumable::OnCreated() {
     ConsumableControllerBase::OnCreated();
@@ -38,20 +32,7 @@ void DeployedConsumable::Initialize(const ConsumableDataItem& item, PlayerContro
 }
 
 void DeployedConsumable::FindGoodPos(const PlayerController& caster) {
-    const Vector3 origin = caster.ShootPoint()->Position();
-    const Vector3 forward = caster.ShootPoint()->Forward();
-    float distance = _positionOffset;
-    float yaw = caster.GetObject().EulerAngles().y;
-    if (const auto hit = Physics::CastRay(origin, forward, _positionOffset, _positionMask)) {
-        distance = hit->distance - _size;
-        if (hit->normal.y < WallNormalRise) yaw = Quaternion::LookRotation(hit->normal).EulerAngles().y;
-    }
-    const Vector3 point = origin + forward * distance;
-    if (const auto ground = Physics::CastRay(point, Vector3::Down, GroundSearchDepth, _positionMask))
-        GetObject().SetPose(ground->point,
-                            Quaternion::FromTo(Vector3::Up, ground->normal) * Quaternion::Euler(0, yaw, 0));
-    else
-        GetObject().SetPosition(point);
+    Spawning::PlaceAhead(GetObject(), caster, _positionOffset, _size, _positionMask);
 }
 
 void DeployedConsumable::UpdateMask() {

@@ -1,8 +1,8 @@
 #include "combat/ultimates/PoisonUltimate.h"
 
 #include "base/Fields.h"
+#include "combat/Spawning.h"
 #include "core/utils/TeamLayers.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/Time.h"
 #include "match/manager/MatchManager.h"
@@ -20,10 +20,6 @@ constexpr float Step = Time::PhysicsStepLength;
 // The same for every level of the hero.
 constexpr float DamagePerSecond = 100;
 constexpr float CloudSeconds = 30;
-
-constexpr float GroundSearchDepth = 100;
-/// A surface whose normal rises less than this is a wall.
-constexpr float WallNormalHeight = 0.1f;
 } // namespace
 
 void PoisonUltimate::Fire() {
@@ -47,20 +43,7 @@ void PoisonGas::Initialize(PlayerController& caster, float damage, float duratio
 }
 
 void PoisonGas::FindGoodPos(const PlayerController& caster) {
-    const Vector3 origin = caster.ShootPoint()->Position();
-    const Vector3 forward = caster.ShootPoint()->Forward();
-    float distance = _positionOffset;
-    float yaw = caster.GetObject().EulerAngles().y;
-    if (const auto obstacle = Physics::CastRay(origin, forward, _positionOffset, _positionMask)) {
-        distance = obstacle->distance - _size;
-        if (obstacle->normal.y < WallNormalHeight) yaw = Quaternion::LookRotation(obstacle->normal).EulerAngles().y;
-    }
-    const Vector3 point = origin + forward * distance;
-    const auto ground = Physics::CastRay(point, Vector3::Down, GroundSearchDepth, _positionMask);
-    GetObject().SetPosition(ground ? ground->point : point);
-    if (!ground) return;
-    GetObject().SetUp(ground->normal);
-    GetObject().Rotate(Vector3::Up, yaw);
+    Spawning::PlaceAhead(GetObject(), caster, _positionOffset, _size, _positionMask);
 }
 
 void PoisonGas::OnPhysicsStep() {
