@@ -19,6 +19,7 @@
 #include <gmock/gmock.h>
 
 #include <arpa/inet.h>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <random>
@@ -38,6 +39,10 @@ namespace {
 constexpr auto FloodTime = 30s;
 constexpr int HonestRequests = 1000, HonestPlayers = 4;
 constexpr auto BetweenRequests = 8ms;
+/// The web port's client, beside them, asks at least that many times, so that its 99th percentile is not its slowest
+/// answer.
+constexpr size_t WebRequests = 200;
+constexpr auto BetweenWebRequests = 20ms;
 /// The players in a match on the match server meanwhile, each timed at every state of its own player (about eight
 /// times a second) while the flood lasts. With the hostile peers' share, they leave the server room for a newcomer.
 constexpr int MatchPlayerCount = 6;
@@ -107,7 +112,11 @@ public:
             _players.push_back({.seat = seat,
                                 .link = Engine::Transport::Connect("127.0.0.1", seat.port,
                                                                    Format("127.0.1.{0}", _players.size() + 1))});
-        _thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+        // Each on a thread of its own, as each player has a machine of their own: a thread that this host's load holds
+        // back delays the answers that it reads, which would be counted as the server's.
+        _threads.reserve(_players.size());
+        for (Player& player : _players)
+            _threads.emplace_back([this, &player](const std::stop_token& stop) { Run(stop, player); });
     }
 
     /// True once an input of each of them has been answered.
@@ -144,13 +153,12 @@ private:
         bool closed = false;
     };
 
-    void Run(const std::stop_token& stop) {
+    void Run(const std::stop_token& stop, Player& player) {
+        const bool first = &player == &_players.front();
         while (!stop.stop_requested()) {
-            for (Player& player : _players) {
-                while (const auto event = player.link->Poll()) Take(player, *event);
-                if (player.component && !player.closed) Play(player);
-            }
-            if (_players.front().peer != 0) _ping = _players.front().link->RoundTripMilliseconds(_players.front().peer);
+            while (const auto event = player.link->Poll()) Take(player, *event);
+            if (player.component && !player.closed) Play(player);
+            if (first && player.peer != 0) _ping = player.link->RoundTripMilliseconds(player.peer);
             std::this_thread::sleep_for(1ms);
         }
     }
@@ -241,7 +249,7 @@ private:
     std::atomic<bool> _measuring = false;
     mutable std::mutex _mutex;
     std::vector<double> _roundTrips;
-    std::jthread _thread;
+    std::vector<std::jthread> _threads;
 };
 
 /// Hostile clients, each connection on a thread of its own, until the flood ends.
@@ -558,9 +566,24 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
     flood.Start();
     std::this_thread::sleep_for(2s);
     match.Measure(true);
+    // A client of the web port asks the time meanwhile, on a thread of its own; an answer that never came counts as
+    // one that came too late.
+    std::vector<double> web;
+    std::jthread webClient([&](const std::stop_token& stop) {
+        while (!stop.stop_requested() || web.size() < WebRequests) {
+            try {
+                web.push_back(WebMilliseconds(backend));
+            } catch (const Error& error) {
+                ADD_FAILURE() << "the web port did not answer: " << error.what();
+                web.push_back(std::numeric_limits<double>::infinity());
+            }
+            std::this_thread::sleep_for(BetweenWebRequests);
+        }
+    });
     const std::vector<double> requests = Requests(HonestRequests);
-    std::vector<double> web, said;
-    for (int count = 0; count < 50; ++count) web.push_back(WebMilliseconds(backend));
+    webClient.request_stop();
+    webClient.join();
+    std::vector<double> said;
     // The chat lets a player say one thing a second.
     for (int count = 0; count < 5; ++count, std::this_thread::sleep_for(1s)) {
         const std::string text = Format("honest {0}", count);
@@ -590,16 +613,17 @@ TEST(Flood, TheDoorsKeepServingAPlayerWhileHostileClientsPress) {
 
     const double p99 = Percentile(requests, 0.99), webP99 = Percentile(web, 0.99), chatMax = Percentile(said, 1);
     std::printf("flood attackers=%d connections=%d quiet_p99_ms=%.1f request_p50_ms=%.1f request_p99_ms=%.1f "
-                "request_max_ms=%.1f web_p99_ms=%.1f chat_max_ms=%.1f newcomer_admitted=%d back_end_mib=%.0f->%.0f "
+                "request_max_ms=%.1f web_answers=%zu web_p99_ms=%.1f chat_max_ms=%.1f newcomer_admitted=%d "
+                "back_end_mib=%.0f->%.0f "
                 "match_server_mib=%.0f->%.0f broker_mib=%.0f->%.0f match_round_trips=%zu match_quiet_p99_ms=%.1f "
                 "match_p50_ms=%.1f match_p99_ms=%.1f match_max_ms=%.1f match_ping_ms=%d\n",
                 flood.Attackers(), flood.Connections(), quiet, Percentile(requests, 0.5), p99, Percentile(requests, 1),
-                webP99, chatMax, opened ? 1 : 0, before[0], during[0], before[1], during[1], before[2], during[2],
-                roundTrips.size(), matchQuiet, Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99),
+                web.size(), webP99, chatMax, opened ? 1 : 0, before[0], during[0], before[1], during[1], before[2],
+                during[2], roundTrips.size(), matchQuiet, Percentile(roundTrips, 0.5), Percentile(roundTrips, 0.99),
                 Percentile(roundTrips, 1), ping);
     EXPECT_GE(flood.Attackers(), 500);
-    // The player's requests are timed after the flood is under way, and only theirs. The web and the chat are asked
-    // fewer times, so their bounds leave room for one slow answer.
+    // The player's requests are timed after the flood is under way, and only theirs. A web answer takes a handshake of
+    // its own, and the chat is asked five times only, so that its bound is its slowest answer's.
     EXPECT_LT(p99, 50) << "the honest player waited behind the flood";
     EXPECT_LT(webP99, 500) << "the web port's answers waited behind the flood";
     EXPECT_LT(chatMax, 1000) << "the honest player's chat waited behind the flood";
