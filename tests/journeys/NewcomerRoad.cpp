@@ -130,7 +130,15 @@ public:
     void ShootDown(const std::function<bool()>& done) {
         game.WaitUntil("the arrow points at an enemy", [&] { return done() || game.Count(Arrow) == 1; }, 60);
         if (done()) return;
-        pilot.AimAt(pilot.Position() + Vector3{4, 6, 6});
+        // The lesson may move on meanwhile, and its popup then holds the view still.
+        const Vector3 sky = pilot.Position() + Vector3{4, 6, 6};
+        int steady = 0;
+        game.WaitUntil("the aim is in the sky", [&] {
+            steady = pilot.TurnTowards(sky) < 1 ? steady + 1 : 0;
+            return done() || steady == 3;
+        });
+        pilot.LetGoOfAim();
+        if (done()) return;
         Pause();
         if (done()) return;
         // The arrow goes with its enemy: the last place it was is aimed at until the lesson moves on. It is read in
